@@ -1,0 +1,1 @@
+// Placeholder for an area whose modules are not written yet.

@@ -1,0 +1,139 @@
+#include "platform/ui/form.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace platform::ui {
+
+Form::Form(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+Form::~Form()
+{
+    // The boxes die after this object's members: they must not reach the handlers.
+    for (auto it = m_handlers.keyBegin(); it != m_handlers.keyEnd(); ++it)
+        disconnect(*it, nullptr, this, nullptr);
+    m_handlers.clear();
+}
+
+Form::Handlers &Form::handlersFor(QWidget *widget)
+{
+    if (!m_handlers.contains(widget)) {
+        widget->installEventFilter(this);
+        connect(widget, &QObject::destroyed, this, [this, widget] { m_handlers.remove(widget); });
+    }
+    return m_handlers[widget];
+}
+
+void Form::onExit(QWidget *widget, std::function<void()> handler)
+{
+    handlersFor(widget).exit = std::move(handler);
+}
+
+void Form::onKeyPress(QWidget *widget, std::function<void(QChar &)> handler)
+{
+    handlersFor(widget).keyPress = std::move(handler);
+}
+
+void Form::onKeyDown(QWidget *widget, std::function<bool(int, Qt::KeyboardModifiers)> handler)
+{
+    handlersFor(widget).keyDown = std::move(handler);
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool Form::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    CloseAction action = CloseAction::Hide;
+    FormClose(action);
+    if (action == CloseAction::None) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Form::done(int r)
+{
+    // Closing through a button or Escape runs the same handlers as the title bar.
+    if (!m_closing && isVisible()) {
+        bool canClose = true;
+        FormCloseQuery(canClose);
+        if (!canClose)
+            return;
+        CloseAction action = CloseAction::Hide;
+        FormClose(action);
+        if (action == CloseAction::None)
+            return;
+        m_closing = true;
+        QDialog::done(r);
+        m_closing = false;
+        return;
+    }
+    QDialog::done(r);
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (FormKeyDown(event->key(), event->modifiers()))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    auto it = m_handlers.find(watched);
+    if (it != m_handlers.end()) {
+        if (event->type() == QEvent::FocusOut && it->exit) {
+            it->exit();
+        } else if (event->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            if (it->keyDown && it->keyDown(ke->key(), ke->modifiers()))
+                return true;
+            if (it->keyPress && !ke->text().isEmpty()) {
+                QChar key = ke->text().at(0);
+                const QChar original = key;
+                it->keyPress(key);
+                if (key.isNull())
+                    return true;
+                if (key != original) {
+                    // The handler changed the key: type the changed one instead.
+                    if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+                        edit->insert(QString(key));
+                        return true;
+                    }
+                    QKeyEvent changed(QEvent::KeyPress, 0, ke->modifiers(), QString(key));
+                    auto handler = std::exchange(it->keyPress, nullptr);
+                    QCoreApplication::sendEvent(watched, &changed);
+                    m_handlers[watched].keyPress = handler;
+                    return true;
+                }
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace platform::ui

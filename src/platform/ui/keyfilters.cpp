@@ -1,0 +1,83 @@
+#include "platform/ui/keyfilters.h"
+
+#include "platform/ui/dialogs.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace platform::ui {
+
+namespace {
+
+bool isControl(QChar key)
+{
+    return key.unicode() < 0x20 || key.unicode() == 0x7f;
+}
+
+class KeyFilter : public QObject
+{
+public:
+    KeyFilter(QLineEdit *edit, void (*filter)(QChar &))
+        : QObject(edit)
+        , m_filter(filter)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->text().isEmpty())
+            return false;
+        QChar key = ke->text().at(0);
+        const QChar original = key;
+        m_filter(key);
+        if (key.isNull())
+            return true;
+        if (key != original) {
+            static_cast<QLineEdit *>(watched)->insert(QString(key));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void (*m_filter)(QChar &);
+};
+
+} // namespace
+
+void filterDecimalKey(QChar &key)
+{
+    if (isControl(key) || key.isDigit() || key == QLatin1Char(','))
+        return;
+    if (key == QLatin1Char('.')) {
+        key = QLatin1Char(',');
+        return;
+    }
+    key = QChar();
+    message(QStringLiteral("Accepta numai CIFRE !"));
+}
+
+void filterIntegerKey(QChar &key)
+{
+    if (isControl(key) || key.isDigit())
+        return;
+    key = QChar();
+    message(QStringLiteral("Accepta numai CIFRE, numere intregi !"));
+}
+
+void installDecimalFilter(QLineEdit *edit)
+{
+    new KeyFilter(edit, &filterDecimalKey);
+}
+
+void installIntegerFilter(QLineEdit *edit)
+{
+    new KeyFilter(edit, &filterIntegerKey);
+}
+
+} // namespace platform::ui

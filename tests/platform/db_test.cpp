@@ -1,0 +1,232 @@
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+using platform::Database;
+using platform::DbError;
+using platform::Query;
+
+namespace {
+
+class DbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        company.connect(db);
+        company.exec("CREATE TABLE proba (id serial PRIMARY KEY, den varchar(50) NOT NULL, "
+                     "suma numeric(15,2), cant decimal(15,8), data date, marcat integer)");
+    }
+
+    testsupport::CompanyDatabase company;
+    Database db;
+};
+
+TEST(QueryText, NamedParametersBecomePositional)
+{
+    struct Case
+    {
+        const char *sql;
+        const char *positional;
+        QStringList names;
+    } cases[] = {
+        {"SELECT * FROM firma WHERE idfirma = :pidfirma", "SELECT * FROM firma WHERE idfirma = ?", {"pidfirma"}},
+        {"SELECT :pa + :PA", "SELECT ? + ?", {"pa", "pa"}},
+        {"SELECT x::numeric, ':nu' FROM t WHERE a = :pa", "SELECT x::numeric, ':nu' FROM t WHERE a = ?", {"pa"}},
+        {"SELECT \"a:b\" -- :c\n, $$ :d $$, 1 /* :e */ WHERE b=:pb",
+         "SELECT \"a:b\" -- :c\n, $$ :d $$, 1 /* :e */ WHERE b=?", {"pb"}},
+        {"SELECT a[1:2], '10:30'", "SELECT a[1:2], '10:30'", {}},
+    };
+    for (const Case &c : cases) {
+        QStringList names;
+        EXPECT_EQ(Query::toPositional(QString::fromUtf8(c.sql), &names).toStdString(), c.positional);
+        EXPECT_EQ(names, c.names) << c.sql;
+    }
+}
+
+TEST_F(DbTest, NamedParameterUsedTwiceAndStringsAgainstIntegers)
+{
+    Query q(db);
+    q.setSql("INSERT INTO proba (den, marcat) VALUES (:pden, :pmarcat)");
+    q.setParam("pden", "A");
+    q.setParam("pmarcat", "1"); // windows pass numbers as text
+    q.exec();
+    q.setSql("SELECT den FROM proba WHERE den = :pden OR marcat = :pmarcat AND den <> :pden");
+    q.setParam("pden", "A");
+    q.setParam("pmarcat", 1);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field("den").asString(), "A");
+
+    q.setSql("SELECT id FROM proba WHERE id = :pid");
+    q.setParam("pid", company.scalar("SELECT min(id) FROM proba"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+}
+
+TEST_F(DbTest, MoneyAndQuantitiesReadBackExactly)
+{
+    struct Case
+    {
+        const char *stored;
+        const char *exact;
+        const char *shown;
+    } cases[] = {
+        {"9999999999999.99", "9999999999999.99", "9999999999999,99"},
+        {"0.005", "0.01", "0,01"}, // numeric(15,2) rounds half away from zero on the server
+        {"-12.50", "-12.50", "-12,5"},
+        {"0", "0.00", "0"},
+    };
+    Query q(db);
+    for (const Case &c : cases) {
+        q.setSql("INSERT INTO proba (den, suma) VALUES ('x', :psuma) RETURNING suma");
+        q.setParam("psuma", QString::fromLatin1(c.stored));
+        q.open();
+        EXPECT_EQ(q.field("suma").asExactText().toStdString(), c.exact) << c.stored;
+        EXPECT_EQ(q.field("suma").asString().toStdString(), c.shown) << c.stored;
+    }
+    q.setSql("SELECT CAST(:pc AS decimal(15,8)) AS c, CAST(0.005 AS numeric(15,3)) AS m");
+    q.setParam("pc", "1234567.12345678");
+    q.open();
+    EXPECT_EQ(q.field("c").asExactText(), "1234567.12345678");
+    EXPECT_EQ(q.field("m").asExactText(), "0.005");
+    EXPECT_DOUBLE_EQ(q.field("m").asFloat(), 0.005);
+}
+
+TEST_F(DbTest, DiacriticsRoundTrip)
+{
+    const QString text = QStringLiteral("Îngheţată şi ţuică – ĂÂÎȘȚ ășț");
+    Query q(db);
+    q.setSql("INSERT INTO proba (den) VALUES (:pden)");
+    q.setParam("pden", text);
+    q.exec();
+    q.setSql("SELECT den, length(den) AS n FROM proba WHERE den = :pden");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field("den").asString(), text);
+    EXPECT_EQ(q.field("n").asInteger(), text.size());
+}
+
+TEST_F(DbTest, TwoRowTransactionCommits)
+{
+    {
+        platform::Transaction t(db);
+        Query q(db);
+        q.setSql("INSERT INTO proba (den) VALUES (:pden)");
+        q.setParam("pden", "unu");
+        q.exec();
+        q.setParam("pden", "doi");
+        q.exec();
+        t.commit();
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(company.scalar("SELECT count(*) FROM proba"), "2");
+}
+
+TEST_F(DbTest, FailedStatementLeavesNothingBehind)
+{
+    QString message;
+    try {
+        platform::Transaction t(db);
+        Query q(db);
+        q.setSql("INSERT INTO proba (den) VALUES (:pden)");
+        q.setParam("pden", "unu");
+        q.exec();
+        q.setParam("pden", QVariant()); // den is NOT NULL
+        q.exec();
+        t.commit();
+        FAIL() << "the second insert should fail";
+    } catch (const DbError &e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.contains("null value", Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_EQ(company.scalar("SELECT count(*) FROM proba"), "0");
+    // A commit after a failed statement must not save the statements before it.
+    db.startTransaction();
+    Query q(db);
+    q.setSql("INSERT INTO proba (den) VALUES ('unu')");
+    q.exec();
+    q.setSql("INSERT INTO proba (den) VALUES (NULL)");
+    EXPECT_THROW(q.exec(), DbError);
+    try {
+        db.commit();
+    } catch (const DbError &) {
+    }
+    EXPECT_EQ(company.scalar("SELECT count(*) FROM proba"), "0");
+    // Outside a transaction every statement commits by itself.
+    q.setSql("INSERT INTO proba (den) VALUES ('trei')");
+    q.exec();
+    EXPECT_EQ(company.scalar("SELECT count(*) FROM proba"), "1");
+}
+
+TEST_F(DbTest, DatasetNavigationLocateAndRefresh)
+{
+    company.exec("INSERT INTO proba (den, data, marcat) VALUES ('a', '2026-01-31', 1), ('b', NULL, NULL), "
+                 "('c', '2026-12-17', 1)");
+    Query q(db);
+    q.setSql("SELECT id, den, data, marcat FROM proba ORDER BY den");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_FALSE(q.eof());
+    QStringList seen;
+    for (q.first(); !q.eof(); q.next())
+        seen << q.field("den").asString();
+    EXPECT_EQ(seen, QStringList({"a", "b", "c"}));
+    q.last();
+    EXPECT_EQ(q.field("DEN").asString(), "c");
+    EXPECT_EQ(q.field("data").asString(), "17.12.2026");
+    EXPECT_EQ(q.field("data").asDate(), QDate(2026, 12, 17));
+    q.prior();
+    EXPECT_TRUE(q.field("data").isNull());
+    EXPECT_EQ(q.field("data").asString(), "");
+    EXPECT_EQ(q.field("marcat").asInteger(), 0);
+    EXPECT_TRUE(q.locate("den", "a"));
+    EXPECT_EQ(q.recNo(), 0);
+    EXPECT_FALSE(q.locate("den", "zzz"));
+    EXPECT_EQ(q.recNo(), 0);
+    EXPECT_THROW(q.field("nuexista"), DbError);
+
+    q.setRecNo(2);
+    company.exec("UPDATE proba SET den = 'c2' WHERE den = 'c'");
+    q.refresh();
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_EQ(q.field("den").asString(), "c2");
+
+    q.setSql("SELECT den FROM proba WHERE den = :pden");
+    EXPECT_THROW(q.open(), DbError) << "a parameter without a value is an error";
+}
+
+TEST_F(DbTest, ErrorCarriesTheDatabaseMessageAndConnectionReopens)
+{
+    Query q(db);
+    q.setSql("SELECT * FROM tabelainexistenta");
+    try {
+        q.open();
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains("tabelainexistenta")) << e.message().toStdString();
+        EXPECT_TRUE(e.sql().contains("tabelainexistenta"));
+    }
+    // The server ends the session; reopening with the stored credentials works.
+    q.setSql("SELECT pg_terminate_backend(pg_backend_pid())");
+    EXPECT_THROW(q.open(), DbError);
+    QString error;
+    ASSERT_TRUE(db.reopen(&error)) << error.toStdString();
+    q.setSql("SELECT 1 AS x");
+    q.open();
+    EXPECT_EQ(q.field("x").asInteger(), 1);
+
+    Database bad(QStringLiteral("bad"));
+    bad.setParams(company.dataSource(), QStringLiteral("postgres"), QStringLiteral("wrong password"));
+    try {
+        bad.open();
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains("password", Qt::CaseInsensitive)) << e.message().toStdString();
+    }
+}
+
+} // namespace
