@@ -292,12 +292,6 @@ bool TdateAdmFM::verificaDatele()
             atentionare(QStringLiteral("Parola si confirmarea parolei nu coincid!"), confirmareParolaEB);
             return false;
         }
-        // The connection string of the database driver cannot carry these.
-        static const QRegularExpression interzise(QStringLiteral("[;%{}]"));
-        if (parolaEB->text().contains(interzise)) {
-            atentionare(QStringLiteral("Parola nu poate contine caracterele ; % { }"), parolaEB);
-            return false;
-        }
     }
     if (denumireEB->text().trimmed().isEmpty()) {
         atentionare(QStringLiteral("Completati denumirea firmei!"), denumireEB);

@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "support/testdb.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using platform::Database;
@@ -230,3 +231,21 @@ TEST_F(DbTest, ErrorCarriesTheDatabaseMessageAndConnectionReopens)
 }
 
 } // namespace
+
+TEST(DbLogin, PasswordsWithSeparatorsAndBracesLogIn)
+{
+    testsupport::CompanyDatabase company;
+    const QStringList passwords = {"a;b=c", "p%41x", "{acolade}", "ab}}c{", "simpla"};
+    int i = 0;
+    for (const QString &password : passwords) {
+        const QString role = QStringLiteral("rolparola%1_%2").arg(QCoreApplication::applicationPid()).arg(i++);
+        testsupport::serverExec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, password));
+        Database db(QStringLiteral("login") + role);
+        db.setParams(company.dataSource(), role, password);
+        EXPECT_NO_THROW(db.open()) << password.toStdString();
+        db.setParams(company.dataSource(), role, password + "x");
+        EXPECT_THROW(db.open(), DbError) << password.toStdString();
+        db.close();
+        testsupport::serverExec(QStringLiteral("DROP ROLE %1").arg(role));
+    }
+}

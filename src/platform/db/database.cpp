@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/dberror.h"
+#include "platform/sys/odbcini.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -52,9 +53,15 @@ void Database::open()
     if (db.isOpen())
         db.close();
     m_inTransaction = false;
-    db.setDatabaseName(m_dataSource);
-    db.setUserName(m_userName);
-    db.setPassword(m_password);
+    // The password travels in the driver's connection string in braces, so
+    // ";", "=" and "}" (doubled) stay inside it. The server key makes Qt pass
+    // the string through as it stands.
+    auto braced = [](QString v) -> QString { return QLatin1Char('{') + v.replace(QLatin1Char('}'), QLatin1String("}}")) + QLatin1Char('}'); };
+    const QString server = odbc::readValue(m_dataSource, QStringLiteral("Servername"));
+    db.setDatabaseName(QStringLiteral("DSN=%1;SERVER=%2;UID=%3;PWD=%4")
+                           .arg(m_dataSource, server, m_userName, braced(m_password)));
+    db.setUserName(QString());
+    db.setPassword(QString());
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
     if (!db.open()) {
         const QString text = errorText(db.lastError());
