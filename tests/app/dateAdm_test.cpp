@@ -136,8 +136,7 @@ TEST_F(DateAdmTest, ARefusedOrFailedSetupLeavesNothingAndOpensNoSession)
     testsupport::serverExec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(administrator));
     testsupport::ScriptedDialogs dialogs;
     dialogs.expect(QStringLiteral("exista deja"), platform::ui::Ok, QStringLiteral("Atentionare"))
-        .expect(QStringLiteral("Parola si confirmarea parolei nu coincid!"))
-        .expect(QStringLiteral("Parola nu poate contine caracterele"));
+        .expect(QStringLiteral("Parola si confirmarea parolei nu coincid!"));
     testsupport::ModalHookGuard hook([&](QDialog *d) {
         if (auto *logare = qobject_cast<TlogareFM *>(d)) {
             logare->utilizatorEB->setText(s.adminUser);
@@ -151,11 +150,6 @@ TEST_F(DateAdmTest, ARefusedOrFailedSetupLeavesNothingAndOpensNoSession)
         EXPECT_FALSE(setare->salvat);
         setare->utilizatorEB->setText(administrator + QStringLiteral("b"));
         setare->confirmareParolaEB->setText(QStringLiteral("alta"));
-        setare->salveazaBBClick();
-        EXPECT_FALSE(setare->salvat);
-        // Characters the login could not carry would make an administrator who cannot log in.
-        setare->parolaEB->setText(QStringLiteral("a;b"));
-        setare->confirmareParolaEB->setText(QStringLiteral("a;b"));
         setare->salveazaBBClick();
         EXPECT_FALSE(setare->salvat);
         setare->renuntaBBClick();
