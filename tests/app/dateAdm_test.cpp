@@ -1,7 +1,7 @@
 // First run of a company: LogON on a database without an issuing company runs
 // the setup, which creates the administrator and exactly the rows the company
 // needs, then the administrator logs in.
-#include "firmatest.h"
+#include "support/firmatest.h"
 
 #include "app/dateAdm.h"
 #include "app/logare.h"

@@ -1,7 +1,7 @@
 // The main window's session: companies of this computer, LogON with good and
 // bad credentials, the session members, menus by right level, LogOFF and the
 // automatic login.
-#include "firmatest.h"
+#include "support/firmatest.h"
 
 #include "app/principal.h"
 #include "platform/db/database.h"

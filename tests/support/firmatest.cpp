@@ -1,4 +1,4 @@
-#include "firmatest.h"
+#include "support/firmatest.h"
 
 #include "app/logare.h"
 #include "app/principal.h"
