@@ -298,6 +298,8 @@ public:
     // Both return at once; the page is fetched by the browser window afterwards.
     void deschidePaginaWeb(const QString &adresa);
     void incarcaPaginaWeb(const QString &adresa, bool vizibil);
+    // Hides the browser window and opens the address or file in the desktop's own program.
+    void deschideAdresaWeb(const QString &adresa);
 
     // --- Printed documents (utilityRaport.cpp) ---
     void afiseazaNumeSiCnpAngajat(platform::report::Label *nume, platform::report::Label *cnp, int idAngajat);

@@ -508,6 +508,11 @@ void TutilityFM::deschidePaginaWeb(const QString &adresa)
     incarcaPaginaWeb(adresa, true);
 }
 
+void TutilityFM::deschideAdresaWeb(const QString &adresa)
+{
+    webBrowserFM()->deschideAdresaWeb(adresa);
+}
+
 void TutilityFM::incarcaPaginaWeb(const QString &adresa, bool vizibil)
 {
     if (citesteSetare(65)) {
