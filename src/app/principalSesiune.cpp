@@ -2,6 +2,8 @@
 // session set-up), LogOFF, the automatic login and the numbered options.
 #include "app/principal.h"
 
+#include "common/utility.h"
+
 #include "app/configurare.h"
 #include "app/dateAdm.h"
 #include "app/logare.h"
@@ -172,12 +174,8 @@ void TprincipalFM::pregatesteSesiunea(const QString &utilizator)
     // Dates are typed and shown as "dd.mm.yyyy" for the whole session.
     platform::formatSettings().dateSeparator = QLatin1Char('.');
     platform::formatSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    {
-        platform::Query q(facturareDB);
-        q.setSql(QStringLiteral("SELECT now() AS today"));
-        q.open();
-        momentServerLaLogare = q.field(QStringLiteral("today")).asDateTime();
-    }
+    utilityFM()->citesteDataServer();
+    momentServerLaLogare = utilityFM()->dataServer;
 
     construiesteFiltre();
     incarcaOptiuni(true);
