@@ -106,6 +106,45 @@ public:
     void avertizeazaValidareStoc();
     void intreabaRepetareAvertizare(int idSetare);
 
+    // --- Window catalogue and rights (utilityDrepturi.cpp) ---
+    // Every window calls these two on each activation. The first adds the
+    // window to the catalogue (ferestre) when it is not there yet, the second
+    // answers whether the logged-in user may use it; when not, it tells the
+    // user, disables the window's controls, closes its queries and hides it.
+    void inregistreazaFereastra(const QString &fereastra, const QString &descriere, const QString &caption,
+                                int vizibil, const QString &modul);
+    bool verificaDreptFereastra(QWidget *fereastra);
+    void dezactiveazaComponenteFereastra(QWidget *fereastra);
+
+    // --- Series and warehouse rights of the user (utilityDrepturi.cpp) ---
+    // " AND idgestiune IN ( -1,<id>,...) " of the warehouses whose stock the
+    // user may see; never empty, so a user without rows sees no warehouse.
+    QString construiesteFiltruGestiuniStoc();
+    // " AND <kind column> IN (...) AND <series column> IN (...) " limiting
+    // documents to the kinds and roots of the series granted to the user; ""
+    // for a user without series rows. The columns are the caller's own names
+    // ("d.tipdoc", "d.serie"); anything else raises std::invalid_argument.
+    QString construiesteFiltruTipuriSiSerii(const QString &coloanaTip, const QString &coloanaSerie);
+
+    // --- Column layouts of lists, per user and window (utilityDrepturi.cpp) ---
+    // The list is keyed by its component name; a width 0 hides a column.
+    void initializeazaColoaneLista(platform::ui::ListView *lista, const QString &fereastra);
+    void aplicaColoaneLista(platform::ui::ListView *lista, const QString &fereastra);
+    // Stores the current widths as the user's and says "Modificare efectuata".
+    void salveazaLatimeColoaneLista(platform::ui::ListView *lista, const QString &fereastra);
+    void salveazaLatimiColoaneLista(platform::ui::ListView *lista, const QString &fereastra)
+    {
+        salveazaLatimeColoaneLista(lista, fereastra);
+    }
+    void salveazaLatimiColoane(platform::ui::ListView *lista, const QString &fereastra)
+    {
+        salveazaLatimeColoaneLista(lista, fereastra);
+    }
+    void salveazaColoaneLista(platform::ui::ListView *lista, const QString &fereastra)
+    {
+        salveazaLatimeColoaneLista(lista, fereastra);
+    }
+
     // --- Connection check (utility.cpp) ---
     void verificaConexiunea();
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/form.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class Query;
+}
+namespace platform::ui {
+class DbGrid;
+}
+
+// Visibility and width of the columns of one list of one window, for one
+// user. The caller fills the four labels and the parameters pdenfereastra,
+// pcomponenta and pusername of Query1, refreshes Query1 and shows the window.
+class TsetareColoaneGridFereastraFM : public platform::ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TsetareColoaneGridFereastraFM(QWidget *parent = nullptr);
+    ~TsetareColoaneGridFereastraFM() override;
+
+    // Writes the boxes into the current column row.
+    void salveazaBBClick();
+    void inchideBBClick();
+    void incarcaColoanaCurenta();
+
+    QLabel *fereastraLL = nullptr;
+    QLabel *listaLL = nullptr;
+    QLabel *denfereastraLL = nullptr;
+    QLabel *componentaLL = nullptr;
+
+    platform::Query *Query1 = nullptr;
+    platform::ui::DbGrid *DBGrid1 = nullptr;
+    QCheckBox *vizibilaCB = nullptr;
+    QLineEdit *latimeEB = nullptr;
+    QPushButton *salveazaBB = nullptr;
+    QPushButton *inchideBB = nullptr;
+
+protected:
+    void FormActivate() override;
+};
+
+TsetareColoaneGridFereastraFM *setareColoaneGridFereastraFM();
