@@ -4,6 +4,7 @@
 #include "app/ataseazaDocumentScanat.h"
 #include "app/calendar.h"
 #include "app/calendarOKCancel.h"
+#include "app/comenzi.h"
 #include "app/dateAdm.h"
 #include "app/logare.h"
 #include "app/principal.h"
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
     webBrowserFM();
     ataseazaDocumentScanatFM();
     tastaturaFM();
+    leagaComenzileFerestrelor();
 
     principal->show();
     QTimer::singleShot(0, principal, [principal] { principal->conecteazaAutomat(); });

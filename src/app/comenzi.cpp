@@ -1,0 +1,8 @@
+#include "app/comenzi.h"
+
+#include "admin/comenziAdministrare.h"
+
+void leagaComenzileFerestrelor()
+{
+    leagaComenziAdministrare();
+}
