@@ -5,6 +5,20 @@
 set(MERIVALTO_AREAS common admin catalog stock invoicing fiscal taxauthority cash orders
     exchange reports recycling app)
 
+# A new header found by the glob must make moc look at the target again, but
+# moc's step does not follow the glob: when the list of sources changes, its
+# stamp is removed so that the next build runs it.
+function(merivalto_moc_follows_sources target srcs)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+    if(NOT old STREQUAL "${srcs}")
+      file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
+  endif()
+  file(WRITE ${list_file} "${srcs}")
+endfunction()
+
 function(merivalto_area name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -15,6 +29,7 @@ function(merivalto_area name)
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
+  merivalto_moc_follows_sources(${name} "${srcs}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
@@ -33,6 +48,7 @@ function(merivalto_area_tests name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
+  merivalto_moc_follows_sources(test_${name} "${srcs}")
   target_link_libraries(test_${name} PRIVATE testsupport)
   merivalto_link_all(test_${name})
   gtest_discover_tests(test_${name}
