@@ -51,6 +51,12 @@ INSERT INTO tipfactura (tipfactura, descrtipfact, tipdoc, flag) VALUES
 ('M',   'Monetar (incasari zilnice)',                   'M',   NULL),
 ('PVM', 'Proces verbal de modificare a pretului',       'PVM', NULL);
 
+-- Keyed settings of the exchange rates: 21 the central bank's daily
+-- reference-rate file, 22 the page shown beside the rates for checking.
+INSERT INTO setarialtele (idsetarialtele, valoarecurenta, valoareimplicita) VALUES
+(21, NULL, 'https://www.bnr.ro/nbrfxrates.xml'),
+(22, NULL, 'https://www.bnr.ro/nbrfxrates.xml');
+
 -- The national currency.
 INSERT INTO valuta (codvaluta, descrvaluta, ordine, dataf) VALUES
 ('RON', 'Leu romanesc', 1, NULL);

@@ -123,11 +123,12 @@ CREATE TABLE valuta (
 );
 
 -- Daily exchange rates: one unit of codvaluta is worth valoare units of
--- codreferinta on datacurs.
+-- codreferinta on datacurs. Seven decimals: the rate of one unit of a currency
+-- published per 100 units (HUF, JPY, KRW) and the inverse rates keep every digit.
 CREATE TABLE cursvalutar (
     codvaluta     varchar(3) NOT NULL,
     datacurs      date NOT NULL,
-    valoare       numeric(15,4),
+    valoare       numeric(18,7),
     codreferinta  varchar(3) NOT NULL,
     PRIMARY KEY (codvaluta, datacurs, codreferinta)
 );
@@ -144,7 +145,7 @@ ALTER SEQUENCE grupacurs_idgrupacurs_seq OWNED BY grupacurs.idgrupacurs;
 CREATE TABLE cursvalutargrupe (
     codvaluta     varchar(3) NOT NULL,
     datacurs      date NOT NULL,
-    valoare       numeric(15,4),
+    valoare       numeric(18,7),
     codreferinta  varchar(3) NOT NULL,
     idgrupacurs   integer NOT NULL,
     PRIMARY KEY (codvaluta, datacurs, codreferinta, idgrupacurs)

@@ -1,0 +1,23 @@
+#include "admin/comenziSerieValuta.h"
+
+#include "admin/adaugaSerieFactura.h"
+#include "admin/alteDate.h"
+#include "admin/cs.h"
+#include "admin/cursValutar.h"
+#include "admin/cursValutarGrupe.h"
+#include "admin/prelGrupaCursValutar.h"
+#include "admin/tvaNou.h"
+#include "app/principal.h"
+
+void leagaComenziSerieValuta()
+{
+    TprincipalFM *principal = principalFM();
+    principal->leagaComanda(QStringLiteral("GenereazaSERIINOIdeDOCUMENTE1"), [] { return adaugaSerieDocumentFM(); });
+    principal->leagaComanda(QStringLiteral("TiparestepedocumenteCapitalulSocial1"), [] { return csFM(); });
+    principal->leagaComanda(QStringLiteral("Tiparestepedocumenteinantetalteinformatii1"),
+                            [] { return alteDateFM(); });
+    principal->leagaComanda(QStringLiteral("CotaTVAnoua1"), [] { return tvaNouFM(); });
+    principal->leagaComanda(QStringLiteral("PreluareCursValutar1"), [] { return cursValutarFM(); });
+    principal->leagaComanda(QStringLiteral("PreluareGrupeCursValutar1"), [] { return prelGrupaCursValutarFM(); });
+    principal->leagaComanda(QStringLiteral("PreluareCursValutarGrupe1"), [] { return cursValutarGrupeFM(); });
+}

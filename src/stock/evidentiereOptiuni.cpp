@@ -1,0 +1,17 @@
+#include "stock/evidentiereOptiuni.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QWidget>
+
+void evidentiazaOptiuniBifate(QWidget *fereastra)
+{
+    const QList<QAbstractButton *> butoane = fereastra->findChildren<QAbstractButton *>();
+    for (QAbstractButton *buton : butoane) {
+        if (!qobject_cast<QCheckBox *>(buton) && !qobject_cast<QRadioButton *>(buton))
+            continue;
+        QFont font = buton->font();
+        font.setBold(buton->isChecked());
+        buton->setFont(font);
+    }
+}
