@@ -23,7 +23,8 @@ CREATE TABLE miscare (
 );
 ALTER SEQUENCE miscare_idmiscare_seq OWNED BY miscare.idmiscare;
 CREATE INDEX ix_miscare_iddoc ON miscare (iddoc);
-CREATE INDEX ix_miscare_idreper_idgestiune ON miscare (idreper, idgestiune, datadoc);
+-- The stock of a product at a date is read from this index alone.
+CREATE INDEX ix_miscare_idreper_idgestiune ON miscare (idreper, idgestiune, datadoc) INCLUDE (cantitate, um);
 CREATE INDEX ix_miscare_idgestiune_datadoc ON miscare (idgestiune, datadoc);
 CREATE INDEX ix_miscare_datadoc ON miscare (datadoc);
 CREATE INDEX ix_miscare_idreperaviz ON miscare (idreperaviz);
@@ -41,7 +42,8 @@ CREATE TABLE miscarestoc (
     pretmediuponderat  numeric(15,9),
     idmetodastoc       integer
 );
-CREATE INDEX ix_miscarestoc_intrare ON miscarestoc (idmiscare_intrare);
+-- The charges of an entry in exit order (an undo raises the later ones).
+CREATE INDEX ix_miscarestoc_intrare ON miscarestoc (idmiscare_intrare, idmiscare_iesire);
 CREATE INDEX ix_miscarestoc_iesire ON miscarestoc (idmiscare_iesire);
 
 -- Which columns of the stock list go into the stock file (by position).

@@ -63,6 +63,8 @@ CREATE INDEX reperenir_iddoc_idx ON reperenir (iddoc);
 CREATE INDEX reperenir_idreper_gestiune_idx ON reperenir (idreper, idgestiune);
 CREATE INDEX reperenir_idgestiune_idx ON reperenir (idgestiune);
 CREATE INDEX reperenir_idrepernirstorno_idx ON reperenir (idrepernirstorno);
+-- The lines an exit can still be charged to (the stock engine's candidates).
+CREATE INDEX reperenir_cu_stoc_idx ON reperenir (idreper, idgestiune) WHERE stoc_ramas_recep > 0;
 
 -- Totals of a goods-received note, one row per note, rounded to 2 decimals.
 CREATE TABLE totalurinir (

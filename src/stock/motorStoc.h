@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+#include "stock/cantitateStoc.h"
+
+#include <QString>
+
+class QVariant;
+
+namespace platform {
+class Database;
+}
+
+// Raised after the negative-stock warning, so that the caller's save rolls back.
+class EroareStocNegativ : public platform::DbError
+{
+public:
+    using platform::DbError::DbError;
+};
+
+// The stock engine: charges exits to the entry lines (batches) they consume,
+// keeps the batch balances (reperenir.stoc_ramas_recep) and gives the charges
+// of a cancelled document back.
+//
+// Every operation runs inside the caller's transaction on the connection it
+// was given and never starts, commits or rolls back one. Balances change only
+// by relative updates. Entry lines are locked (FOR UPDATE) as they are
+// consumed, so two connections allocating exits of the same product never
+// take the same remaining quantity twice: the second waits for the first to
+// commit and then sees what is left.
+class MotorStoc
+{
+public:
+    // validareStoc: option 2 (stock keeping); while it is off the allocation
+    // and its undo do nothing.
+    MotorStoc(platform::Database &db, bool validareStoc);
+
+    // The engine of the program's one connection, with the logged-in session's option 2.
+    static MotorStoc principal();
+
+    // Charges one exit movement, right after its insert. cantitate is the
+    // movement's own quantity: negative for an exit, positive for a reversal
+    // line giving goods back. idRepernir > 0 is the batch chosen on the line
+    // (charged whole, whatever the method); otherwise the product's entry
+    // lines with a balance in the exit's warehouse are consumed, newest first
+    // for method 2 and oldest first for every other method. When those lines
+    // cannot cover the exit, what they hold is taken and the rest stays
+    // unallocated for the stock rebuild. A batch left below 0 shows
+    // "ATENTIE! Stocul este negativ pentru cantitatea ..." and throws
+    // EroareStocNegativ.
+    void descarcaIesireDinStoc(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
+    void descarcaIesireDinStoc(int idRepernir, int idMiscare, double cantitate, int idMetodaStoc);
+
+    // A goods-received line that reverses an earlier one (negative quantity,
+    // idrepernirstorno set): lowers the reversed line's balance and records the
+    // charge against that line's entry (method 4), its "exit" being the
+    // reversal's own entry movement.
+    void descarcaStornoReceptie(int idRepernirStornat, int idMiscareStorno, CantitateStoc cantitate);
+
+    // Gives back every charge of the document's movements (also the
+    // receipt-reversal rows of a goods-received note) and deletes them; the
+    // movements themselves are left to the caller.
+    void anuleazaAlocariStocDocument(int idDoc);
+
+    // The line's balance; 0 when the line does not exist or has none.
+    double citesteStocRamasReceptie(int idRepernir);
+    CantitateStoc stocRamasReceptie(int idRepernir);
+
+    // True when the product has less than 0.01 in stock in the warehouse;
+    // otherwise shows the message (when not blank) and answers false.
+    bool verificaFaraStoc(int idReper, int idGestiune, const QString &mesaj);
+
+    // True when an exit was already charged to an entry movement of the document.
+    bool existaAlocariPeDocument(int idDoc);
+
+    // The first movement of the product and warehouse on the document; 0 when none.
+    int citesteIdMiscare(int idReper, int idGestiune, int idDoc);
+
+    bool validareStoc() const { return m_validareStoc; }
+
+private:
+    void descarcaPeLotAles(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
+    void descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
+    CantitateStoc descarcaPeLinie(int idRepernir, const QVariant &idMiscareIntrare, int idMiscareIesire,
+                                  CantitateStoc cantitate, int idMetodaStoc);
+    CantitateStoc adunaLaStocRamas(int idRepernir, CantitateStoc cantitate);
+    QVariant miscareIntrare(int idRepernir);
+    void insereazaAlocare(const QVariant &idMiscareIntrare, int idMiscareIesire, CantitateStoc cantitate,
+                          CantitateStoc stocRamas, int idMetodaStoc);
+    [[noreturn]] void stocNegativ(CantitateStoc cantitate);
+
+    platform::Database &m_db;
+    bool m_validareStoc;
+};
+
+// "1.234,50000": a number with the program's thousand and decimal separators
+// and a fixed number of decimals.
+QString formateazaCantitate(double valoare, int zecimale);

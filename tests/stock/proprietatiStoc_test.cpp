@@ -1,0 +1,408 @@
+// Random sequences of receipts, exit documents and cancellations on a few
+// products, checked after every step against a plain in-memory model of the
+// batch balances, the charges and the stock at a date. The seeds are fixed.
+#include "fixturaStoc.h"
+
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/instances.h"
+#include "stock/metodaStoc.h"
+#include "stock/motorStoc.h"
+#include "stock/stocLaData.h"
+#include "support/scripteddialogs.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <tuple>
+
+namespace {
+
+struct Linie
+{
+    int idRepernir = 0;
+    int idDoc = 0;
+    int idMiscare = 0;
+    int idReper = 0;
+    int idGestiune = 0;
+    QDate data;
+    CantitateStoc sold;
+};
+
+struct Alocare
+{
+    int intrare = 0; // 0: no entry
+    int iesire = 0;
+    CantitateStoc cantitate;
+    CantitateStoc stocRamas;
+    int metoda = 0;
+
+    QString text() const
+    {
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(intrare ? QString::number(intrare) : QStringLiteral("-"))
+            .arg(iesire)
+            .arg(cantitate.text(), stocRamas.text())
+            .arg(metoda);
+    }
+};
+
+struct Miscare
+{
+    int idMiscare = 0;
+    int idDoc = 0;
+    int idReper = 0;
+    int idGestiune = 0;
+    QDate data;
+    CantitateStoc cantitate;
+};
+
+// What the ledger should hold.
+struct Model
+{
+    QList<Linie> linii;
+    QList<Alocare> alocari;
+    QList<Miscare> miscari;
+    QList<int> documenteIesire;
+
+    Linie *linie(int idRepernir)
+    {
+        for (Linie &l : linii)
+            if (l.idRepernir == idRepernir)
+                return &l;
+        return nullptr;
+    }
+    Linie *linieIntrare(int idMiscare)
+    {
+        for (Linie &l : linii)
+            if (l.idMiscare == idMiscare)
+                return &l;
+        return nullptr;
+    }
+
+    // The charge of one exit; false when a chosen batch ends below 0.
+    bool descarca(int idRepernir, const Miscare &x, int metoda)
+    {
+        if (idRepernir > 0) {
+            Linie *l = linie(idRepernir);
+            l->sold += x.cantitate;
+            alocari.append({l->idMiscare, x.idMiscare, x.cantitate, l->sold, metoda});
+            return l->sold >= CantitateStoc();
+        }
+        CantitateStoc rest = x.cantitate;
+        while (!rest.esteZero()) {
+            QList<Linie *> candidati;
+            for (Linie &l : linii)
+                if (l.idReper == x.idReper && l.idGestiune == x.idGestiune && l.sold > CantitateStoc())
+                    candidati.append(&l);
+            auto maiVeche = [](const Linie *a, const Linie *b) {
+                return std::tie(a->data, a->idDoc, a->idRepernir) < std::tie(b->data, b->idDoc, b->idRepernir);
+            };
+            std::sort(candidati.begin(), candidati.end(), maiVeche);
+            if (metoda == MetodaLifo)
+                std::reverse(candidati.begin(), candidati.end());
+            Linie *c = candidati.isEmpty() ? nullptr : candidati.first();
+            if (!c && rest < CantitateStoc())
+                break;
+            const CantitateStoc sold = c ? c->sold : CantitateStoc();
+            CantitateStoc luat;
+            if (-rest > sold) {
+                luat = -sold;
+                rest += sold;
+            } else {
+                luat = rest;
+                rest = CantitateStoc();
+            }
+            if (c)
+                c->sold += luat;
+            alocari.append({c ? c->idMiscare : 0, x.idMiscare, luat, c ? c->sold : CantitateStoc(), metoda});
+        }
+        return true;
+    }
+
+    void anuleaza(int idDoc)
+    {
+        QList<int> iesiri;
+        for (const Miscare &m : miscari)
+            if (m.idDoc == idDoc)
+                iesiri << m.idMiscare;
+        QList<Alocare> ale;
+        for (const Alocare &a : alocari)
+            if (iesiri.contains(a.iesire))
+                ale << a;
+        std::sort(ale.begin(), ale.end(), [](const Alocare &a, const Alocare &b) {
+            // entries in order, the ones without an entry last
+            return std::make_tuple(a.intrare == 0, a.intrare, a.iesire)
+                   < std::make_tuple(b.intrare == 0, b.intrare, b.iesire);
+        });
+        for (const Alocare &a : ale) {
+            if (a.intrare) {
+                if (Linie *l = linieIntrare(a.intrare))
+                    l->sold -= a.cantitate;
+                for (Alocare &b : alocari)
+                    if (b.intrare == a.intrare && b.iesire > a.iesire)
+                        b.stocRamas -= a.cantitate;
+            }
+            alocari.erase(std::find_if(alocari.begin(), alocari.end(), [&](const Alocare &b) {
+                return b.intrare == a.intrare && b.iesire == a.iesire;
+            }));
+        }
+        miscari.erase(std::remove_if(miscari.begin(), miscari.end(), [&](const Miscare &m) { return m.idDoc == idDoc; }),
+                      miscari.end());
+        documenteIesire.removeAll(idDoc);
+    }
+
+    // Sum of the movements, or no row when none matches.
+    QStringList stoc(int idReper, int idGestiune, const QDate &data, bool inchidere) const
+    {
+        bool gasit = false;
+        CantitateStoc suma;
+        for (const Miscare &m : miscari) {
+            if (m.idReper != idReper || (idGestiune > 0 && m.idGestiune != idGestiune))
+                continue;
+            if (inchidere ? m.data > data : m.data >= data)
+                continue;
+            gasit = true;
+            suma += m.cantitate;
+        }
+        return gasit ? QStringList{suma.text() + QStringLiteral(" BUC")} : QStringList{};
+    }
+};
+
+class Secventa
+{
+public:
+    explicit Secventa(unsigned seed)
+        : rng(seed)
+    {
+        for (int i = 0; i < 2; ++i)
+            gestiuni << f.gestiune(QStringLiteral("G%1").arg(i));
+        for (int i = 0; i < 3; ++i)
+            produse << f.produs(QStringLiteral("P%1").arg(i));
+    }
+
+    void pas()
+    {
+        const int r = aleator(0, 99);
+        if (r < 35 || model.linii.size() < 3)
+            receptie();
+        else if (r < 85 || model.documenteIesire.isEmpty())
+            documentIesire();
+        else
+            anulare();
+    }
+
+    void verifica(int pasNr)
+    {
+        SCOPED_TRACE(pasNr);
+        // Batch balances.
+        QMap<int, QString> solduri;
+        platform::Query q(f.db);
+        q.setSql(QStringLiteral("SELECT idrepernir, stoc_ramas_recep FROM reperenir"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            solduri.insert(q.field(0).asInteger(), CantitateStoc::dinText(q.field(1).asExactText()).text());
+        QMap<int, QString> asteptate;
+        for (const Linie &l : model.linii)
+            asteptate.insert(l.idRepernir, l.sold.text());
+        ASSERT_EQ(solduri, asteptate);
+
+        // Every charge, with the balance it left.
+        q.setSql(QStringLiteral("SELECT idmiscare_intrare, idmiscare_iesire, cantitate_iesire, stoc_ramas, idmetodastoc "
+                                "FROM miscarestoc"));
+        q.open();
+        QStringList alocari;
+        for (q.first(); !q.eof(); q.next()) {
+            alocari << Alocare{q.field(0).asInteger(), q.field(1).asInteger(),
+                               CantitateStoc::dinText(q.field(2).asExactText()),
+                               CantitateStoc::dinText(q.field(3).asExactText()), q.field(4).asInteger()}
+                           .text();
+        }
+        QStringList modelate;
+        for (const Alocare &a : model.alocari)
+            modelate << a.text();
+        alocari.sort();
+        modelate.sort();
+        ASSERT_EQ(alocari, modelate);
+
+        // The stock at two dates.
+        for (int i = 0; i < 2; ++i) {
+            const int idReper = produse.at(aleator(0, produse.size() - 1));
+            const int idGestiune = aleator(0, 2) == 0 ? 0 : gestiuni.at(aleator(0, gestiuni.size() - 1));
+            const QDate data = zi(aleator(1, 21));
+            const bool inchidere = aleator(0, 1) == 1;
+            stocLaData.calculeazaStocCantitativLaData(idReper, idGestiune, data, inchidere);
+            q.setSql(QStringLiteral("SELECT stoc, um FROM stocCantitativLaDataTMP"));
+            q.open();
+            QStringList rows;
+            for (q.first(); !q.eof(); q.next())
+                rows << CantitateStoc::dinText(q.field(0).asExactText()).text() + QLatin1Char(' ')
+                            + q.field(1).asString();
+            ASSERT_EQ(rows, model.stoc(idReper, idGestiune, data, inchidere))
+                << idReper << " " << idGestiune << " " << data.toString().toStdString() << " " << inchidere;
+            QStringList direct;
+            for (const auto &rand : stocLaData.citesteStocCantitativLaData(idReper, idGestiune, data, inchidere))
+                direct << rand.stoc.text() + QLatin1Char(' ') + rand.um;
+            ASSERT_EQ(direct, rows);
+        }
+    }
+
+    FixturaStoc f;
+    testsupport::ScriptedDialogs dialogs;
+    Model model;
+
+private:
+    int aleator(int min, int max) { return std::uniform_int_distribution<int>(min, max)(rng); }
+    CantitateStoc cantitate(int maxUnitati)
+    {
+        // Whole units and thousandths, so balances cross zero exactly and not.
+        return CantitateStoc::dinUnitati(qint64(aleator(1, maxUnitati * 1000)) * (CantitateStoc::unitate / 1000));
+    }
+
+    int insereaza(const QString &sql, const QVariantMap &params)
+    {
+        platform::Query q(f.db);
+        q.setSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        return q.field(0).asInteger();
+    }
+    int document(const QString &tip, const QDate &data)
+    {
+        return insereaza(QStringLiteral("INSERT INTO doc (tipdoc, datadoc, stare) VALUES (:t, :d, '2') RETURNING iddoc"),
+                         {{"t", tip}, {"d", data.toString(Qt::ISODate)}});
+    }
+    Miscare miscare(int idDoc, int idReper, int idGestiune, const QDate &data, CantitateStoc cant, int tip,
+                    int idRepernir)
+    {
+        Miscare m{0, idDoc, idReper, idGestiune, data, cant};
+        m.idMiscare = insereaza(
+            QStringLiteral("INSERT INTO miscare (iddoc, idgestiune, idreper, cantitate, um, datadoc, idtipmiscare, "
+                           "idrepernir) VALUES (:d, :g, :p, :c, 'BUC', :dt, :t, :rn) RETURNING idmiscare"),
+            {{"d", idDoc},
+             {"g", idGestiune},
+             {"p", idReper},
+             {"c", cant.text()},
+             {"dt", data.toString(Qt::ISODate)},
+             {"t", tip},
+             {"rn", idRepernir > 0 ? QVariant(idRepernir) : QVariant()}});
+        return m;
+    }
+
+    void receptie()
+    {
+        Linie l;
+        l.idReper = produse.at(aleator(0, produse.size() - 1));
+        l.idGestiune = gestiuni.at(aleator(0, gestiuni.size() - 1));
+        l.data = zi(aleator(1, 20));
+        l.sold = cantitate(15);
+        l.idDoc = document(aleator(0, 3) == 0 ? QStringLiteral("BT") : QStringLiteral("NIR"), l.data);
+        l.idRepernir = insereaza(
+            QStringLiteral("INSERT INTO reperenir (iddoc, idreper, idgestiune, cantrecep, stoc_ramas_recep, um) "
+                           "VALUES (:d, :p, :g, :c, :c, 'BUC') RETURNING idrepernir"),
+            {{"d", l.idDoc}, {"p", l.idReper}, {"g", l.idGestiune}, {"c", l.sold.text()}});
+        const Miscare m = miscare(l.idDoc, l.idReper, l.idGestiune, l.data, l.sold, 1, l.idRepernir);
+        l.idMiscare = m.idMiscare;
+        model.linii << l;
+        model.miscari << m;
+    }
+
+    void documentIesire()
+    {
+        Model dupa = model;
+        bool reuseste = true;
+        const QDate data = zi(aleator(1, 20));
+        platform::Transaction t(f.db);
+        const int idDoc = document(QStringLiteral("AE"), data);
+        const int nrLinii = aleator(1, 3);
+        QList<std::tuple<int, Miscare, int>> apeluri;
+        for (int i = 0; i < nrLinii; ++i) {
+            const int idReper = produse.at(aleator(0, produse.size() - 1));
+            const int idGestiune = gestiuni.at(aleator(0, gestiuni.size() - 1));
+            const int fel = aleator(0, 9);
+            // 0..5 an exit, 6..7 an exit from a chosen batch, 8..9 a reversal giving goods back
+            CantitateStoc cant = fel >= 8 ? cantitate(3) : -cantitate(fel >= 6 ? 4 : 8);
+            int idRepernir = 0;
+            int metoda = aleator(0, 1) == 0 ? MetodaFifo : MetodaLifo;
+            if (fel >= 6) {
+                QList<int> loturi;
+                for (const Linie &l : dupa.linii)
+                    if (l.idReper == idReper && l.idGestiune == idGestiune)
+                        loturi << l.idRepernir;
+                if (!loturi.isEmpty() && aleator(0, 2) > 0) {
+                    idRepernir = loturi.at(aleator(0, loturi.size() - 1));
+                    metoda = MetodaSelectiv;
+                }
+            }
+            const Miscare m = miscare(idDoc, idReper, idGestiune, data, cant, 2, 0);
+            dupa.miscari << m;
+            apeluri << std::make_tuple(idRepernir, m, metoda);
+            if (reuseste && !dupa.descarca(idRepernir, m, metoda)) {
+                reuseste = false; // the save stops at this line
+                break;
+            }
+        }
+        if (!reuseste)
+            dialogs.expect(QStringLiteral("ATENTIE! Stocul este negativ pentru cantitatea "), platform::ui::Ok,
+                           QStringLiteral("Eroare STOC"));
+        bool aReusit = true;
+        try {
+            for (const auto &[idRepernir, m, metoda] : apeluri)
+                motor.descarcaIesireDinStoc(idRepernir, m.idMiscare, m.cantitate, metoda);
+            t.commit();
+        } catch (const EroareStocNegativ &) {
+            aReusit = false;
+        }
+        ASSERT_EQ(aReusit, reuseste);
+        dialogs.verify();
+        if (reuseste) {
+            dupa.documenteIesire << idDoc;
+            model = dupa;
+        }
+    }
+
+    void anulare()
+    {
+        const int idDoc = model.documenteIesire.at(aleator(0, model.documenteIesire.size() - 1));
+        platform::Transaction t(f.db);
+        motor.anuleazaAlocariStocDocument(idDoc);
+        platform::Query q(f.db);
+        q.setSql(QStringLiteral("update doc set stare = 'A' where iddoc=:piddoc"));
+        q.setParam(QStringLiteral("piddoc"), idDoc);
+        q.exec();
+        q.setSql(QStringLiteral("delete from miscare where iddoc=:piddoc"));
+        q.exec();
+        t.commit();
+        model.anuleaza(idDoc);
+    }
+
+    std::mt19937 rng;
+    QList<int> gestiuni;
+    QList<int> produse;
+    MotorStoc motor{f.db, true};
+    StocLaData stocLaData{f.db, 2};
+};
+
+TEST(ProprietatiStoc, RandomSequencesAgreeWithTheModelAfterEveryStep)
+{
+    for (unsigned seed : {11u, 2024u, 77777u}) {
+        SCOPED_TRACE(seed);
+        Secventa s(seed);
+        for (int pas = 0; pas < 50; ++pas) {
+            s.pas();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            s.verifica(pas);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        // The run did go through every path.
+        EXPECT_GT(s.model.alocari.size(), 15);
+    }
+    platform::ui::destroyAllInstances();
+}
+
+} // namespace
