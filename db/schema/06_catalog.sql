@@ -12,6 +12,10 @@ CREATE TABLE denreper (
 );
 ALTER SEQUENCE denreper_iddenreper_seq OWNED BY denreper.iddenreper;
 CREATE INDEX ix_denreper_denreper_ro ON denreper (upper(denreper_ro));
+-- Lists ordered by name stop after their row limit without sorting the catalogue.
+CREATE INDEX ix_denreper_ordine ON denreper (denreper_ro);
+-- Searches by the beginning of the name (LIKE 'TEXT%' on the upper-case name).
+CREATE INDEX ix_denreper_inceput ON denreper (upper(denreper_ro) text_pattern_ops);
 
 -- Products. Flags are 1 or NULL; pret / faratva are filled only by the
 -- importers and the inventory sheet; idcotatva_19 keeps the VAT rate a
@@ -52,6 +56,9 @@ CREATE INDEX ix_nomenclator_iddenreper ON nomenclator (iddenreper);
 CREATE INDEX ix_nomenclator_cod ON nomenclator (cod);
 CREATE INDEX ix_nomenclator_codbare ON nomenclator (codbare);
 CREATE INDEX ix_nomenclator_idcotatva ON nomenclator (idcotatva);
+-- Searches by the beginning of the code or of the secondary code.
+CREATE INDEX ix_nomenclator_cod_inceput ON nomenclator (upper(cod) text_pattern_ops);
+CREATE INDEX ix_nomenclator_codbare_inceput ON nomenclator (upper(codbare) text_pattern_ops);
 
 -- A product in a warehouse: its sale price there and its settings.
 -- faratva 1: pret is without VAT, 0: pret includes VAT.

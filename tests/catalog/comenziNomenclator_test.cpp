@@ -1,0 +1,44 @@
+// The main-menu commands of the catalogue open their windows.
+#include "catalog/comenziNomenclator.h"
+
+#include "app/principal.h"
+#include "catalog/gestPrima.h"
+#include "catalog/gestPrimaLocatii.h"
+#include "catalog/nomenclator.h"
+#include "catalog/prelAccize.h"
+#include "catalog/prelGrupaProdus.h"
+#include "catalog/prelUM.h"
+#include "fixturaNomenclator.h"
+#include "support/scripteddialogs.h"
+
+#include <QDialog>
+
+namespace {
+
+using ComenziNomenclatorTest = NomenclatorTest;
+
+TEST_F(ComenziNomenclatorTest, EachCommandShowsItsWindowModally)
+{
+    leagaComenziNomenclator();
+    const QList<QPair<QString, QDialog *>> comenzi = {
+        {QStringLiteral("Preluarenomenclatorproduse1"), nomenclatorFM()},
+        {QStringLiteral("Gestiuni"), gestPrimaFM()},
+        {QStringLiteral("locatiiInGestiune"), gestPrimaLocatiiFM()},
+        {QStringLiteral("GrupeCategoriiproduse1"), prelGrupaProdusFM()},
+        {QStringLiteral("Unitatidemasura1"), umFM()},
+        {QStringLiteral("NomenclatorAccize1"), prelAccizeFM()},
+    };
+    QDialog *aratata = nullptr;
+    testsupport::ModalHookGuard hook([&](QDialog *d) {
+        aratata = d;
+        return 0;
+    });
+    for (const auto &c : comenzi) {
+        aratata = nullptr;
+        EXPECT_TRUE(principalFM()->esteComandaLegata(c.first)) << c.first.toStdString();
+        principalFM()->executaComanda(c.first);
+        EXPECT_EQ(aratata, c.second) << c.first.toStdString();
+    }
+}
+
+} // namespace
