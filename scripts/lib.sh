@@ -4,7 +4,7 @@
 PACKAGES="g++ cmake ninja-build pkg-config ccache libgtest-dev libgmock-dev qt6-base-dev libqt6sql6-odbc
 qt6-serialport-dev unixodbc unixodbc-dev odbc-postgresql postgresql-15 postgresql-client-15
 libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev libssl-dev poppler-utils fonts-dejavu-core
-openssl socat xvfb xauth curl python3"
+openssl socat xvfb xauth curl python3 libbenchmark-dev"
 
 PG_BIN=/usr/lib/postgresql/15/bin
 ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,9 +32,9 @@ install_packages() {
 }
 
 build_project() {
-    local build_dir=$1
+    local build_dir=$1 build_type=${2:-RelWithDebInfo}
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/merivalto-ccache}
-    cmake -S "$ROOT_DIR" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null \
+    cmake -S "$ROOT_DIR" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null \
         || die "cmake configure failed"
     cmake --build "$build_dir" -- ${NINJA_JOBS:+-j$NINJA_JOBS} || die "build failed"
 }
