@@ -131,3 +131,27 @@ TEST(Dialogs, ModalShowingGoesThroughTheHook)
 }
 
 } // namespace
+
+namespace {
+
+class TnumaraInchideriFM : public platform::ui::Form
+{
+public:
+    int inchideri = 0;
+
+protected:
+    void FormClose(platform::ui::CloseAction &) override { ++inchideri; }
+};
+
+TEST(Form, ClosingRunsTheCloseHandlerOnce)
+{
+    TnumaraInchideriFM w;
+    w.show();
+    w.close();
+    EXPECT_EQ(w.inchideri, 1);
+    w.show();
+    w.reject();
+    EXPECT_EQ(w.inchideri, 2);
+}
+
+} // namespace

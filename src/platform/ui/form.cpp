@@ -72,7 +72,11 @@ void Form::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The dialog's own close rejects it, which passes through done(): the
+    // handlers have run already.
+    m_closing = true;
     QDialog::closeEvent(event);
+    m_closing = false;
 }
 
 void Form::done(int r)
