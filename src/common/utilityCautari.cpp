@@ -135,19 +135,8 @@ QString TutilityFM::citesteCampTextPeBucati(const QString &tabela, const QString
 QString TutilityFM::citesteCampTextLung(const QString &tabela, const QString &coloana, const QString &coloanaCheie,
                                         const QString &valoare)
 {
-    QString conditie;
-    Parametri parametri;
-    if (!coloanaCheie.trimmed().isEmpty()) {
-        if (valoare.trimmed().isEmpty())
-            return QString();
-        conditie = QStringLiteral(" where ") + coloanaCheie + QStringLiteral(" = :pidinregistrare");
-        parametri.append({QStringLiteral("pidinregistrare"), valoareCheie(valoare)});
-    }
-    return citesteTextInBucati(
-        bd(), QStringLiteral("select length(") + coloana + QStringLiteral(") as lungimesir from ") + tabela + conditie,
-        QStringLiteral("select substr(") + coloana + QStringLiteral(", :pstart, :pmarime) as observatii from ") + tabela
-            + conditie,
-        parametri, marimeBucata());
+    // The same reading in pieces under the name other windows use.
+    return citesteCampTextPeBucati(tabela, coloana, coloanaCheie, valoare);
 }
 
 int TutilityFM::numaraRanduriTabela(const QString &tabela)
