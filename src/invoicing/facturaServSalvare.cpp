@@ -1,0 +1,7 @@
+#include "invoicing/facturaServ.h"
+
+// Placeholder: filled in by its module.
+
+void TfacturaServFM::initSalvare()
+{
+}
