@@ -4,7 +4,7 @@
 #include "catalog/alegeMaterial.h"
 
 #include "app/principal.h"
-#include "fixturaNomenclator.h"
+#include "support/fixturaNomenclator.h"
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
 #include "support/scripteddialogs.h"

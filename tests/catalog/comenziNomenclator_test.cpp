@@ -8,7 +8,7 @@
 #include "catalog/prelAccize.h"
 #include "catalog/prelGrupaProdus.h"
 #include "catalog/prelUM.h"
-#include "fixturaNomenclator.h"
+#include "support/fixturaNomenclator.h"
 #include "support/scripteddialogs.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 // removing from the lists, bringing back and deleting a location.
 #include "catalog/gestPrimaLocatii.h"
 
-#include "fixturaNomenclator.h"
+#include "support/fixturaNomenclator.h"
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
 #include "support/scripteddialogs.h"

@@ -3,7 +3,7 @@
 #include "catalog/gestPrima.h"
 
 #include "app/principal.h"
-#include "fixturaNomenclator.h"
+#include "support/fixturaNomenclator.h"
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
 #include "support/scripteddialogs.h"

@@ -2,7 +2,7 @@
 // no product carries them.
 #include "catalog/prelAccize.h"
 
-#include "fixturaNomenclator.h"
+#include "support/fixturaNomenclator.h"
 #include "platform/db/query.h"
 #include "support/scripteddialogs.h"
 

@@ -2,7 +2,7 @@
 // case, hiding removed groups, deleting a group no received line carries.
 #include "catalog/prelGrupaProdus.h"
 
-#include "fixturaNomenclator.h"
+#include "support/fixturaNomenclator.h"
 #include "platform/db/query.h"
 #include "support/scripteddialogs.h"
 

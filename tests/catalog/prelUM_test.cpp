@@ -2,7 +2,7 @@
 // unit no document line and no product uses, handing back the current unit.
 #include "catalog/prelUM.h"
 
-#include "fixturaNomenclator.h"
+#include "support/fixturaNomenclator.h"
 #include "platform/db/query.h"
 #include "support/scripteddialogs.h"
 

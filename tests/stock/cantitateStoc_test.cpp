@@ -1,5 +1,5 @@
 // Exact quantities: the server's texts read and written back without drift.
-#include "fixturaStoc.h"
+#include "support/fixturaStoc.h"
 
 #include "stock/cantitateStoc.h"
 #include "stock/motorStoc.h"

@@ -1,5 +1,5 @@
 // Two computers selling the same product at the same moment.
-#include "fixturaStoc.h"
+#include "support/fixturaStoc.h"
 
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"

@@ -1,5 +1,5 @@
 // Charging exits to entry lines, and giving the charges back.
-#include "fixturaStoc.h"
+#include "support/fixturaStoc.h"
 
 #include "platform/db/database.h"
 #include "platform/ui/instances.h"

@@ -1,7 +1,7 @@
 // Random sequences of receipts, exit documents and cancellations on a few
 // products, checked after every step against a plain in-memory model of the
 // batch balances, the charges and the stock at a date. The seeds are fixed.
-#include "fixturaStoc.h"
+#include "support/fixturaStoc.h"
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"

@@ -1,5 +1,5 @@
 // Quantities at a date, batch balances and the batches of a warehouse.
-#include "fixturaStoc.h"
+#include "support/fixturaStoc.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"

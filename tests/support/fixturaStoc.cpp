@@ -1,4 +1,4 @@
-#include "fixturaStoc.h"
+#include "support/fixturaStoc.h"
 
 #include "platform/db/query.h"
 #include "stock/cantitateStoc.h"

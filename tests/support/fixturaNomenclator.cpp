@@ -1,4 +1,4 @@
-#include "fixturaNomenclator.h"
+#include "support/fixturaNomenclator.h"
 
 #include "app/principal.h"
 #include "common/utility.h"
