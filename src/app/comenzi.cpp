@@ -4,6 +4,9 @@
 #include "admin/comenziSerieValuta.h"
 #include "catalog/comenziNomenclator.h"
 #include "catalog/comenziParteneri.h"
+#include "invoicing/comenziDelegat.h"
+#include "invoicing/comenziFactura.h"
+#include "invoicing/comenziRegistruFacturi.h"
 
 void leagaComenzileFerestrelor()
 {
@@ -11,4 +14,7 @@ void leagaComenzileFerestrelor()
     leagaComenziSerieValuta();
     leagaComenziParteneri();
     leagaComenziNomenclator();
+    leagaComenziFactura();
+    leagaComenziDelegat();
+    leagaComenziRegistruFacturi();
 }

@@ -372,6 +372,23 @@ public:
     void ok1CBClick();
     void iesireBBClick();
     // @section stare (members added by the lifecycle module go here)
+    // The condensed-line options (maiMulteCB, niv1RB, niv2RB) are enabled
+    // unless the 2/A4, 3/A4 or BLANCO layout is ticked.
+    void activeazaOptiuniCondensare();
+    // A fill mode is set: the caller has loaded a document.
+    bool esteModUmplere() const;
+    // Code of the payment method the payment box shows; "" when it shows none.
+    QString codModPlataCurent() const;
+
+private:
+    void citesteAfisajClient();
+    void selecteazaMonedeleListelor();
+    void selecteazaPrimulContEmitent();
+    void afiseazaCampuriLot();
+    void afiseazaCampuriLivrare();
+    void latimiColoaneCasa();
+
+public:
     // @end stare
 
     // ---------------------------------------- line list (facturaServLinii.cpp)
@@ -381,6 +398,42 @@ public:
     void initializeazaCampuriLinie();
     void adapteazaFormatLaNumarulDeLinii();
     // @section linii
+    // Context menu of the line list (listaPM) and the spreadsheet export buttons.
+    QAction *StergePozitiaCurenta1 = nullptr;
+    QAction *AnuleazaCoeficientPozitie1 = nullptr; // disabled until the discounts module connects it
+    QAction *AnuleazaCoeficientiToate1 = nullptr;  // disabled until the discounts module connects it
+    QAction *SalveazaTemporar1 = nullptr;
+    QAction *RefaDinTemporar1 = nullptr;
+    QAction *ImportFactura1 = nullptr;             // no import window here: always disabled
+    QAction *SetareColoane1 = nullptr;
+    QAction *SalveazaLatimeColoane1 = nullptr;
+    QPushButton *exportExcelBB = nullptr;
+    QPushButton *exportExcel2BB = nullptr;
+    // "Sterge Pozitia Curenta" of the context menu and of the main menu:
+    // refused while the previous invoice's preview is open.
+    void StergePozitiaCurenta1Click();
+    // Key Delete in the list: deletes without that check, then loads the line now selected.
+    void ListView2KeyDelete();
+    // Click on a column title; the column as the list numbers it (0 = the caption).
+    void ListView2ColumnClick(int coloana);
+    void SalveazaTemporar1Click();
+    void RefaDinTemporar1Click();
+    void SetareColoane1Click();
+    void SalveazaLatimeColoane1Click();
+    void exportExcelBBClick();
+    void exportExcel2BBClick();
+    // Order of two lines by their VAT rate when option 44 is on (negative,
+    // 0, positive); 0 for every pair otherwise. A rate that is not a whole
+    // number raises std::invalid_argument.
+    int comparaLiniiDupaTva(int linie1, int linie2);
+    // The line indexes in the order that comparison gives (stable): the
+    // unsaved preview copies the lines in this order; the list is not changed.
+    QList<int> ordineLiniiDupaTva();
+    // How a line is drawn: a product line checked for stock, a product line
+    // sold without stock check (red on the red tint), a free-text line (green
+    // on the info-tip background).
+    enum class CuloareLinie { Produs, ProdusFaraValidareStoc, TextLiber };
+    CuloareLinie culoareLinie(int linie) const;
     // @end linii
 
     // ------------------------------------------ totals (facturaServTotaluri.cpp)
@@ -391,6 +444,35 @@ public:
     void calculeazaTotalAcciza(QString &totalAcciza);
     bool existaCoeficientiPePozitii();
     // @section totaluri
+    // Mode 2 of the totals: the report writers run while coeftemp and
+    // totaluripartialetvatemp hold the rows of the invoice, right before each
+    // table is dropped. The printing module installs them (normally
+    // completeazaLiniiCoeficientiRaport / completeazaTotaluriPartialeTvaRaport,
+    // with formularInCompletare set); when empty, mode 2 builds and drops the
+    // tables without writing report lines.
+    std::function<void()> scrieCoeficientiInRaport;
+    std::function<void()> scrieTotaluriPartialeInRaport;
+    // Parts of the totals: coefficient amounts (base and VAT as texts) and the
+    // per-rate rows (mode 2 only).
+    void calculeazaTotaluriCoeficienti(QString &bazaCoeficienti, QString &tvaCoeficienti, int mod);
+    void calculeazaTotaluriPartialeTva(int mod);
+    // The two temporary tables of the connection (same columns).
+    void stergeTabelaCoeficienti();
+    bool creeazaTabelaCoeficienti();
+    bool adaugaCoeficientTemporar(const QString &descriere, const QString &pozitie, const QString &baza,
+                                  const QString &tva, double cotaTva, double coeficient);
+    void stergeTabelaTotaluriPartialeTva();
+    bool creeazaTabelaTotaluriPartialeTva();
+    bool adaugaTotalPartialTva(const QString &descriere, const QString &pozitie, const QString &baza,
+                               const QString &tva, double cotaTva, double coeficient);
+    // Handlers of the VAT-mode combo and boxes.
+    void tvaDiferitCBClick();
+    void modTaxTVaDBLCBCloseUp();
+    void modTaxTVaDBLCBKeyUp();
+    void modTaxTVaDSDataChange();
+    void tvaLaIncasareCBClick();
+    // Id of the invoice-wide VAT mode (0: none chosen).
+    int idModTva() const;
     // @end totaluri
 
     // ------------- series, number, dates, currency, issuer (facturaServAntet.cpp)
@@ -398,6 +480,43 @@ public:
     void afiseazaCursEchivalent();
     void adaugaCursFacturareInObservatii();
     // @section antet
+    void stergeTabelaRepereTemp();
+    // Handlers of the header, currency, issuer-account and delegate controls.
+    void dataEBClick();
+    void dataEBExit();
+    void dataEBChange();
+    void seriaDBLCBCloseUp();
+    void seriaDSDataChange();
+    void proformaCBClick();
+    void ofertaCBClick();
+    void DefinesteSerieNoua1Click();
+    void StergeCorelareSerieGestiune1Click();
+    void tastezRBClick();
+    void autoRBClick();
+    void serieChiDBLCBCloseUp();
+    void monedaDBLCBCloseUp();
+    void echivalentMonedaDBLCBCloseUp();
+    void afiseazaValoareInRONCBClick();
+    void cursSchimbEBKeyPress(QChar &tasta);
+    void cursSchimbEBChange();
+    void PreluareCursValutar1Click();
+    void VizualizareCursValutar1Click();
+    void VizualizeazaCursBNR1Click();
+    void ConvertestePret1Click();
+    void emiContBancaDBLCB1Click();
+    void BitBtn2Click();
+    void dataLivrareEBClick();
+    void nuModificaOraCBClick();
+    void afiseazaCodProdusCBClick();
+    // Context menus of the series combo, the currency controls and the price box.
+    QMenu *seriaPM = nullptr;
+    QMenu *monedaPM = nullptr;
+    QAction *DefinesteSerieNoua1 = nullptr;
+    QAction *StergeCorelareSerieGestiune1 = nullptr;
+    QAction *PreluareCursValutar1 = nullptr;
+    QAction *VizualizareCursValutar1 = nullptr;
+    QAction *VizualizeazaCursBNR1 = nullptr;
+    QAction *ConvertestePret1 = nullptr;
     // @end antet
 
     // -------------------------------------------- buyer (facturaServCumparator.cpp)
@@ -406,6 +525,32 @@ public:
     void completeazaTermenPlata();
     void pornesteNotaSold();
     // @section cumparator
+    // compuneSqlListaFirme() leaves the buyer list's statement (no ORDER BY) in sqlListaFirme.
+    platform::Query *reduceriGrupeQ = nullptr;       // the buyer's discount coefficients per product group
+    platform::ui::DbGrid *reduceriGrupeDBG = nullptr; // shown only while it has rows
+    QPushButton *Button1 = nullptr;                   // "X" of firmaBlocataPanel
+    QAction *Agendafirma1 = nullptr;                  // items of agendaFirmaPM
+    QAction *Stabilestelimitadecreditare1 = nullptr;
+    QAction *Seteazatermendeplatapentrufacturilaclienti1 = nullptr;
+    QAction *Situatieincasarifacturiemise1 = nullptr;
+    // idfirma of the buyer row, 0 when the list is closed or empty.
+    int idFirmaCumparator() const;
+    // The buyer change: everything on the window that follows the current buyer row.
+    void listaFirmeDSDataChange();
+    void Edit1KeyPress(QChar &key);
+    void Edit2KeyPress(QChar &key);
+    void EditCautareDblClick(); // Edit1, Edit2, Edit5
+    void DBGrid1TitleClick(int coloana);
+    void DBGrid1MouseUp();      // also a key released in the grid
+    bool esteRandPunctLucru(int rand) const; // rows drawn in bold
+    void BitBtn3Click();
+    void Agendafirma1Click();
+    void Stabilestelimitadecreditare1Click();
+    void Seteazatermendeplatapentrufacturilaclienti1Click();
+    void Situatieincasarifacturiemise1Click();
+    void tiparesteSoldCBClick();
+    void Button1Click();
+    void timerTiparesteSoldTimer();
     // @end cumparator
 
     // ----------------- lots, bonus, price history, markup (facturaServLoturi.cpp)
@@ -413,6 +558,42 @@ public:
     void afiseazaBonusCantitate();
     QString citestePretFurnizorUltimaReceptie(const QString &idReper);
     // @section loturi
+    QMenu *verificaStocLotPM = nullptr; // context menu of lotEB
+    QAction *SelecteazaLOT1 = nullptr;
+    QAction *VerificaSTOCLOT1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;     // "X" of bonusPanel
+    // Commands added to the context menus of descrServEB, pretEB and cantEB.
+    QAction *BonusCantitate1 = nullptr;
+    QAction *Selecteazapretdinlivrarileanterioare1 = nullptr;
+    QAction *Afiseazalistacuultimelepreturi1 = nullptr;
+    QAction *AfiseazaPreturiDiscount1 = nullptr; // cantEB
+    QAction *AfiseazaPreturiDiscount2 = nullptr; // pretEB
+    void VerificaSTOCLOT1Click();
+    void dataExpirareEBClick();
+    void dataExpirareEBKeyPress(QChar &key);
+    void dataExpirareEBKeyUp(int key);
+    void BonusCantitate1Click();
+    void BitBtn1Click();
+    void Selecteazapretdinlivrarileanterioare1Click();
+    void Afiseazaultimelepreturideintraredelafurnizoripentruprodusulselectat1Click();
+    void AfiseazaPreturiDiscount1Click();
+    void AfiseazaPreturiDiscount2Click();
+    // Markup of a price over the supplier price and the price from a markup, as
+    // texts; empty when a text is missing or unreadable, or on a division by zero.
+    QString calculeazaAdaosProcentual(const QString &pret, const QString &pretFurnizor, const QString &cotaTva,
+                                      bool cuTva);
+    QString calculeazaPretDinAdaos(const QString &adaos, const QString &pretFurnizor, const QString &cotaTva,
+                                   bool cuTva);
+    void adaosProcentualEBEnter();
+    void adaosProcentualEBExit();
+    void adaosProcentualEBKeyPress(QChar &key);
+    void ultimulPretFurnizorEBEnter();
+    void ultimulPretFurnizorEBExit();
+    void ultimulPretFurnizorEBKeyPress(QChar &key);
+    void cuTvaRBClick();
+    void faraTvaRBClick();
+    // Leaving pretEB in an offer: the markup of the typed price over the supplier price.
+    void actualizeazaAdaosDinPret();
     // @end loturi
 
     // ----------------------------------------- product lookup (facturaServProdus.cpp)
@@ -423,21 +604,129 @@ public:
                                   const QString &um, double pret, const QString &codValuta,
                                   const QString &faraTva, int idCotaTva, int idGestiune);
     // @section produs
+    void codReperEBExit();
+    void descrServEBExit();
+    void completeazaAutomatDenumireaCBClick();
+    // The picker button and the menu items: start the picker on the
+    // warehouse it was left on, then pick.
+    void adprodDinNomBBClick();
+    // Opens the picker by name or by code with a search text; a warehouse
+    // above 0 is the one the picker opens on.
+    void deschideAlegereProdus(bool dupaDenumire, const QString &text, int idGestiune = 0);
+    // Ctrl+F in the entry fields: the picker with an empty search text.
+    void cautaProdusInNomenclator();
+    void afiseazaDepartamentGrupaCasa();
+    void idreperEBChange();
+    void denGestDSDataChange();
+    // Reopens the warehouses of the product in idreperEB at the invoice date.
+    void redeschideGestiuniProdus();
+    // Reloads the units of measure of umLCB.
+    void incarcaUnitatiMasura();
+    void cantEBKeyPress(QChar &tasta);
+    void pretEBKeyPress(QChar &tasta);
+    void tvaEBKeyPress(QChar &tasta);
+    bool descrServEBKeyDown(int tasta, Qt::KeyboardModifiers modificatori);
+    bool codReperEBKeyDown(int tasta, Qt::KeyboardModifiers modificatori);
+    bool cantEBKeyDown(int tasta, Qt::KeyboardModifiers modificatori);
+    bool pretEBKeyDown(int tasta, Qt::KeyboardModifiers modificatori);
+    bool tvaEBKeyDown(int tasta, Qt::KeyboardModifiers modificatori);
+    bool umLCBKeyDown(int tasta, Qt::KeyboardModifiers modificatori);
+    void descrServEBDblClick();
+    void codReperEBDblClick();
+    // A value as a fixed text with thousand separators and exactly that many
+    // decimals, and as a plain number (no grouping, only the decimals it has),
+    // both in the process-wide separators.
+    QString textNumarFix(double valoare, int zecimale) const;
+    QString textNumarSimplu(double valoare) const;
     // @end produs
 
     // ------------------------------------------ adding a line (facturaServAdaugare.cpp)
     void adaugaBBClick();
     QString calculeazaValoareLinie(const QString &cantitate, const QString &pret);
     // @section adaugare
+    // Checks the line-entry fields before they become a line; false when
+    // refused (its message shown or the focus moved).
+    bool verificaLinie();
     // @end adaugare
 
     // ------------------------------------------------ saving (facturaServSalvare*.cpp)
     // @section salvare
+    // "SALVEAZA si genereaza FACTURA": checks, one transaction, then printing
+    // and the reset (facturaServSalvare.cpp; the rows are written by
+    // SalvareFacturaServ, facturaServSalvare.h).
+    void salveazaBBClick();
+    // The checks before a save, a fiscal receipt or a preview; false after
+    // the message that refused (facturaServSalvareVerificari.cpp).
+    bool valideazaFactura();
+    void maiMulteCBClick();
+    void ActiveazaValidareadeStoc1Click();
+    // The print sequence after a committed save, given the invoice's document
+    // id and the receipt document id (0 when none). Set by the printing
+    // module; tests replace it. Its failures never undo the save.
+    std::function<void(int idDoc, int idDocChitanta)> tiparesteFacturaSalvata;
+    // Ids written by the last successful save (0 for a blank invoice).
+    int idDocFacturaSalvata = 0;
+    int idFacturaSalvata = 0;
+    int idDocChitantaSalvata = 0;
     // @end salvare
 
     // ---------------------------------------------- printing (facturaServTiparire*.cpp)
     void aranjeazaFormatFactura();
     // @section tiparire
+    // Printing the invoice (facturaServTiparire*.cpp). The fill helpers that
+    // take report components are in TiparireFacturaServ (facturaServTiparire.h).
+    //
+    // The report form being filled while a fill routine asks for the totals
+    // in mode 2 (null otherwise): completeazaLiniiCoeficientiRaport and
+    // completeazaTotaluriPartialeTvaRaport write into its summary memos
+    // QRMemo1 (texts), QRMemo2 (amounts without VAT) and QRMemo3 (VAT).
+    QObject *formularInCompletare = nullptr;
+    // "Vizualizare FACTURA NESALVATA".
+    void vizualizFactBBClick();
+    // The print after a committed save (installed into tiparesteFacturaSalvata).
+    void tiparesteDupaSalvare(int idDocFactura, int idDocChitanta);
+    // The layout the window's boxes and options choose (saved or unsaved).
+    enum class FormularFactura {
+        FacturaChitanta,
+        TreiFacturiChitante,
+        TreiFacturiPePagina,
+        DouaFacturiChitante,
+        DouaFacturiPePagina,
+        ClientDedicat,
+        DouaCoduri,
+        Standard
+    };
+    FormularFactura alegeFormularFactura(bool nesalvata);
+    void tiparesteFactura(int idDocFactura);
+    void tiparesteFacturaDouaCoduri(int idDocFactura);
+    void vizualizeazaFacturaNesalvata();
+    void vizualizeazaFacturaNesalvataDouaCoduri();
+    // Layouts with several copies, with the receipt, or of the one customer:
+    // filled by their own modules.
+    void tiparesteFacturaChitanta(int mod, int idDocChitanta);
+    void tiparesteTreiFacturiChitante(int mod);
+    void tiparesteTreiFacturiPePagina(int mod);
+    void tiparesteDouaFacturiChitante(int mod);
+    void tiparesteDouaFacturiPePagina(int mod);
+    void tiparesteFacturaClientDedicat(int idDocFactura);
+    void vizualizeazaFacturaNesalvataClientDedicat();
+    // The receipt issued with the invoice: mode 1 unsaved preview (id 0), 2 saved.
+    void tiparesteChitanta(int mod, int idDocChitanta);
+    void completeazaEmitentChitanta();
+    void completeazaIntocmitChitanta();
+    // The lines of an unsaved invoice in the temporary table reperetemp.
+    bool creeazaTabelaRepereTemp();
+    // Discount lines (from coeftemp) and per-rate subtotals (from
+    // totaluripartialetvatemp) into the summary memos of formularInCompletare;
+    // called by the totals in mode 2 while those tables hold the rows.
+    void completeazaLiniiCoeficientiRaport();
+    void completeazaTotaluriPartialeTvaRaport();
+    // Texts of the invoice as printed and stored.
+    QString compuneTextModPlata();
+    QString compuneTextCotaTva(bool pentruRaport);
+    // Page geometry of the standard form being filled, A4 or A5
+    // (aranjeazaFormatFactura() takes "Factura A5" from the window).
+    void aranjeazaFormatFactura(bool a5);
     // @end tiparire
 
 protected:

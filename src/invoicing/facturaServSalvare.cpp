@@ -1,7 +1,203 @@
+// "SALVEAZA si genereaza FACTURA": from the click to an empty window ready for
+// the next invoice. The checks and confirmations run first; the window is
+// then read once and the rows are written in one transaction on the
+// company connection (SalvareFacturaServ); after the commit come the
+// marketplace stock update, the print and the reset.
 #include "invoicing/facturaServ.h"
+#include "invoicing/facturaServSalvare.h"
+#include "invoicing/facturaServSalvareInterne.h"
 
-// Placeholder: filled in by its module.
+#include "admin/setariDiverse.h"
+#include "app/principal.h"
+#include "common/utility.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+#include <QUrl>
+
+using salvarefactura::mesaj;
+using salvarefactura::textEroare;
+
+namespace {
+
+void mesajFacturaNesalvata(const std::exception &e)
+{
+    mesaj(QStringLiteral("Factura nu a fost salvata.!\r\n\r\n") + textEroare(e),
+          QStringLiteral("Eroare la salvarea facturii"));
+}
+
+bool intreaba(const QString &text, const QString &titlu)
+{
+    return platform::ui::ask({titlu, text, platform::ui::Icon::Question, platform::ui::Yes | platform::ui::No,
+                              platform::ui::No})
+        == platform::ui::Yes;
+}
+
+// Asks the marketplace connector to refresh the stock of every product of
+// the invoice that the marketplace lists, one request a second. Errors end
+// the step silently: the invoice is saved already.
+void actualizeazaStocMarketplace(TfacturaServFM &f)
+{
+    try {
+        platform::Database &db = principalFM()->facturareDB;
+        platform::Query q(db);
+        q.setSql(QStringLiteral("select count(*) nr FROM marketplace_emag "));
+        q.open();
+        if (q.field(0).asInteger() <= 0)
+            return;
+        const QString adresa = utilityFM()->citesteSetareAlta(6);
+        for (int i = 0; i < f.numarLinii(); ++i) {
+            const QString idReper = f.textLinie(i, f.colIdReper).trimmed();
+            if (idReper.isEmpty())
+                continue;
+            platform::Query ean(db);
+            ean.setSql(QStringLiteral("SELECT ean FROM nomenclatoredi WHERE idreper = :pidreper"));
+            ean.setParam(QStringLiteral("pidreper"), idReper.toInt());
+            ean.open();
+            const QString cod = ean.isEmpty() ? QString() : ean.field(0).asString().trimmed();
+            if (cod.isEmpty())
+                continue;
+            platform::Query listat(db);
+            listat.setSql(QStringLiteral("SELECT count(*) FROM marketplace_emag WHERE trim(CAST(ean AS text)) = :pean"));
+            listat.setParam(QStringLiteral("pean"), cod);
+            listat.open();
+            if (listat.field(0).asInteger() <= 0)
+                continue;
+            utilityFM()->incarcaPaginaWeb(adresa + QStringLiteral("/emag/updateStocToMarketPlaceEmag?ean=")
+                                              + QString::fromLatin1(QUrl::toPercentEncoding(cod)),
+                                          false);
+            QThread::msleep(1000);
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
 
 void TfacturaServFM::initSalvare()
 {
+    connect(salveazaBB, &QPushButton::clicked, this, [this] { salveazaBBClick(); });
+    connect(maiMulteCB, &QCheckBox::clicked, this, [this] { maiMulteCBClick(); });
+}
+
+void TfacturaServFM::salveazaBBClick()
+{
+    try {
+        if (!nuModificaOraCB->isChecked())
+            oraLivrareME->setText(utilityFM()->citesteOraServer());
+        if (!verificaListareAnterioara() || !valideazaFactura())
+            return;
+    } catch (const std::exception &e) {
+        mesajFacturaNesalvata(e);
+        return;
+    }
+
+    if (blancoCB->isChecked()
+        && !intreaba(QStringLiteral("ATENTIE!\r\nAti bifat optiunea Factura BLANCO - se va genera un document gol!\r\n"
+                                    "Contunati generarea unei FACTURI BLANCO ?"),
+                     QStringLiteral("ATENTIONARE")))
+        return;
+    if (DBLookupComboBox1->keyValue() == QLatin1String("99") && !DBLookupComboBox1->currentText().trimmed().isEmpty()
+        && preiaDocIncasareCB->isChecked() && emiteBonFiscalBB->isVisibleTo(this)
+        && !intreaba(QStringLiteral("ATENTIE!\r\nBonul fiscal a fost emis?\r\nContinuati salvarea si generarea facturii "
+                                    "fara emiterea bonului fiscal?\r\n\r\nYES - se emite factura fara emiterea bonul "
+                                    "fiscal\r\nNO - nu se salveaza si nu se emite factura cu posibilitatea reluarii "
+                                    "operatiunii"),
+                     QStringLiteral("ATENTIONARE"))) {
+        emiteBonFiscalBB->setFocus();
+        return;
+    }
+
+    // The window as it stands; a text that is not a number or a date stops
+    // here, before anything is written.
+    DateFacturaServ date;
+    try {
+        date = colecteazaDateFactura(*this);
+    } catch (const std::exception &e) {
+        mesajFacturaNesalvata(e);
+        return;
+    }
+
+    platform::Database &db = principalFM()->facturareDB;
+    RezultatSalvareFactura rezultat;
+    try {
+        db.startTransaction();
+    } catch (const std::exception &e) {
+        mesajFacturaNesalvata(e);
+        return;
+    }
+    try {
+        rezultat = SalvareFacturaServ(db, date).scrie();
+        db.commit();
+    } catch (const std::exception &e) {
+        try {
+            db.rollback();
+        } catch (const std::exception &) {
+        }
+        mesajFacturaNesalvata(e);
+        return;
+    }
+
+    numarFacturaText = rezultat.nrFactura;
+    textSerieNumarFactura = rezultat.textSerieNumar;
+    numarFacturaAlocat = rezultat.numarFactura;
+    idDocFacturaSalvata = rezultat.idDoc;
+    idFacturaSalvata = rezultat.idFactura;
+    idDocChitantaSalvata = rezultat.idDocChitanta;
+    if (date.plata.genereazaChitanta())
+        zileEB->setText(rezultat.numarChitanta);
+
+    // After the commit nothing undoes the invoice.
+    // (The text for the mobile printer, option 155, and the sale contract,
+    // option 147, have no routine in this program yet.)
+    actualizeazaStocMarketplace(*this);
+    if (tiparesteFacturaSalvata) {
+        try {
+            tiparesteFacturaSalvata(rezultat.idDoc, rezultat.idDocChitanta);
+        } catch (const std::exception &e) {
+            platform::ui::error(textEroare(e), QStringLiteral("Eroare"));
+        }
+    }
+    reinitializeazaFereastra();
+    modDocumentPreluat = false;
+    modComandaService = false;
+
+    // The series list shows the counter just written.
+    if (serieQ->isActive()) {
+        const QString idSerie = QString::number(date.idSerie);
+        try {
+            serieQ->refresh();
+            serieQ->locate(QStringLiteral("idseriedoc"), date.idSerie);
+            seriaDBLCB->reload();
+            seriaDBLCB->setKeyValue(idSerie);
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+void TfacturaServFM::maiMulteCBClick()
+{
+    const bool bifat = maiMulteCB->isChecked();
+    niv1RB->setEnabled(bifat);
+    niv2RB->setEnabled(bifat);
+    niv1RB->setAutoExclusive(false);
+    niv2RB->setAutoExclusive(false);
+    niv1RB->setChecked(bifat);
+    niv2RB->setChecked(false);
+    niv1RB->setAutoExclusive(true);
+    niv2RB->setAutoExclusive(true);
+}
+
+void TfacturaServFM::ActiveazaValidareadeStoc1Click()
+{
+    platform::ui::showModal(setariDiverseFM());
+    afiseazaCampStoc();
 }

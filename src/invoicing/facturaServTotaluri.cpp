@@ -1,26 +1,439 @@
+// The totals of the invoice being composed (walked from the line list at
+// every call), the coefficient amounts, the per-rate rows of a printed
+// invoice and the invoice-wide VAT mode.
 #include "invoicing/facturaServ.h"
 
-// Placeholder: filled in by its module.
+#include "app/principal.h"
+#include "common/utility.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/formatsettings.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// Every routine that formats or reads amounts works in the company's separators.
+void puneSeparatoriFirma()
+{
+    platform::FormatSettings &format = platform::formatSettings();
+    format.thousandSeparator = principalFM()->separatorMii;
+    format.decimalSeparator = principalFM()->separatorZecimal;
+}
+
+// A column text as a number: the company's thousand separator removed, empty is 0.
+double numar(const QString &text)
+{
+    return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
+}
+
+// x rounded to cents, halves to even (the processor's rounding).
+double rotunjesteLaBani(double x)
+{
+    return std::nearbyint(x / 0.01) * 0.01;
+}
+
+// Adds one unit at the last digit of a digit string.
+QString adaugaUnu(QString cifre)
+{
+    for (int i = cifre.size() - 1; i >= 0; --i) {
+        if (cifre[i] != QLatin1Char('9')) {
+            cifre[i] = QChar(cifre[i].unicode() + 1);
+            return cifre;
+        }
+        cifre[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + cifre;
+}
+
+// A total as the window shows it: the value taken to 15 significant digits,
+// then to 2 decimals (halves away from zero), thousands grouped, in the
+// process-wide separators ("1.234,56").
+QString textTotal(double valoare)
+{
+    QString intreg = QStringLiteral("0");
+    QString fractie;
+    const bool negativ = valoare < 0;
+    if (valoare != 0.0 && std::isfinite(valoare)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.14e", std::fabs(valoare));
+        const QString s = QString::fromLatin1(text);
+        const int e = s.indexOf(QLatin1Char('e'));
+        const QString cifre = s.left(e).remove(QLatin1Char('.'));
+        const int inainte = s.mid(e + 1).toInt() + 1;
+        if (inainte <= 0) {
+            fractie = QString(-inainte, QLatin1Char('0')) + cifre;
+        } else if (inainte >= cifre.size()) {
+            intreg = cifre + QString(inainte - cifre.size(), QLatin1Char('0'));
+        } else {
+            intreg = cifre.left(inainte);
+            fractie = cifre.mid(inainte);
+        }
+    }
+    fractie += QStringLiteral("000");
+    QString cifre = intreg + fractie.left(2);
+    if (fractie.at(2) >= QLatin1Char('5'))
+        cifre = adaugaUnu(cifre);
+    intreg = cifre.left(cifre.size() - 2);
+    while (intreg.size() > 1 && intreg.startsWith(QLatin1Char('0')))
+        intreg.remove(0, 1);
+    fractie = cifre.right(2);
+    const platform::FormatSettings &format = platform::formatSettings();
+    if (!format.thousandSeparator.isNull())
+        for (int i = intreg.size() - 3; i > 0; i -= 3)
+            intreg.insert(i, format.thousandSeparator);
+    const bool zero = intreg == QLatin1String("0") && fractie == QLatin1String("00");
+    return (negativ && !zero ? QStringLiteral("-") : QString()) + intreg + format.decimalSeparator + fractie;
+}
+
+// One statement on the window's connection.
+void executa(const QString &sql)
+{
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(sql);
+    q.exec();
+}
+
+const QString coloaneTabelaTemporara = QStringLiteral(
+    " ( descrcoef CHAR(250), coeficient NUMERIC(11,2), pozfact INTEGER, v1 NUMERIC(11, 3), v2 NUMERIC(11, 3), "
+    "cotatva NUMERIC(5, 2) )");
+
+bool adaugaRandTemporar(const QString &tabela, const QString &descriere, const QString &pozitie,
+                        const QString &baza, const QString &tva, double cotaTva, double coeficient)
+{
+    try {
+        platform::Query q(principalFM()->facturareDB);
+        q.setSql(QStringLiteral("insert into ") + tabela
+                 + QStringLiteral("( descrcoef, coeficient, pozfact, v1, v2, cotatva) "
+                                  "values( :pdescr, :pcoeficient, :ppozfact, :pv1, :pv2, :pcotatva )"));
+        q.setParam(QStringLiteral("pdescr"), descriere);
+        q.setParam(QStringLiteral("pcoeficient"), coeficient);
+        q.setParam(QStringLiteral("ppozfact"), pozitie.trimmed().toInt());
+        q.setParam(QStringLiteral("pv1"), utilityFM()->textInNumar(baza));
+        q.setParam(QStringLiteral("pv2"), utilityFM()->textInNumar(tva));
+        q.setParam(QStringLiteral("pcotatva"), rotunjesteLaBani(cotaTva));
+        q.exec();
+        return true;
+    } catch (const platform::DbError &) {
+        return false;
+    } catch (const std::invalid_argument &) {
+        return false;
+    }
+}
+
+} // namespace
 
 void TfacturaServFM::initTotaluri()
 {
+    modTaxTVaQ->setSql(QStringLiteral("select idtiptva, tiptva, scrieincoloanatva, scrie, ordine from tiptva"));
+    modTaxTVaQ->addSql(QStringLiteral("union"));
+    modTaxTVaQ->addSql(QStringLiteral("select 0,'Selecteaza daca e cazul', NULL, 0, -1 from tiptva"));
+    modTaxTVaQ->addSql(QStringLiteral("order by ordine, 1"));
+    modTaxTVaDBLCB->setDataset(modTaxTVaQ, QStringLiteral("idtiptva"), QStringLiteral("tiptva"));
+    modTaxTVaDBLCB->setToolTip(
+        QStringLiteral("Selecteaza alta forma de taxare TVA care se aplica la nivel de intreaga factura"));
+    connect(modTaxTVaQ, &platform::Query::reopened, this, [this] {
+        modTaxTVaDBLCB->reload();
+        modTaxTVaDSDataChange();
+    });
+    connect(modTaxTVaQ, &platform::Query::moved, this, [this] { modTaxTVaDSDataChange(); });
+    // The list follows the mode chosen in the combo.
+    connect(modTaxTVaDBLCB, &QComboBox::currentIndexChanged, this, [this] {
+        const QString cheie = modTaxTVaDBLCB->keyValue();
+        if (modTaxTVaQ->isActive() && !cheie.isEmpty())
+            modTaxTVaQ->locate(QStringLiteral("idtiptva"), cheie.toInt());
+    });
+    // A choice with the mouse or the keyboard (close-up and key release).
+    connect(modTaxTVaDBLCB, &QComboBox::activated, this, [this] { modTaxTVaDBLCBCloseUp(); });
+
+    totalFactEB->setText(QStringLiteral("0.00"));
+    totalFactEB->setStyleSheet(QStringLiteral("QLineEdit { background: #C0DCC0; }"));
+    tvaLaIncasareCB->setToolTip(QStringLiteral("Scrie pe factura TVA LA INCASARE"));
+    connect(tvaDiferitCB, &QCheckBox::clicked, this, [this] { tvaDiferitCBClick(); });
+    connect(tvaLaIncasareCB, &QCheckBox::clicked, this, [this] { tvaLaIncasareCBClick(); });
 }
 
-void TfacturaServFM::afiseazaTotaluri()
-{
-}
+// ---------------------------------------------------------------- totals
 
 void TfacturaServFM::calculeazaTotaluriFactura(QString &baza, QString &tva, QString &total, int mod)
 {
-    Q_UNUSED(mod); baza = tva = total = QStringLiteral("0,00");
+    TutilityFM *u = utilityFM();
+    puneSeparatoriFirma();
+    double b = 0;
+    double v = 0;
+    for (int i = 0; i < numarLinii(); ++i) {
+        const QString cantitate = textLinie(i, colCantitate);
+        const QString pret = textLinie(i, colPretNomenclator);
+        const QString cota = textLinie(i, colCotaTva);
+        const QString faraTva = textLinie(i, colFaraTva);
+        const double bazaLinie = rotunjesteLaBani(u->calculeazaValoareFaraTva(cantitate, pret, cota, faraTva));
+        const double brutLinie = u->calculeazaValoareCuTva(cantitate, pret, cota, faraTva);
+        puneSeparatoriFirma();
+        b += bazaLinie;
+        v += brutLinie - bazaLinie;
+    }
+
+    QString bazaCoeficienti;
+    QString tvaCoeficienti;
+    calculeazaTotaluriCoeficienti(bazaCoeficienti, tvaCoeficienti, mod);
+    b += numar(bazaCoeficienti);
+    v += numar(tvaCoeficienti);
+
+    if (mod == 2)
+        calculeazaTotaluriPartialeTva(mod);
+
+    const int modTva = idModTva();
+    double t = 0;
+    if (modTva == 1 || modTva == 4) {
+        v = 0;
+        t = b;
+    } else {
+        t = b + v;
+    }
+    // The rounding gap of the total always goes into the VAT.
+    const long double totalRotunjit = rotunjesteLaBani(t);
+    if (totalRotunjit
+        != static_cast<long double>(rotunjesteLaBani(v)) + static_cast<long double>(rotunjesteLaBani(b))) {
+        v = rotunjesteLaBani(t) - rotunjesteLaBani(b);
+        t = rotunjesteLaBani(t);
+        b = rotunjesteLaBani(b);
+    }
+    puneSeparatoriFirma();
+    baza = textTotal(b);
+    tva = textTotal(v);
+    total = textTotal(t);
+}
+
+void TfacturaServFM::calculeazaTotaluriCoeficienti(QString &bazaCoeficienti, QString &tvaCoeficienti, int mod)
+{
+    TutilityFM *u = utilityFM();
+    puneSeparatoriFirma();
+    bool tabela = false;
+    if (mod == 2) {
+        stergeTabelaCoeficienti();
+        tabela = creeazaTabelaCoeficienti();
+    }
+    bool randuriScrise = tabela;
+    double cb = 0;
+    double cv = 0;
+    for (int i = 0; i < numarLinii(); ++i) {
+        if (textLinie(i, colProcentCoef).trimmed().isEmpty())
+            continue;
+        const double baza = u->calculeazaValoareFaraTva(textLinie(i, colCantitate), textLinie(i, colPretNomenclator),
+                                                        textLinie(i, colCotaTva), textLinie(i, colFaraTva));
+        puneSeparatoriFirma();
+        const double k = numar(textLinie(i, colProcentCoef));
+        const double c = numar(textLinie(i, colTvaCoeficient));
+        const double a = baza * k / 100;
+        const double d = a * (1 + c / 100) - a;
+        // A row that cannot be written leaves the report without coefficient
+        // lines; the amounts still count in the totals.
+        if (randuriScrise)
+            randuriScrise = adaugaCoeficientTemporar(textLinie(i, colDescriereCoef), QString::number(i + 1),
+                                                     textTotal(a), textTotal(d), c, k);
+        cb += a;
+        cv += d;
+    }
+    bazaCoeficienti = textTotal(cb);
+    tvaCoeficienti = textTotal(cv);
+    if (!tabela)
+        return;
+    if (!randuriScrise) {
+        platform::ui::message(QStringLiteral("A aparut o eroare la calcularea coeficientilor"),
+                              QStringLiteral("Mesaj eroare"), platform::ui::Icon::Error);
+    } else if (scrieCoeficientiInRaport) {
+        scrieCoeficientiInRaport();
+    }
+    stergeTabelaCoeficienti();
+}
+
+void TfacturaServFM::calculeazaTotaluriPartialeTva(int mod)
+{
+    if (mod != 2 || principalFM()->optiune163 != 0)
+        return;
+    stergeTabelaTotaluriPartialeTva();
+    if (!creeazaTabelaTotaluriPartialeTva())
+        return;
+    puneSeparatoriFirma();
+    for (int i = 0; i < numarLinii(); ++i) {
+        const QString textCota = textLinie(i, colCotaTva);
+        const double r = numar(textCota);
+        const double k = numar(textLinie(i, colProcentCoef));
+        double v = rotunjesteLaBani(numar(textLinie(i, colPretNomenclator)) * numar(textLinie(i, colCantitate)));
+        double a = v * k / 100;
+        double s = 0;
+        double t = 0;
+        if (textLinie(i, colFaraTva) == QLatin1String("1")) {
+            t = rotunjesteLaBani(r * v / 100);
+            s = a * r / 100;
+        } else {
+            const double d = 1 + r / 100;
+            s = rotunjesteLaBani(a - a / d);
+            a = rotunjesteLaBani(a / d);
+            const double b = rotunjesteLaBani(v / d);
+            t = v - b;
+            v = b;
+        }
+        adaugaTotalPartialTva(QStringLiteral("Cota TVA ") + textCota + QStringLiteral(" % "), QString::number(i + 1),
+                              textTotal(a + v), textTotal(s + t), rotunjesteLaBani(r), 0);
+    }
+    if (scrieTotaluriPartialeInRaport)
+        scrieTotaluriPartialeInRaport();
+    stergeTabelaTotaluriPartialeTva();
 }
 
 void TfacturaServFM::calculeazaTotalAcciza(QString &totalAcciza)
 {
-    totalAcciza.clear();
+    puneSeparatoriFirma();
+    double suma = 0;
+    bool areAcciza = false;
+    for (int i = 0; i < numarLinii(); ++i) {
+        const QString acciza = textLinie(i, colAcciza);
+        areAcciza = areAcciza || !acciza.trimmed().isEmpty();
+        suma += numar(textLinie(i, colCantitate)) * numar(acciza);
+    }
+    totalAcciza = areAcciza ? textTotal(suma) : QString();
 }
 
 bool TfacturaServFM::existaCoeficientiPePozitii()
 {
+    for (int i = 0; i < numarLinii(); ++i)
+        if (!textLinie(i, colProcentCoef).trimmed().isEmpty())
+            return true;
     return false;
+}
+
+void TfacturaServFM::afiseazaTotaluri()
+{
+    QString baza;
+    QString tva;
+    QString total;
+    calculeazaTotaluriFactura(baza, tva, total, 1);
+    if (DBLookupComboBox1->keyValue().toInt() == 2) {
+        valChiEB->setText(total);
+        valoarePlataEB->setText(total);
+    }
+    totalFactEB->setText(total);
+    valoarePlataEB->setText(total);
+    sumaIncasataEB2->setText(totalFactEB->text());
+    sumaIncasataEB3->setText(QStringLiteral("0"));
+    sumaIncasataEB4->setText(QStringLiteral("0"));
+    // The rest to pay follows from these amounts in the payment module.
+    utilityFM()->afiseazaPozitieInDocument(ListView2, pozTotalLL);
+}
+
+// ------------------------------------------------------- temporary tables
+
+void TfacturaServFM::stergeTabelaCoeficienti()
+{
+    try {
+        executa(QStringLiteral("drop table if exists coeftemp"));
+    } catch (const platform::DbError &) {
+    }
+}
+
+bool TfacturaServFM::creeazaTabelaCoeficienti()
+{
+    try {
+        executa(QStringLiteral("create temporary table coeftemp") + coloaneTabelaTemporara);
+        return true;
+    } catch (const platform::DbError &) {
+        platform::ui::message(QStringLiteral("A aparut o eroare la calcularea coeficientilor"),
+                              QStringLiteral("Mesaj eroare"), platform::ui::Icon::Error);
+        stergeTabelaCoeficienti();
+        return false;
+    }
+}
+
+bool TfacturaServFM::adaugaCoeficientTemporar(const QString &descriere, const QString &pozitie, const QString &baza,
+                                              const QString &tva, double cotaTva, double coeficient)
+{
+    return adaugaRandTemporar(QStringLiteral("coeftemp"), descriere, pozitie, baza, tva, cotaTva, coeficient);
+}
+
+void TfacturaServFM::stergeTabelaTotaluriPartialeTva()
+{
+    try {
+        executa(QStringLiteral("drop table if exists totaluripartialetvatemp"));
+    } catch (const platform::DbError &) {
+    }
+}
+
+bool TfacturaServFM::creeazaTabelaTotaluriPartialeTva()
+{
+    try {
+        executa(QStringLiteral("create temporary table totaluripartialetvatemp") + coloaneTabelaTemporara);
+        return true;
+    } catch (const platform::DbError &) {
+        platform::ui::message(QStringLiteral("A aparut o eroare la calcularea totaluripartialetvatemp"),
+                              QStringLiteral("Mesaj eroare"), platform::ui::Icon::Error);
+        stergeTabelaTotaluriPartialeTva();
+        return false;
+    }
+}
+
+bool TfacturaServFM::adaugaTotalPartialTva(const QString &descriere, const QString &pozitie, const QString &baza,
+                                           const QString &tva, double cotaTva, double coeficient)
+{
+    return adaugaRandTemporar(QStringLiteral("totaluripartialetvatemp"), descriere, pozitie, baza, tva, cotaTva,
+                              coeficient);
+}
+
+// --------------------------------------------------------------- VAT mode
+
+int TfacturaServFM::idModTva() const
+{
+    return modTaxTVaDBLCB->keyValue().toInt();
+}
+
+void TfacturaServFM::tvaDiferitCBClick()
+{
+    afiseazaTotaluri();
+}
+
+void TfacturaServFM::modTaxTVaDBLCBCloseUp()
+{
+    switch (idModTva()) {
+    case 1:
+        tvaDiferitCB->setChecked(false);
+        break;
+    case 2:
+    case 3:
+        Memo1->appendPlainText(QStringLiteral("Taxare TVA conform ART. ... paragraf ... aliniat ... din COD FISCAL."));
+        tvaDiferitCB->setChecked(true);
+        break;
+    default:
+        tvaDiferitCB->setChecked(true);
+        break;
+    }
+    afiseazaTotaluri();
+}
+
+void TfacturaServFM::modTaxTVaDBLCBKeyUp()
+{
+    modTaxTVaDBLCBCloseUp();
+}
+
+void TfacturaServFM::modTaxTVaDSDataChange()
+{
+    if (!modTaxTVaQ->isActive() || modTaxTVaQ->isEmpty() || modTaxTVaQ->recNo() < 0)
+        return;
+    modTaxTVaDBLCB->setToolTip(QStringLiteral("Tip TVA : ") + modTaxTVaQ->field(QStringLiteral("tiptva")).asString());
+}
+
+void TfacturaServFM::tvaLaIncasareCBClick()
+{
+    QFont font = tvaLaIncasareCB->font();
+    font.setBold(tvaLaIncasareCB->isChecked());
+    tvaLaIncasareCB->setFont(font);
 }

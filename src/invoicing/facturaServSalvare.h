@@ -1,0 +1,255 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class TfacturaServFM;
+
+namespace platform {
+class Database;
+}
+
+// Saving a free invoice, proforma invoice or offer of the invoice entry window.
+//
+// The window reads itself once, on the GUI thread, into DateFacturaServ: every
+// text converted, every choice resolved (a text that is not a number or a date
+// stops the save there, before anything is written). SalvareFacturaServ then
+// writes the rows on the connection it is given, inside the caller's
+// transaction, touching neither the window nor the session; so the same
+// routine serves the window and any connection of another thread.
+
+// One invoice line as the save writes it.
+struct LinieFacturaServ
+{
+    QString denumire;          // the item caption
+    QString cod;               // trimmed
+    bool areCantitate = false; // the quantity text is not blank
+    double cantitate = 0;
+    QString um;
+    double pret = 0;           // in the basis that faraTva states
+    double valoare = 0;        // quantity x price, money-rounded to 2 decimals
+    QString faraTva;           // "1" without VAT, "0" with VAT
+    bool areCoeficient = false;
+    double coeficient = 0;
+    QString descriereCoeficient;
+    QVariant cotaTvaCoeficient; // NULL when blank
+    bool areCotaTva = false;
+    double cotaTva = 0;
+    int idReper = 0;            // 0: a free-text line
+    int idGestiune = 0;
+    QVariant idReperAvizStorno; // the reversed line, NULL when none
+    QVariant idAcciza;
+    QVariant valAcciza;
+    QVariant taxareInversa;
+    QVariant dataExpirare;      // "yyyy-m-d" or NULL
+    QString dataExpirareText;   // as typed, for the composed name
+    QVariant lot;
+    QVariant idReperNirLot;
+    bool bonus = false;
+    QVariant codAlternativ;
+    int idReperNir = 0;         // the receipt line the exit goes to; 0 none
+    QString faraValidareStoc;   // "0": entered with stock validation
+};
+
+// The payment zone as texts, for the payment text and the payment rows.
+struct PlataFacturaServ
+{
+    int codModPlata = 0;        // 0: no method chosen
+    QString denumireModPlata;   // the method's name as the combo shows it
+    bool docBanca = false;      // the method's docbanca is 1
+    bool preiaDocument = false; // "document"
+    bool chitantaAutomata = false;        // "genereaza automat nr. chitanta" ticked
+    bool chitantaAutomataVizibila = false;
+    int idSerieChitanta = 0;
+    QString radacinaChitanta;
+    QString numarChitanta;      // zileEB: receipt number (code 2) or due days
+    bool zileVizibil = false;
+    QString dataScadenta;
+    QVariant dataScadentaSql;   // "yyyy-m-d", NULL when blank
+    bool dataScadentaVizibila = false;
+    QString valoareChitanta;    // valChiEB as shown
+    double valoareChitantaNumar = 0;
+    QString seriaDocPlata;
+    QString dataDocPlata;
+    QVariant dataDocPlataSql;   // "yyyy-m-d"; the invoice date when blank
+    QString valoarePlataText;
+    double valoarePlata = 0;
+    QString denumireModPlataBf[3];
+    double sumaIncasataBf[3] = {0, 0, 0};
+    bool areSumaBf[3] = {false, false, false};
+    double restDePlata = 0;
+    bool butonBonFiscalVizibil = false; // the fiscal receipt was not printed from the window
+    QString contBancarEmitent;          // the issuer account shown on the invoice
+    bool optiune31 = false;
+
+    bool esteBonFiscal() const { return codModPlata == 99 && !denumireModPlata.trimmed().isEmpty(); }
+    bool genereazaChitanta() const { return codModPlata == 2 && chitantaAutomata && preiaDocument; }
+};
+
+struct DateFacturaServ
+{
+    // Kind and number
+    bool blanco = false;
+    bool proforma = false;
+    bool oferta = false;
+    bool numarTastat = false;   // issued in the field: the number is typed
+    QString numarTastatText;    // trimmed
+    int idSerie = 0;
+    QString radacinaSerie;
+    QString data;               // "dd.mm.yyyy"
+    QString dataSql;            // "yyyy-m-d"
+    QDate dataFactura;
+
+    // Document and invoice header
+    QString descriere;          // as typed
+    QString observatii;         // obsnir; null text: the column is left out
+    QString observatiiBeneficiar;
+    int idFirma = 0;
+    QVariant idFirmaPunctLucru;
+    QString codValuta;
+    QString codValutaEchivalent;
+    QVariant cursSchimb;        // the typed rate when the equivalent currency differs
+    QString stare;
+    int idTipTva = 0;
+    bool tvaLaIncasare = false;
+    QVariant dataLivrare;
+    QVariant oraLivrare;
+    QString cotaTvaText;
+    int idEmiContBanca = 0;
+    QString alteDate;
+    bool a5 = false;
+    int modelFactura = 0;       // option 5
+    QVariant rataSchimb;
+    QVariant codValutaEchivalentFactura;
+    QVariant factChi;           // layout code or NULL
+    bool factChiCuChitanta = false;    // "Factura Format 1/A4" ticked and shown
+    bool factChi2X2 = false;
+    bool factChi3X3 = false;
+    bool maiMulte = false;
+    bool nivel1 = false;
+    bool nivel2 = false;
+
+    // Totals
+    double baza = 0;
+    double tva = 0;
+    double total = 0;
+    QVariant acciza;
+    QVariant bazaEchivalent;
+    QVariant tvaEchivalent;
+    QVariant codValutaEchivalentTotaluri;
+
+    // Lines
+    QVector<LinieFacturaServ> linii;
+    bool afiseazaCodProdus = false;
+    int zecimalePret = 2;
+    QVariant cursSchimbLinii;
+    QVariant idTipTvaLinii;
+    QVariant cardFidelitate;
+    QVariant cardFidelitateCotaDiscount;
+
+    // Side rows
+    bool areContBancar = false;
+    QString nrContBancar;
+    int idContBancar = 0;
+    QString numeDelegat;
+    QString prenumeDelegat;
+    QString serieBuletin;
+    QString numarBuletin;
+    int idMijlocTransport = 0;
+    QString numarTransport;     // without spaces
+    PlataFacturaServ plata;
+    QString cursSchimbText;     // the rate as typed, for the receipt
+    QVariant cursSchimbPlata;   // the rate of payments in a foreign currency
+    int idLogBonFiscal = 0;
+    bool comandaService = false;
+    int idComandaService = 0;
+
+    // Session
+    QString numeUtilizator;
+    int idAngajat = 0;
+    QString numeCalculator;
+    bool validareStoc = false;  // option 2
+    bool numeCuLot = false;     // option 70
+    bool numeCuDataExpirare = false; // option 71
+    bool numeCuCodBare = false; // option 149
+};
+
+struct RezultatSalvareFactura
+{
+    int idDoc = 0;
+    int idFactura = 0;
+    int idDocChitanta = 0;
+    QString nrFactura;          // series root followed by the number
+    int numarFactura = 0;       // taken from the series (automatic mode)
+    QString textSerieNumar;
+    QString numarChitanta;      // the receipt number, re-read in automatic mode
+};
+
+class SalvareFacturaServ
+{
+public:
+    SalvareFacturaServ(platform::Database &db, const DateFacturaServ &date);
+
+    // The rows of one invoice, inside the caller's open transaction. Every
+    // failure is raised (after the writer's own message) for the caller to
+    // roll back.
+    RezultatSalvareFactura scrie();
+    // The same in one transaction of its own: committed, or rolled back and raised.
+    static RezultatSalvareFactura salveaza(platform::Database &db, const DateFacturaServ &date);
+
+    // The payment text printed on the invoice and stored in cecchitanta.
+    static QString compuneTextModPlata(const PlataFacturaServ &plata, const QString &data, const QString &codValuta);
+    // R2 of the totals per VAT rate: hundredths, ties to the even neighbour.
+    static double rotunjesteLaPar(double valoare);
+
+private:
+    void citesteNumarChitanta();
+    void genereazaNumarFactura();
+    int salveazaDocumentFactura();
+    int salveazaFactura(int idDoc);
+    void salveazaContBancarFactura(int idFactura);
+    void salveazaFacturiPePagina(int idFactura);
+    void salveazaTotaluriTva(int idFactura);
+    void leagaComandaServiceDeFactura(int idDoc);
+    void leagaBonFiscalDeFactura(int idDoc, int idFactura);
+    void salveazaRepereFactura(int idDoc);
+    QString sqlMiscareIesire(const LinieFacturaServ &linie, QList<QPair<QString, QVariant>> &parametri);
+    QMap<QPair<int, int>, int> citesteMetodeStoc();
+    void alocaIesire(const LinieFacturaServ &linie, int idMiscare, QMap<QPair<int, int>, int> &metode);
+    QString compuneDenumireLinie(const LinieFacturaServ &linie);
+    int salveazaDelegat();
+    void asociazaDelegatFirma(int idDelegat);
+    void salveazaExpediere(int idDelegat, int idDoc, int idFactura);
+    void salveazaBlanco(const QString &tipDoc, const QString &numar, const QString &alteDate, bool a5,
+                        int idEmiContBanca);
+    void stergeBlanco(const QString &numar);
+    void actualizeazaNumarAjunsSerie();
+    void salveazaNumarChitanta();
+    int salveazaChitanta(int idFactura);
+    void salveazaPlataLaEmitere(int idDocChitanta, int idFactura);
+    int insereazaPlata(const QString &nrDocPlata, double valoare, const QVariant &idDocChitanta,
+                       const QVariant &idLogBonFiscal, const QVariant &denumireModPlataBf);
+    void adaugaPlataFactura(int idFactura, int idPlata, double valoare);
+
+    platform::Database &m_db;
+    const DateFacturaServ &m_date;
+    RezultatSalvareFactura m_rezultat;
+    bool m_delegatLegatDeFirma = false;
+};
+
+// Reads the window into the data of one save (GUI thread). Raises
+// std::invalid_argument for a text that is not a number or a date. With the
+// 2/A4 or 3/A4 layout it joins the remarks memo into one line first, as the
+// printed remarks of those layouts need.
+DateFacturaServ colecteazaDateFactura(TfacturaServFM &fereastra);
+
+// The payment text of the window (stored in cecchitanta and printed).
+QString compuneTextModPlataFactura(TfacturaServFM &fereastra);
+// The VAT-rate text of the invoice header (stored in cota); with the flag the
+// "TVA LA INCASARE" words are added, as printed.
+QString compuneTextCotaTvaFactura(TfacturaServFM &fereastra, bool cuTvaLaIncasare);

@@ -1,0 +1,237 @@
+// The lines of a saved free invoice, their stock exits and the totals per VAT rate.
+#include "invoicing/facturaServSalvare.h"
+#include "invoicing/facturaServSalvareInterne.h"
+
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "stock/metodaStoc.h"
+#include "stock/motorStoc.h"
+
+#include <QMap>
+
+using namespace salvarefactura;
+
+namespace {
+
+QVariant textSauNul(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+QString SalvareFacturaServ::compuneDenumireLinie(const LinieFacturaServ &linie)
+{
+    QString denumire = linie.denumire;
+    if (m_date.afiseazaCodProdus && !linie.cod.isEmpty())
+        denumire += QStringLiteral(" (") + linie.cod + QLatin1Char(')');
+    if (m_date.numeCuCodBare && linie.idReper > 0) {
+        platform::Query q(m_db);
+        pregateste(q, QStringLiteral("SELECT codbare FROM nomenclator WHERE idreper = :pidreper "),
+                   {{QStringLiteral("pidreper"), linie.idReper}});
+        q.open();
+        const QString codBare = q.isEmpty() ? QString() : q.field(0).asString();
+        if (!codBare.isEmpty())
+            denumire += QLatin1Char('(') + codBare + QLatin1Char(')');
+    }
+    if (m_date.numeCuLot && !linie.lot.isNull())
+        denumire += QStringLiteral(" (LOT") + linie.lot.toString() + QLatin1Char(')');
+    if (m_date.numeCuDataExpirare && !linie.dataExpirareText.isEmpty())
+        denumire += QStringLiteral(" (Exp.") + linie.dataExpirareText + QLatin1Char(')');
+    return denumire;
+}
+
+void SalvareFacturaServ::salveazaRepereFactura(int idDoc)
+{
+    const DateFacturaServ &d = m_date;
+    const bool miscaStoc = !d.proforma && !d.oferta;
+    QMap<QPair<int, int>, int> metode = miscaStoc ? citesteMetodeStoc() : QMap<QPair<int, int>, int>();
+    for (int i = 0; i < d.linii.size(); ++i) {
+        const LinieFacturaServ &l = d.linii.at(i);
+        try {
+            Insert ins(QStringLiteral("repereaviz"));
+            ins.camp(QStringLiteral("iddoc"), idDoc)
+                .camp(QStringLiteral("cod"), l.cod)
+                .camp(QStringLiteral("denprodus"), compuneDenumireLinie(l))
+                .camp(QStringLiteral("pretfaratva"), numar(l.pret))
+                .camp(QStringLiteral("valfaratva"), numar(l.valoare))
+                .camp(QStringLiteral("pozfact"), i + 1)
+                .camp(QStringLiteral("nrzecimalepu"), d.zecimalePret);
+            if (l.areCantitate)
+                ins.camp(QStringLiteral("cantitate"), numar(l.cantitate)).camp(QStringLiteral("um"), l.um);
+            if (l.areCoeficient)
+                ins.camp(QStringLiteral("coeficient"), numar(l.coeficient))
+                    .camp(QStringLiteral("descrcoef"), l.descriereCoeficient)
+                    .camp(QStringLiteral("cotatvacoef"), l.cotaTvaCoeficient);
+            if (l.areCotaTva)
+                ins.camp(QStringLiteral("cotatva"), numar(l.cotaTva));
+            if (l.idReper > 0)
+                ins.camp(QStringLiteral("idreper"), l.idReper).camp(QStringLiteral("idgestiune"), l.idGestiune);
+            QVariant faraTva = textSauNul(l.faraTva);
+            if (l.faraTva == QLatin1String("1") || l.faraTva == QLatin1String("0"))
+                faraTva = l.faraTva.toInt();
+            ins.camp(QStringLiteral("idreperavizstorno"), l.idReperAvizStorno)
+                .camp(QStringLiteral("faratva"), faraTva)
+                .camp(QStringLiteral("idacciza"), l.idAcciza)
+                .camp(QStringLiteral("valacciza"), l.valAcciza)
+                .camp(QStringLiteral("taxareinversa"), l.taxareInversa)
+                .camp(QStringLiteral("cursschimb"), d.cursSchimbLinii);
+            if (l.idReper > 0)
+                ins.expresie(QStringLiteral("idgrupaprodus"),
+                             QStringLiteral("(SELECT idgrupaprodus FROM gest_nom WHERE idreper = :pidreper "
+                                            "AND idgestiune = :pidgestiune)"));
+            else
+                ins.camp(QStringLiteral("idgrupaprodus"), QVariant());
+            ins.expresie(QStringLiteral("dataexpirare"), QStringLiteral("CAST(:pdataexpirare AS DATE)"))
+                .parametru(QStringLiteral("pdataexpirare"), l.dataExpirare)
+                .camp(QStringLiteral("lot"), l.lot)
+                .camp(QStringLiteral("idrepernir"), l.idReperNirLot)
+                .camp(QStringLiteral("bonus"), l.bonus ? QVariant(1) : QVariant())
+                .camp(QStringLiteral("idtiptva"), d.idTipTvaLinii)
+                .camp(QStringLiteral("cardfidelitate"), d.cardFidelitate)
+                .camp(QStringLiteral("cardfidelitatecotadiscount"), d.cardFidelitateCotaDiscount)
+                .camp(QStringLiteral("codalternativ"), l.codAlternativ);
+
+            // One statement per line: the line, the translations of its
+            // product's name and, on an invoice, its stock exit.
+            Parametri parametri = ins.parametri();
+            QString sql = QStringLiteral("WITH linie AS (") + ins.sql(QStringLiteral("idreperaviz")) + QLatin1Char(')');
+            if (l.idReper > 0)
+                sql += QStringLiteral(", traduceri AS (INSERT INTO repereaviztraducere (idreperaviz, limba, traducere) "
+                                      "SELECT linie.idreperaviz, t.limba, t.denreper_tradus FROM linie, denrepertraducere t "
+                                      "WHERE t.iddenreper = (SELECT iddenreper FROM nomenclator WHERE idreper = :pidreper))");
+            const bool cuIesire = miscaStoc && l.idReper > 0;
+            if (cuIesire)
+                sql += QStringLiteral(", iesire AS (") + sqlMiscareIesire(l, parametri) + QLatin1Char(')');
+            sql += cuIesire ? QStringLiteral(" SELECT linie.idreperaviz, iesire.idmiscare FROM linie, iesire")
+                            : QStringLiteral(" SELECT linie.idreperaviz, NULL FROM linie");
+            platform::Query q(m_db);
+            pregateste(q, sql, parametri);
+            q.open();
+            if (cuIesire)
+                alocaIesire(l, q.field(1).asInteger(), metode);
+        } catch (const std::exception &e) {
+            mesaj(QStringLiteral("Eroare - salvare factura pozitia ") + QString::number(i + 1) + QStringLiteral("\r\n")
+                      + textEroare(e),
+                  QStringLiteral("Eroare"), platform::ui::Icon::Warning);
+            throw;
+        }
+    }
+}
+
+QString SalvareFacturaServ::sqlMiscareIesire(const LinieFacturaServ &l, Parametri &parametri)
+{
+    // The exit of the line just written (its id comes from "linie"); the
+    // quantity with its sign inverted: negative for a sale.
+    parametri.append({QStringLiteral("pcantitateiesire"), numar(-l.cantitate)});
+    parametri.append({QStringLiteral("pdatadociesire"), m_date.dataSql});
+    parametri.append({QStringLiteral("pumiesire"), l.um});
+    QString storno = QStringLiteral("NULL");
+    if (!l.idReperAvizStorno.isNull()) {
+        // The exit of the reversed line: its own document, this product and warehouse.
+        storno = QStringLiteral("(SELECT m.idmiscare FROM miscare m, repereaviz ra "
+                                "WHERE ra.idreperaviz = :pidreperavizstorno AND m.idreperaviz = ra.idreperaviz "
+                                "AND m.iddoc = ra.iddoc AND m.idreper = :pidreper AND m.idgestiune = :pidgestiune "
+                                "AND m.idtipmiscare = 2 ORDER BY m.idmiscare LIMIT 1)");
+    }
+    return QStringLiteral("INSERT INTO miscare (iddoc, idgestiune, idreper, cantitate, um, datadoc, idtipmiscare, "
+                          "idmiscarestorno, idreperaviz) SELECT :piddoc, :pidgestiune, :pidreper, "
+                          "CAST(:pcantitateiesire AS numeric), :pumiesire, CAST(:pdatadociesire AS DATE), 2, ")
+        + storno + QStringLiteral(", linie.idreperaviz FROM linie RETURNING idmiscare");
+}
+
+QMap<QPair<int, int>, int> SalvareFacturaServ::citesteMetodeStoc()
+{
+    // The stock methods of the products the lines allocate by method, read
+    // together; citesteMetodaStocProdus gives (and stores) the missing ones.
+    QMap<QPair<int, int>, int> metode;
+    if (!m_date.validareStoc)
+        return metode;
+    QStringList chei;
+    Parametri parametri;
+    for (const LinieFacturaServ &l : m_date.linii) {
+        if (l.idReper <= 0 || l.faraValidareStoc != QLatin1String("0") || l.idReperNir > 0)
+            continue;
+        const QString n = QString::number(chei.size());
+        chei << QStringLiteral("(:pr%1, :pg%1)").arg(n);
+        parametri.append({QStringLiteral("pr") + n, l.idReper});
+        parametri.append({QStringLiteral("pg") + n, l.idGestiune});
+    }
+    if (chei.isEmpty())
+        return metode;
+    platform::Query q(m_db);
+    pregateste(q,
+               QStringLiteral("SELECT m.idreper, m.idgestiune, m.idmetodastoc FROM metodastocreper m "
+                              "JOIN (VALUES ") + chei.join(QStringLiteral(", "))
+                   + QStringLiteral(") AS c (idreper, idgestiune) ON m.idreper = CAST(c.idreper AS integer) "
+                                    "AND m.idgestiune = CAST(c.idgestiune AS integer)"),
+               parametri);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const QPair<int, int> cheie{q.field(0).asInteger(), q.field(1).asInteger()};
+        if (!metode.contains(cheie) && q.field(2).asInteger() > 0)
+            metode.insert(cheie, q.field(2).asInteger());
+    }
+    return metode;
+}
+
+void SalvareFacturaServ::alocaIesire(const LinieFacturaServ &l, int idMiscare, QMap<QPair<int, int>, int> &metode)
+{
+    // Only a line entered with stock validation is allocated, while
+    // validation (option 2) is on.
+    if (!m_date.validareStoc || l.faraValidareStoc != QLatin1String("0"))
+        return;
+    int metoda = MetodaSelectiv;
+    if (l.idReperNir <= 0) {
+        const QPair<int, int> cheie{l.idReper, l.idGestiune};
+        if (!metode.contains(cheie))
+            metode.insert(cheie, citesteMetodaStocProdus(m_db, l.idReper, l.idGestiune, m_date.dataFactura));
+        metoda = metode.value(cheie);
+    }
+    MotorStoc(m_db, true).descarcaIesireDinStoc(l.idReperNir, idMiscare, -l.cantitate, metoda);
+}
+
+void SalvareFacturaServ::salveazaTotaluriTva(int idFactura)
+{
+    // Summed per rate in list order; one row per rate.
+    QVector<double> cote;
+    QMap<double, QPair<double, double>> sume;
+    for (const LinieFacturaServ &l : m_date.linii) {
+        const double r = l.areCotaTva ? l.cotaTva : 0.0;
+        const double c = l.areCoeficient ? l.coeficient : 0.0;
+        const double v = rotunjesteLaPar(l.pret * (l.areCantitate ? l.cantitate : 0.0));
+        const double k = rotunjesteLaPar(v * c * 0.01);
+        double net = 0;
+        double tva = 0;
+        if (l.faraTva == QLatin1String("1")) {
+            net = v + k;
+            tva = rotunjesteLaPar(v * r * 0.01) + rotunjesteLaPar(k * r * 0.01);
+        } else {
+            const double n = rotunjesteLaPar(v / (1 + r * 0.01));
+            const double m = rotunjesteLaPar(k / (1 + r * 0.01));
+            net = n + m;
+            tva = (v - n) + (k - m);
+        }
+        if (!sume.contains(r))
+            cote.append(r);
+        sume[r].first += net;
+        sume[r].second += tva;
+    }
+    if (cote.isEmpty())
+        return;
+    QStringList randuri;
+    Parametri parametri{{QStringLiteral("pidfactura"), idFactura}};
+    for (int i = 0; i < cote.size(); ++i) {
+        const double r = cote.at(i);
+        const QString n = QString::number(i);
+        randuri << QStringLiteral("(:pidfactura, CAST(:pcotatva%1 AS numeric), CAST(:ptotalfaratva%1 AS numeric), "
+                                  "CAST(:ptotaltva%1 AS numeric))").arg(n);
+        parametri.append({QStringLiteral("pcotatva") + n, numar(r)});
+        parametri.append({QStringLiteral("ptotalfaratva") + n, numar(sume[r].first)});
+        parametri.append({QStringLiteral("ptotaltva") + n, numar(sume[r].second)});
+    }
+    executa(m_db,
+            QStringLiteral("INSERT INTO facturatotaluritva (idfactura, cotatva, totalfaratva, totaltva) VALUES ")
+                + randuri.join(QStringLiteral(", ")),
+            parametri);
+}
