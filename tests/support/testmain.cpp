@@ -1,5 +1,7 @@
-// The main of every test program: widgets run offscreen, and ODBC reads and
-// writes a private folder of this process, never the user's own files.
+// The main of every test program: widgets run offscreen (MERIVALTO_TEST_QPA
+// names another platform, e.g. "xcb" under Xvfb for pictures of windows), and
+// ODBC reads and writes a private folder of this process, never the user's
+// own files.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -11,7 +13,8 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platforma = qgetenv("MERIVALTO_TEST_QPA");
+    qputenv("QT_QPA_PLATFORM", platforma.isEmpty() ? QByteArray("offscreen") : platforma);
     qputenv("LC_ALL", "C.UTF-8");
     std::setlocale(LC_ALL, "C.UTF-8");
 
