@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QColor;
+class TfacturaServFM;
+class TrapFactServ2007FM;
+
+namespace platform::report {
+class Band;
+class Image;
+class Label;
+class Memo;
+class ReportForm;
+}
+
+// The fill helpers of the invoice window's printing that take report
+// components: blocks, texts and totals written into the labels a fill routine
+// passes (one call per invoice copy on its page), and the small print helpers
+// the invoice forms share (black print, frame colour, VAT columns, buyer-block
+// widening, currency, equivalent in lei, positions of a discount).
+struct TiparireFacturaServ
+{
+    // The company code (digits of the fiscal code) of the one customer whose
+    // invoices print on the customer-specific layout while option 31 is on;
+    // empty: none but the sample company "0000000".
+    static QString &codClientFormularDedicat();
+    // True when the selected company is that customer or the sample company.
+    static bool esteFirmaClientDedicat();
+
+    using Label = platform::report::Label;
+    using Memo = platform::report::Memo;
+
+    // ---- blocks of the invoice window's forms
+    // The buyer: name, registry number, fiscal code, address (a foreign
+    // buyer's address names the country), county, account and bank. Dots for
+    // a blank invoice.
+    static void completeazaDateCumparator(TfacturaServFM &f, Label *nume, Label *nrRegCom, Label *codFiscal,
+                                          Label *adresa, Label *judet, Label *cont, Label *banca);
+    // The delegate, identity card, means of transport and its number. Dots
+    // for a blank invoice.
+    static void completeazaDateDelegat(TfacturaServFM &f, Label *delegat, Label *buletin, Label *transport,
+                                       Label *nrTransport);
+    // The issuer: name, registry number, address, county, fiscal code, share
+    // capital ("-" when empty), first printed account and its bank; the
+    // second and third accounts, the work point file and the issuer's other
+    // information into the memo (and into the window's alteDateMM).
+    static void completeazaDateEmitent(TfacturaServFM &f, Label *nume, Label *nrRegCom, Label *adresa,
+                                       Label *judet, Label *codFiscal, Label *capitalSocial, Label *cont,
+                                       Label *banca, Memo *memo);
+    static void completeazaObservatiiRaport(TfacturaServFM &f, Memo *memo);
+    static void completeazaObservatiiBeneficiarRaport(TfacturaServFM &f, Memo *memo);
+    static void completeazaModPlataRaport(TfacturaServFM &f, Label *modPlata);
+    static void seteazaInaltimeBandaDetaliu(TfacturaServFM &f, platform::report::Band *banda);
+    // Total without VAT, VAT (empty under VAT modes 1 and 4), total, excise,
+    // then the equivalent-currency row; emptied for a blank invoice.
+    static void completeazaTotaluriRaport(TfacturaServFM &f, const QString &baza, const QString &tva,
+                                          const QString &total, const QString &acciza, Label *acciza24,
+                                          Label *baza57, Label *tva58, Label *total59, Label *total60,
+                                          Label *moneda64, Label *baza65, Label *tva66, Label *bara67,
+                                          Label *text68, Label *total69);
+    static void completeazaEchivalentValutaRaport(TfacturaServFM &f, const QString &baza, const QString &tva,
+                                                  Label *total60, Label *moneda64, Label *baza65, Label *tva66,
+                                                  Label *bara67, Label *text68, Label *total69);
+    static void completeazaIntocmitRaport(TfacturaServFM &f, Label *nume, Label *cnp);
+    static void completeazaDataRaport(TfacturaServFM &f, Label *data);
+    static void completeazaMonedaRaport(TfacturaServFM &f, Label *legenda, Label *moneda, Label *moneda2);
+
+    // ---- shared print helpers
+    // The print style of every document: line and band-frame thickness
+    // (options 62, 63, 64 when above 1), black print (option 6), and no
+    // vertical lines (option 51), in that order.
+    static void aplicaStilRaport(platform::report::ReportForm *formular);
+    // Option 6: frames, shapes, band frames and label fonts in black.
+    static void aplicaTiparNegruRaport(platform::report::ReportForm *formular);
+    // The frame and pen colour of the report, its bands, shapes and rounded
+    // frames; colour 0 changes nothing.
+    static void coloreazaChenareRaport(platform::report::ReportForm *formular, int culoare);
+    // With a layout template active: the fixed captions, frames, column lines
+    // and the column captions leave the page, then every value field goes to
+    // the place the template gives it.
+    static void ascundeElementeFixeFactServ2007(TrapFactServ2007FM *formular);
+    static void aplicaSablonFacturaServ(TrapFactServ2007FM *formular);
+    // Invoice model 1: the VAT captions and cells take no room and the value
+    // column moves into their place.
+    static void ascundeColoaneTvaFactServ2007(TrapFactServ2007FM *formular, int modelFactura);
+    // A long buyer name (over 30) or address (over 70) widens the buyer block
+    // to the left, by at most 120 units; a smaller font beyond that.
+    static void latesteBlocCumparatorFacturaServ(TrapFactServ2007FM *formular, int lungimeNume, int lungimeAdresa);
+    // TOTAL row moved up for the equivalent row; the bar turns silver.
+    static void rearanjeazaTotalFactura(Label *total60, Label *moneda64, Label *baza57, Label *tva58, Label *bara67);
+    // The invoice currency into the two currency labels; all three empty for
+    // RON while option 34 is off.
+    static void afiseazaMonedaPeRaport(Label *legenda, Label *moneda, Label *moneda2, const QString &codValuta);
+    // Option 48: three blanks, the registry number, a blank and the fiscal code.
+    static QString formeazaTextRegComCodFiscal(const QString &nrRegCom, const QString &codFiscal);
+    // Option 49 and a receipt marked to show its rate: its value in lei and the rate.
+    static QString formeazaTextEchivalentLei(int idDocChitanta);
+    static QString compuneTextCoeficientTva(const QString &descriere, const QString &coeficient,
+                                            const QString &cotaTva);
+    // "poz." and the positions: a run of three or more as first-last, every
+    // other neighbour after ";". Empty for a count of 1 or less.
+    static QString compuneTextPozitii(const QList<int> &pozitii, int numar);
+    static QString compuneTextPozitiiCoeficient(const QString &descriere, const QString &cotaTva, int numar);
+    static QString compuneTextTotalPartialTva(const QString &cotaTva);
+};
