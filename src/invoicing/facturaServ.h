@@ -39,8 +39,9 @@ class LookupCombo;
 // facturaServTotaluri.cpp the totals and VAT modes, facturaServAntet.cpp the
 // series, number, dates, currency and issuer account, facturaServCumparator.cpp
 // the buyer, facturaServLoturi.cpp lots, bonus, price history and markup,
-// facturaServProdus.cpp the product lookup and facturaServAdaugare.cpp the
-// entry of a line.
+// facturaServProdus.cpp the product lookup, facturaServAdaugare.cpp the
+// entry of a line, facturaServSalvare*.cpp the save and
+// facturaServTiparire*.cpp the printing.
 class TfacturaServFM : public platform::ui::Form
 {
     Q_OBJECT
@@ -371,7 +372,6 @@ public:
     void reincarcaPozitiiPlataBonFiscal();
     void ok1CBClick();
     void iesireBBClick();
-    // @section stare (members added by the lifecycle module go here)
     // The condensed-line options (maiMulteCB, niv1RB, niv2RB) are enabled
     // unless the 2/A4, 3/A4 or BLANCO layout is ticked.
     void activeazaOptiuniCondensare();
@@ -389,7 +389,6 @@ private:
     void latimiColoaneCasa();
 
 public:
-    // @end stare
 
     // ---------------------------------------- line list (facturaServLinii.cpp)
     void renumeroteazaPozitii();
@@ -397,7 +396,6 @@ public:
     void incarcaLinieSelectata();
     void initializeazaCampuriLinie();
     void adapteazaFormatLaNumarulDeLinii();
-    // @section linii
     // Context menu of the line list (listaPM) and the spreadsheet export buttons.
     QAction *StergePozitiaCurenta1 = nullptr;
     QAction *AnuleazaCoeficientPozitie1 = nullptr; // disabled until the discounts module connects it
@@ -434,7 +432,6 @@ public:
     // on the info-tip background).
     enum class CuloareLinie { Produs, ProdusFaraValidareStoc, TextLiber };
     CuloareLinie culoareLinie(int linie) const;
-    // @end linii
 
     // ------------------------------------------ totals (facturaServTotaluri.cpp)
     void afiseazaTotaluri();
@@ -443,7 +440,6 @@ public:
     void calculeazaTotaluriFactura(QString &baza, QString &tva, QString &total, int mod);
     void calculeazaTotalAcciza(QString &totalAcciza);
     bool existaCoeficientiPePozitii();
-    // @section totaluri
     // Mode 2 of the totals: the report writers run while coeftemp and
     // totaluripartialetvatemp hold the rows of the invoice, right before each
     // table is dropped. The printing module installs them (normally
@@ -473,13 +469,11 @@ public:
     void tvaLaIncasareCBClick();
     // Id of the invoice-wide VAT mode (0: none chosen).
     int idModTva() const;
-    // @end totaluri
 
     // ------------- series, number, dates, currency, issuer (facturaServAntet.cpp)
     void incarcaSeriiFactura();
     void afiseazaCursEchivalent();
     void adaugaCursFacturareInObservatii();
-    // @section antet
     void stergeTabelaRepereTemp();
     // Handlers of the header, currency, issuer-account and delegate controls.
     void dataEBClick();
@@ -517,14 +511,12 @@ public:
     QAction *VizualizareCursValutar1 = nullptr;
     QAction *VizualizeazaCursBNR1 = nullptr;
     QAction *ConvertestePret1 = nullptr;
-    // @end antet
 
     // -------------------------------------------- buyer (facturaServCumparator.cpp)
     void compuneSqlListaFirme();
     void afiseazaBBClick();
     void completeazaTermenPlata();
     void pornesteNotaSold();
-    // @section cumparator
     // compuneSqlListaFirme() leaves the buyer list's statement (no ORDER BY) in sqlListaFirme.
     platform::Query *reduceriGrupeQ = nullptr;       // the buyer's discount coefficients per product group
     platform::ui::DbGrid *reduceriGrupeDBG = nullptr; // shown only while it has rows
@@ -551,13 +543,11 @@ public:
     void tiparesteSoldCBClick();
     void Button1Click();
     void timerTiparesteSoldTimer();
-    // @end cumparator
 
     // ----------------- lots, bonus, price history, markup (facturaServLoturi.cpp)
     void alegeLot();
     void afiseazaBonusCantitate();
     QString citestePretFurnizorUltimaReceptie(const QString &idReper);
-    // @section loturi
     QMenu *verificaStocLotPM = nullptr; // context menu of lotEB
     QAction *SelecteazaLOT1 = nullptr;
     QAction *VerificaSTOCLOT1 = nullptr;
@@ -594,7 +584,6 @@ public:
     void faraTvaRBClick();
     // Leaving pretEB in an offer: the markup of the typed price over the supplier price.
     void actualizeazaAdaosDinPret();
-    // @end loturi
 
     // ----------------------------------------- product lookup (facturaServProdus.cpp)
     bool cautaProdusDupaCod();
@@ -603,7 +592,6 @@ public:
     void completeazaCampuriProdus(const QString &idReper, const QString &cod, const QString &denumire,
                                   const QString &um, double pret, const QString &codValuta,
                                   const QString &faraTva, int idCotaTva, int idGestiune);
-    // @section produs
     void codReperEBExit();
     void descrServEBExit();
     void completeazaAutomatDenumireaCBClick();
@@ -638,19 +626,15 @@ public:
     // both in the process-wide separators.
     QString textNumarFix(double valoare, int zecimale) const;
     QString textNumarSimplu(double valoare) const;
-    // @end produs
 
     // ------------------------------------------ adding a line (facturaServAdaugare.cpp)
     void adaugaBBClick();
     QString calculeazaValoareLinie(const QString &cantitate, const QString &pret);
-    // @section adaugare
     // Checks the line-entry fields before they become a line; false when
     // refused (its message shown or the focus moved).
     bool verificaLinie();
-    // @end adaugare
 
     // ------------------------------------------------ saving (facturaServSalvare*.cpp)
-    // @section salvare
     // "SALVEAZA si genereaza FACTURA": checks, one transaction, then printing
     // and the reset (facturaServSalvare.cpp; the rows are written by
     // SalvareFacturaServ, facturaServSalvare.h).
@@ -668,11 +652,9 @@ public:
     int idDocFacturaSalvata = 0;
     int idFacturaSalvata = 0;
     int idDocChitantaSalvata = 0;
-    // @end salvare
 
     // ---------------------------------------------- printing (facturaServTiparire*.cpp)
     void aranjeazaFormatFactura();
-    // @section tiparire
     // Printing the invoice (facturaServTiparire*.cpp). The fill helpers that
     // take report components are in TiparireFacturaServ (facturaServTiparire.h).
     //
@@ -727,7 +709,6 @@ public:
     // Page geometry of the standard form being filled, A4 or A5
     // (aranjeazaFormatFactura() takes "Factura A5" from the window).
     void aranjeazaFormatFactura(bool a5);
-    // @end tiparire
 
 protected:
     void FormShow() override;
