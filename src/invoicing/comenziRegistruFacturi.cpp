@@ -1,0 +1,20 @@
+#include "invoicing/comenziRegistruFacturi.h"
+
+#include "app/principal.h"
+#include "invoicing/factServVechi.h"
+
+#include <QCheckBox>
+
+void leagaComenziRegistruFacturi()
+{
+    TprincipalFM *p = principalFM();
+    p->leagaComanda(QStringLiteral("VizualizareAnulareFacturafaraavizeFactServiciietc1"), [] { return fsVechiFM(); });
+    p->leagaComanda(QStringLiteral("VizualizareFacturapebazadeavizeFactMarfaetc1"), [] { return fsVechiFM(); }, [] {
+        fsVechiFM()->facturiLaAvizeCB->setChecked(true);
+        return true;
+    });
+    p->leagaComanda(QStringLiteral("VizualizareOFERTE1"), [] { return fsVechiFM(); }, [] {
+        fsVechiFM()->oferteCB->setChecked(true);
+        return true;
+    });
+}

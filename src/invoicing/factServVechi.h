@@ -1,0 +1,213 @@
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+namespace platform {
+class Query;
+}
+
+namespace platform::ui {
+class DbGrid;
+class LookupCombo;
+}
+
+// The register of issued invoices: every invoice without and with delivery
+// notes, proforma and offer of the company, filtered by period and texts,
+// searched by number, sorted and coloured; its selected row is the invoice
+// every register command acts on.
+//
+// factServVechi.cpp: the window, the list, the filters, the search, the sort
+// and the colours. factServVechiComenzi.cpp: the menus, their enabling, the
+// condense levels and the print options. factServVechiEFactura.cpp: the
+// e-invoice export commands and look-ups.
+class TfsVechiFM : public platform::ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TfsVechiFM(QWidget *parent = nullptr);
+    ~TfsVechiFM() override;
+
+    // --- The list ---
+    platform::Query *fsVechiQ = nullptr;
+    platform::ui::DbGrid *DBGrid1 = nullptr;
+    QString sqlLista;
+    QString sqlListaFiltrata;
+    int modLista = 0;
+    QColor culoareFactura = QColor(Qt::black);
+    bool existaEchivalente = false;
+    bool tiparireInSerie = false;
+    bool exportEdiInSerie = false;
+    // Set while a series command walks the list: the panels that follow the
+    // selected row are left alone until it is done.
+    bool parcurgereSerie = false;
+
+    // --- Filters ---
+    QLineEdit *delaEB = nullptr;
+    QLineEdit *panalaEB = nullptr;
+    QLineEdit *beneficiarEB = nullptr;
+    QLineEdit *observatiiEB = nullptr;
+    QLineEdit *denProdusEB = nullptr;
+    QLineEdit *delegatEB = nullptr;
+    QLineEdit *nrTransportEB = nullptr;
+    QLineEdit *adresaEB = nullptr;
+    QLineEdit *usernameEB = nullptr;
+    QLineEdit *agentEB = nullptr;
+    QLineEdit *observatiibeneficiarEB = nullptr;
+    QLineEdit *adresapunctlucruEB = nullptr;
+    QLineEdit *nrAvizEB = nullptr;
+    QLabel *nrAvizLL = nullptr;
+    QCheckBox *facturiFaraAvizeCB = nullptr;
+    QCheckBox *facturiLaAvizeCB = nullptr;
+    QCheckBox *facturiProformeCB = nullptr;
+    QCheckBox *oferteCB = nullptr;
+    QLineEdit *valoareBonEB = nullptr;
+    QComboBox *semnCBX = nullptr;
+    QRadioButton *pfRB = nullptr;
+    QRadioButton *pjRB = nullptr;
+    QRadioButton *RadioButton3 = nullptr;
+    QCheckBox *neexportateEFacturaCB = nullptr;
+    QCheckBox *defalcatCB = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *okBB = nullptr;
+    QCheckBox *cautareExactaCB = nullptr;
+    QPushButton *iesireBB = nullptr;
+
+    // --- Print options read by reprinting ---
+    QCheckBox *duplicatCB = nullptr;
+    QLineEdit *duplicatEB = nullptr;
+    platform::Query *coloaneQ = nullptr;
+    platform::ui::LookupCombo *limbaDBLCB = nullptr;
+    QLabel *culoareLL = nullptr;
+    QLabel *Label7 = nullptr;
+    QCheckBox *faraStampilaCB = nullptr;
+    QCheckBox *scrieAvizCB = nullptr;
+    QCheckBox *nuAfisaValoareaInRONCB = nullptr;
+
+    // --- Buttons of other registers' commands ---
+    QPushButton *vizualizareFacturaBB = nullptr;
+    QPushButton *borderouFacturiPostaRomanaBB = nullptr;
+    QPushButton *exportInCIELBB = nullptr;
+    QPushButton *exportInCIELXLSBB = nullptr;
+
+    // --- Status history and scans ---
+    QTabWidget *PageControl1 = nullptr;
+    platform::Query *statusIstoricQ = nullptr;
+    platform::Query *docScanateQ = nullptr;
+
+    // --- Menus ---
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+    // The command of a component name (either menu); nullptr when none.
+    QAction *comanda(const QString &componenta) const;
+    // What the enabling rule decided for a command; a command whose work
+    // belongs to a window not built yet stays disabled whatever the rule says.
+    static bool activDupaRegula(const QAction *comanda);
+
+    // --- Handlers of the list (factServVechi.cpp) ---
+    void iesireBBClick();
+    void BitBtn2Click();
+    void okBBClick();
+    void Edit1KeyPress(QChar &key);
+    void Edit1DblClick();
+    void delaEBClick();
+    void panalaEBClick();
+    void facturiFaraAvizeCBClick();
+    void facturiLaAvizeCBClick();
+    void facturiProformeCBClick();
+    void RadioButton3Click();
+    void pjRBClick();
+    void pfRBClick();
+    void scrieAvizCBClick();
+    void faraStampilaCBClick();
+    void defalcatCBClick();
+    void valoareBonEBKeyPress(QChar &key);
+    void DBGrid1TitleClick(int coloana);
+    void DBGrid1DblClick();
+
+    // The colours of a row of the list.
+    struct CuloriRand
+    {
+        QColor fundal; // invalid: the grid's own
+        QColor font;   // invalid: the grid's own
+    };
+    CuloriRand DBGrid1DrawColumnCell(int rand) const;
+
+    void construiesteSqlLista();
+    void verificaEchivalente();
+    bool areIncasari(int idFactura);
+    void filtreazaListaFacturi();
+
+    // --- Commands (factServVechiComenzi.cpp) ---
+    void PopupMenu1Popup();
+    void fsVechiDSDataChange();
+    void Normal1Click();
+    void Restransenivel11Click();
+    void FoarterestranseNivel21Click();
+    void Normal2Click();
+    void Restransenivel12Click();
+    void FoarterestranseNivel22Click();
+    void duplicatCBClick();
+    void Label7Click();
+    void culoareLLClick();
+    int calculeazaInaltimeBandaDetaliu();
+
+    // --- E-invoice (factServVechiEFactura.cpp) ---
+    void ExportaFacturainXMLformatUBL1Click();
+    void ExportainSERIEDOARFACTURILESELECTATEinXMLformatUBL1Click();
+    void ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click();
+    QString scrieFacturaUBL();
+    void scrieRaportExportUBL(const QString &text);
+    bool esteFacturaTrimisaANAF(QObject *owner, const QString &nrFactura, const QString &codFiscal,
+                                const QDate &dataFactura);
+    QString citesteCodModPlataUBL(QString &cod, QString &descriere);
+    QString citesteCodUMUBL(const QString &um);
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose(platform::ui::CloseAction &action) override;
+    bool eventFilter(QObject *obiect, QEvent *eveniment) override;
+
+private:
+    // The text of the last search by number (the sort of a searched list uses it).
+    QString sqlCautare;
+
+    QWidget *construiestePanouFiltre();
+    QWidget *construiestePanouOptiuni();
+    void construiesteMeniurile();
+    QAction *adaugaComanda(QMenu *meniu, const QString &componenta, const QString &text,
+                           void (TfsVechiFM::*handler)() = nullptr);
+    void seteazaActiv(const QString &componenta, bool activ);
+    void evidentiazaSiAfiseaza();
+    void alegeData(QLineEdit *camp);
+public:
+    // Reopens the list on the same invoice (after a command changed stored data).
+    void reimprospateazaLista();
+
+private:
+    void seteazaCuloareEsantion();
+    void aplicaVizibilitateEchivalente();
+    QString conditieTipuri(bool cuOferte) const;
+};
+
+// The register, created on first use.
+TfsVechiFM *fsVechiFM();

@@ -1,0 +1,391 @@
+// The register of issued invoices: the list by period, kind and filters, the
+// search by number, the sort and the colours, the commands enabled by the
+// selected invoice, the condense levels, the print options and the opening
+// from the main menu.
+#include "invoicing/factServVechi.h"
+
+#include "app/principal.h"
+#include "common/utility.h"
+#include "invoicing/comenziRegistruFacturi.h"
+#include "platform/db/query.h"
+#include "platform/formatsettings.h"
+#include "platform/ui/instances.h"
+#include "platform/ui/widgets.h"
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+#include "fixturaFacturiEmise.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegistruTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        principalFM()->esteConectat = true;
+        principalFM()->numeUtilizator = QStringLiteral("ana");
+        principalFM()->optiune7 = 0;
+        principalFM()->optiune131 = 0;
+        company.connect(principalFM()->facturareDB);
+        platform::formatSettings() = utilityFM()->setariFormat;
+        alfa = fixtura::firma(company, {{"denfirma", "ALFA COM SRL"}, {"codfiscal", "RO1234567"},
+                                        {"nrregcom", "J12/345/2010"}, {"adrfirma", "STR. MARE 1"}});
+        persoana = fixtura::firma(company, {{"denfirma", "POPESCU ION"}, {"codfiscal", "1800101123456"},
+                                            {"adrfirma", "SAT NOU"}});
+        w = fsVechiFM();
+    }
+    void TearDown() override { platform::ui::destroyAllInstances(); }
+
+    fixtura::Scrisa factura(const QString &nr, const QString &tip = QStringLiteral("FS"),
+                            QDate data = QDate(2026, 3, 10), std::function<void(fixtura::Factura &)> ajusteaza = {})
+    {
+        fixtura::Factura f;
+        f.nr = nr;
+        f.tip = tip;
+        f.data = data;
+        f.idFirma = alfa;
+        f.linii = {fixtura::Linie()};
+        if (ajusteaza)
+            ajusteaza(f);
+        return fixtura::scrie(company, f);
+    }
+    // Every line left stock, as a saved invoice's lines do.
+    void iesiriStoc(const fixtura::Scrisa &s)
+    {
+        for (const int l : s.idLinii)
+            company.insertRow("miscare", {{"iddoc", s.idDoc}, {"idreperaviz", l}});
+    }
+    void perioada(const QString &dela = QStringLiteral("01.03.2026"), const QString &panala = QStringLiteral("31.03.2026"))
+    {
+        w->delaEB->setText(dela);
+        w->panalaEB->setText(panala);
+        w->construiesteSqlLista();
+    }
+    void tipuri(bool faraAvize, bool laAvize, bool proforme, bool oferte)
+    {
+        w->facturiFaraAvizeCB->setChecked(faraAvize);
+        w->facturiLaAvizeCB->setChecked(laAvize);
+        w->facturiProformeCB->setChecked(proforme);
+        w->oferteCB->setChecked(oferte);
+    }
+    // The invoice numbers of the list, in its order.
+    QStringList numere()
+    {
+        QStringList n;
+        const int c = w->fsVechiQ->fieldIndex("nrfactura");
+        for (int r = 0; r < w->fsVechiQ->recordCount(); ++r)
+            n << w->fsVechiQ->fieldAt(r, c).asString();
+        return n;
+    }
+    void selecteaza(int idFactura) { ASSERT_TRUE(w->fsVechiQ->locate("idfactura", idFactura)); }
+
+    testsupport::CompanyDatabase company;
+    TfsVechiFM *w = nullptr;
+    int alfa = 0;
+    int persoana = 0;
+};
+
+TEST_F(RegistruTest, ListsThePeriodByKindOncePerInvoice)
+{
+    const fixtura::Scrisa a1 = factura("FSA1");
+    factura("FSA2", "FS", QDate(2025, 12, 31));
+    factura("FSA3", "FS", QDate(2026, 3, 10), [](fixtura::Factura &f) { f.ajunsa = "A"; });
+    factura("FPP1", "FP", QDate(2026, 3, 5));
+    factura("OFO1", "OF", QDate(2026, 3, 4));
+    factura("FMM1", "FM", QDate(2026, 3, 31));
+    // An invoice paid by a receipt is linked to the receipt's document too.
+    const int chitanta = company.insertRow("doc", {{"tipdoc", "C"}, {"nrdoc", "CH1"}}, "iddoc").toInt();
+    company.insertRow("doc_factura", {{"iddoc", chitanta}, {"idfactura", a1.idFactura}});
+
+    perioada();
+    tipuri(true, false, false, false);
+    w->BitBtn2Click();
+    EXPECT_EQ(numere(), (QStringList{"FSA3", "FSA1"})); // same date: newest id first
+    EXPECT_EQ(w->fsVechiQ->field("denfactura").asString(), "** ANULATA **");
+    EXPECT_EQ(w->modLista, 2);
+
+    const struct
+    {
+        bool faraAvize, laAvize, proforme, oferte;
+        QStringList asteptat;
+    } cazuri[] = {
+        {false, false, true, false, {"FPP1"}},
+        {false, false, false, true, {"OFO1"}},
+        {false, true, false, false, {"FMM1"}},
+        {true, true, true, true, {"FMM1", "FSA3", "FSA1", "FPP1", "OFO1"}},
+    };
+    for (const auto &c : cazuri) {
+        tipuri(c.faraAvize, c.laAvize, c.proforme, c.oferte);
+        w->BitBtn2Click();
+        EXPECT_EQ(numere(), c.asteptat);
+    }
+
+    // No kind ticked: the operator is told and the list stays as it was.
+    tipuri(false, false, false, false);
+    {
+        testsupport::ScriptedDialogs d;
+        d.expect("Bifati cel putin un tip de factura.", platform::ui::Ok, "Atentionare");
+        w->BitBtn2Click();
+    }
+    EXPECT_EQ(numere().size(), 5);
+    // An empty date box: nothing happens.
+    w->delaEB->clear();
+    tipuri(true, false, false, false);
+    w->BitBtn2Click();
+    EXPECT_EQ(numere().size(), 5);
+}
+
+TEST_F(RegistruTest, FiltersNarrowTheList)
+{
+    factura("FSB1", "FS", QDate(2026, 3, 1), [](fixtura::Factura &f) {
+        f.linii = {fixtura::Linie{"LAPTE INTEGRAL PRAF", 1, 50, 19}};
+    });
+    factura("FSB2", "FS", QDate(2026, 3, 2), [&](fixtura::Factura &f) {
+        f.idFirma = persoana;
+        f.linii = {fixtura::Linie{"PAINE", 2, 100, 9}};
+    });
+    factura("FSB3", "FS", QDate(2026, 3, 3), [](fixtura::Factura &f) { f.obsnir = "livrare urgenta la depozit"; });
+    company.exec("INSERT INTO anaf_efactura (nr_factura, cif_beneficiar) VALUES (' FSB3', 'RO 1234567')");
+    perioada();
+    tipuri(true, false, false, false);
+
+    const struct
+    {
+        const char *nume;
+        std::function<void()> seteaza;
+        QStringList asteptat;
+    } cazuri[] = {
+        {"buyer words", [&] { w->beneficiarEB->setText("  alfa srl "); }, {"FSB3", "FSB1"}},
+        {"product words", [&] { w->denProdusEB->setText("lapte praf"); }, {"FSB1"}},
+        {"remarks", [&] { w->observatiiEB->setText("urgenta depozit"); }, {"FSB3"}},
+        {"value at least", [&] { w->valoareBonEB->setText("100"); }, {"FSB3", "FSB2"}},
+        {"value below", [&] { w->valoareBonEB->setText("100"); w->semnCBX->setCurrentText("<"); }, {"FSB1"}},
+        {"persons", [&] { w->pfRB->setChecked(true); }, {"FSB2"}},
+        {"companies", [&] { w->pjRB->setChecked(true); }, {"FSB3", "FSB1"}},
+        {"not yet exported", [&] { w->neexportateEFacturaCB->setChecked(true); }, {"FSB2", "FSB1"}},
+        {"issuing user", [&] { w->usernameEB->setText("nimeni"); }, {}},
+    };
+    for (const auto &c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        for (QLineEdit *e : {w->beneficiarEB, w->denProdusEB, w->observatiiEB, w->valoareBonEB, w->usernameEB})
+            e->clear();
+        w->semnCBX->setCurrentIndex(0);
+        w->RadioButton3->setChecked(true);
+        w->neexportateEFacturaCB->setChecked(false);
+        c.seteaza();
+        w->BitBtn2Click();
+        EXPECT_EQ(numere(), c.asteptat);
+    }
+}
+
+TEST_F(RegistruTest, SplitByVatRateGivesOneRowPerRateInRateOrder)
+{
+    factura("FSC1", "FS", QDate(2026, 3, 1), [](fixtura::Factura &f) {
+        f.linii = {fixtura::Linie{"A", 1, 100, 19}, fixtura::Linie{"B", 1, 100, 9}};
+    });
+    perioada();
+    tipuri(true, false, false, false);
+    w->defalcatCB->setChecked(true);
+    w->defalcatCBClick();
+    ASSERT_EQ(w->fsVechiQ->recordCount(), 2);
+    EXPECT_EQ(w->fsVechiQ->fieldAt(0, w->fsVechiQ->fieldIndex("cotatvapozitie")).asFloat(), 9);
+    EXPECT_EQ(w->fsVechiQ->fieldAt(1, w->fsVechiQ->fieldIndex("totalcutvapozitie")).asFloat(), 119);
+}
+
+TEST_F(RegistruTest, SearchByNumberExactOrContainedNeverFindsOffers)
+{
+    factura("FS5");
+    factura("FS15", "FS", QDate(2020, 1, 1));
+    factura("FPX5", "FP");
+    factura("OF5", "OF");
+    perioada();
+
+    const struct
+    {
+        const char *text;
+        bool exact;
+        QStringList asteptat;
+    } cazuri[] = {{" fs5 ", true, {"FS5"}}, {"5", false, {"FS5", "FS15", "FPX5"}}, {"OF5", true, {}}};
+    for (const auto &c : cazuri) {
+        w->Edit1->setText(c.text);
+        w->cautareExactaCB->setChecked(c.exact);
+        w->okBBClick();
+        QStringList gasite = numere();
+        QStringList asteptat = c.asteptat;
+        gasite.sort();
+        asteptat.sort();
+        EXPECT_EQ(gasite, asteptat) << c.text;
+        EXPECT_TRUE(w->cautareExactaCB->isChecked());
+        EXPECT_EQ(w->modLista, 1);
+    }
+}
+
+TEST_F(RegistruTest, TitleClickSortsAscendingAndRowsAreColouredByState)
+{
+    const fixtura::Scrisa b = factura("FSD2", "FS", QDate(2026, 3, 1));
+    iesiriStoc(b);
+    const fixtura::Scrisa a = factura("FSD1", "FS", QDate(2026, 3, 2), [](fixtura::Factura &f) { f.ajunsa = "A"; });
+    iesiriStoc(a);
+    const fixtura::Scrisa c = factura("FSD3", "FS", QDate(2026, 3, 3), [](fixtura::Factura &f) { f.idTipTva = 5; });
+    perioada();
+    tipuri(true, false, false, false);
+    w->BitBtn2Click();
+    EXPECT_EQ(numere(), (QStringList{"FSD3", "FSD1", "FSD2"}));
+    selecteaza(b.idFactura);
+    w->DBGrid1TitleClick(2); // "Nr. doc."
+    EXPECT_EQ(numere(), (QStringList{"FSD1", "FSD2", "FSD3"}));
+    EXPECT_EQ(w->fsVechiQ->field("idfactura").asInteger(), b.idFactura);
+
+    // Lines still in stock: info background; cancelled: red; VAT type 5: fuchsia.
+    const TfsVechiFM::CuloriRand ca = w->DBGrid1DrawColumnCell(0), cb = w->DBGrid1DrawColumnCell(1),
+                                 cc = w->DBGrid1DrawColumnCell(2);
+    EXPECT_EQ(ca.font, QColor(Qt::red));
+    EXPECT_FALSE(ca.fundal.isValid());
+    EXPECT_FALSE(cb.fundal.isValid());
+    EXPECT_FALSE(cb.font.isValid());
+    EXPECT_TRUE(cc.fundal.isValid());
+    EXPECT_EQ(cc.font, QColor(Qt::magenta));
+
+    // A one-row list does not sort.
+    w->Edit1->setText("FSD2");
+    w->okBBClick();
+    w->DBGrid1TitleClick(6);
+    EXPECT_EQ(numere(), (QStringList{"FSD2"}));
+}
+
+TEST_F(RegistruTest, CommandsFollowTheSelectedInvoice)
+{
+    const fixtura::Scrisa fs = factura("FSE1");
+    iesiriStoc(fs);
+    const fixtura::Scrisa fp = factura("FPE1", "FP");
+    const fixtura::Scrisa fm = factura("FME1", "FM", QDate(2026, 3, 10), [](fixtura::Factura &f) { f.tvaLaIncasare = 1; });
+    iesiriStoc(fm);
+    perioada();
+    tipuri(true, true, true, false);
+    w->BitBtn2Click();
+
+    const QString proforma = "GenereazaFacturapebazauneiFacturiProforme1";
+    const QString proformaTeren = "GenereazaFacturaPeTerenpebazauneiFacturiProforme1";
+    const QString duplica = "GenereazaFacturacuacelasicontinut1";
+    const QString duplicaTeren = "GenereazaFacturaPeTerencuacelasicontinut1";
+    const struct
+    {
+        int idFactura;
+        int optiune7;
+        bool proforma, proformaTeren, duplica, scade;
+    } cazuri[] = {
+        {fp.idFactura, 0, true, false, false, true},
+        {fp.idFactura, 1, true, true, false, true},
+        {fm.idFactura, 1, false, false, false, false},
+        {fs.idFactura, 0, false, false, true, false},
+    };
+    for (const auto &c : cazuri) {
+        SCOPED_TRACE(c.idFactura);
+        principalFM()->optiune7 = c.optiune7;
+        selecteaza(c.idFactura);
+        w->PopupMenu1Popup();
+        EXPECT_EQ(TfsVechiFM::activDupaRegula(w->comanda(proforma)), c.proforma);
+        EXPECT_EQ(TfsVechiFM::activDupaRegula(w->comanda(proformaTeren)), c.proformaTeren);
+        EXPECT_EQ(TfsVechiFM::activDupaRegula(w->comanda(duplica)), c.duplica);
+        EXPECT_EQ(TfsVechiFM::activDupaRegula(w->comanda(duplicaTeren)), c.duplica);
+        EXPECT_EQ(TfsVechiFM::activDupaRegula(w->comanda("SCADEDINSTOC1")), c.scade);
+        EXPECT_EQ(TfsVechiFM::activDupaRegula(w->comanda("NUSCADEdinstoc1")), !c.scade);
+        // Those commands open windows that are not part of the register yet.
+        EXPECT_FALSE(w->comanda(proforma)->isEnabled());
+        EXPECT_FALSE(w->comanda(duplica)->isEnabled());
+    }
+
+    // The format command follows the kind; VAT on collection needs option 131.
+    selecteaza(fm.idFactura);
+    EXPECT_FALSE(TfsVechiFM::activDupaRegula(w->comanda("ModificaFormatulFacturii1")));
+    EXPECT_FALSE(TfsVechiFM::activDupaRegula(w->comanda("NUscriepefacturaTVALAINCASARE1")));
+    principalFM()->optiune131 = 1;
+    selecteaza(fs.idFactura);
+    selecteaza(fm.idFactura);
+    EXPECT_TRUE(TfsVechiFM::activDupaRegula(w->comanda("NUscriepefacturaTVALAINCASARE1")));
+    EXPECT_FALSE(TfsVechiFM::activDupaRegula(w->comanda("ScriepefacturaselectataTVALAINCASARE1")));
+    selecteaza(fs.idFactura);
+    EXPECT_TRUE(TfsVechiFM::activDupaRegula(w->comanda("ModificaFormatulFacturii2")));
+    EXPECT_TRUE(TfsVechiFM::activDupaRegula(w->comanda("ScriepefacturaTVALAINCASARE1")));
+    // The e-invoice exports are always there.
+    EXPECT_TRUE(w->comanda("ExportaFacturainXMLformatUBL1")->isEnabled());
+    EXPECT_TRUE(w->comanda("ExportaFacturainXMLformatUBL2")->isEnabled());
+}
+
+TEST_F(RegistruTest, CondenseLevelIsStoredAndTheCurrentOneDisabled)
+{
+    const fixtura::Scrisa s = factura("FSF1");
+    company.insertRow("reperefact", {{"idfactura", s.idFactura}, {"tiprepfact", "t"}, {"denrepfact", "text liber"}});
+    perioada();
+    tipuri(true, false, false, false);
+    w->BitBtn2Click();
+    auto activ = [&] {
+        w->PopupMenu1Popup();
+        return QList<bool>{w->comanda("Normal1")->isEnabled(), w->comanda("Restransenivel11")->isEnabled(),
+                           w->comanda("FoarterestranseNivel21")->isEnabled()};
+    };
+    EXPECT_EQ(activ(), (QList<bool>{false, true, true}));
+    EXPECT_EQ(w->calculeazaInaltimeBandaDetaliu(), 24);
+    w->comanda("FoarterestranseNivel21")->trigger();
+    EXPECT_EQ(activ(), (QList<bool>{true, true, false}));
+    EXPECT_EQ(w->calculeazaInaltimeBandaDetaliu(), 14);
+    w->Restransenivel12Click(); // the window menu's twin
+    EXPECT_EQ(w->calculeazaInaltimeBandaDetaliu(), 18);
+    w->Normal1Click();
+    EXPECT_EQ(activ(), (QList<bool>{false, true, true}));
+    EXPECT_EQ(company.scalar("SELECT string_agg(tiprepfact, ',') FROM reperefact WHERE idfactura = :i",
+                             {{"i", s.idFactura}}),
+              "t");
+}
+
+TEST_F(RegistruTest, PrintOptions)
+{
+    w->duplicatCB->setChecked(true);
+    w->duplicatCBClick();
+    EXPECT_FALSE(w->duplicatEB->isReadOnly());
+    w->duplicatCB->setChecked(false);
+    w->duplicatCBClick();
+    EXPECT_TRUE(w->duplicatEB->isReadOnly());
+    EXPECT_EQ(w->duplicatEB->text(), "DUPLICAT");
+
+    w->culoareFactura = Qt::blue;
+    testsupport::ModalHookGuard anuleaza([](QDialog *) { return int(QDialog::Rejected); });
+    w->culoareLLClick();
+    EXPECT_EQ(w->culoareFactura, QColor(Qt::black));
+    EXPECT_EQ(w->culoareLL->palette().color(QPalette::Window), QColor(Qt::black));
+}
+
+TEST_F(RegistruTest, OffersCommandOpensTheRegisterWithOffersAndInvoicesTicked)
+{
+    factura("FSG1");
+    factura("OFG1", "OF");
+    company.exec("UPDATE factura SET datafactura = CURRENT_DATE");
+    leagaComenziRegistruFacturi();
+    bool afisat = false;
+    testsupport::ModalHookGuard arata([&](QDialog *d) {
+        d->show();
+        QCoreApplication::processEvents();
+        afisat = true;
+        QStringList n = numere();
+        n.sort();
+        EXPECT_EQ(n, (QStringList{"FSG1", "OFG1"}));
+        d->hide();
+        return 0;
+    });
+    principalFM()->executaComanda("VizualizareOFERTE1");
+    EXPECT_TRUE(afisat);
+    EXPECT_TRUE(w->oferteCB->isChecked());
+    EXPECT_TRUE(w->facturiFaraAvizeCB->isChecked());
+}
+
+} // namespace
