@@ -180,6 +180,11 @@ public:
                                 const QDate &dataFactura);
     QString citesteCodModPlataUBL(QString &cod, QString &descriere);
     QString citesteCodUMUBL(const QString &um);
+    // "--" and "Definire date furnizor (initializare fisier XML)" of both
+    // "Configurari" menus: the supplier-data window of the e-invoice template,
+    // shown modally (factServVechiComenzi.cpp).
+    void N28Click();
+    void Definiredatefurnizor1Click();
 
 protected:
     void FormShow() override;

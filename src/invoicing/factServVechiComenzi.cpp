@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "taxauthority/roFacturaDateEmitent.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,6 +38,16 @@ QAction *TfsVechiFM::adaugaComanda(QMenu *meniu, const QString &componenta, cons
     if (handler)
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     return a;
+}
+
+void TfsVechiFM::N28Click()
+{
+    platform::ui::showModal(roFacturaDateEmitentFM());
+}
+
+void TfsVechiFM::Definiredatefurnizor1Click()
+{
+    platform::ui::showModal(roFacturaDateEmitentFM());
 }
 
 QAction *TfsVechiFM::comanda(const QString &componenta) const
@@ -138,15 +149,15 @@ void TfsVechiFM::construiesteMeniurile()
         adaugaComanda(ef, QStringLiteral("ExportainSERIETOATEFacturiledinlistainXMLformatUBI") + sufix,
                       QStringLiteral("Exporta in SERIE TOATE Facturile din lista in XML format UBL"),
                       &W::ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click);
-        // The queue, the code associations, the tariff codes, the tax
-        // authority's parameters and the supplier data are windows of the
-        // exchange with the tax authority: listed, disabled until they exist.
+        // The queue, the code associations, the tariff codes and the tax
+        // authority's parameters are windows of the exchange with the tax
+        // authority: listed, disabled until they exist.
         adaugaComanda(ef, QStringLiteral("SituatieTrimitereFacturiANAF") + sufix,
                       QStringLiteral("E-Factura ANAF - vizualizare / trimitere / situatie stare trimitere"));
         QMenu *cfg = ef->addMenu(QStringLiteral("Configurari"));
         adaugaComanda(cfg, QStringLiteral("AsociereUMaplicatiecodUMROFactura") + sufix,
                       QStringLiteral("Asociere UM aplicatie cod UM ROFactura"));
-        adaugaComanda(cfg, numeDefinire, QStringLiteral("--"));
+        adaugaComanda(cfg, numeDefinire, QStringLiteral("--"), &W::N28Click);
         adaugaComanda(cfg, QStringLiteral("AsocierimodplataprogramcodplataROFactura") + sufix,
                       QStringLiteral("Asocieri mod plata program - cod plata ROFactura"));
         adaugaComanda(cfg, QStringLiteral("INTRASTATpreluaredefinirecoduriTARIC") + sufix,
@@ -158,7 +169,7 @@ void TfsVechiFM::construiesteMeniurile()
     QMenu *ef = p->addMenu(QStringLiteral("E-Factura"));
     QMenu *cfg1 = meniuEFactura(ef, QStringLiteral("1"), QStringLiteral("N28"));
     adaugaComanda(cfg1, QStringLiteral("Definiredatefurnizor1"),
-                  QStringLiteral("Definire date furnizor (initializare fisier XML)"))
+                  QStringLiteral("Definire date furnizor (initializare fisier XML)"), &W::Definiredatefurnizor1Click)
         ->setVisible(false);
     adaugaComanda(cfg1, QStringLiteral("DeimplementatAsocieriFirmaClient1"),
                   QStringLiteral("De implementat - Asocieri Firma Client - Mod plata - Cod IBAN"))
@@ -243,7 +254,7 @@ void TfsVechiFM::construiesteMeniurile()
     QMenu *ef2 = MainMenu1->addMenu(QStringLiteral("E-Factura"));
     QMenu *cfg2 = meniuEFactura(ef2, QStringLiteral("2"), QStringLiteral("N43"));
     adaugaComanda(cfg2, QStringLiteral("Definiredatefurnizor2"),
-                  QStringLiteral("Definire date furnizor (initializare fisier XML)"));
+                  QStringLiteral("Definire date furnizor (initializare fisier XML)"), &W::Definiredatefurnizor1Click);
     MainMenu1->addMenu(QStringLiteral("Help"));
 
     // The language box's menu: the dictionary window is not part of the program yet.

@@ -14,6 +14,7 @@
 #include "platform/ui/widgets.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/validareEFactura.h"
 #include "fixturaFacturiEmise.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@
 
 namespace {
 
-const QString kValidator = QStringLiteral(MERIVALTO_SOURCE_DIR "/../shared/validation/validate-einvoice");
+const QString kValidator = testsupport::validatorEFactura();
 const QString kDateTest = QStringLiteral(MERIVALTO_SOURCE_DIR "/tests/invoicing/data/efactura/");
 
 QDomDocument citesteXml(const QString &cale)
@@ -58,32 +59,6 @@ QString text(const QDomElement &e, const QString &cale)
     for (const QString &p : cale.split(QLatin1Char('/')))
         c = c.firstChildElement(p);
     return c.text();
-}
-
-// The validator's verdict on each file: empty when the file is accepted, else
-// its report. The validator starts a Java machine per file, so three run at once.
-QStringList valideazaToate(const QStringList &fisiere)
-{
-    QStringList verdicte;
-    for (int inceput = 0; inceput < fisiere.size(); inceput += 3) {
-        QList<QProcess *> procese;
-        for (int i = inceput; i < qMin(inceput + 3, int(fisiere.size())); ++i) {
-            auto *p = new QProcess;
-            p->setProcessChannelMode(QProcess::MergedChannels);
-            p->start(QStringLiteral("sh"), {kValidator, fisiere[i]});
-            procese << p;
-        }
-        for (QProcess *p : procese) {
-            if (!p->waitForFinished(300000))
-                verdicte << QStringLiteral("validator did not finish");
-            else
-                verdicte << (p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0
-                                 ? QString()
-                                 : QString::fromUtf8(p->readAll()));
-            delete p;
-        }
-    }
-    return verdicte;
 }
 
 class EFacturaTest : public ::testing::Test
@@ -237,7 +212,7 @@ TEST_F(EFacturaTest, EveryKindOfInvoiceIsAcceptedAndCarriesItsStoredTotals)
         fisiere << exporta(s.idFactura);
         facturi << s.idFactura;
     }
-    const QStringList verdicte = valideazaToate(fisiere);
+    const QStringList verdicte = testsupport::valideazaEFacturi(fisiere);
     for (int i = 0; i < cazuri.size(); ++i) {
         const Caz &c = cazuri[i];
         SCOPED_TRACE(c.nume);

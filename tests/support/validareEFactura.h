@@ -1,0 +1,44 @@
+#pragma once
+
+// The tax authority's acceptance check of exported e-invoices: the shared
+// validator (UBL 2.1 schema and the national rules) run on each file.
+#include <QFileInfo>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+inline QString validatorEFactura()
+{
+    return QStringLiteral(MERIVALTO_SOURCE_DIR "/../shared/validation/validate-einvoice");
+}
+
+// The validator's verdict on each file: empty when the file is accepted, else
+// its report. The validator starts a Java machine per file, so three run at once.
+inline QStringList valideazaEFacturi(const QStringList &fisiere)
+{
+    QStringList verdicte;
+    for (int inceput = 0; inceput < fisiere.size(); inceput += 3) {
+        QList<QProcess *> procese;
+        for (int i = inceput; i < qMin(inceput + 3, int(fisiere.size())); ++i) {
+            auto *p = new QProcess;
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QStringLiteral("sh"), {validatorEFactura(), fisiere[i]});
+            procese << p;
+        }
+        for (QProcess *p : procese) {
+            if (!p->waitForFinished(300000))
+                verdicte << QStringLiteral("validator did not finish");
+            else
+                verdicte << (p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0
+                                 ? QString()
+                                 : QString::fromUtf8(p->readAll()));
+            delete p;
+        }
+    }
+    return verdicte;
+}
+
+} // namespace testsupport
