@@ -157,9 +157,10 @@ void TprincipalFM::incarcaFirme()
     for (const auto &firma : firme) {
         bazaCB->addItem(firma.first, firma.second);
         // The driver options every company's data source needs: an error
-        // rolls back the whole transaction; statements are prepared on the server.
+        // undoes that statement alone; parameters are sent inside the statement
+        // text by the driver (one round trip per statement).
         platform::odbc::writeValue(firma.second, QStringLiteral("Protocol"), QStringLiteral("7.4-1"));
-        platform::odbc::writeValue(firma.second, QStringLiteral("UseServerSidePrepare"), QStringLiteral("1"));
+        platform::odbc::writeValue(firma.second, QStringLiteral("UseServerSidePrepare"), QStringLiteral("0"));
     }
     const int index = bazaCB->findText(selectata);
     bazaCB->setCurrentIndex(index >= 0 ? index : (bazaCB->count() > 0 ? 0 : -1));

@@ -103,7 +103,7 @@ TEST(Firme, CompaniesComeFromTheDataSourcesOfThisComputer)
     EXPECT_EQ(p->numeServer(), QStringLiteral("srv1"));
     // The driver options are written for every company at start.
     EXPECT_EQ(platform::odbc::readValue(surse[2], QStringLiteral("Protocol")), QStringLiteral("7.4-1"));
-    EXPECT_EQ(platform::odbc::readValue(surse[3], QStringLiteral("UseServerSidePrepare")), QStringLiteral("1"));
+    EXPECT_EQ(platform::odbc::readValue(surse[3], QStringLiteral("UseServerSidePrepare")), QStringLiteral("0"));
     EXPECT_EQ(platform::odbc::readValue(surse[4], QStringLiteral("Protocol")), QString());
 
     for (const QString &s : surse)
