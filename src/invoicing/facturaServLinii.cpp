@@ -109,14 +109,6 @@ void TfacturaServFM::initLinii()
     paleta.setColor(QPalette::Text, QColor(0, 0, 128)); // navy
     ListView2->setPalette(paleta);
     ListView2->header()->setSectionsClickable(true);
-    // A width of 0 hides a column, and a width given later shows it again:
-    // the header kept the columns the form gave no width at its minimum size.
-    QHeaderView *antet = ListView2->header();
-    const int latimeMinima = antet->minimumSectionSize();
-    antet->setMinimumSectionSize(0);
-    for (int c = 0; c < ListView2->columnCount(); ++c)
-        if (antet->sectionSize(c) <= latimeMinima)
-            antet->resizeSection(c, 0);
     ListView2->setItemDelegate(new DelegatCuloriLinii(this));
 
     // A selected line is not written to a customer display: the display

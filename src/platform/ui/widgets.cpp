@@ -125,6 +125,8 @@ ListView::ListView(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAllColumnsShowFocus(true);
     setUniformRowHeights(true);
+    // A width of 0 hides a column; a width given later shows it again.
+    header()->setMinimumSectionSize(0);
 }
 
 void ListView::setColumns(const QStringList &captions, const QList<int> &widths)
