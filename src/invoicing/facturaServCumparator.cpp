@@ -9,6 +9,7 @@
 #include "common/office/officeLookups.h"
 #include "common/utility.h"
 #include "invoicing/facturaServFerestre.h"
+#include "platform/ui/eventfilter.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -45,23 +46,6 @@ FerestreExterne &ferestreExterne()
 
 namespace {
 
-// Hands the events of the panel's boxes and grid to the window's handlers.
-class FiltruEvenimente : public QObject
-{
-public:
-    using Functie = std::function<bool(QObject *, QEvent *)>;
-    FiltruEvenimente(QObject *parinte, Functie functie)
-        : QObject(parinte)
-        , m_functie(std::move(functie))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *obiect, QEvent *eveniment) override { return m_functie(obiect, eveniment); }
-
-private:
-    Functie m_functie;
-};
 
 // Rows of a partner's delivery point are drawn in bold.
 class DelegatRandPunctLucru : public QStyledItemDelegate
@@ -179,7 +163,7 @@ void TfacturaServFM::initCumparator()
     onKeyPress(Edit1, [this](QChar &key) { Edit1KeyPress(key); });
     onKeyPress(Edit2, [this](QChar &key) { Edit2KeyPress(key); });
 
-    auto *filtru = new FiltruEvenimente(this, [this](QObject *obiect, QEvent *eveniment) {
+    auto *filtru = new platform::ui::EventFilter(this, [this](QObject *obiect, QEvent *eveniment) {
         const QEvent::Type tip = eveniment->type();
         if (obiect == Edit1 || obiect == Edit2 || obiect == Edit3 || obiect == Edit4 || obiect == Edit5) {
             if (tip == QEvent::KeyRelease)

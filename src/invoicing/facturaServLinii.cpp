@@ -9,6 +9,7 @@
 #include "common/office/officeLookups.h"
 #include "common/tiparireSabloane.h"
 #include "common/utility.h"
+#include "platform/ui/eventfilter.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
@@ -76,28 +77,6 @@ private:
     TfacturaServFM *m_fereastra;
 };
 
-// Runs a handler when a key is released in a control.
-class TastaEliberata : public QObject
-{
-public:
-    TastaEliberata(QObject *parinte, std::function<void()> handler)
-        : QObject(parinte)
-        , m_handler(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *obiect, QEvent *eveniment) override
-    {
-        if (eveniment->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(eveniment)->isAutoRepeat())
-            m_handler();
-        return QObject::eventFilter(obiect, eveniment);
-    }
-
-private:
-    std::function<void()> m_handler;
-};
-
 } // namespace
 
 void TfacturaServFM::initLinii()
@@ -114,7 +93,11 @@ void TfacturaServFM::initLinii()
     // A selected line is not written to a customer display: the display
     // writer of the cash-register module is not part of this program yet.
     connect(ListView2, &QTreeWidget::itemClicked, this, [this] { incarcaLinieSelectata(); });
-    ListView2->installEventFilter(new TastaEliberata(this, [this] { incarcaLinieSelectata(); }));
+    ListView2->installEventFilter(new platform::ui::EventFilter(this, [this](QObject *, QEvent *eveniment) {
+        if (eveniment->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(eveniment)->isAutoRepeat())
+            incarcaLinieSelectata();
+        return false;
+    }));
     onKeyDown(ListView2, [this](int tasta, Qt::KeyboardModifiers) {
         if (tasta != Qt::Key_Delete)
             return false;

@@ -6,6 +6,7 @@
 #include "app/principal.h"
 #include "common/utility.h"
 #include "invoicing/facturaServFerestre.h"
+#include "platform/ui/eventfilter.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
@@ -28,22 +29,6 @@
 
 namespace {
 
-class FiltruEvenimente : public QObject
-{
-public:
-    using Functie = std::function<bool(QObject *, QEvent *)>;
-    FiltruEvenimente(QObject *parinte, Functie functie)
-        : QObject(parinte)
-        , m_functie(std::move(functie))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *obiect, QEvent *eveniment) override { return m_functie(obiect, eveniment); }
-
-private:
-    Functie m_functie;
-};
 
 // The main window's separators become the program's own.
 void aplicaSeparatoriPrincipal()
@@ -191,7 +176,7 @@ void TfacturaServFM::initLoturi()
     }
 
     // Clicks, releases and entering of the boxes.
-    auto *filtru = new FiltruEvenimente(this, [this](QObject *obiect, QEvent *eveniment) {
+    auto *filtru = new platform::ui::EventFilter(this, [this](QObject *obiect, QEvent *eveniment) {
         const QEvent::Type tip = eveniment->type();
         if (obiect == lotEB && tip == QEvent::MouseButtonDblClick) {
             alegeLot();
