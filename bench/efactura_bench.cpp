@@ -6,6 +6,7 @@
 // database (the invoices are generated on first use):
 //   MERIVALTO_BENCH_DSN_EFACTURA  the company database's data source
 //   MERIVALTO_BENCH_PASSFILE      the administrator's password file
+#include "parolaBench.h"
 #include "app/principal.h"
 #include "common/utility.h"
 #include "invoicing/factServVechi.h"
@@ -62,19 +63,6 @@ const char *const kSablon = R"(<?xml version="1.0" encoding="UTF-8"?>
  </cac:AccountingSupplierParty>
 </Invoice>
 )";
-
-QString parola()
-{
-    QFile f(qEnvironmentVariable("MERIVALTO_BENCH_PASSFILE"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split(':');
-        if (parts.size() >= 5 && parts[3] == "postgres")
-            return QString::fromUtf8(line.mid(line.indexOf("postgres:") + 9)).trimmed();
-    }
-    return QString();
-}
 
 void executa(const QString &sql, const QVariantMap &parametri = {})
 {

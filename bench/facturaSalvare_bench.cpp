@@ -4,6 +4,7 @@
 // scripts/bench-invoice-save, which starts a throw-away server with one
 // company database (MERIVALTO_BENCH_DSN_FACTURA) and passes the
 // administrator's password file in MERIVALTO_BENCH_PASSFILE.
+#include "parolaBench.h"
 #include "app/principal.h"
 #include "common/utility.h"
 #include "invoicing/facturaServ.h"
@@ -29,19 +30,6 @@
 namespace {
 
 constexpr int linii = 10;
-
-QString parola()
-{
-    QFile f(qEnvironmentVariable("MERIVALTO_BENCH_PASSFILE"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split(':');
-        if (parts.size() >= 5 && parts[3] == "postgres")
-            return QString::fromUtf8(line.mid(line.indexOf("postgres:") + 9)).trimmed();
-    }
-    return QString();
-}
 
 void executa(platform::Database &db, const QString &sql)
 {

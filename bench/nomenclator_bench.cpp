@@ -7,6 +7,7 @@
 // first use):
 //   MERIVALTO_BENCH_DSN_NOMENCLATOR  the company database's data source
 //   MERIVALTO_BENCH_PASSFILE         the administrator's password file
+#include "parolaBench.h"
 #include "app/principal.h"
 #include "catalog/alegeMaterial.h"
 #include "catalog/nomenclator.h"
@@ -31,19 +32,6 @@ namespace {
 
 constexpr int produse = 50000;
 constexpr int gestiuni = 5;
-
-QString parola()
-{
-    QFile f(qEnvironmentVariable("MERIVALTO_BENCH_PASSFILE"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split(':');
-        if (parts.size() >= 5 && parts[3] == "postgres")
-            return QString::fromUtf8(line.mid(line.indexOf("postgres:") + 9)).trimmed();
-    }
-    return QString();
-}
 
 void executa(const QString &sql)
 {

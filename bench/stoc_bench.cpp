@@ -4,6 +4,7 @@
 //   MERIVALTO_BENCH_DSN_STOC     5,000,000 movements (5,000 products x 10 warehouses)
 //   MERIVALTO_BENCH_DSN_ALOCARE  100,000 receipt lines and 100,000 exits
 // and MERIVALTO_BENCH_PASSFILE with the administrator's password.
+#include "parolaBench.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -28,19 +29,6 @@ constexpr int gestiuni = 10;
 constexpr int miscari = 5000000;
 constexpr int liniiAlocare = 100000;
 constexpr int iesiriAlocare = 100000;
-
-QString parola()
-{
-    QFile f(qEnvironmentVariable("MERIVALTO_BENCH_PASSFILE"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split(':');
-        if (parts.size() >= 5 && parts[3] == "postgres")
-            return QString::fromUtf8(line.mid(line.indexOf("postgres:") + 9)).trimmed();
-    }
-    return QString();
-}
 
 platform::Database &conexiune(const char *numeDsn)
 {
