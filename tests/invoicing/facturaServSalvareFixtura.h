@@ -9,6 +9,7 @@
 #include "invoicing/facturaServ.h"
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
+#include "controaleTacute.h"
 #include "support/fixturaNomenclator.h"
 #include "support/scripteddialogs.h"
 
@@ -26,7 +27,7 @@
 // Texts compared with readable failure messages.
 #define EXPECT_TEXT(a, b) EXPECT_EQ(QString(a).toStdString(), QString(b).toStdString())
 
-class FacturaSalvareTest : public NomenclatorTest
+class FacturaSalvareTest : public NomenclatorTest, protected ControaleTacute
 {
 protected:
     void SetUp() override
@@ -84,35 +85,6 @@ protected:
                           {{"iddoc", idDoc}, {"idgestiune", idGestiune}, {"idreper", idReper}, {"cantitate", cantitate},
                            {"um", "BUC"}, {"datadoc", "2020-01-01"}, {"idtipmiscare", 1}, {"idrepernir", idLinie}});
         return idLinie;
-    }
-
-    static void deschide(platform::Query *q, const QString &sql, platform::ui::LookupCombo *combo = nullptr,
-                         const QString &cheie = QString(), const QString &text = QString())
-    {
-        const QSignalBlocker bq(q);
-        q->close();
-        q->setSql(sql);
-        q->open();
-        if (combo) {
-            const QSignalBlocker bc(combo);
-            combo->setDataset(q, cheie, text);
-        }
-    }
-
-    static void alege(platform::ui::LookupCombo *combo, const QString &cheie)
-    {
-        const QSignalBlocker b(combo);
-        combo->setKeyValue(cheie);
-    }
-    static void scrie(QLineEdit *e, const QString &text)
-    {
-        const QSignalBlocker b(e);
-        e->setText(text);
-    }
-    static void bifeaza(QAbstractButton *b, bool bifat = true)
-    {
-        const QSignalBlocker s(b);
-        b->setChecked(bifat);
     }
 
     void pregatesteFereastra()

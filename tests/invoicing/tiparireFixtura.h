@@ -14,6 +14,7 @@
 #include "platform/report/reportform.h"
 #include "platform/sys/host.h"
 #include "platform/ui/widgets.h"
+#include "controaleTacute.h"
 #include "support/fixturaNomenclator.h"
 #include "support/scripteddialogs.h"
 
@@ -32,7 +33,7 @@
 #include <functional>
 #include <optional>
 
-class TiparireTest : public NomenclatorTest
+class TiparireTest : public NomenclatorTest, protected ControaleTacute
 {
 protected:
     void SetUp() override
@@ -109,36 +110,6 @@ protected:
             .insertRow(QStringLiteral("seriedoc"),
                        {{"tipfactura", tip}, {"anul", an}, {"radacinaserie", radacina}, {"nrajuns", nrajuns}}, "idseriedoc")
             .toInt();
-    }
-
-    static void deschide(platform::Query *q, const QString &sql, platform::ui::LookupCombo *combo = nullptr,
-                         const QString &cheie = QString(), const QString &text = QString())
-    {
-        const QSignalBlocker bq(q);
-        q->close();
-        q->setSql(sql);
-        q->open();
-        if (combo) {
-            const QSignalBlocker bc(combo);
-            combo->setDataset(q, cheie, text);
-        }
-    }
-    static void alege(platform::ui::LookupCombo *combo, platform::Query *q, const QString &camp, const QString &cheie)
-    {
-        const QSignalBlocker b(combo);
-        combo->setKeyValue(cheie);
-        const QSignalBlocker bq(q);
-        q->locate(camp, cheie);
-    }
-    static void scrie(QLineEdit *e, const QString &text)
-    {
-        const QSignalBlocker b(e);
-        e->setText(text);
-    }
-    static void bifeaza(QAbstractButton *b, bool bifat = true)
-    {
-        const QSignalBlocker s(b);
-        b->setChecked(bifat);
     }
 
     void pregatesteFereastra()
