@@ -34,6 +34,9 @@ install_packages() {
 build_project() {
     local build_dir=$1 build_type=${2:-RelWithDebInfo}
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/merivalto-ccache}
+    # Paths under the source root are hashed relative to it, so a clone in
+    # another folder (CI, a second work tree) reuses what this one compiled.
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT_DIR} CCACHE_NOHASHDIR=1
     cmake -S "$ROOT_DIR" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null \
         || die "cmake configure failed"
     cmake --build "$build_dir" -- ${NINJA_JOBS:+-j$NINJA_JOBS} || die "build failed"
