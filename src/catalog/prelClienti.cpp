@@ -79,7 +79,7 @@ TprelClientiFM::TprelClientiFM(QWidget *parent)
 {
     setObjectName(QStringLiteral("prelClientiFM"));
     setWindowTitle(QStringLiteral("Preluare date pentru firmele Client"));
-    resize(1200, 760);
+    resize(1340, 720);
 
     platform::Database &bd = principalFM()->facturareDB;
     listaFirmeQ = new platform::Query(bd, this);
@@ -94,8 +94,14 @@ TprelClientiFM::TprelClientiFM(QWidget *parent)
                                                "ORDER BY datastart"));
     judetQ = new platform::Query(bd, this);
     judetQ->setSql(QStringLiteral("SELECT codjudet, denjudet FROM judet ORDER BY denjudet"));
+    taraQ = new platform::Query(bd, this);
+    taraQ->setSql(QStringLiteral("SELECT * FROM tara ORDER BY dentara"));
     zonaQ = new platform::Query(bd, this);
-    zonaQ->setSql(QStringLiteral("SELECT count(*) AS nr FROM zona"));
+    zonaQ->setSql(QStringLiteral("SELECT * FROM zona ORDER BY zona"));
+    zonaJudetQ = new platform::Query(bd, this);
+    zonaJudetQ->setSql(QStringLiteral("SELECT * FROM zonajudet"));
+    bancaQ = new platform::Query(bd, this);
+    bancaQ->setSql(QStringLiteral("SELECT * FROM banca ORDER BY denbanca"));
 
     // Search area.
     Edit1 = casetaMajuscule(this);
@@ -142,11 +148,13 @@ TprelClientiFM::TprelClientiFM(QWidget *parent)
     filtre->addWidget(furnizoriRB);
     filtre->addWidget(clientiRB);
     filtre->addWidget(firmeInchiseCB);
-    filtre->addWidget(dataNastereCB);
-    filtre->addWidget(afiseazaDataPreluareCB);
     filtre->addStretch(1);
     filtre->addWidget(afiseazaBB);
-    filtre->addWidget(adaugFirmaBB);
+    auto *filtre2 = new QHBoxLayout;
+    filtre2->addWidget(dataNastereCB);
+    filtre2->addWidget(afiseazaDataPreluareCB);
+    filtre2->addStretch(1);
+    filtre2->addWidget(adaugFirmaBB);
 
     // The list.
     Label11 = new QLabel(this);
@@ -156,6 +164,8 @@ TprelClientiFM::TprelClientiFM(QWidget *parent)
     DBGrid1 = new platform::ui::DbGrid(this);
     DBGrid1->setDataset(listaFirmeQ);
     DBGrid1->setMinimumWidth(560);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setStyleSheet(QStringLiteral("QTableView { background-color: #ffffe1; }"));
     DBGrid1->setItemDelegate(new interfata::StilRanduri(
         [this](int rand, QFont &font, QColor &culoare) { DBGrid1DrawColumnCell(rand, font, culoare); }, DBGrid1));
@@ -169,16 +179,6 @@ TprelClientiFM::TprelClientiFM(QWidget *parent)
         }
         DBGrid1->setColumns(campuri, titluri);
     }
-    PopupMenu2 = new QMenu(this);
-    Adaugapersoanecontactfirma1 = PopupMenu2->addAction(QStringLiteral("Adauga persoane contact firma"));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu2->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    nuAfiseazaBlocataMI =
-        new QAction(QStringLiteral("NU afiseaza mesaj atentionare la vanzare - FIRMA BLOCATA LA VANZARE"), this);
-    afiseazaBlocataMI = new QAction(QStringLiteral("Afiseaza mesaj atentionare la vanzare - FIRMA BLOCATA LA VANZARE"),
-                                    this);
-    schimbaZonaMI = new QAction(QStringLiteral("Schimba zona"), this);
 
     // Beside the list.
     DBGrid2 = new platform::ui::DbGrid(this);
@@ -186,16 +186,32 @@ TprelClientiFM::TprelClientiFM(QWidget *parent)
     DBGrid2->setMaximumHeight(110);
     adaugContBB = new QPushButton(QStringLiteral("Adauga cont bancar"), this);
     GroupBox2 = new QGroupBox(this);
+    bancaLCB = new platform::ui::LookupCombo(GroupBox2);
+    bancaNouaBB = new QPushButton(QStringLiteral("Banca noua"), GroupBox2);
+    contEB = new QLineEdit(GroupBox2);
+    contEB->setMaxLength(30);
+    salvezContBB = new QPushButton(QStringLiteral("Salvez Cod IBAN"), GroupBox2);
+    renuntaContBB = new QPushButton(QStringLiteral("X"), GroupBox2);
+    renuntaContBB->setToolTip(
+        QStringLiteral("Renunta - nu modifica - se inchide zona de preluare a unui cont bancar nou"));
+    {
+        auto *g = new QGridLayout(GroupBox2);
+        interfata::adaugaRand(g, 0, QStringLiteral("Banca"), bancaLCB);
+        g->addWidget(bancaNouaBB, 0, 2);
+        interfata::adaugaRand(g, 1, QStringLiteral("Cod IBAN"), contEB);
+        g->addWidget(renuntaContBB, 1, 2);
+        g->addWidget(salvezContBB, 2, 1, 1, 2);
+    }
     GroupBox2->setVisible(false);
     persoaneContactDBG = new platform::ui::DbGrid(this);
     persoaneContactDBG->setDataset(persoaneContactQ);
-    persoaneContactePM = new QMenu(this);
-    AdaugaPersoaneContact1 = persoaneContactePM->addAction(QStringLiteral("Adauga Persoane Contact"));
-    AtribuieCARD1 = persoaneContactePM->addAction(QStringLiteral("Atribuie CARD"));
-    persoaneContactDBG->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(persoaneContactDBG, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        persoaneContactePM->popup(persoaneContactDBG->viewport()->mapToGlobal(p));
-    });
+    persoaneContactDBG->setItemDelegate(new interfata::StilRanduri(
+        [this](int rand, QFont &, QColor &culoare) {
+            const int coloana = persoaneContactQ->fieldIndex(QStringLiteral("nuafisa"));
+            if (coloana >= 0 && persoaneContactQ->fieldAt(rand, coloana).asInteger() == 1)
+                culoare = Qt::red;
+        },
+        persoaneContactDBG));
     afiseazaToatePersoaneleCB = new QCheckBox(QStringLiteral("Afiseaza toate persoanele"), this);
     adaugaPersoanaBB = new QPushButton(QStringLiteral("Adauga / corectie date persoana contact"), this);
     iesireBB = new QPushButton(QStringLiteral("IESIRE"), this);
@@ -204,95 +220,57 @@ TprelClientiFM::TprelClientiFM(QWidget *parent)
     modifBB = new QPushButton(QStringLiteral("Completari date Firma"), this);
     modifBB->setVisible(false);
     firmaBlocataPanel = new QFrame(this);
-    firmaBlocataPanel->setStyleSheet(QStringLiteral("QFrame { background-color: red; color: white; }"));
+    firmaBlocataPanel->setObjectName(QStringLiteral("firmaBlocataPanel"));
+    firmaBlocataPanel->setStyleSheet(QStringLiteral("QFrame#firmaBlocataPanel { background-color: red; } "
+                                                    "QLabel { color: white; font-weight: bold; }"));
     auto *blocata = new QHBoxLayout(firmaBlocataPanel);
     blocata->addWidget(new QLabel(QStringLiteral("FIRMA BLOCATA LA VANZARE"), firmaBlocataPanel), 1);
-    auto *inchideBlocata = new QPushButton(QStringLiteral("X"), firmaBlocataPanel);
-    blocata->addWidget(inchideBlocata);
+    ascundeBlocataBB = new QPushButton(QStringLiteral("X"), firmaBlocataPanel);
+    ascundeBlocataBB->setToolTip(QStringLiteral("Ascude mesajul de atentionare"));
+    blocata->addWidget(ascundeBlocataBB);
     firmaBlocataPanel->setVisible(false);
-    connect(inchideBlocata, &QPushButton::clicked, firmaBlocataPanel, &QWidget::hide);
-    // The export commands show these buttons when they attach to them.
-    BitBtn2->setVisible(false);
-    BitBtn9->setVisible(false);
+    connect(ascundeBlocataBB, &QPushButton::clicked, this, [this] { firmaBlocataPanelClick(); });
+    interfata::laClick(firmaBlocataPanel, [this] { firmaBlocataPanelClick(); });
 
     auto *dreapta = new QVBoxLayout;
     dreapta->addWidget(firmaBlocataPanel);
     dreapta->addWidget(DBGrid2);
     dreapta->addWidget(adaugContBB);
     dreapta->addWidget(GroupBox2);
-    auto *persoane = new QHBoxLayout;
-    persoane->addWidget(afiseazaToatePersoaneleCB);
-    persoane->addStretch(1);
-    dreapta->addLayout(persoane);
+    dreapta->addWidget(afiseazaToatePersoaneleCB);
     dreapta->addWidget(persoaneContactDBG, 1);
     dreapta->addWidget(adaugaPersoanaBB);
     dreapta->addWidget(new QLabel(QStringLiteral("( click dreapta - modifica/sterge/agenda firma)"), this));
     dreapta->addWidget(modifBB);
-    dreapta->addWidget(BitBtn2);
     dreapta->addWidget(BitBtn9);
-    dreapta->addWidget(iesireBB);
+    auto *iesire = new QHBoxLayout; // panelIesire: the export at the left, IESIRE at the right
+    iesire->addWidget(BitBtn2);
+    iesire->addStretch(1);
+    iesire->addWidget(iesireBB);
+    dreapta->addLayout(iesire);
 
-    // The period panel of the accounting export, shown by the export.
-    perioadaPanel = new QFrame(this);
-    delaEB = new QLineEdit(perioadaPanel);
-    delaEB->setReadOnly(true);
-    panalaEB = new QLineEdit(perioadaPanel);
-    panalaEB->setReadOnly(true);
-    BitBtn13 = new QPushButton(QStringLiteral("Excel"), perioadaPanel);
-    BitBtn13->setToolTip(QStringLiteral("Exporta lista in fisier EXCEL"));
-    firmeSagaClientiDBG = new platform::ui::DbGrid(perioadaPanel);
-    firmeSagaFurnizoriDBG = new platform::ui::DbGrid(perioadaPanel);
-    auto *perioada = new QGridLayout(perioadaPanel);
-    interfata::adaugaRand(perioada, 0, QStringLiteral("data inceput :"), delaEB);
-    interfata::adaugaRand(perioada, 0, QStringLiteral("data final :"), panalaEB, 2);
-    perioada->addWidget(BitBtn13, 0, 4);
-    perioada->addWidget(firmeSagaClientiDBG, 1, 0, 1, 5);
-    perioada->addWidget(firmeSagaFurnizoriDBG, 2, 0, 1, 5);
-    perioadaPanel->setVisible(false);
-
-    // The detail panel.
-    panelJos = new QFrame(this);
-    GroupBox1 = new QGroupBox(panelJos);
-    codFiscalEB = new QLineEdit(GroupBox1);
-    denClientEB = new QLineEdit(GroupBox1);
-    denClientEB->setMaxLength(150);
-    regComertEB = new QLineEdit(GroupBox1);
-    sediuEB = new QLineEdit(GroupBox1);
-    localitateaEB = new QLineEdit(GroupBox1);
-    judetLCB = new platform::ui::LookupCombo(GroupBox1);
-    contAnaliticEB = new QLineEdit(GroupBox1);
-    contAnaliticEB->setMaxLength(50);
-    BitBtn8 = new QPushButton(QStringLiteral("X"), GroupBox1);
-    BitBtn8->setToolTip(QStringLiteral("Renunta - Ascunde zona de preluare a unei firme noi"));
-    auto *detalii = new QGridLayout(GroupBox1);
-    interfata::adaugaRand(detalii, 0, QStringLiteral("Cod fiscal"), codFiscalEB);
-    interfata::adaugaRand(detalii, 0, QStringLiteral("Denumire"), denClientEB, 2);
-    interfata::adaugaRand(detalii, 1, QStringLiteral("Nr. Reg. Comertului"), regComertEB);
-    interfata::adaugaRand(detalii, 1, QStringLiteral("Judet"), judetLCB, 2);
-    interfata::adaugaRand(detalii, 2, QStringLiteral("Localitatea"), localitateaEB);
-    interfata::adaugaRand(detalii, 2, QStringLiteral("Sediu"), sediuEB, 2);
-    contAnaliticLL = interfata::adaugaRand(detalii, 3, QStringLiteral("Extensie Cont Analitic"), contAnaliticEB);
-    detalii->addWidget(BitBtn8, 0, 4);
-    contAnaliticLL->setVisible(false);
-    contAnaliticEB->setVisible(false);
-    auto *jos = new QVBoxLayout(panelJos);
-    jos->setContentsMargins(0, 0, 0, 0);
-    jos->addWidget(GroupBox1);
-    panelJos->setVisible(false);
     Memo2 = new QPlainTextEdit(this);
     Memo2->setVisible(false);
+    QWidget *perioada = construiestePanouPerioada();
+    QWidget *detalii = construiestePanouDetalii();
 
     auto *stanga = new QVBoxLayout;
     stanga->addLayout(cautare);
     stanga->addLayout(filtre);
+    stanga->addLayout(filtre2);
     stanga->addWidget(firmaTvaLaIncasareDBG);
     stanga->addWidget(Label11);
     stanga->addWidget(DBGrid1, 1);
-    stanga->addWidget(perioadaPanel);
-    stanga->addWidget(panelJos);
+    stanga->addWidget(perioada);
+    stanga->addWidget(detalii);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(stanga, 3);
-    layout->addLayout(dreapta, 1);
+    auto *dreaptaPanou = new QWidget(this);
+    dreaptaPanou->setLayout(dreapta);
+    dreaptaPanou->setMaximumWidth(400);
+    dreapta->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dreaptaPanou, 1);
+    construiesteMeniuri();
 
     persoaneContactDBG->setColumns(
         {QStringLiteral("cardfidelitate"), QStringLiteral("functia"), QStringLiteral("numeprenume"),
@@ -336,14 +314,6 @@ TprelClientiFM::TprelClientiFM(QWidget *parent)
     connect(adaugaPersoanaBB, &QPushButton::clicked, this, [this] { adaugaPersoanaBBClick(); });
     connect(afiseazaToatePersoaneleCB, &QCheckBox::clicked, this, [this] { afiseazaToatePersoaneleCBClick(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
-    connect(BitBtn13, &QPushButton::clicked, this, [this] { BitBtn13Click(); });
-    for (QLineEdit *caseta : {delaEB, panalaEB}) {
-        interfata::laClick(caseta, [this, caseta] { caseta == delaEB ? delaEBClick() : panalaEBClick(); });
-        onKeyPress(caseta, [this, caseta](QChar &tasta) {
-            tasta = QChar();
-            caseta == delaEB ? delaEBClick() : panalaEBClick();
-        });
-    }
 
     // The list: current row, drawing, titles, keys.
     connect(listaFirmeQ, &platform::Query::reopened, this, [this] {
@@ -368,8 +338,6 @@ TprelClientiFM::TprelClientiFM(QWidget *parent)
                               codFiscalEB, denClientEB, regComertEB, sediuEB, localitateaEB, contAnaliticEB})
         interfata::laIntrare(caseta, [this, caseta] { coloreazaControlActiv(caseta); });
     interfata::laIntrare(DBGrid1, [this] { utilityFM()->afiseazaMeniuContextual(PopupMenu2, DBGrid1); });
-    for (QAction *a : {Adaugapersoanecontactfirma1, AdaugaPersoaneContact1, AtribuieCARD1})
-        connect(a, &QAction::triggered, this, [this] { adaugaPersoanaBBClick(); });
 }
 
 TprelClientiFM::~TprelClientiFM() = default;
@@ -391,15 +359,14 @@ void TprelClientiFM::FormShow()
     utilityFM()->verificaConexiunea();
     firmaTvaLaIncasareDBG->setVisible(principalFM()->optiune131 != 0);
 
-    zonaQ->close();
-    zonaQ->open();
-    m_cuZone = zonaQ->field(QStringLiteral("nr")).asInteger() > 0;
-    zonaQ->close();
+    m_cuZone = utilityFM()->numaraRanduriTabela(QStringLiteral("zona")) > 0;
     schimbaZonaMI->setVisible(m_cuZone);
 
     afiseazaBBClick();
     Edit1->setFocus();
-    adaugFirmaBBClick();
+    panelJos->setVisible(true);
+    adaugFirmaBB->setVisible(false);
+    pregatesteFirmaNoua();
     // A fiscal code written by the opener (not by the list) stays for the new partner.
     if (!codFiscalDeschidere.isEmpty() && codFiscalDeschidere != m_codFiscalAfisat)
         codFiscalEB->setText(codFiscalDeschidere);
@@ -569,7 +536,7 @@ void TprelClientiFM::ascundePanouDetalii()
     adaugFirmaBB->setVisible(true);
 }
 
-void TprelClientiFM::deschidePersoaneContact()
+void TprelClientiFM::afiseazaPersoaneContact()
 {
     persoaneContactQ->close();
     persoaneContactQ->setSql(QStringLiteral("SELECT * FROM firmapersoanecontact WHERE idfirma = :pidfirma ")
@@ -589,7 +556,7 @@ void TprelClientiFM::listaFirmeDSDataChange()
     const bool areRand = !listaFirmeQ->isEmpty();
     idFirmaCurenta = areRand ? listaFirmeQ->field(QStringLiteral("idfirma")).asInteger() : 0;
     afiseazaFirmaSelectata();
-    deschidePersoaneContact();
+    afiseazaPersoaneContact();
     firmaTvaLaIncasareQ->close();
     firmaTvaLaIncasareQ->setParam(QStringLiteral("pidfirma"), idFirmaCurenta);
     firmaTvaLaIncasareQ->open();
@@ -714,14 +681,9 @@ void TprelClientiFM::cautaCardEBChange()
 
 void TprelClientiFM::adaugFirmaBBClick()
 {
-    panelJos->setVisible(true);
-    adaugFirmaBB->setVisible(false);
-    GroupBox1->setTitle(QStringLiteral("------------------------------ Adaugare Firma -----------------------------"));
-    denClientEB->clear();
-    regComertEB->clear();
-    localitateaEB->clear();
-    sediuEB->clear();
-    codFiscalEB->setFocus();
+    panelJos->setVisible(!panelJos->isVisibleTo(this));
+    adaugFirmaBB->setVisible(!panelJos->isVisibleTo(this));
+    pregatesteFirmaNoua();
 }
 
 void TprelClientiFM::BitBtn8Click()
@@ -731,7 +693,12 @@ void TprelClientiFM::BitBtn8Click()
 
 void TprelClientiFM::adaugaPersoanaBBClick()
 {
-    if (!listaFirmeQ->isActive() || listaFirmeQ->isEmpty())
+    deschidePersoaneContact();
+}
+
+void TprelClientiFM::deschidePersoaneContact()
+{
+    if (!areFirmaCurenta())
         return;
     TadaugaPersoaneContactFirmaFM *persoane = adaugaPersoaneContactFirmaFM();
     persoane->pregatesteFirma(listaFirmeQ->field(QStringLiteral("idfirma")).asInteger(),
@@ -739,12 +706,12 @@ void TprelClientiFM::adaugaPersoanaBBClick()
                               listaFirmeQ->field(QStringLiteral("adrfirma")).asString(),
                               listaFirmeQ->field(QStringLiteral("nrregcom")).asString());
     platform::ui::showModal(persoane);
-    deschidePersoaneContact();
+    afiseazaPersoaneContact();
 }
 
 void TprelClientiFM::afiseazaToatePersoaneleCBClick()
 {
-    deschidePersoaneContact();
+    afiseazaPersoaneContact();
 }
 
 void TprelClientiFM::iesireBBClick()

@@ -3,6 +3,7 @@
 #include "platform/ui/form.h"
 
 class QAction;
+class QByteArray;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -77,15 +78,47 @@ public:
     QLabel *Label11 = nullptr;
     platform::ui::DbGrid *DBGrid1 = nullptr;
     QMenu *PopupMenu2 = nullptr;          // the list's commands
+    QAction *FirmaNoua1 = nullptr;
+    QAction *CorecteazaDenumirea1 = nullptr;
+    QAction *CorecteazaAdresa1 = nullptr;
+    QAction *CorecteazaNrRegCom1 = nullptr;
+    QAction *CorecteazaCif1 = nullptr;
+    QAction *Agendafirma1 = nullptr;
     QAction *Adaugapersoanecontactfirma1 = nullptr;
+    QAction *Stabilesteordinea1 = nullptr;
+    QAction *Stabilestelimita1 = nullptr;
+    QAction *ContAnalitic1 = nullptr;
+    QAction *StergeFirma1 = nullptr;
+    QAction *InchideFirma1 = nullptr;
+    QAction *DeschideFirma1 = nullptr;
+    QAction *TvaIncasareStart1 = nullptr;
+    QAction *TvaIncasareFinal1 = nullptr;
+    QAction *TermenPlata1 = nullptr;
+    QAction *AsociazaAgenti1 = nullptr;
+    QAction *PuncteLucru1 = nullptr;
+    QAction *SAGAexportlistafirme1 = nullptr;
     QMenu *persoaneContactePM = nullptr;  // the contact grid's commands
     QAction *AdaugaPersoaneContact1 = nullptr;
+    QAction *NuAfisaPersoana1 = nullptr;
+    QAction *AfiseazaPersoana1 = nullptr;
     QAction *AtribuieCARD1 = nullptr;
+    QAction *NotificareSold1 = nullptr;
+    QAction *ScoateNotificareSold1 = nullptr;
+    QMenu *conturiBancaPM = nullptr;      // the account grid's commands
+    QAction *StergeContBancar1 = nullptr;
+    QMenu *tvaIncasarePM = nullptr;       // the VAT-period grid's commands
+    QMenu *functionalitatiMM = nullptr;   // the window menu "Functionalitati in Fereastra"
+    QAction *Help1 = nullptr;
 
     // Beside the list.
     platform::ui::DbGrid *DBGrid2 = nullptr; // bank accounts
     QPushButton *adaugContBB = nullptr;
     QGroupBox *GroupBox2 = nullptr;
+    platform::ui::LookupCombo *bancaLCB = nullptr;
+    QPushButton *bancaNouaBB = nullptr;
+    QLineEdit *contEB = nullptr;
+    QPushButton *salvezContBB = nullptr;
+    QPushButton *renuntaContBB = nullptr;
     platform::ui::DbGrid *persoaneContactDBG = nullptr;
     QCheckBox *afiseazaToatePersoaneleCB = nullptr;
     QPushButton *adaugaPersoanaBB = nullptr;
@@ -93,6 +126,7 @@ public:
     QPushButton *BitBtn2 = nullptr; // "Exporta lista de firme in fisier"
     QPushButton *BitBtn9 = nullptr; // "Exporta lista firme"
     QFrame *firmaBlocataPanel = nullptr;
+    QPushButton *ascundeBlocataBB = nullptr; // "X" of firmaBlocataPanel
     QPushButton *modifBB = nullptr; // "Completari date Firma"
     QAction *nuAfiseazaBlocataMI = nullptr;
     QAction *afiseazaBlocataMI = nullptr;
@@ -100,9 +134,15 @@ public:
 
     // The period panel of the accounting export.
     QFrame *perioadaPanel = nullptr;
+    QFrame *&panelSagaExportaFirmePerioada = perioadaPanel;
     QLineEdit *delaEB = nullptr;
     QLineEdit *panalaEB = nullptr;
+    QPushButton *inFisierDBFSagaBB = nullptr;
+    QPushButton *BitBtn11 = nullptr; // "In fisier Excel"
     QPushButton *BitBtn13 = nullptr;
+    QPushButton *renuntaSAGABB = nullptr;
+    platform::Query *firmeSagaClientiQ = nullptr;
+    platform::Query *firmeSagaFurnizoriQ = nullptr;
     platform::ui::DbGrid *firmeSagaClientiDBG = nullptr;
     platform::ui::DbGrid *firmeSagaFurnizoriDBG = nullptr;
 
@@ -114,9 +154,21 @@ public:
     QLineEdit *regComertEB = nullptr;
     QLineEdit *sediuEB = nullptr;
     QLineEdit *localitateaEB = nullptr;
+    platform::ui::LookupCombo *taraLCB = nullptr;
+    QAction *AdaugaTara1 = nullptr; // popup of the country lookup
+    QLabel *Label4 = nullptr;       // "Judetul :"
     platform::ui::LookupCombo *judetLCB = nullptr;
+    QLabel *zonaLL = nullptr;
+    platform::ui::LookupCombo *zonaDBLCB = nullptr;
     QLabel *contAnaliticLL = nullptr;
     QLineEdit *contAnaliticEB = nullptr;
+    QLineEdit *functiaEB = nullptr;
+    QLineEdit *numeEB = nullptr;
+    QLineEdit *telefonEB = nullptr;
+    QLineEdit *emailEB = nullptr;
+    QPushButton *BitBtn1 = nullptr; // the save; its caption names the mode
+    QPushButton *BitBtn4 = nullptr; // look-up by fiscal code
+    QPushButton *BitBtn5 = nullptr; // look-up by name
     QPushButton *BitBtn8 = nullptr; // hides the panel
     QPlainTextEdit *Memo2 = nullptr; // page lines of the company look-up
 
@@ -125,7 +177,10 @@ public:
     platform::Query *persoaneContactQ = nullptr;
     platform::Query *firmaTvaLaIncasareQ = nullptr;
     platform::Query *judetQ = nullptr;
-    platform::Query *zonaQ = nullptr;
+    platform::Query *taraQ = nullptr;
+    platform::Query *zonaQ = nullptr;      // the zones of the detail panel
+    platform::Query *zonaJudetQ = nullptr; // zone-county links
+    platform::Query *bancaQ = nullptr;
 
     // The list statement, run by "Afiseaza / Cauta" and by the search events.
     void afiseazaBBClick();
@@ -154,6 +209,70 @@ public:
     void panalaEBClick();
     void BitBtn13Click();
 
+    // Adding and completing a partner.
+    void pregatesteFirmaNoua();
+    void pregatesteZone();
+    void modifBBClick();
+    void BitBtn1Click();
+    bool verificaDuplicateFirmaNoua();
+    // Lists the partners whose column equals the compared value (ignoring case,
+    // blanks and, for the fiscal code, the "RO" prefix) and asks whether to go
+    // on. The column is "denfirma", "codfiscal" or "nrregcom"; kinds: 0 name,
+    // 1 fiscal code, 2 registry number of a new partner, 3 at completion, 4 in
+    // the registry-number correction (`valoare` then carries the typed number).
+    bool verificaFirmeExistente(const QString &coloana, int tip, const QString &textIntro, const QString &titlu,
+                                const QString &valoare = QString());
+    QString formeazaRandFirmaGasita(const platform::Query &q, int tip);
+    void taraLCBCloseUp();
+    void AdaugaTara1Click();
+    void judetDSDataChange();
+    void alegeZonaDupaJudet();
+
+    // Commands on the current partner.
+    bool areCelMultCinciDocumente();
+    void reimprospateazaListaFirme();
+    void deschidePersoaneContact();
+    void PopupMenu2Popup();
+    void CorecteazaDenumirea1Click();
+    void CorecteazaAdresa1Click();
+    void CorecteazaNrRegCom1Click();
+    void CorecteazaCif1Click();
+    void ContAnalitic1Click();
+    void SchimbaZona1Click();
+    void InchideFirma1Click();
+    void DeschideFirma1Click();
+    void afiseazaBlocataMIClick();
+    void nuAfiseazaBlocataMIClick();
+    void firmaBlocataPanelClick();
+    void StergeFirma1Click();
+    void TvaIncasare1Click(bool final);
+    void Stabilesteordinea1Click();
+    void AsociazaAgenti1Click();
+    void Agendafirma1Click();
+    void PuncteLucru1Click();
+    void adaugContBBClick();
+    void bancaNouaBBClick();
+    void contEBExit();
+    void salvezContBBClick();
+    void StergeContBancar1Click();
+    void seteazaPersoana(const char *coloana, bool valoare);
+    void persoaneContactePMPopup();
+    void BitBtn9Click();
+    void Help1Click();
+
+    // Company look-up from the public company-information page.
+    void BitBtn4Click();
+    void BitBtn5Click();
+    // Reads the captured page source into Memo2 and fills the detail boxes.
+    void preiaDateFirmaDinSursa(const QByteArray &sursa);
+
+    // Exports.
+    void BitBtn2Click();
+    void SAGAexportlistafirme1Click();
+    void inFisierDBFSagaBBClick();
+    void exportaFirmeSagaDbf();
+    void renuntaSAGABBClick();
+
     void FormActivate() override;
 
 protected:
@@ -163,8 +282,16 @@ protected:
 private:
     void reiaListaDacaTextulCere(QLineEdit *caseta);
     void ascundePanouDetalii();
-    void deschidePersoaneContact();
+    // Reopens the contact grid of the current partner.
+    void afiseazaPersoaneContact();
     void coloreazaControlActiv(QWidget *control);
+    // Builders of the parts of the window, one per concern.
+    QWidget *construiestePanouDetalii();
+    void construiesteMeniuri();
+    QWidget *construiestePanouPerioada();
+    // The current partner's text column ("" on an empty list).
+    QString campCurent(const char *camp) const;
+    bool areFirmaCurenta() const;
     // Widths and hidden columns of the list, which every reopening resets.
     void aplicaColoaneLista();
 
@@ -176,6 +303,12 @@ private:
     // text found there at showing was written by the opener.
     QString m_codFiscalAfisat;
     bool m_cuZone = false;
+    // The country shown in the detail panel is Romania.
+    bool esteRomania() const;
 };
 
 TprelClientiFM *prelClientiFM();
+
+// True when the partner has at most 5 documents and at most 5 issued
+// invoices: a correction of its identity then reaches few documents.
+bool firmaAreCelMultCinciDocumente(int idFirma);
