@@ -81,6 +81,9 @@ TprelPreturiDiscountCantitateFM::TprelPreturiDiscountCantitateFM(QWidget *parent
                                         QStringLiteral("UM"), QStringLiteral("Pret Discount"), QStringLiteral(" "),
                                         QStringLiteral("Fara TVA")},
                                        {0, 80, 50, 90, 40, 60});
+    // The ids stay in the rows for the code, out of sight.
+    preturiGestiuneLV->setColumnHidden(4, true);
+    preturiPreferentialeLV->setColumnHidden(0, true);
     PopupMenu1 = new QMenu(this);
     Stergepretulselectat1 = PopupMenu1->addAction(QStringLiteral("Sterge pretul selectat"));
     for (platform::ui::ListView *lv : {preturiGestiuneLV, preturiPreferentialeLV}) {

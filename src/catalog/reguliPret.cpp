@@ -49,6 +49,7 @@ void pregatesteListaFirme(platform::ui::ListView *lista)
                        QStringLiteral("Cod fiscal"), QStringLiteral("Judet"), QStringLiteral("Adresa"),
                        QStringLiteral("Denumire coeficient  acordat la nivel de firma")},
                       {220, 0, 10, 90, 90, 200, 120});
+    lista->setColumnHidden(1, true); // idfirma
 }
 
 void incarcaFirme(platform::ui::ListView *lista, const QStringList &filtre, bool toate)
