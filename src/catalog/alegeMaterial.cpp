@@ -234,6 +234,7 @@ TalegeMaterialFM::TalegeMaterialFM(QWidget *parent)
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(obsnomenclatorMM);
     layout->addLayout(jos);
+    construiesteComenziProdus();
 
     connect(cautaBB, &QPushButton::clicked, this, [this] { cautaBBClick(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });

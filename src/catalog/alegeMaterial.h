@@ -131,6 +131,23 @@ public:
     QAction *Produscantaribil1;
     QAction *ModificaFractie1;
     QAction *AsociazaModificaGrupaCursSchimb1;
+    // Corrections of the product under the cursor (alegeMaterialComenzi.cpp).
+    QAction *Modificapretulreperuluiselectat1 = nullptr;
+    QAction *ModificaTVAulreperuluiselectat1 = nullptr;
+    QAction *Stergereperulselectatdinnomenclator1 = nullptr;
+    QAction *AdaugaCursulValutar1 = nullptr;
+    QAction *VizualizareCursValutar1 = nullptr;
+    QAction *ActiveazaValidareadeStoc1 = nullptr;
+    QAction *Modificaalteinformatiidesprereperulselectat1 = nullptr;
+    QAction *ProdusfaraSTOC1 = nullptr;
+    QAction *ProdusCUSTOC1 = nullptr;
+    QAction *permiteDiscountMI = nullptr;
+    QAction *nupermiteDiscountMI = nullptr;
+    QMenu *obsnomenclatorPM = nullptr;
+    QAction *Modificaalteiformatiidesprereperulselectat1 = nullptr;
+    // The on-screen keyboard.
+    QCheckBox *touchscreenCB = nullptr;
+    QWidget *panelTastatura = nullptr;
 
     platform::Query *depozitQ;
     platform::Query *listaMatQ;
@@ -173,6 +190,25 @@ public:
     void DBGrid1KeyPress(QChar &tasta);
     void DBGrid1Enter();
     void listaMatDSDataChange();
+
+    void construiesteComenziProdus();
+    void PopupMenu1Popup();
+    void Modificapretulreperuluiselectat1Click();
+    void ModificaTVAulreperuluiselectat1Click();
+    void Stergereperulselectatdinnomenclator1Click();
+    void ActiveazaValidareadeStoc1Click();
+    void AsociazaModificaGrupaCursSchimb1Click();
+    void Modificaalteinformatiidesprereperulselectat1Click();
+    void Produscantaribil1Click();
+    void ModificaFractie1Click();
+    void ProdusfaraSTOC1Click();
+    void ProdusCUSTOC1Click();
+    void permiteDiscountMIClick();
+    void nupermiteDiscountMIClick();
+    void touchscreenCBClick();
+    void afiseazaTastaturaTactila();
+    // A key of the on-screen keyboard, by its caption.
+    void apasaTastaTactila(const QString &tasta);
 
 protected:
     void FormCreate();

@@ -281,6 +281,7 @@ void TnomenclatorFM::construiesteMeniurile()
     Inlocuiesteprodusulselectatcuunaltprodusdinlista1 =
         adaugaComanda(PopupMenu1, QStringLiteral("Inlocuiesteprodusulselectatcuunaltprodusdinlista1"),
                       QStringLiteral("Inlocuieste produsul selectat cu un alt produs din lista"));
+    leagaComenziLista();
 }
 
 // --- Showing, activating and closing ---

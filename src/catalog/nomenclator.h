@@ -202,6 +202,37 @@ public:
     void adaugaGrupaBBClick();
     void adaugaLocGestiuneBBClick();
 
+    // --- Commands of the list's menu (nomenclatorComenzi.cpp) ---
+    void Stergereperdinnomenclator1Click();
+    void Excludereperuldinlistapentrureperelecarenupotfisterse1Click();
+    void Afiseazareperulinlistadacaafostexclus1Click();
+    void AfiseazaTOATErepereexclusedinlista1Click();
+    void AsociazaincarcareautomataCotadiscountFirmaProdusGestiune1Click();
+    void Modificapretul1Click();
+    void ModificaPretulcuunanumnitprocentlaprodusulselectatsaulatoateprodusele1Click();
+    void Rotunjestepreturilefunctiedevaloare1Click();
+    void ModificaGrupaCategorieProdus1Click();
+    void ModificaLoculProdusuluiinGestiune1Click();
+    void SeteazaSTOCMINIMdeatentionare1Click();
+    void Produscantaribil1Click();
+    void ProdusFARASTOC1Click();
+    void ProdusCUSTOC1Click();
+    void permiteDiscountMIClick();
+    void nupermiteDiscountMIClick();
+    void CompleteazaOBLIGATORIULOTlaprodus1Click();
+    void NUcompleteazaOBLIGATORIULOTlaprodus1Click();
+    void AsociazaModificaGrupaCursValutar1Click();
+    void Adaugaproduseleintoategestiunile1Click();
+    void Adaugaproduseledingestiuneaselectatasiincelelaltegestiuni1Click();
+    void Corecteazadenumireareperului1Click();
+    void SeteazaCorecteazaEtichetaprodus1Click();
+    void ModificaFractie1Click();
+    void ModificagreutateaprodusuluiUM1Click();
+    void Corecteazaobservatiilareper1Click();
+    void ModificaUMlaprodusulselectat1Click();
+    void ModificaTVAulreperuluiselectat1Click();
+    void Modificaaccizareperuluiselectat1Click();
+
     // --- Saving (nomenclatorSalvare.cpp) ---
     void salvezBBClick();
     // True when a product with exactly this code has a row in the warehouse.
@@ -215,6 +246,7 @@ protected:
 private:
     void construiestePanoul(QWidget *parinte);
     void construiesteMeniurile();
+    void leagaComenziLista();
     void legaTastelePanoului();
     int idGestiuneAleasa() const;
     void deschideListe();

@@ -525,6 +525,7 @@ public:
     QAction *Stabilestelimitadecreditare1 = nullptr;
     QAction *Seteazatermendeplatapentrufacturilaclienti1 = nullptr;
     QAction *Situatieincasarifacturiemise1 = nullptr;
+    QAction *Definestecoeficientdiscountlaniveldefirma1 = nullptr;
     // idfirma of the buyer row, 0 when the list is closed or empty.
     int idFirmaCumparator() const;
     // The buyer change: everything on the window that follows the current buyer row.
@@ -540,6 +541,7 @@ public:
     void Stabilestelimitadecreditare1Click();
     void Seteazatermendeplatapentrufacturilaclienti1Click();
     void Situatieincasarifacturiemise1Click();
+    void Definestecoeficientdiscountlaniveldefirma1Click();
     void tiparesteSoldCBClick();
     void Button1Click();
     void timerTiparesteSoldTimer();

@@ -147,6 +147,10 @@ void TfacturaServFM::initCumparator()
             [this] { Seteazatermendeplatapentrufacturilaclienti1Click(); });
     connect(Situatieincasarifacturiemise1, &QAction::triggered, this,
             [this] { Situatieincasarifacturiemise1Click(); });
+    Definestecoeficientdiscountlaniveldefirma1 = agendaFirmaPM->addAction(
+        QStringLiteral("Defineste/asocieaza coeficienti discount la nivel de grupe produse / firma"));
+    connect(Definestecoeficientdiscountlaniveldefirma1, &QAction::triggered, this,
+            [this] { Definestecoeficientdiscountlaniveldefirma1Click(); });
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &punct) { agendaFirmaPM->popup(DBGrid1->viewport()->mapToGlobal(punct)); });
@@ -490,6 +494,16 @@ void TfacturaServFM::Seteazatermendeplatapentrufacturilaclienti1Click()
 {
     if (auto &termene = facturaserv::ferestreExterne().setariTermenPlataClienti)
         termene();
+}
+
+void TfacturaServFM::Definestecoeficientdiscountlaniveldefirma1Click()
+{
+    auto &coeficienti = facturaserv::ferestreExterne().coeficientiGrupaProdusFirma;
+    if (!coeficienti)
+        return;
+    coeficienti();
+    if (reduceriGrupeQ->isActive())
+        office::reimprospateazaSetDate(reduceriGrupeQ);
 }
 
 void TfacturaServFM::Situatieincasarifacturiemise1Click()

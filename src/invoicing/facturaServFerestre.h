@@ -38,6 +38,8 @@ struct FerestreExterne
     std::function<void(const QString &denProdus, int idReper)> listaPreturiIntrare;
     // Modal; prices by delivered quantity.
     std::function<void(const QString &denProdus)> preturiDiscountCantitate;
+    // Modal; discount coefficients per product group and partner.
+    std::function<void()> coeficientiGrupaProdusFirma;
     // Modal; the partner's agenda, searched by name.
     std::function<void(const QString &denFirma)> agendaFirma;
     // Modal; credit limits, searched by the partner's name.

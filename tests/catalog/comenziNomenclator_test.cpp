@@ -7,7 +7,12 @@
 #include "catalog/nomenclator.h"
 #include "catalog/prelAccize.h"
 #include "catalog/prelGrupaProdus.h"
+#include "catalog/modifCoeficientGrupaProdusFirma.h"
+#include "catalog/modifCoeficientProdusGestFirma.h"
+#include "catalog/prelBonusReperCantitateFirma.h"
+#include "catalog/prelRepereTaxa.h"
 #include "catalog/prelUM.h"
+#include "catalog/preturiReperCantitate.h"
 #include "support/fixturaNomenclator.h"
 #include "support/scripteddialogs.h"
 
@@ -27,6 +32,11 @@ TEST_F(ComenziNomenclatorTest, EachCommandShowsItsWindowModally)
         {QStringLiteral("GrupeCategoriiproduse1"), prelGrupaProdusFM()},
         {QStringLiteral("Unitatidemasura1"), umFM()},
         {QStringLiteral("NomenclatorAccize1"), prelAccizeFM()},
+        {QStringLiteral("Preluarepreturidiscountlacantitate1"), prelPreturiDiscountCantitateFM()},
+        {QStringLiteral("SetareBonusCantitateProdusClient1"), prelBonusReperCantitateFirmaFM()},
+        {QStringLiteral("PrelaureSetarediscountlaniveldeGestiuneFirmaProdus1"), modifCoeficientProdusGestFirmaFM()},
+        {QStringLiteral("SetarediscountlaniveldeGrupaProdusFirma1"), modifCoeficientGrupaProdusFirmaFM()},
+        {QStringLiteral("PreluareModificaretaxeprodusebonuslaproduse1"), prelRepereTaxaFM()},
     };
     QDialog *aratata = nullptr;
     testsupport::ModalHookGuard hook([&](QDialog *d) {

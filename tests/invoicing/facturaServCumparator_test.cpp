@@ -371,13 +371,16 @@ TEST_F(CumparatorTest, GridMenuOpensThePartnerWindowsWithTheBuyersName)
     ferestre.limitaCreditareFirma = [&](const QString &den) { deschise << QStringLiteral("limita:") + den; };
     ferestre.setariTermenPlataClienti = [&] { deschise << QStringLiteral("termene"); };
     ferestre.situatieFacturiEmise = [&](const QString &den) { deschise << QStringLiteral("situatie:") + den; };
+    ferestre.coeficientiGrupaProdusFirma = [&] { deschise << QStringLiteral("coeficienti"); };
 
     cauta(QStringLiteral("DELTA"));
     f->Agendafirma1->trigger();
     f->Stabilestelimitadecreditare1->trigger();
     f->Seteazatermendeplatapentrufacturilaclienti1->trigger();
     f->Situatieincasarifacturiemise1->trigger();
-    EXPECT_EQ(deschise, (QStringList{"agenda:DELTA COM", "limita:DELTA COM", "termene", "situatie:DELTA COM"}));
+    f->Definestecoeficientdiscountlaniveldefirma1->trigger();
+    EXPECT_EQ(deschise, (QStringList{"agenda:DELTA COM", "limita:DELTA COM", "termene", "situatie:DELTA COM",
+                                     "coeficienti"}));
     // Without those windows the commands do nothing.
     ferestre = facturaserv::FerestreExterne();
     f->Stabilestelimitadecreditare1->trigger();
