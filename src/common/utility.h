@@ -152,6 +152,9 @@ public:
     double textInNumar(const QString &text);
     double textInNumarFaraSeparator(const QString &text, const QString &separator);
     QString formateazaNumar(const QString &text, int zecimale);
+    // The value with exactly that many decimals (halves away from zero, at 15
+    // significant digits), grouped by thousands in the program-wide format.
+    static QString formateazaValoare(double valoare, int zecimale);
     double rotunjesteValoare(double valoare, int zecimale);
     double calculeazaValoareFaraTva(const QString &cantitate, const QString &pret, const QString &cotaTva,
                                     const QString &pretFaraTva);

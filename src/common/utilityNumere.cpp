@@ -180,6 +180,12 @@ QString TutilityFM::formateazaNumar(const QString &text, int zecimale)
     return scrieNumar(valoare, esteIntreg(valoare) ? 0 : zecimale, format.thousandSeparator, format.decimalSeparator);
 }
 
+QString TutilityFM::formateazaValoare(double valoare, int zecimale)
+{
+    const platform::FormatSettings &format = platform::formatSettings();
+    return scrieNumar(valoare, zecimale, format.thousandSeparator, format.decimalSeparator);
+}
+
 double TutilityFM::rotunjesteValoare(double valoare, int zecimale)
 {
     if (zecimale == 2) {

@@ -1,0 +1,662 @@
+// The goods-received note window: showing and resetting it, the note's date,
+// series and warehouse, the supplier and its document, and the currency.
+#include "stock/prelNir.h"
+
+#include "admin/adaugaSerieFactura.h"
+#include "admin/utilityCurs.h"
+#include "app/principal.h"
+#include "catalog/prelClienti.h"
+#include "catalog/utilityNomenclator.h"
+#include "common/utility.h"
+#include "platform/db/query.h"
+#include "platform/formatsettings.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+void mesajAtentie(const QString &text, const QString &titlu = QStringLiteral("Atentie"),
+                  platform::ui::Icon icon = platform::ui::Icon::None)
+{
+    platform::ui::ask({titlu, text, icon, platform::ui::Ok, platform::ui::Ok});
+}
+
+bool intreabaDa(const QString &text, const QString &titlu)
+{
+    return platform::ui::ask(
+               {titlu, text, platform::ui::Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No})
+        == platform::ui::Yes;
+}
+
+bool gol(const QLineEdit *e)
+{
+    return e->text().trimmed().isEmpty();
+}
+
+} // namespace
+
+void TprelNirFM::separatoriFirma()
+{
+    platform::formatSettings().thousandSeparator = principalFM()->separatorMii;
+    platform::formatSettings().decimalSeparator = principalFM()->separatorZecimal;
+}
+
+QString TprelNirFM::formateaza(double valoare, int zecimale) const
+{
+    return TutilityFM::formateazaValoare(valoare, zecimale);
+}
+
+QString TprelNirFM::codValuta() const
+{
+    return monedaDBLCB->keyValue();
+}
+
+void TprelNirFM::conecteazaHandlere()
+{
+    onExit(dataEB, [this] { dataEBExit(); });
+    auto *serieNoua = new QAction(QStringLiteral("Genereaza serie noua de NIR"), seriaDBLCB);
+    seriaDBLCB->setContextMenuPolicy(Qt::ActionsContextMenu);
+    seriaDBLCB->addAction(serieNoua);
+    connect(serieNoua, &QAction::triggered, this, [this] { GenereazaserienouadeNIR1Click(); });
+    connect(seriaDBLCB, &QComboBox::activated, this, [this] { seriaDBLCBCloseUp(); });
+    connect(ok1CB, &QCheckBox::clicked, this, [this] { ok1CBClick(); });
+    connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
+    connect(salveazaBB, &QPushButton::clicked, this, [this] { salveazaBBClick(); });
+    connect(adaugProdBB, &QPushButton::clicked, this, [this] { adaugProdBBClick(); });
+    connect(tipDocLivDBLCB, &QComboBox::activated, this, [this] { aranjeazaPanouDocumentLivrare(); });
+    connect(monedaDBLCB, &QComboBox::activated, this, [this] { schimbaMoneda(); });
+    connect(nirInValutaCB, &QCheckBox::clicked, this, [this] { nirInValutaCBClick(); });
+    onExit(cifFurnizEB, [this] { cifFurnizEBExit(); });
+    onExit(gestDBLCB, [this] { gestDBLCBExit(); });
+    connect(gestDBLCB, &QComboBox::activated, this, [this] { gestDBLCBCloseUp(); });
+    onKeyPress(descrDocLivEB, [this](QChar &tasta) { descrDocLivEBKeyPress(tasta); });
+    onKeyPress(denEB, [this](QChar &tasta) {
+        if (!verificaAntetNir())
+            tasta = QChar();
+    });
+    for (QLineEdit *e : {valfaratvaEB, tvaEB, totalEB})
+        onExit(e, [this] { completeazaTotalDocumentLivrare(); });
+    onExit(codEB, [this] { cautaProdusDupaCod(); });
+    onExit(denEB, [this] { denEBExit(); });
+    onExit(pretValutaFEB, [this] { convertestePretValutaFurnizor(); });
+    onExit(pretValutaREB, [this] { convertestePretValutaReceptie(); });
+    onExit(pret2EB, [this] {
+        calculeazaPretValutaReceptie();
+        calculeazaAdaos();
+    });
+    onExit(pret1EB, [this] {
+        calculeazaValoareFurnizor();
+        calculeazaAdaos();
+    });
+    onExit(cant1EB, [this] {
+        if (gol(cant2EB))
+            cant2EB->setText(cant1EB->text());
+    });
+    connect(ListView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { incarcaPozitieInCampuri(ListView1->indexOfTopLevelItem(item)); });
+    // Numbers: "." becomes "," and anything but digits, "," and "-" is refused.
+    const QList<QPair<QLineEdit *, QString>> numerice{
+        {cant1EB, QStringLiteral("Cantitatea accepta numai CIFRE !")},
+        {cant2EB, QStringLiteral("Cantitatea accepta numai CIFRE !")},
+        {pret1EB, QStringLiteral("Pretul accepta numai CIFRE !")},
+        {pret2EB, QStringLiteral("Pretul accepta numai CIFRE !")},
+        {pretValutaFEB, QStringLiteral("Pretul accepta numai CIFRE !")},
+        {pretValutaREB, QStringLiteral("Pretul accepta numai CIFRE !")},
+        {totalFaraTVAFurnizEB, QStringLiteral("Valoarea accepta numai CIFRE !")},
+        {adaosEB, QStringLiteral("Adaosul accepta numai CIFRE !")}};
+    for (const auto &n : numerice) {
+        const QString text = n.second;
+        onKeyPress(n.first, [text](QChar &tasta) {
+            if (tasta == QLatin1Char('.'))
+                tasta = QLatin1Char(',');
+            if (tasta.isDigit() || tasta == QLatin1Char(',') || tasta == QLatin1Char('-') || tasta == QChar(8)
+                || tasta == QChar(13))
+                return;
+            platform::ui::message(text, QStringLiteral("Mesaj"));
+            tasta = QChar();
+        });
+    }
+}
+
+// ------------------------------------------------------------- lifecycle
+
+void TprelNirFM::citesteSetariFereastra()
+{
+    TprincipalFM *p = principalFM();
+    TutilityFM *u = utilityFM();
+    firmaNeplatitoareTva = u->esteFirmaNeplatitoareTva();
+    optiune36 = u->citesteSetare(36);
+    optiune37 = u->citesteSetare(37);
+    optiune42 = u->citesteSetare(42);
+    optiune28 = citesteSetareCamp(28, QStringLiteral("valoarecurenta"));
+    validareStoc = p->optiune2 != 0;
+    nrZecimalePret = p->optiune1 > 0 ? p->optiune1 : 2;
+}
+
+void TprelNirFM::deschideListe()
+{
+    auto deschide = [](platform::Query *q, const QString &sql) {
+        if (q->isActive())
+            return;
+        q->setSql(sql);
+        q->open();
+    };
+    deschide(tipdocQ, QStringLiteral("select * from tipfactura where flag='1'"));
+    deschide(monedaQ,
+             QStringLiteral("select codvaluta, descrvaluta, ordine, "
+                            "cast(codvaluta || ' - ' || descrvaluta AS "
+                            "char(254)) AS moneda from valuta where "
+                            "dataf is null order by ordine"));
+    deschide(modplataQ, QStringLiteral("SELECT * FROM modplata ORDER BY ordine, codmodplata"));
+    deschide(mijlTranspQ, QStringLiteral("SELECT * FROM mijloctransp"));
+    deschide(umQ, QStringLiteral("select um from um order by 1"));
+    if (tipDocLivDBLCB->count() == 0)
+        tipDocLivDBLCB->setDataset(tipdocQ, QStringLiteral("tipfactura"), QStringLiteral("descrtipfact"));
+    if (monedaDBLCB->count() == 0)
+        monedaDBLCB->setDataset(monedaQ, QStringLiteral("codvaluta"), QStringLiteral("moneda"));
+    if (modPlataDBLCB->count() == 0)
+        modPlataDBLCB->setDataset(modplataQ, QStringLiteral("codmodplata"), QStringLiteral("descmodplata"));
+    if (transportLCB->count() == 0)
+        transportLCB->setDataset(mijlTranspQ, QStringLiteral("idmijltr"), QStringLiteral("denmijltr"));
+    if (umLCB->count() == 0)
+        umLCB->setDataset(umQ, QStringLiteral("um"), QStringLiteral("um"));
+}
+
+void TprelNirFM::FormShow()
+{
+    TprincipalFM *p = principalFM();
+    utilityFM()->verificaConexiunea();
+    tvaLaIncasareCB->setVisible(p->optiune131 != 0);
+    gestQ->close();
+    gestQ->setSql(QStringLiteral("SELECT * FROM gestiune WHERE desfiintare IS NULL ") + p->filtruGestiuniUtilizator
+                  + QStringLiteral(" ORDER BY ordine, den"));
+    gestQ->open();
+    gestDBLCB->setDataset(gestQ, QStringLiteral("idgestiune"), QStringLiteral("den"));
+    citesteSetariFereastra();
+    preiaDocPlataCB->setChecked(false);
+    afiseazaCodProdusCB->setChecked(p->optiune8 != 0);
+    Panel2->setVisible(false);
+    reinitializeazaFereastra();
+    dataEB->clear();
+    numarLL->clear();
+    if (!gestQ->isEmpty()) {
+        gestQ->first();
+        gestDBLCB->setKeyValue(gestQ->field(QStringLiteral("idgestiune")).asString());
+    }
+    gestDBLCBEnter();
+    dataEB->setFocus();
+}
+
+void TprelNirFM::FormClose(platform::ui::CloseAction &action)
+{
+    Q_UNUSED(action);
+    pastreazaPozitiile = false;
+    for (platform::Query *q : {gestQ, umQ, tipdocQ, listaFirmeQ, monedaQ, modplataQ, mijlTranspQ})
+        q->close();
+    for (platform::ui::LookupCombo *c : {tipDocLivDBLCB, monedaDBLCB, modPlataDBLCB, transportLCB, umLCB})
+        c->clear();
+}
+
+void TprelNirFM::reinitializeazaFereastra()
+{
+    TprincipalFM *p = principalFM();
+    pozEB->clear();
+    if (!pastreazaFurnizorulCB->isChecked()) {
+        for (QLineEdit *e : {cifFurnizEB, numeDelegEB, serieBuletinEB, nrBuletinEB, nrTranspEB, descrDocLivEB})
+            e->clear();
+        denFurnizLL->clear();
+    }
+    nrDocLivEB->clear();
+    dataDocLivEB->clear();
+    codTaraEB->clear();
+    if (gol(tva1EB))
+        tva1EB->setText(QString::number(p->optiune85));
+    if (gol(tva2EB))
+        tva2EB->setText(firmaNeplatitoareTva ? QStringLiteral("0") : QString::number(p->optiune86));
+    salveazaBB->setVisible(false);
+    ok1CB->setChecked(false);
+    obsMM->setPlainText(QStringLiteral("Comisia de receptie: "));
+    golesteCampuriProdus();
+    deschideListe();
+    if (!monedaQ->isEmpty()) {
+        monedaQ->first();
+        monedaDBLCB->setKeyValue(monedaQ->field(QStringLiteral("codvaluta")).asString());
+    }
+    monedaAnterioara = codValuta();
+    for (QLineEdit *e : {cursSchimbEB, valfaratvaEB, tvaEB, totalEB})
+        e->clear();
+    if (serieQ->isActive()) {
+        const QString id = seriaDBLCB->keyValue();
+        serieQ->refresh();
+        seriaDBLCB->reload();
+        seriaDBLCB->setKeyValue(id);
+    }
+    if (tipDocLivDBLCB->currentText().isEmpty()) {
+        tipDocLivDBLCB->setKeyValue(QStringLiteral("FI"));
+        aranjeazaPanouDocumentLivrare();
+    }
+    if (modplataQ->locate(QStringLiteral("codmodplata"), 2))
+        modPlataDBLCB->setKeyValue(QStringLiteral("2"));
+    infoModPlataLL->setText(QStringLiteral("Nr.Document"));
+    for (QLineEdit *e : {infoModPlataEB, dataPlataEB, valPlatitaEB, scadentZileEB, scadentDataEB})
+        e->clear();
+    for (QLabel *l : {totalAdaosLL, totalTVAFurnizLL, totalFurnizLL})
+        l->clear();
+    for (QWidget *w : {static_cast<QWidget *>(pretValuta1LL), static_cast<QWidget *>(pretValuta2LL),
+                       static_cast<QWidget *>(pretValutaFEB), static_cast<QWidget *>(pretValuta3LL),
+                       static_cast<QWidget *>(pretValutaREB), static_cast<QWidget *>(cursSchimbEB),
+                       static_cast<QWidget *>(nirInValutaCB), static_cast<QWidget *>(cursSchimbLL),
+                       static_cast<QWidget *>(cursSchimb2LL)})
+        w->setVisible(false);
+    pretValutaFEB->clear();
+    pretValutaREB->clear();
+    if (!pastreazaPozitiile)
+        ListView1->clear();
+    // The optional line fields follow their options.
+    const bool cuLot = p->optiune69 != 0;
+    const bool cuExpirare = p->optiune68 != 0;
+    for (QWidget *w : {static_cast<QWidget *>(lotEB), static_cast<QWidget *>(lotLL), static_cast<QWidget *>(lotCB)})
+        w->setVisible(cuLot);
+    for (QWidget *w : {static_cast<QWidget *>(dataExpirareEB), static_cast<QWidget *>(dataExpirareLL),
+                       static_cast<QWidget *>(dataExpirareCB)})
+        w->setVisible(cuExpirare);
+    lotEB->clear();
+    dataExpirareEB->clear();
+    actualizeazaPreturiImportCB->setVisible(false);
+    actualizeazaPreturiImportCB->setChecked(false);
+    salveazaProdusCB->setChecked(true);
+}
+
+void TprelNirFM::ok1CBClick()
+{
+    salveazaBB->setVisible(ok1CB->isChecked());
+    if (ok1CB->isChecked() && utilityFM()->citesteSetare(79))
+        salveazaBBClick();
+}
+
+void TprelNirFM::iesireBBClick()
+{
+    close();
+}
+
+// ----------------------------------------------------- date, series, warehouse
+
+void TprelNirFM::dataEBExit()
+{
+    if (gol(dataEB))
+        return;
+    const QDate data = QDate::fromString(dataEB->text().trimmed(), QStringLiteral("dd.MM.yyyy"));
+    if (!data.isValid())
+        return;
+    serieQ->close();
+    serieQ->setSql(sqlSerii + QStringLiteral(" WHERE tipfactura='NIR' and anul=") + QString::number(data.year())
+                   + QStringLiteral(" AND nuafisa IS NULL ") + principalFM()->filtruSeriiUtilizator
+                   + QStringLiteral(" ORDER BY ordine, radacinaserie"));
+    serieQ->open();
+    if (serieQ->isEmpty()) {
+        serieQ->close();
+        mesajAtentie(QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru "
+                                    "NIR-uri!\n\nFie incarcati datele "
+                                    "necesare in macheta care se va deschide, fie intrati ulterior in "
+                                    "meniul "
+                                    "'Administrare->Genereaza serii noi de documente' !\n\n\n"),
+                     QStringLiteral("Atentionare"));
+        dataEB->clear();
+        numarLL->clear();
+        return;
+    }
+    seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
+    serieQ->first();
+    seriaDBLCB->setKeyValue(serieQ->field(QStringLiteral("idseriedoc")).asString());
+    numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
+    selecteazaGestiuneaSeriei(1);
+}
+
+void TprelNirFM::seriaDBLCBCloseUp()
+{
+    if (seriaDBLCB->currentText().trimmed().isEmpty())
+        return;
+    if (!serieQ->isActive()) {
+        mesajAtentie(QStringLiteral("Seria se va afisa automat dupa selectarea datei"), QString());
+        return;
+    }
+    serieQ->locate(QStringLiteral("idseriedoc"), seriaDBLCB->keyValue().toInt());
+    numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
+    selecteazaGestiuneaSeriei(1);
+}
+
+// Option 33 off: the warehouse the series is bound to is chosen with it
+// (none when the series has no warehouse yet).
+void TprelNirFM::selecteazaGestiuneaSeriei(int mod)
+{
+    Q_UNUSED(mod);
+    if (principalFM()->optiune33 != 0)
+        return;
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT idgestiune FROM seriedocgestiune WHERE idseriedoc = :pidseriedoc"));
+    q.setParam(QStringLiteral("pidseriedoc"), seriaDBLCB->keyValue().toInt());
+    q.open();
+    if (!q.isEmpty() && q.field(0).asInteger() > 0)
+        gestDBLCB->setKeyValue(q.field(0).asString());
+    else if (q.isEmpty())
+        gestDBLCB->setCurrentIndex(-1);
+    gestDBLCBEnter();
+}
+
+namespace {
+
+// The series box cleared with the number it showed.
+void golesteSeria(TprelNirFM *f)
+{
+    f->seriaDBLCB->setCurrentIndex(-1);
+    f->numarLL->clear();
+}
+
+bool serieLaGestiune(TprelNirFM *f)
+{
+    return utilityFM()->verificaSerieInGestiune(f->seriaDBLCB->keyValue().toInt(), f->gestDBLCB->keyValue().toInt(),
+                                                principalFM()->optiune33 != 0);
+}
+
+} // namespace
+
+bool TprelNirFM::verificaAntetNir()
+{
+    if (gol(dataEB)) {
+        mesajAtentie(QStringLiteral("Alegeti data NIR-ului si selectati gestiunea in care lucrati"), QString(),
+                     platform::ui::Icon::Warning);
+        dataEB->setFocus();
+        return false;
+    }
+    if (seriaDBLCB->currentText().trimmed().isEmpty()) {
+        mesajAtentie(QStringLiteral("Alegeti seria NIR-ului"), QString(), platform::ui::Icon::Warning);
+        return false;
+    }
+    if (gestDBLCB->currentText().trimmed().isEmpty()) {
+        mesajAtentie(QStringLiteral("Alegeti gestiunea in care intra marfa"), QString(), platform::ui::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void TprelNirFM::gestDBLCBEnter()
+{
+    gestiuneAnterioara = gestDBLCB->keyValue();
+}
+
+void TprelNirFM::gestDBLCBExit()
+{
+    if (!serieLaGestiune(this))
+        golesteSeria(this);
+}
+
+void TprelNirFM::gestDBLCBCloseUp()
+{
+    if (gestDBLCB->keyValue() != gestiuneAnterioara && numarLinii() > 0) {
+        if (platform::ui::ask({QString(),
+                               QStringLiteral("Aveti produse incarcate in NIR, si doriti sa schimbati gestiunea. \n\nAceasta "
+                                              "actiune va goli toata lista de produse.               \n\nContinuati sa "
+                                              "schimbati gestiunea?"),
+                               platform::ui::Icon::Question, platform::ui::Yes | platform::ui::No, platform::ui::No})
+            != platform::ui::Yes) {
+            gestDBLCB->setKeyValue(gestiuneAnterioara);
+            return;
+        }
+        ListView1->clear();
+        actualizeazaTotaluri();
+    }
+    gestiuneAnterioara = gestDBLCB->keyValue();
+    if (!serieLaGestiune(this)) {
+        mesajAtentie(QStringLiteral("Atentie! Corelati corect gestiunea cu seria de NIR.\nO serie de NIR poate fi doar la o "
+                                    "singura gestiune.\n\nAlegeti o serie de NIR corespunzatoare gestiunii selectate."),
+                     QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
+        golesteSeria(this);
+    }
+}
+
+void TprelNirFM::descrDocLivEBKeyPress(QChar &tasta)
+{
+    QString text;
+    if (!serieLaGestiune(this))
+        text = QStringLiteral("Atentie! Nu ati corelat corect gestiunea cu seria de NIR.\nO serie de NIR poate fi doar la o "
+                              "singura gestiune.\n\nAlegeti o serie de NIR corespunzatoare gestiunii selectate.");
+    else if (seriaDBLCB->currentText().trimmed().isEmpty())
+        text = QStringLiteral("Atentie! Alegeti seria de NIR");
+    if (text.isEmpty())
+        return;
+    mesajAtentie(text, QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
+    golesteSeria(this);
+    tasta = QChar();
+}
+
+void TprelNirFM::GenereazaserienouadeNIR1Click()
+{
+    TadaugaSerieDocumentFM *serii = adaugaSerieDocumentFM();
+    serii->tipDocumentInitial = 5;
+    platform::ui::showModal(serii);
+    if (serii->existaSerieNIR && !serieQ->isActive() && !gol(dataEB)) {
+        dataEBExit();
+        return;
+    }
+    if (!serieQ->isActive())
+        return;
+    const QString id = seriaDBLCB->keyValue();
+    serieQ->refresh();
+    seriaDBLCB->reload();
+    if (!seriaDBLCB->setKeyValue(id) && !serieQ->isEmpty())
+        seriaDBLCB->setKeyValue(serieQ->field(QStringLiteral("idseriedoc")).asString());
+}
+
+// ----------------------------------------------------- supplier and document
+
+void TprelNirFM::cifFurnizEBExit()
+{
+    const QString text = cifFurnizEB->text().trimmed();
+    if (text.isEmpty())
+        return;
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT idfirma FROM firma WHERE upper(trim(codfiscal)) "
+                            "LIKE '%' || upper(:ptext) || '%' "
+                            "OR upper(trim(denfirma)) LIKE '%' || upper(:ptext) || "
+                            "'%' ORDER BY denfirma"));
+    q.setParam(QStringLiteral("ptext"), text);
+    q.open();
+    if (q.isEmpty()) {
+        mesajAtentie(QStringLiteral("Aceasta firma nu este in nomenclator.\nAdaugati firma "
+                                    "noua sau selectati-o din lista!"),
+                     QStringLiteral("Mesaj"));
+        return;
+    }
+    if (q.recordCount() == 1) {
+        incarcaFurnizor(q.field(0).asInteger());
+        return;
+    }
+    TprelClientiFM *clienti = prelClientiFM();
+    clienti->Edit1->setText(text);
+    platform::ui::showModal(clienti);
+    if (clienti->idFirmaCurenta > 0)
+        incarcaFurnizor(clienti->idFirmaCurenta);
+}
+
+void TprelNirFM::incarcaFurnizor(int idFirma)
+{
+    listaFirmeQ->close();
+    listaFirmeQ->setSql(QStringLiteral("SELECT * FROM firma WHERE idfirma = :pidfirma"));
+    listaFirmeQ->setParam(QStringLiteral("pidfirma"), idFirma);
+    listaFirmeQ->open();
+    if (listaFirmeQ->isEmpty())
+        return;
+    cifFurnizEB->setText(listaFirmeQ->field(QStringLiteral("codfiscal")).asString());
+    denFurnizLL->setText(listaFirmeQ->field(QStringLiteral("denfirma")).asString());
+    codTaraEB->setText(listaFirmeQ->field(QStringLiteral("codtara")).asString());
+}
+
+void TprelNirFM::cifFurnizEBDblClick()
+{
+    cifFurnizEB->clear();
+    codTaraEB->clear();
+    denFurnizLL->clear();
+    listaFirmeQ->close();
+}
+
+void TprelNirFM::completeazaTotalDocumentLivrare()
+{
+    separatoriFirma();
+    TutilityFM *u = utilityFM();
+    try {
+        if (!gol(valfaratvaEB) && !gol(tvaEB)) {
+            totalEB->setText(formateaza(u->textInNumar(valfaratvaEB->text()) + u->textInNumar(tvaEB->text()), 2));
+            valPlatitaEB->setText(totalEB->text());
+        } else if (gol(valfaratvaEB) && !gol(tvaEB) && !gol(totalEB)) {
+            valfaratvaEB->setText(formateaza(u->textInNumar(totalEB->text()) - u->textInNumar(tvaEB->text()), 2));
+            valPlatitaEB->setText(totalEB->text());
+        }
+    } catch (const std::invalid_argument &) {
+        // Not a number: the save's checks name the box.
+    }
+}
+
+// The payment panel shows for a supplier invoice or fiscal receipt.
+void TprelNirFM::aranjeazaPanouDocumentLivrare()
+{
+    const QString tip = tipDocLivDBLCB->keyValue().toUpper();
+    Panel2->setVisible(tip == QLatin1String("FI") || tip == QLatin1String("BF"));
+}
+
+// ---------------------------------------------------------------- currency
+
+void TprelNirFM::schimbaMoneda()
+{
+    verificaNirInValuta();
+    const QString moneda = codValuta();
+    if (moneda.compare(monedaAnterioara, Qt::CaseInsensitive) != 0 && numarLinii() > 0) {
+        if (intreabaDa(QStringLiteral("Prin schimbarea monedei vor fi sterse "
+                                      "produsele preluate in document!\n\nDoriti "
+                                      "schimbarea monedei?"),
+                       QStringLiteral("Mesaj atentionare"))) {
+            ListView1->clear();
+            pret1EB->clear();
+            pret2EB->clear();
+            actualizeazaTotaluri();
+        } else {
+            monedaDBLCB->setKeyValue(monedaAnterioara);
+        }
+    }
+    monedaAnterioara = codValuta();
+    if (codValuta().compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0) {
+        nirInValutaCB->setVisible(true);
+        if (!gol(dataEB))
+            cursSchimbEB->setText(curs::citesteCursLaData(codValuta(), dataEB->text().trimmed()));
+        verificaNirInValuta();
+        if (cursSchimbEB->isVisibleTo(this))
+            cursSchimbEB->setFocus();
+    } else {
+        nirInValutaCB->setChecked(false);
+        nirInValutaCB->setVisible(false);
+        cursSchimbEB->clear();
+        pretValutaFEB->clear();
+        pretValutaREB->clear();
+        verificaNirInValuta();
+    }
+}
+
+bool TprelNirFM::verificaNirInValuta()
+{
+    const bool vizibil = nirInValutaCB->isVisibleTo(this);
+    if (!vizibil)
+        nirInValutaCB->setChecked(false);
+    const bool preturiInValuta = vizibil && !nirInValutaCB->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(pretValuta1LL), static_cast<QWidget *>(pretValuta2LL),
+                       static_cast<QWidget *>(pretValutaFEB), static_cast<QWidget *>(cursSchimbLL),
+                       static_cast<QWidget *>(cursSchimbEB), static_cast<QWidget *>(cursSchimb2LL),
+                       static_cast<QWidget *>(pretValuta3LL), static_cast<QWidget *>(pretValutaREB)})
+        w->setVisible(preturiInValuta);
+    if (vizibil && nirInValutaCB->isChecked()) {
+        Label10->setText(QStringLiteral("Pret la receptie ") + codValuta());
+        return true;
+    }
+    Label10->setText(QStringLiteral("Pret la receptie RON"));
+    pretValuta1LL->setText(QStringLiteral("Pret in valuta ") + codValuta());
+    return false;
+}
+
+void TprelNirFM::nirInValutaCBClick()
+{
+    if (numarLinii() > 0) {
+        if (platform::ui::ask({QStringLiteral("Mesaj atentionare"),
+                               QStringLiteral("Prin schimbarea modului de intocmire a NIR-ului "
+                                              "se vor sterge toate reperele "
+                                              "adaugate!\n\nDoriti schimbarea modului de "
+                                              "intocmire a NIR-ului?"),
+                               platform::ui::Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No})
+            == platform::ui::Yes) {
+            ListView1->clear();
+            pret1EB->clear();
+            pret2EB->clear();
+            actualizeazaTotaluri();
+        } else {
+            nirInValutaCB->setChecked(!nirInValutaCB->isChecked());
+        }
+    }
+    verificaNirInValuta();
+    convertestePretValutaFurnizor();
+}
+
+void TprelNirFM::convertestePretValutaFurnizor()
+{
+    separatoriFirma();
+    if (!gol(pretValutaFEB) && !gol(cursSchimbEB)) {
+        TutilityFM *u = utilityFM();
+        if (verificaNirInValuta())
+            pret1EB->setText(pretValutaFEB->text());
+        else
+            pret1EB->setText(formateaza(u->textInNumar(pretValutaFEB->text()) * u->textInNumar(cursSchimbEB->text()),
+                                        nrZecimalePret));
+    }
+    // The supplier total (once the quantity is known) and the markup follow the
+    // new price.
+    if (!gol(pret1EB) && !gol(cant1EB)) {
+        totalFaraTVAFurnizEB->clear();
+        calculeazaValoareFurnizor();
+    }
+    calculeazaAdaos();
+}
+
+void TprelNirFM::convertestePretValutaReceptie()
+{
+    separatoriFirma();
+    if (gol(pretValutaREB) || gol(cursSchimbEB))
+        return;
+    TutilityFM *u = utilityFM();
+    if (verificaNirInValuta())
+        pret2EB->setText(pretValutaREB->text());
+    else
+        pret2EB->setText(formateaza(u->textInNumar(pretValutaREB->text()) * u->textInNumar(cursSchimbEB->text()),
+                                    principalFM()->optiune134));
+}
+
+void TprelNirFM::calculeazaPretValutaReceptie()
+{
+    separatoriFirma();
+    if (gol(pret2EB) || gol(cursSchimbEB))
+        return;
+    TutilityFM *u = utilityFM();
+    if (verificaNirInValuta()) {
+        pretValutaREB->setText(pret2EB->text());
+        return;
+    }
+    const double curs = u->textInNumar(cursSchimbEB->text());
+    // A rate of 0 converts nothing back: the price in currency is left as it was.
+    if (curs == 0)
+        return;
+    pretValutaREB->setText(formateaza(u->textInNumar(pret2EB->text()) / curs, 2));
+}

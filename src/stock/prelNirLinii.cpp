@@ -1,0 +1,504 @@
+// The line list of the goods-received note window: adding, rewriting and
+// deleting lines, their computed columns and the note's totals, and filling
+// the line being typed from the catalogue.
+#include "stock/prelNir.h"
+
+#include "admin/utilityCurs.h"
+#include "app/principal.h"
+#include "common/utility.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+// Decimals typed after the decimal separator; 2 when none was typed.
+int numaraZecimale(const QString &text)
+{
+    const QString t = text.trimmed();
+    const int poz = t.lastIndexOf(principalFM()->separatorZecimal);
+    return poz < 0 ? 2 : int(t.size() - poz - 1);
+}
+
+// The supplier VAT rate of the product's newest received line; option 85 when
+// none.
+QString ultimaCotaTvaFurnizor(const QString &idReper)
+{
+    if (!idReper.trimmed().isEmpty()) {
+        platform::Query q(principalFM()->facturareDB);
+        q.setSql(QStringLiteral("SELECT cotatvafurniz FROM reperenir WHERE idreper "
+                                "= :pidreper AND cotatvafurniz IS NOT NULL "
+                                "ORDER BY idrepernir DESC LIMIT 1"));
+        q.setParam(QStringLiteral("pidreper"), idReper.trimmed().toInt());
+        q.open();
+        if (!q.isEmpty())
+            return utilityFM()->formateazaNumar(q.field(0).asString(), 2);
+    }
+    return QString::number(principalFM()->optiune85);
+}
+
+int zecimaleReceptie()
+{
+    const int z = principalFM()->optiune134;
+    return z > 0 ? z : 2;
+}
+
+} // namespace
+
+int TprelNirFM::numarLinii() const
+{
+    return ListView1->itemCount();
+}
+
+QString TprelNirFM::textLinie(int rand, int coloana) const
+{
+    return ListView1->text(rand, coloana + 1);
+}
+
+void TprelNirFM::seteazaTextLinie(int rand, int coloana, const QString &text)
+{
+    ListView1->setText(rand, coloana + 1, text);
+}
+
+// ------------------------------------------------------------ adding a line
+
+void TprelNirFM::adaugProdBBClick()
+{
+    if (!verificaPozitie())
+        return;
+    // The first line brings the work point's lines and the company's message
+    // into the observations.
+    if (numarLinii() == 0) {
+        QFile fisier(QStringLiteral("punctdelucru.txt"));
+        if (fisier.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QString text = QString::fromLocal8Bit(fisier.readAll());
+            if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+                text += QLatin1Char('\n');
+            obsMM->setPlainText(text + obsMM->toPlainText());
+        }
+        utilityFM()->incarcaMesajEmitentInMemo(obsMM, QStringLiteral("NIR"));
+    }
+    // A foreign document kept in RON: its rate heads the observations once.
+    if (cursSchimbEB->isVisibleTo(this) && !nirInValutaCB->isChecked()
+        && !obsMM->toPlainText().contains(QLatin1String("Curs schimb "))) {
+        obsMM->setPlainText(QStringLiteral("Curs schimb  calculat : 1") + monedaDBLCB->currentText()
+                            + QStringLiteral(" = ") + cursSchimbEB->text() + QStringLiteral("RON\n")
+                            + obsMM->toPlainText() + QStringLiteral("\n"));
+    }
+    int rand = -1;
+    if (!pozEB->text().trimmed().isEmpty()) {
+        rand = pozEB->text().trimmed().toInt();
+        completeazaPozitieInLista(rand, rand);
+    } else {
+        rand = numarLinii();
+        ListView1->addItem(QString(), QStringList());
+        completeazaPozitieInLista(rand, rand);
+    }
+    golesteCampuriProdus();
+    actualizeazaTotaluri();
+    if (principalFM()->optiune45 != 0)
+        codEB->setFocus();
+    else
+        denEB->setFocus();
+    actualizeazaPretCB->setVisible(false);
+    renumeroteazaPozitii();
+}
+
+void TprelNirFM::completeazaPozitieInLista(int rand, int pozitie)
+{
+    separatoriFirma();
+    TutilityFM *u = utilityFM();
+    const double qr = u->textInNumar(cant2EB->text());
+    const double pf = u->textInNumar(pret1EB->text());
+    const double tf = u->textInNumar(totalFaraTVAFurnizEB->text());
+    const double vf = u->textInNumar(tva1EB->text());
+    const double v = u->textInNumar(tva2EB->text());
+    const double p = u->textInNumar(pret2EB->text());
+    const double a = u->textInNumar(adaosEB->text());
+    const bool cuTva = cuTvaRB->isChecked();
+    const double kv = 1 + v / 100;
+    const double pn = cuTva ? p / kv : p;
+    const double pg = cuTva ? p : p * kv;
+    const int zecimaleTastate = numaraZecimale(pret2EB->text());
+    const QString textPn = formateaza(pn, cuTva ? zecimaleReceptie() : zecimaleTastate);
+    const QString textPg = formateaza(pg, cuTva ? zecimaleTastate : zecimaleReceptie());
+
+    double m = 0;
+    if (a != 0) {
+        if (tva1EB->text().trimmed() != tva2EB->text().trimmed())
+            m = v != 0 ? qr * (pn - pf) : qr * (pn - pf * (1 + vf / 100));
+        else
+            m = cuTva ? (qr * pg - tf * (1 + vf / 100)) / kv : qr * pn - tf;
+    }
+    const double tvaTotal = cuTva ? v * (qr * pg) / (v + 100) : v * (qr * pn) * 0.01;
+    const double valFaraTva = cuTva ? (qr * pg) / kv : qr * pn;
+    const double valCuTva = cuTva ? qr * pg : kv * (qr * pn);
+
+    auto copie = [](const QLineEdit *e) { return e->text().trimmed().isEmpty() ? QString() : e->text(); };
+    ListView1->item(rand)->setText(0, copie(codEB));
+    seteazaTextLinie(rand, colDenumire, denEB->text());
+    seteazaTextLinie(rand, colUm, umLCB->currentText());
+    seteazaTextLinie(rand, colCantFurniz, copie(cant1EB));
+    seteazaTextLinie(rand, colCantRecep, copie(cant2EB));
+    seteazaTextLinie(rand, colPretFurniz, copie(pret1EB));
+    seteazaTextLinie(rand, colTvaFurniz, copie(tva1EB));
+    seteazaTextLinie(rand, colPretRecepFaraTva, textPn);
+    seteazaTextLinie(rand, colTvaRecep, copie(tva2EB));
+    seteazaTextLinie(rand, colPretRecepCuTva, textPg);
+    seteazaTextLinie(rand, colAdaosProcent, copie(adaosEB));
+    seteazaTextLinie(rand, colAdaosTotal, formateaza(m, 2));
+    seteazaTextLinie(rand, colPretValutaFurnizor, copie(pretValutaFEB));
+    seteazaTextLinie(rand, colIdReper, copie(idreperEB));
+    seteazaTextLinie(rand, colCuFaraTva, cuTva ? QStringLiteral("0") : QStringLiteral("1"));
+    seteazaTextLinie(rand, colPoz, QString::number(pozitie));
+    seteazaTextLinie(rand, colIdGest, copie(idgestEB));
+    seteazaTextLinie(rand, colSalveaza,
+                     salveazaProdusCB->isVisibleTo(this) && salveazaProdusCB->isChecked() ? QStringLiteral("X")
+                                                                                          : QString());
+    seteazaTextLinie(rand, colAfiseazaCod, QString());
+    seteazaTextLinie(rand, colIdRepernirStorno, copie(idrepernirStornoEB));
+    seteazaTextLinie(rand, colStorno, copie(stornoEB));
+    seteazaTextLinie(rand, colTvaRecepTotal, formateaza(tvaTotal, 2));
+    seteazaTextLinie(rand, colValRecepFaraTva, formateaza(valFaraTva, 2));
+    seteazaTextLinie(rand, colValRecepCuTva, formateaza(valCuTva, 2));
+    seteazaTextLinie(rand, colTotalFurnizFaraTva, copie(totalFaraTVAFurnizEB));
+    seteazaTextLinie(rand, colPretValutaReceptie, copie(pretValutaREB));
+    seteazaTextLinie(rand, colLot, copie(lotEB));
+    seteazaTextLinie(rand, colLotInDenumire, lotCB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    seteazaTextLinie(rand, colExpirare, copie(dataExpirareEB));
+    seteazaTextLinie(rand, colExpirareInDenumire,
+                     dataExpirareCB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    seteazaTextLinie(rand, colTransportUnitar, copie(transportUnitarEB));
+    seteazaTextLinie(rand, colTransportTotal, copie(transportTotalEB));
+    seteazaTextLinie(rand, colDinNirVechi, QString());
+    seteazaTextLinie(rand, colCodAlternativ, copie(codAlternativReperEB));
+}
+
+// ------------------------------------------------------------------ totals
+
+double TprelNirFM::calculeazaTotalAdaos()
+{
+    separatoriFirma();
+    double total = 0;
+    for (int i = 0; i < numarLinii(); ++i)
+        total += utilityFM()->textInNumar(textLinie(i, colAdaosTotal));
+    return total;
+}
+
+double TprelNirFM::calculeazaTotalFurnizor()
+{
+    separatoriFirma();
+    double total = 0;
+    double tva = 0;
+    for (int i = 0; i < numarLinii(); ++i) {
+        const double t = utilityFM()->textInNumar(textLinie(i, colTotalFurnizFaraTva));
+        const double parteTva = t * utilityFM()->textInNumar(textLinie(i, colTvaFurniz)) * 0.01;
+        total += t;
+        tva += parteTva;
+    }
+    totalTVAFurnizLL->setText(formateaza(tva, 2));
+    return total + tva;
+}
+
+void TprelNirFM::actualizeazaTotaluri()
+{
+    totalAdaosLL->setText(formateaza(calculeazaTotalAdaos(), 2));
+    totalFurnizLL->setText(formateaza(calculeazaTotalFurnizor(), 2));
+}
+
+// ------------------------------------------------ deleting, clearing, loading
+
+void TprelNirFM::Stergepozitiacurenta1Click()
+{
+    const int rand = ListView1->selectedRow();
+    if (rand >= 0) {
+        ListView1->removeRow(rand);
+        idreperEB->clear();
+        idgestEB->clear();
+        pozEB->clear();
+        actualizeazaTotaluri();
+        adaugProdBB->setText(QStringLiteral("Adauga pozitie in NIR"));
+    }
+    renumeroteazaPozitii();
+}
+
+void TprelNirFM::renumeroteazaPozitii()
+{
+    for (int i = 0; i < numarLinii(); ++i)
+        seteazaTextLinie(i, colPoz, QString::number(i));
+}
+
+void TprelNirFM::golesteCampuriProdus()
+{
+    denumireNomenclator.clear();
+    for (QLineEdit *e :
+         {codEB, denEB, idreperEB, idgestEB, cant1EB, cant2EB, pret1EB, pret2EB, adaosEB, pretValutaFEB, pretValutaREB,
+          pozEB, totalFaraTVAFurnizEB, lotEB, dataExpirareEB, codAlternativReperEB, stornoEB, idrepernirStornoEB})
+        e->clear();
+    umLCB->setCurrentIndex(-1);
+    afiseazaCodProdusCB->setVisible(principalFM()->optiune8 != 0);
+    stornoLL->setVisible(false);
+    stornoEB->setVisible(false);
+    codAlternativReperEB->setVisible(false);
+    if (!lotCB->isVisibleTo(this))
+        lotCB->setChecked(false);
+    if (dataExpirareCB->isVisibleTo(this))
+        dataExpirareCB->setChecked(false);
+    adaugProdBB->setText(QStringLiteral("Adauga pozitie in NIR"));
+    const QString transport = repartizeazaBB->isVisibleTo(this) ? QStringLiteral("0.00") : QString();
+    transportUnitarEB->setText(transport);
+    transportTotalEB->setText(transport);
+}
+
+// A row of the list back into the entry fields, to be rewritten in place.
+void TprelNirFM::incarcaPozitieInCampuri(int rand)
+{
+    if (rand < 0 || rand >= numarLinii())
+        return;
+    codEB->setText(ListView1->text(rand, 0));
+    denEB->setText(textLinie(rand, colDenumire));
+    umLCB->setKeyValue(textLinie(rand, colUm));
+    cant1EB->setText(textLinie(rand, colCantFurniz));
+    cant2EB->setText(textLinie(rand, colCantRecep));
+    pret1EB->setText(textLinie(rand, colPretFurniz));
+    totalFaraTVAFurnizEB->setText(textLinie(rand, colTotalFurnizFaraTva));
+    tva1EB->setText(textLinie(rand, colTvaFurniz));
+    const bool cuTva = textLinie(rand, colCuFaraTva) == QLatin1String("0");
+    cuTvaRB->setChecked(cuTva);
+    faraTvaRB->setChecked(!cuTva);
+    pret2EB->setText(textLinie(rand, cuTva ? colPretRecepCuTva : colPretRecepFaraTva));
+    tva2EB->setText(textLinie(rand, colTvaRecep));
+    adaosEB->setText(textLinie(rand, colAdaosProcent));
+    pretValutaFEB->setText(textLinie(rand, colPretValutaFurnizor));
+    pretValutaREB->setText(textLinie(rand, colPretValutaReceptie));
+    idreperEB->setText(textLinie(rand, colIdReper));
+    idgestEB->setText(textLinie(rand, colIdGest));
+    idrepernirStornoEB->setText(textLinie(rand, colIdRepernirStorno));
+    stornoEB->setText(textLinie(rand, colStorno));
+    lotEB->setText(textLinie(rand, colLot));
+    dataExpirareEB->setText(textLinie(rand, colExpirare));
+    codAlternativReperEB->setText(textLinie(rand, colCodAlternativ));
+    salveazaProdusCB->setChecked(textLinie(rand, colSalveaza) == QLatin1String("X"));
+    denumireNomenclator = textLinie(rand, colIdReper).trimmed().isEmpty() ? QString() : denEB->text();
+    pozEB->setText(textLinie(rand, colPoz));
+    adaugProdBB->setText(QStringLiteral("Modifica pozitie"));
+}
+
+// Supplier total = price x quantity, when the total is still empty.
+void TprelNirFM::calculeazaValoareFurnizor()
+{
+    if (pret1EB->text().trimmed().isEmpty() || !totalFaraTVAFurnizEB->text().trimmed().isEmpty())
+        return;
+    separatoriFirma();
+    try {
+        TutilityFM *u = utilityFM();
+        totalFaraTVAFurnizEB->setText(formateaza(u->textInNumar(pret1EB->text()) * u->textInNumar(cant1EB->text()), 2));
+    } catch (const std::invalid_argument &) {
+        // The line's checks name the box that is not a number.
+    }
+}
+
+// The markup of the reception price over the supplier price.
+void TprelNirFM::calculeazaAdaos()
+{
+    if (tva2EB->text().trimmed().isEmpty() || pret1EB->text().trimmed().isEmpty()
+        || pret2EB->text().trimmed().isEmpty())
+        return;
+    separatoriFirma();
+    double a = 0;
+    try {
+        TutilityFM *u = utilityFM();
+        const double p1 = u->textInNumar(pret1EB->text());
+        const double p2 = u->textInNumar(pret2EB->text());
+        const double k1 = 1 + u->textInNumar(tva1EB->text()) / 100;
+        const double k2 = 1 + u->textInNumar(tva2EB->text()) / 100;
+        const bool ratesDiffer = tva1EB->text().trimmed() != tva2EB->text().trimmed();
+        if (p1 == 0 && p2 != 0)
+            a = 100;
+        else if (p1 == 0)
+            a = 0;
+        else if (cuTvaRB->isChecked())
+            a = ratesDiffer && firmaNeplatitoareTva ? (p2 / (p1 * k1) - 1) * 100 : (p2 / k2 - p1) / p1 * 100;
+        else
+            a = ratesDiffer && firmaNeplatitoareTva ? (p2 * k2 - p1 * k1) / (p1 * k1) * 100 : (p2 - p1) / p1 * 100;
+    } catch (const std::invalid_argument &) {
+        a = 0;
+    }
+    adaosEB->setText(formateaza(a, 2));
+}
+
+// ------------------------------------------------------------- product look-up
+
+bool TprelNirFM::existaProdusInGestiuneCurenta(const QString &idReper)
+{
+    if (idReper.trimmed().isEmpty() || gestDBLCB->keyValue().isEmpty())
+        return false;
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT 1 FROM gest_nom WHERE idreper = :pidreper "
+                            "AND idgestiune = :pidgestiune"));
+    q.setParam(QStringLiteral("pidreper"), idReper.trimmed().toInt());
+    q.setParam(QStringLiteral("pidgestiune"), gestDBLCB->keyValue().toInt());
+    q.open();
+    return !q.isEmpty();
+}
+
+void TprelNirFM::arataStareCatalog(bool inGestiune, bool bifeazaSalvarea)
+{
+    actualizeazaPretCB->setVisible(inGestiune);
+    salveazaProdusCB->setVisible(!inGestiune);
+    if (inGestiune)
+        salveazaProdusCB->setChecked(false);
+    else if (bifeazaSalvarea)
+        salveazaProdusCB->setChecked(true);
+}
+
+void TprelNirFM::cautaProdusDupaCod()
+{
+    const QString cod = codEB->text().trimmed();
+    if (cod.isEmpty())
+        return;
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT n.idreper, n.cod, n.um, n.idcotatva, d.denreper_ro, "
+                            "gn.idgestiune, gn.pret, gn.codvaluta, gn.faratva, "
+                            "(SELECT ca.codalternativ FROM nomenclatorcodalternativ ca WHERE "
+                            "ca.idreper = n.idreper AND "
+                            "upper(trim(ca.codalternativ)) = upper(trim(:pcodreper)) LIMIT 1) AS "
+                            "codalternativ "
+                            "FROM nomenclator n INNER JOIN denreper d ON d.iddenreper = n.iddenreper "
+                            "LEFT OUTER JOIN gest_nom gn ON gn.idreper = n.idreper "
+                            "LEFT OUTER JOIN gestiune g ON g.idgestiune = gn.idgestiune "
+                            "WHERE (upper(trim(n.cod)) = upper(trim(:pcodreper)) OR "
+                            "upper(trim(n.codbare)) = upper(trim(:pcodreper)) "
+                            "OR n.idreper IN (SELECT idreper FROM nomenclatorcodalternativ WHERE "
+                            "upper(trim(codalternativ)) = "
+                            "upper(trim(:pcodreper)))) AND g.nucasamarcat IS NULL "
+                            "ORDER BY (gn.idgestiune = :pidgestiune) DESC, n.idreper"));
+    q.setParam(QStringLiteral("pcodreper"), cod);
+    q.setParam(QStringLiteral("pidgestiune"), gestDBLCB->keyValue().toInt());
+    q.open();
+    if (q.isEmpty())
+        return;
+    completeazaProdus(q.field(QStringLiteral("idreper")).asString(), q.field(QStringLiteral("cod")).asString(),
+                      q.field(QStringLiteral("denreper_ro")).asString(), q.field(QStringLiteral("um")).asString(),
+                      q.field(QStringLiteral("pret")).asFloat(), q.field(QStringLiteral("codvaluta")).asString(),
+                      q.field(QStringLiteral("faratva")).asString(), q.field(QStringLiteral("idcotatva")).asInteger(),
+                      q.field(QStringLiteral("idgestiune")).asInteger());
+    codEB->setText(q.field(QStringLiteral("cod")).asString());
+    const QString alternativ = q.field(QStringLiteral("codalternativ")).asString();
+    codAlternativReperEB->setText(alternativ);
+    codAlternativReperEB->setVisible(!alternativ.trimmed().isEmpty());
+    const bool inGestiune = existaProdusInGestiuneCurenta(idreperEB->text());
+    arataStareCatalog(inGestiune, true);
+}
+
+void TprelNirFM::denEBExit()
+{
+    if (alegereDinDenumire) {
+        alegereDinDenumire = false;
+        return;
+    }
+    if (denEB->text() != denumireNomenclator) {
+        for (QLineEdit *e : {codEB, idreperEB, pozEB, idgestEB})
+            e->clear();
+        adaugProdBB->setText(QStringLiteral("Adauga pozitie in NIR"));
+    }
+    cautaProdusDupaDenumire();
+}
+
+void TprelNirFM::cautaProdusDupaDenumire()
+{
+    if (dataEB->text().trimmed().isEmpty() || seriaDBLCB->currentText().trimmed().isEmpty()
+        || gestDBLCB->keyValue().isEmpty() || denEB->text().trimmed().isEmpty())
+        return;
+    platform::Database &db = principalFM()->facturareDB;
+    platform::Query d(db);
+    d.setSql(QStringLiteral("select * from denreper where upper(denreper_ro) = "
+                            "upper(:pdenrep) ORDER BY iddenreper"));
+    d.setParam(QStringLiteral("pdenrep"), denEB->text().trimmed());
+    d.open();
+    if (d.isEmpty()) {
+        actualizeazaPretCB->setVisible(false);
+        salveazaProdusCB->setVisible(true);
+        codEB->setEnabled(true);
+        return;
+    }
+    platform::Query n(db);
+    n.setSql(QStringLiteral("select gn.*, n.idreper, n.cod, n.um, n.idcotatva, gn.idgestiune from "
+                            "nomenclator n, gest_nom gn "
+                            "where n.iddenreper=:piddenreper and n.idreper=gn.idreper "
+                            "ORDER BY (gn.idgestiune = :pidgestiune) DESC, n.idreper"));
+    n.setParam(QStringLiteral("piddenreper"), d.field(QStringLiteral("iddenreper")).asInteger());
+    n.setParam(QStringLiteral("pidgestiune"), gestDBLCB->keyValue().toInt());
+    n.open();
+    if (!n.isEmpty())
+        completeazaProdus(n.field(QStringLiteral("idreper")).asString(), n.field(QStringLiteral("cod")).asString(),
+                          d.field(QStringLiteral("denreper_ro")).asString(), n.field(QStringLiteral("um")).asString(),
+                          n.field(QStringLiteral("pret")).asFloat(), n.field(QStringLiteral("codvaluta")).asString(),
+                          n.field(QStringLiteral("faratva")).asString(),
+                          n.field(QStringLiteral("idcotatva")).asInteger(),
+                          n.field(QStringLiteral("idgestiune")).asInteger());
+    arataStareCatalog(existaProdusInGestiuneCurenta(idreperEB->text()), false);
+    codEB->setEnabled(true);
+}
+
+void TprelNirFM::completeazaProdus(const QString &idReper, const QString &cod, const QString &denumire,
+                                   const QString &um, double pret, const QString &codValutaPret, const QString &faraTva,
+                                   int idCotaTva, int idGestiune)
+{
+    TprincipalFM *p = principalFM();
+    idreperEB->setText(idReper);
+    idgestEB->setText(QString::number(idGestiune));
+    codEB->setText(cod.trimmed());
+    afiseazaCodProdusCB->setVisible(cod.trimmed().isEmpty() ? p->optiune8 != 0 : true);
+    afiseazaCodProdusCB->setChecked(p->optiune8 != 0);
+    denEB->setText(denumire);
+    denumireNomenclator = denumire;
+    umLCB->setKeyValue(um);
+    cant1EB->setFocus();
+    if (pret != 0) {
+        const QString monedaPret = codValutaPret.trimmed().isEmpty() ? QStringLiteral("RON") : codValutaPret.trimmed();
+        const QString monedaDoc = codValuta();
+        const QString curs = cursSchimbEB->text().trimmed();
+        const QString data = dataEB->text().trimmed();
+        double valoare = 0;
+        if (verificaNirInValuta()) {
+            valoare = curs::convertesteCuCursulDocumentului(pret, monedaDoc, monedaPret, curs, data);
+        } else if (monedaPret.compare(QLatin1String("RON"), Qt::CaseInsensitive) == 0) {
+            valoare = pret;
+        } else {
+            const bool altaMoneda = monedaPret.compare(monedaDoc, Qt::CaseInsensitive) != 0
+                && monedaDoc.compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0;
+            valoare = curs::convertesteCuCursulDocumentului(altaMoneda ? 0 : pret, QStringLiteral("RON"), monedaPret,
+                                                            curs, data);
+        }
+        // Without a rate the reception price is left for the operator.
+        if (valoare != 0) {
+            separatoriFirma();
+            pret2EB->setText(formateaza(valoare, zecimaleReceptie()));
+        }
+    }
+    const bool faraTvaBifat = faraTva == QLatin1String("1");
+    faraTvaRB->setChecked(faraTvaBifat);
+    cuTvaRB->setChecked(!faraTvaBifat);
+    platform::Query c(p->facturareDB);
+    c.setSql(QStringLiteral("select * from cotatva where idcotatva=:pidcotatva"));
+    c.setParam(QStringLiteral("pidcotatva"), idCotaTva);
+    c.open();
+    tva2EB->setText(c.isEmpty() ? QString()
+                                : utilityFM()->formateazaNumar(c.field(QStringLiteral("cotatva")).asString(), 0));
+    const QString tara = codTaraEB->text().trimmed().toUpper();
+    if (!tara.isEmpty() && tara != QLatin1String("RO"))
+        tva1EB->setText(QStringLiteral("0"));
+    else
+        tva1EB->setText(ultimaCotaTvaFurnizor(idReper));
+}
