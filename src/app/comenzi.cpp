@@ -2,6 +2,7 @@
 
 #include "admin/comenziAdministrare.h"
 #include "admin/comenziSerieValuta.h"
+#include "cash/comenziIncasari.h"
 #include "catalog/comenziNomenclator.h"
 #include "catalog/comenziParteneri.h"
 #include "invoicing/comenziDelegat.h"
@@ -17,4 +18,5 @@ void leagaComenzileFerestrelor()
     leagaComenziFactura();
     leagaComenziDelegat();
     leagaComenziRegistruFacturi();
+    leagaComenziIncasari();
 }
