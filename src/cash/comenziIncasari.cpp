@@ -4,6 +4,7 @@
 #include "cash/chiVechi.h"
 #include "cash/chitanta.h"
 #include "cash/chitantaMultipla.h"
+#include "cash/incasare.h"
 
 void leagaComenziIncasari()
 {
@@ -24,4 +25,8 @@ void leagaComenziIncasari()
         return true;
     });
     p->leagaComanda(QStringLiteral("VizualizareChitante1"), [] { return chiVechiFM(); });
+    p->leagaComanda(QStringLiteral("PreluareDocumentdeIncasare1"), [] { return incasareFM(); }, [] {
+        incasareFM()->modDeschidere = 0;
+        return true;
+    });
 }
