@@ -232,6 +232,7 @@ void TchitantaBazaFM::FormShow()
     incarcaSeriiLaData();
     if (modDeschidere == 0) {
         golesteFereastra();
+        afiseazaNumarSerie();
         afiseazaBBClick();
     } else {
         incarcaFirma(idFirmaPreselectata);

@@ -5,10 +5,15 @@
 #include "cash/chitantaMultipla.h"
 #include "cash/repartizare.h"
 #include "cash/salvareChitanta.h"
+#include "cash/comenziIncasari.h"
 #include "platform/db/query.h"
+#include "platform/report/output.h"
+#include "platform/report/preview.h"
 #include "platform/ui/widgets.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -28,6 +33,7 @@ protected:
     void SetUp() override
     {
         IncasariTest::SetUp();
+        leagaComenziIncasari();
         w = chitantaMultiplaFM();
         w->modDeschidere = 0;
         w->show();
@@ -205,6 +211,64 @@ TEST_F(ChitantaMultiplaTest, OneInvoicePaidInFullOnItsOwnDateLinksTheReceiptToIt
                                               "WHERE d.tipdoc = 'C'")),
                 QString::number(azi));
     EXPECT_TEXT(rest(azi), "0.00");
+}
+
+} // namespace
+
+namespace {
+
+// The operator's road: the main-menu command opens the window, the customer
+// is searched, two of three invoices are ticked, a smaller amount is spread
+// over them and "Chitanta corecta" lets the receipt save and print. With
+// MERIVALTO_ECRAN set, the window is saved as a picture before the save;
+// with MERIVALTO_PDF_DIR set, the printed receipt is kept as a PDF.
+TEST_F(ChitantaMultiplaTest, TheMainMenuCommandIssuesAReceiptOverTwoInvoices)
+{
+    w->hide();
+    company.exec(QStringLiteral("INSERT INTO emitent (denemitent, adremitent, codfiscal, nrregcom) VALUES "
+                                "('MERIVALTO DEMO SRL', 'Str. Lunga 10, Cluj-Napoca', 'RO123456', 'J12/345/2020')"));
+    const int a = factura(1190, QStringLiteral("RON"), 20);
+    const int b = factura(595, QStringLiteral("RON"), 10);
+    factura(238, QStringLiteral("RON"), 1);
+    QList<platform::report::Document> pagini;
+    bool aratata = false;
+    ScriptedDialogs dialogs;
+    testsupport::ModalHookGuard hook([&](QDialog *d) {
+        if (auto *p = dynamic_cast<platform::report::PreviewWindow *>(d)) {
+            pagini << p->document();
+            return int(QDialog::Accepted);
+        }
+        if (d != w)
+            return 0;
+        aratata = true;
+        w->show();
+        w->Edit1->setText(QStringLiteral("client"));
+        w->afiseazaBBClick();
+        EXPECT_TEXT(w->firmaLL->text(), "CLIENT SRL");
+        platform::ui::ListView *l = w->listaFacturiNeincasateLV;
+        EXPECT_EQ(l->itemCount(), 3);
+        repartizare::bifeaza(l, 0, true);
+        repartizare::bifeaza(l, 1, true);
+        w->leiEB->setText(QStringLiteral("1.500"));
+        w->repartizeazaLaFacturileBifate();
+        const QByteArray ecran = qgetenv("MERIVALTO_ECRAN");
+        if (!ecran.isEmpty()) {
+            w->resize(1100, 760);
+            w->grab().save(QString::fromLocal8Bit(ecran));
+        }
+        w->ok1CB->click();
+        w->salveazaBBClick();
+        w->close();
+        return 0;
+    });
+    principalFM()->executaComanda(QStringLiteral("EmiteChitantaMultipla1"));
+    ASSERT_TRUE(aratata);
+    dialogs.verify();
+    EXPECT_TEXT(rest(a) + QLatin1Char(';') + rest(b), "0.00;285.00");
+    ASSERT_EQ(pagini.size(), 1);
+    const QString pastrare = qEnvironmentVariable("MERIVALTO_PDF_DIR");
+    if (!pastrare.isEmpty())
+        platform::report::writePdf(pagini.first(), QDir(pastrare).filePath(QStringLiteral("chitanta-multipla.pdf")));
 }
 
 } // namespace
