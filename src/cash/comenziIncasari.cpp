@@ -5,6 +5,7 @@
 #include "cash/chitanta.h"
 #include "cash/chitantaMultipla.h"
 #include "cash/incasare.h"
+#include "cash/incasareMultipla.h"
 
 void leagaComenziIncasari()
 {
@@ -27,6 +28,10 @@ void leagaComenziIncasari()
     p->leagaComanda(QStringLiteral("VizualizareChitante1"), [] { return chiVechiFM(); });
     p->leagaComanda(QStringLiteral("PreluareDocumentdeIncasare1"), [] { return incasareFM(); }, [] {
         incasareFM()->modDeschidere = 0;
+        return true;
+    });
+    p->leagaComanda(QStringLiteral("PreluareDocumentdeIncasareMultipla1"), [] { return incasareMultiplaFM(); }, [] {
+        incasareMultiplaFM()->modDeschidere = 0;
         return true;
     });
 }

@@ -163,6 +163,7 @@ TincasareFM::TincasareFM(QWidget *parent)
     jos->addWidget(salveazaBB);
     jos->addWidget(iesireBB);
     auto *layout = new QVBoxLayout(this);
+    layoutPrincipal = layout;
     layout->addLayout(antet);
     layout->addLayout(cautare);
     layout->addWidget(DBGrid1, 1);

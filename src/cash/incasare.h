@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace platform {
 class Query;
@@ -64,16 +65,17 @@ public:
     void incarcaFirma(int idFirma);
     bool verificaSeriaDataFactura();
     void cautaFirme();
-    void firmaSchimbata();
+    virtual void firmaSchimbata();
     void modPlataSchimbata();
-    bool verificaIncasare();
+    virtual bool verificaIncasare();
     bool existaDocumentPlataFirma();
-    void salveazaBBClick();
-    void golesteCampuri();
+    virtual void salveazaBBClick();
+    virtual void golesteCampuri();
 
 protected:
     void FormShow() override;
     void FormActivate() override;
+    QVBoxLayout *layoutPrincipal = nullptr;
 };
 
 TincasareFM *incasareFM();

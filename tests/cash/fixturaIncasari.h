@@ -43,7 +43,7 @@ protected:
         company.exec(QStringLiteral("INSERT INTO valuta (codvaluta, descrvaluta, ordine) VALUES ('EUR', 'Euro', 2) "
                                     "ON CONFLICT DO NOTHING"));
         company.exec(QStringLiteral("INSERT INTO cursvalutar (codvaluta, datacurs, valoare, codreferinta) "
-                                    "VALUES ('EUR', CURRENT_DATE, 5, 'RON')"));
+                                    "VALUES ('EUR', CURRENT_DATE, 4.97, 'RON')"));
         // A question nobody expected fails the test instead of waiting for a user.
         faraDialoguri = std::make_unique<testsupport::ScriptedDialogs>();
     }
