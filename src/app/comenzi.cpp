@@ -2,6 +2,7 @@
 
 #include "admin/comenziAdministrare.h"
 #include "admin/comenziSerieValuta.h"
+#include "cash/comenziIncasari.h"
 #include "catalog/comenziNomenclator.h"
 #include "catalog/comenziParteneri.h"
 #include "invoicing/comenziDelegat.h"
@@ -19,4 +20,5 @@ void leagaComenzileFerestrelor()
     leagaComenziDelegat();
     leagaComenziRegistruFacturi();
     leagaComenziNir();
+    leagaComenziIncasari();
 }

@@ -293,6 +293,46 @@ public:
                                      bool a5, int idEmiContBanca);
     void stergeDocumentBlanco(const QString &numarDoc);
 
+    // --- Payment documents and their applications (utilityPlati.cpp) ---
+    // One row of plati as a writer gives it; NULL variants are written as NULL.
+    struct RandPlata
+    {
+        int idOperatiune = 1;         // 1 collection, 2 payment
+        int codModPlata = 0;
+        QString nrDocPlata;
+        QString dataSql;              // "yyyy-m-d"
+        double valoare = 0;
+        QString codValuta;
+        QVariant cursSchimb;
+        QString observatii;
+        QVariant idFirma;
+        QVariant idDoc;
+        QVariant idCasierie;
+        QVariant idEmiContBanca;
+        QVariant idLogBonFiscal;
+        QVariant denumireModPlataBf;
+        QString utilizator;
+        QString calculator;
+    };
+    // The writers on a connection of the caller's, inside its transaction;
+    // they show nothing and raise platform::DbError.
+    static int insereazaPlata(platform::Database &bd, const RandPlata &plata);
+    static void adaugaPlataFactura(platform::Database &bd, int idFactura, int idPlata, double valoare);
+    static void adaugaPlataFacturaValuta(platform::Database &bd, int idFactura, int idPlata, double valoare,
+                                         double curs, const QString &monedaAlternativa, double echivalent);
+    // The legal cash limit of one document (option 77): true when the amount
+    // stays within it or the user chooses to go on.
+    bool verificaLimitaNumerar(double suma);
+    // Sets (true) or clears the collected mark of an invoice, on its own.
+    void marcheazaFacturaIncasata(bool incasata, int idFactura);
+    // The open-invoice list: "Factura", "idfactura", "Data", "Valoare document",
+    // "De incasat", "Moneda", "Scadenta", "Se achita" and three spare cells.
+    static QStringList coloaneFacturiNeincasate();
+    void incarcaFacturiEmiseNeincasate(platform::ui::ListView *lista, int idFirma, bool inclusivMarcate);
+    void incarcaFacturiPrimiteNeachitate(platform::ui::ListView *lista, int idFirma, bool inclusivMarcate);
+    // The payment state of an invoice from what was applied to it.
+    static QString starePlataFactura(bool arePlati, double aplicat, double total, bool emisa);
+
     // --- Key filters and input checks (utilityInterfata.cpp) ---
     void filtreazaTastaNumarZecimal(QChar &tasta);
     bool filtreazaTastaNumarIntreg(QChar &tasta);
@@ -394,6 +434,8 @@ private:
     static QVariant valoareCheie(const QString &valoare);
     // A number bound with its 15 significant digits (8.1, not 8.0999999999999996).
     static QVariant numarSql(double valoare);
+
+    void incarcaFacturiDeAchitat(platform::ui::ListView *lista, int idFirma, bool inclusivMarcate, bool emise);
 
     // Last column sorted by ordoneazaListaDupaColoana, one for every list; -1 after a descending sort.
     int coloanaOrdonataLista = -1;

@@ -216,13 +216,7 @@ void TutilityFM::salveazaFacturiPePagina(int idFactura, bool nivel1, bool nivel2
 void TutilityFM::adaugaPlataFactura(int idFactura, int idPlata, double valoare)
 {
     try {
-        executa(bd(),
-                QStringLiteral("INSERT INTO factura_plati (idfactura, idplata, valoareplatafp, echivalent) "
-                               "VALUES (:pidfactura, :pidplata, :pvaloareplatafp, :pechivalent)"),
-                {{QStringLiteral("pidfactura"), idFactura},
-                 {QStringLiteral("pidplata"), idPlata},
-                 {QStringLiteral("pvaloareplatafp"), numarSql(valoare)},
-                 {QStringLiteral("pechivalent"), numarSql(valoare)}});
+        adaugaPlataFactura(bd(), idFactura, idPlata, valoare);
     } catch (const platform::DbError &) {
         platform::ui::error(QStringLiteral("Salvare document plata nereusita"), QStringLiteral("Eroare"));
         throw;
@@ -236,16 +230,7 @@ void TutilityFM::adaugaPlataFacturaValuta(int idFactura, int idPlata, double val
         ? valoare
         : textInNumarFaraSeparator(echivalent, QString(principalFM()->separatorMii));
     try {
-        executa(bd(),
-                QStringLiteral("INSERT INTO factura_plati (idfactura, idplata, valoareplatafp, cursschimb, "
-                               "monedaalternativa, echivalent) VALUES (:pidfactura, :pidplata, :pvaloareplatafp, "
-                               ":pcursschimb, :pmonedaalternativa, :pechivalent)"),
-                {{QStringLiteral("pidfactura"), idFactura},
-                 {QStringLiteral("pidplata"), idPlata},
-                 {QStringLiteral("pvaloareplatafp"), numarSql(valoare)},
-                 {QStringLiteral("pcursschimb"), numarSql(curs == 0 ? 1.0 : curs)},
-                 {QStringLiteral("pmonedaalternativa"), monedaAlternativa},
-                 {QStringLiteral("pechivalent"), numarSql(valoareEchivalent)}});
+        adaugaPlataFacturaValuta(bd(), idFactura, idPlata, valoare, curs, monedaAlternativa, valoareEchivalent);
     } catch (const platform::DbError &) {
         platform::ui::error(QStringLiteral("Salvare document plata nereusita"), QStringLiteral("Eroare"));
         throw;

@@ -3,6 +3,7 @@
 #include "invoicing/facturaServSalvare.h"
 #include "invoicing/facturaServSalvareInterne.h"
 
+#include "common/utility.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 
@@ -174,13 +175,7 @@ int SalvareFacturaServ::insereazaPlata(const QString &nrDocPlata, double valoare
 void SalvareFacturaServ::adaugaPlataFactura(int idFactura, int idPlata, double valoare)
 {
     try {
-        executa(m_db,
-                QStringLiteral("INSERT INTO factura_plati (idfactura, idplata, valoareplatafp, echivalent) "
-                               "VALUES (:pidfactura, :pidplata, :pvaloareplatafp, :pechivalent)"),
-                {{QStringLiteral("pidfactura"), idFactura},
-                 {QStringLiteral("pidplata"), idPlata},
-                 {QStringLiteral("pvaloareplatafp"), numar(valoare)},
-                 {QStringLiteral("pechivalent"), numar(valoare)}});
+        TutilityFM::adaugaPlataFactura(m_db, idFactura, idPlata, valoare);
     } catch (const platform::DbError &) {
         mesaj(QStringLiteral("Salvare document plata nereusita"), QStringLiteral("Eroare"), platform::ui::Icon::Error);
         throw;

@@ -54,25 +54,6 @@ bool esteLiteraMare(QChar c)
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
 }
 
-// The legal cash limit of one document (option 77): true when the amount
-// stays within it or the user chooses to go on.
-bool verificaLimitaNumerar(double suma)
-{
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(QStringLiteral("select valoarecurenta from setaridiverse where idsetaridiverse = :pidsetaridiverse"));
-    q.setParam(QStringLiteral("pidsetaridiverse"), 77);
-    q.open();
-    const int limita = q.isEmpty() ? 0 : int(q.field(0).asFloat());
-    if (suma <= limita)
-        return true;
-    return platform::ui::ask({QStringLiteral("Atentionare"),
-                              QStringLiteral("Atentie!\r\nOperatiunea depaseste limita maxima admisa conform legislatiei "
-                                             "in vigoare. Limita maxima este ")
-                                  + QString::number(limita) + QStringLiteral("\r\n\r\nContinuati emiterea documentului ?"),
-                              Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No})
-        == platform::ui::Yes;
-}
-
 } // namespace
 
 bool TfacturaServFM::valideazaFactura()
@@ -157,7 +138,7 @@ bool TfacturaServFM::valideazaFactura()
             if (!esteIntreg(zileEB->text()))
                 return refuza(QStringLiteral("Nr.zile trebuie sa contina un numar de zile"), atentie);
         }
-        if (cod == 2 && !verificaLimitaNumerar(u->textInNumar(valoarePlataEB->text()))) {
+        if (cod == 2 && !u->verificaLimitaNumerar(u->textInNumar(valoarePlataEB->text()))) {
             if (vizibil(valoarePlataEB))
                 valoarePlataEB->setFocus();
             return false;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/ui/form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace platform {
+class Query;
+}
+namespace platform::ui {
+class DbGrid;
+class LookupCombo;
+}
+
+// "Preluare Documente Incasare pentru Facturile emise": a collection
+// document made outside the program (bank order, cheque...) recorded against
+// one issued invoice of a customer: one payment row and its application to
+// the invoice, in a transaction of their own.
+class TincasareFM : public platform::ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TincasareFM(QWidget *parent = nullptr);
+    ~TincasareFM() override;
+
+    int modDeschidere = 0;
+    int idFirmaPreselectata = 0;
+    QString codValutaPreselectata;
+    int optiuneCasierie = 0;
+
+    QLineEdit *dataEB = nullptr;
+    QLineEdit *seriaEB = nullptr;
+    platform::ui::LookupCombo *modplataDBLCB = nullptr;
+    QLabel *casierieLL = nullptr;
+    platform::ui::LookupCombo *casierieDBLCB = nullptr;
+    QLabel *emiContBancaLL = nullptr;
+    platform::ui::LookupCombo *emiContBancaDBLCB = nullptr;
+    QLabel *atentionareLL = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    platform::ui::DbGrid *DBGrid1 = nullptr;
+    QLabel *firmaLL = nullptr;
+    platform::ui::DbGrid *DBGrid2 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QLineEdit *leiEB = nullptr;
+    QLineEdit *reprezEB = nullptr;
+    QLineEdit *facturaSeriaEB = nullptr;
+    QLineEdit *dataFacturaEB = nullptr;
+    QLabel *dinDataLL = nullptr;
+    platform::ui::LookupCombo *monedaDBLCB = nullptr;
+    QPushButton *iesireBB = nullptr;
+    QPushButton *salveazaBB = nullptr;
+
+    platform::Query *modplataQ = nullptr;
+    platform::Query *casierieTT = nullptr;
+    platform::Query *emiContBancaQ = nullptr;
+    platform::Query *listaFirmeQ = nullptr;
+    platform::Query *contbancaQ = nullptr;
+    platform::Query *monedaQ = nullptr;
+
+    void incarcaFirma(int idFirma);
+    bool verificaSeriaDataFactura();
+    void cautaFirme();
+    virtual void firmaSchimbata();
+    void modPlataSchimbata();
+    virtual bool verificaIncasare();
+    bool existaDocumentPlataFirma();
+    virtual void salveazaBBClick();
+    virtual void golesteCampuri();
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
+    QVBoxLayout *layoutPrincipal = nullptr;
+};
+
+TincasareFM *incasareFM();
+
+// The method list of the collection and payment windows, and the cash-desk
+// and own-bank-account choices that the chosen method brings up.
+namespace documentPlata {
+void deschideModuriPlata(platform::Query *q, platform::ui::LookupCombo *combo, bool faraTermen);
+void aplicaVizibilitate(platform::Query *modPlata, int optiune26, QLabel *casierieLL,
+                        platform::ui::LookupCombo *casierie, platform::Query *casierieTT, QLabel *contLL,
+                        platform::ui::LookupCombo *cont);
+void deschideConturiProprii(platform::Query *q, platform::ui::LookupCombo *combo, QLabel *eticheta);
+} // namespace documentPlata
