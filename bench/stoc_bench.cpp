@@ -322,13 +322,21 @@ void golesteAlocari(platform::Database &db)
 void BM_Alocare_Motor(benchmark::State &state)
 {
     platform::Database &db = dateAlocare();
-    QList<std::pair<int, QString>> iesiri;
+    // The exits with their product and warehouse, as a document save has them.
+    struct Iesire
+    {
+        int idMiscare, idReper, idGestiune;
+        QString cantitate;
+    };
+    QList<Iesire> iesiri;
     {
         platform::Query q(db);
-        q.setSql(QStringLiteral("SELECT idmiscare, cantitate FROM miscare WHERE idtipmiscare = 2 ORDER BY idmiscare"));
+        q.setSql(QStringLiteral("SELECT idmiscare, idreper, idgestiune, cantitate FROM miscare WHERE idtipmiscare = 2 "
+                                "ORDER BY idmiscare"));
         q.open();
         for (q.first(); !q.eof(); q.next())
-            iesiri.append({q.field(0).asInteger(), q.field(1).asExactText()});
+            iesiri.append({q.field(0).asInteger(), q.field(1).asInteger(), q.field(2).asInteger(),
+                           q.field(3).asExactText()});
     }
     MotorStoc motor(db, true);
     double total = 0;
@@ -341,7 +349,8 @@ void BM_Alocare_Motor(benchmark::State &state)
         for (int i = 0; i < iesiri.size(); i += 10) {
             platform::Transaction tr(db);
             for (int k = i; k < qMin(i + 10, int(iesiri.size())); ++k)
-                motor.descarcaIesireDinStoc(0, iesiri[k].first, CantitateStoc::dinText(iesiri[k].second), MetodaFifo);
+                motor.descarcaIesireDinStoc(0, iesiri[k].idMiscare, CantitateStoc::dinText(iesiri[k].cantitate),
+                                            MetodaFifo, iesiri[k].idReper, iesiri[k].idGestiune);
             tr.commit();
         }
         state.SetIterationTime(t.nsecsElapsed() / 1e9);

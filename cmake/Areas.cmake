@@ -19,6 +19,33 @@ function(merivalto_moc_follows_sources target srcs)
   file(WRITE ${list_file} "${srcs}")
 endfunction()
 
+# Precompiled headers (cmake/pch.h): one for every static library, built by
+# merivalto_pch and reused (the libraries share their compile flags), and one
+# per test program (executables are compiled as position-independent
+# executables, which a library's header cannot serve). MERIVALTO_PCH=OFF
+# builds without them.
+option(MERIVALTO_PCH "Precompile the common Qt headers" ON)
+if(MERIVALTO_PCH)
+  add_library(merivalto_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(merivalto_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport
+                        Qt6::SerialPort Qt6::Xml Qt6::Network)
+  set_target_properties(merivalto_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_precompile_headers(merivalto_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+endif()
+
+function(merivalto_use_pch target)
+  if(NOT MERIVALTO_PCH)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  else()
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_precompile_headers(${target} REUSE_FROM merivalto_pch)
+  endif()
+endfunction()
+
 function(merivalto_area name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -32,6 +59,7 @@ function(merivalto_area name)
   merivalto_moc_follows_sources(${name} "${srcs}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  merivalto_use_pch(${name})
 endfunction()
 
 # The link line of a program or a test: every area, resolved as a group.
@@ -51,6 +79,11 @@ function(merivalto_area_tests name)
   merivalto_moc_follows_sources(test_${name} "${srcs}")
   target_link_libraries(test_${name} PRIVATE testsupport)
   merivalto_link_all(test_${name})
+  merivalto_use_pch(test_${name})
+  # Test programs are the heaviest units (the test macros expand to much
+  # code) and gain nothing from the optimiser's last levels: -O1 costs a
+  # fifth less compiler time than Release's -O3.
+  target_compile_options(test_${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

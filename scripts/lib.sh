@@ -130,7 +130,7 @@ cp = configparser.RawConfigParser(); cp.optionxform = str
 cp.read(path)
 if not cp.has_section(dsn): cp.add_section(dsn)
 for k, v in (("Driver", "PostgreSQL ANSI"), ("Servername", "127.0.0.1"), ("Port", port),
-             ("Database", db), ("Protocol", "7.4-1"), ("UseServerSidePrepare", "0")):
+             ("Database", db), ("Protocol", "7.4-0"), ("UseServerSidePrepare", "0")):
     if k == "Servername" and cp.has_option(dsn, k): continue
     cp.set(dsn, k, v)
 with open(path, "w") as f: cp.write(f, space_around_delimiters=False)

@@ -156,10 +156,14 @@ void TprincipalFM::incarcaFirme()
     const auto firme = firmeleCalculatorului();
     for (const auto &firma : firme) {
         bazaCB->addItem(firma.first, firma.second);
-        // The driver options every company's data source needs: an error
-        // undoes that statement alone; parameters are sent inside the statement
-        // text by the driver (one round trip per statement).
-        platform::odbc::writeValue(firma.second, QStringLiteral("Protocol"), QStringLiteral("7.4-1"));
+        // The driver options every company's data source needs. Protocol
+        // 7.4-0: after a failed statement the server refuses every further
+        // statement of the transaction until it is rolled back (the driver
+        // neither rolls back by itself nor starts a new transaction behind
+        // the program's back), and savepoints work. Parameters are sent
+        // inside the statement text by the driver (one round trip per
+        // statement).
+        platform::odbc::writeValue(firma.second, QStringLiteral("Protocol"), QStringLiteral("7.4-0"));
         platform::odbc::writeValue(firma.second, QStringLiteral("UseServerSidePrepare"), QStringLiteral("0"));
     }
     const int index = bazaCB->findText(selectata);

@@ -42,20 +42,6 @@ QString inlocuiesteText(const QString &text, const QString &deCautat, const QStr
     return rezultat.replace(deCautat, inlocuire, Qt::CaseInsensitive);
 }
 
-void evidentiazaOptiuniBifate(QWidget *fereastra)
-{
-    if (!fereastra)
-        return;
-    const QList<QAbstractButton *> butoane = fereastra->findChildren<QAbstractButton *>();
-    for (QAbstractButton *b : butoane) {
-        if (!qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b))
-            continue;
-        QFont font = b->font();
-        font.setBold(b->isChecked());
-        b->setFont(font);
-    }
-}
-
 QString adresaAjutor(const QString &cheie)
 {
     const QString fisier = platform::host::findFileCaseInsensitive(QStringLiteral("merivalto.ini"));

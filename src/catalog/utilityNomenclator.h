@@ -1,5 +1,8 @@
 #pragma once
 
+// evidentiazaOptiuniBifate (ticked options in bold) is declared there.
+#include "stock/evidentiereOptiuni.h"
+
 #include <QString>
 
 class QWidget;
@@ -18,10 +21,6 @@ int citesteSetareCamp(int idSetare, const QString &coloana);
 
 // The text with every occurrence of `deCautat`, in any letter case, replaced.
 QString inlocuiesteText(const QString &text, const QString &deCautat, const QString &inlocuire);
-
-// Every check box and radio button of the window in bold when ticked, in the
-// normal font otherwise.
-void evidentiazaOptiuniBifate(QWidget *fereastra);
 
 // The address of a window's online help page: key `cheie` of the section
 // [ajutor] of the configuration file "merivalto.ini"; "" when not configured.

@@ -19,27 +19,65 @@ QChar primulCaracter(const QString &text)
     return text.isEmpty() ? QChar() : text.at(0);
 }
 
+} // namespace
+
 // valoarecurenta of a numbered option; 0 when the row is missing or empty.
-int valoareSetare(platform::Database &bd, int idSetare)
+int TutilityFM::valoareSetare(int idSetare)
 {
-    platform::Query q(bd);
+    if (m_nivelMemorare > 0) {
+        incarcaSetari();
+        return m_valoriSetari.value(idSetare);
+    }
+    platform::Query q(bd());
     q.setSql(QStringLiteral("SELECT valoarecurenta FROM setaridiverse WHERE idsetaridiverse = :pidsetare"));
     q.setParam(QStringLiteral("pidsetare"), idSetare);
     q.open();
     return q.isEmpty() ? 0 : q.field(QStringLiteral("valoarecurenta")).asInteger();
 }
 
-void scrieSetare(platform::Database &bd, int idSetare, int valoare)
+void TutilityFM::scrieSetare(int idSetare, int valoare)
 {
-    platform::Query q(bd);
+    platform::Query q(bd());
     q.setSql(QStringLiteral(
         "UPDATE setaridiverse SET valoarecurenta = :pvaloarecurenta WHERE idsetaridiverse = :pidsetaridiverse"));
     q.setParam(QStringLiteral("pvaloarecurenta"), valoare);
     q.setParam(QStringLiteral("pidsetaridiverse"), idSetare);
     q.exec();
+    m_setariIncarcate = false;
 }
 
-} // namespace
+void TutilityFM::incarcaSetari()
+{
+    if (m_setariIncarcate)
+        return;
+    platform::Query q(bd());
+    q.setSql(QStringLiteral("SELECT s.idsetaridiverse, s.valoarecurenta, EXISTS (SELECT 1 FROM dreptsetaridiverseuser d "
+                            "WHERE d.idsetaridiverse = s.idsetaridiverse AND d.username = :pusername) AS exceptie "
+                            "FROM setaridiverse s"));
+    q.setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
+    q.open();
+    m_valoriSetari.clear();
+    m_exceptiiSetari.clear();
+    for (q.first(); !q.eof(); q.next()) {
+        const int id = q.field(0).asInteger();
+        m_valoriSetari.insert(id, q.field(1).asInteger());
+        if (q.field(2).asBoolean())
+            m_exceptiiSetari.insert(id, true);
+    }
+    m_setariIncarcate = true;
+}
+
+TutilityFM::SetariMemorate::SetariMemorate()
+{
+    ++utilityFM()->m_nivelMemorare;
+}
+
+TutilityFM::SetariMemorate::~SetariMemorate()
+{
+    TutilityFM *u = utilityFM();
+    if (--u->m_nivelMemorare == 0)
+        u->m_setariIncarcate = false;
+}
 
 TutilityFM::TutilityFM(QWidget *parent)
     : platform::ui::Form(parent)
@@ -115,7 +153,7 @@ bool TutilityFM::esteDataCurenta(const QString &data)
 
 bool TutilityFM::esteDocumentInIntervalEditare(int idDoc, int idSetare)
 {
-    const int interval = valoareSetare(bd(), idSetare);
+    const int interval = valoareSetare(idSetare);
     platform::Query q(bd());
     q.setSql(QStringLiteral("SELECT count(*) AS nr FROM doc WHERE iddoc=:piddoc "
                             "AND datadoc >= current_date - CAST(:pinterval AS integer)"));
@@ -129,7 +167,9 @@ bool TutilityFM::esteDocumentInIntervalEditare(int idDoc, int idSetare)
 
 bool TutilityFM::citesteSetare(int idSetare)
 {
-    bool activa = valoareSetare(bd(), idSetare) != 0;
+    bool activa = valoareSetare(idSetare) != 0;
+    if (m_nivelMemorare > 0)
+        return m_exceptiiSetari.value(idSetare) ? !activa : activa;
     platform::Query q(bd());
     q.setSql(QStringLiteral("SELECT count(*) AS nr FROM dreptsetaridiverseuser "
                             "WHERE idsetaridiverse = :pidsetare AND username = :pusername"));
@@ -173,7 +213,7 @@ bool TutilityFM::salveazaSetareAlta(const QString &valoare, int idSetare)
 bool TutilityFM::esteFirmaNeplatitoareTva()
 {
     try {
-        return valoareSetare(bd(), 4) == 1;
+        return valoareSetare(4) == 1;
     } catch (const platform::DbError &) {
         return false;
     }
@@ -183,7 +223,7 @@ int TutilityFM::citesteModelFactura()
 {
     int model = 0;
     try {
-        model = valoareSetare(bd(), 5);
+        model = valoareSetare(5);
     } catch (const platform::DbError &) {
         model = 0;
     }
@@ -209,7 +249,7 @@ void TutilityFM::avertizeazaValidareStoc()
                        "Doriti ca acest mesaj de atentionare sa apara in continuare?"),
         QStringLiteral("Atentionare"), true);
     if (!repeta)
-        scrieSetare(bd(), 41, 0);
+        scrieSetare(41, 0);
     if (!deschideSetariFiltrate)
         return;
     if (platform::ui::questionYesNo(QStringLiteral("Doriti sa deschideti setarile aplicatiei (filtrate pe STOC) "
@@ -225,7 +265,7 @@ void TutilityFM::intreabaRepetareAvertizare(int idSetare)
     if (!platform::ui::questionYesNo(
             QStringLiteral("Doriti ca mesajul anterior de atentionare sa apara in continuare?\r\n\r\n"),
             QStringLiteral("Atentionare"), true))
-        scrieSetare(bd(), idSetare, 0);
+        scrieSetare(idSetare, 0);
 }
 
 // --- Connection check ---

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -105,6 +106,19 @@ public:
     QString construiesteLimitaRanduri();
     void avertizeazaValidareStoc();
     void intreabaRepetareAvertizare(int idSetare);
+
+    // While an object of this class lives (one document save, from the click
+    // to the reset), the numbered options and the user's exceptions are read
+    // once, together, and answered from memory; an option written meanwhile
+    // is read again. Outside it every check reads the database.
+    class SetariMemorate
+    {
+    public:
+        SetariMemorate();
+        ~SetariMemorate();
+        SetariMemorate(const SetariMemorate &) = delete;
+        SetariMemorate &operator=(const SetariMemorate &) = delete;
+    };
 
     // --- Window catalogue and rights (utilityDrepturi.cpp) ---
     // Every window calls these two on each activation. The first adds the
@@ -418,6 +432,16 @@ public:
 
 private:
     platform::Database &bd();
+    // valoarecurenta of a numbered option (0 when missing), from memory inside
+    // SetariMemorate.
+    int valoareSetare(int idSetare);
+    void scrieSetare(int idSetare, int valoare);
+    void incarcaSetari();
+
+    int m_nivelMemorare = 0;
+    bool m_setariIncarcate = false;
+    QHash<int, int> m_valoriSetari;
+    QHash<int, bool> m_exceptiiSetari;
 
     // Sets the process-wide date separator "." and short date format "dd.mm.yyyy".
     static void seteazaFormatData();

@@ -341,12 +341,31 @@ void TfacturaServFM::latimiColoaneCasa()
 
 // --------------------------------------------------------------------- reset
 
-void TfacturaServFM::reinitializeazaFereastra()
+void TfacturaServFM::golesteFereastraDupaSalvare()
+{
+    // What the reset needs no database for: the saved invoice leaves the
+    // window even when the reset's queries fail afterwards.
+    const bool umplere = esteModUmplere();
+    if (!umplere) {
+        Memo1->clear();
+        ListView2->clear();
+        Memo2->clear();
+        transportLCB->setCurrentIndex(-1);
+        for (QLineEdit *e : {numeDelegEB, prenDelegEB, serieBuletinEB, nrBuletinEB, nrTranspEB})
+            e->clear();
+    }
+    for (QLineEdit *e : {valaccizaEB, idaccizaEB, idrepernirEB, idreperavizstornoEB})
+        e->clear();
+    observatiiPretLL->clear();
+    ok1CB->setChecked(false);
+    salveazaBB->setVisible(false);
+    nrFactEB->clear();
+    golesteEditorLinie();
+}
+
+void TfacturaServFM::golesteEditorLinie()
 {
     TprincipalFM *principal = principalFM();
-    TutilityFM *utility = utilityFM();
-    const bool umplere = esteModUmplere();
-
     codAlternativReperEB->clear();
     codAlternativReperEB->setVisible(false);
     tombolaBB->setVisible(false);
@@ -370,7 +389,15 @@ void TfacturaServFM::reinitializeazaFereastra()
     coefEB->clear();
     descrCoefEB->clear();
     Panel5->setVisible(false);
+}
 
+void TfacturaServFM::reinitializeazaFereastra()
+{
+    TprincipalFM *principal = principalFM();
+    TutilityFM *utility = utilityFM();
+    const bool umplere = esteModUmplere();
+
+    golesteEditorLinie();
     coefQ->close();
     coefQ->open();
     coefLCB->reload();
@@ -466,7 +493,10 @@ void TfacturaServFM::reinitializeazaFereastra()
 
     // Payment types of the fiscal receipt issued with the invoice.
     const QString ip = utility->citesteAdresaIpLocala();
+    // (read again only when not open yet or this computer's address changed)
     for (platform::Query *q : {modPlataBFQ2, modPlataBFQ3, modPlataBFQ4}) {
+        if (q->isActive() && q->param(QStringLiteral("pip")) == ip)
+            continue;
         q->close();
         q->setParam(QStringLiteral("pip"), ip);
         q->open();

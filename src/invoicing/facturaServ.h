@@ -362,6 +362,11 @@ public:
 
     // ----------------------------------------- lifecycle (facturaServ.cpp)
     void reinitializeazaFereastra();
+    // The part of the reset that reads nothing from the database: the lines,
+    // the remarks and the line editor emptied (the lines and remarks kept
+    // while the window is filled from another document).
+    void golesteFereastraDupaSalvare();
+    void golesteEditorLinie();
     bool verificaListareAnterioara();
     void aplicaSetariAfisare();
     void aplicaFormatImplicit();

@@ -171,6 +171,37 @@ bool TfacturaServFM::verificaLinie()
                               atentie);
         return false;
     }
+    // What the stored columns cannot hold is refused here, not at the save:
+    // quantities keep 8 decimals and 7 digits before them, unit prices 6.
+    if (std::fabs(cantitate) >= 1e7) {
+        platform::ui::message(QStringLiteral("Cantitatea este prea mare! Cantitatea poate avea cel mult 7 cifre "
+                                             "inainte de virgula."),
+                              atentie);
+        cantEB->setFocus();
+        return false;
+    }
+    if (cantitate != 0 && std::llround(cantitate * 1e8) == 0) {
+        platform::ui::message(QStringLiteral("Cantitatea este prea mica! Cantitatea se pastreaza cu cel mult 8 "
+                                             "zecimale."),
+                              atentie);
+        cantEB->setFocus();
+        return false;
+    }
+    if (std::fabs(pret) >= 1e6) {
+        platform::ui::message(QStringLiteral("Pretul este prea mare! Pretul unitar poate avea cel mult 6 cifre "
+                                             "inainte de virgula."),
+                              atentie);
+        pretEB->setFocus();
+        return false;
+    }
+    if (!dataEB->text().trimmed().isEmpty()
+        && !QDate::fromString(dataEB->text().trimmed(), QStringLiteral("d.M.yyyy")).isValid()) {
+        platform::ui::message(QStringLiteral("Data facturii nu este o data valida! Completati data in forma "
+                                             "zz.ll.aaaa."),
+                              atentie);
+        dataEB->setFocus();
+        return false;
+    }
     // 7.
     if (cantEB->text().isEmpty()) {
         platform::ui::message(QStringLiteral("Completati campul cantitate."), atentie);

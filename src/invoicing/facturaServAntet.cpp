@@ -276,6 +276,13 @@ void TfacturaServFM::dataEBExit()
     dataEB->setPalette(p);
     if (dataEB->text().trimmed().isEmpty())
         dataEB->setText(textData(alegeDinCalendar()));
+    if (!QDate::fromString(dataEB->text().trimmed(), QStringLiteral("d.M.yyyy")).isValid()) {
+        platform::ui::message(QStringLiteral("Data facturii nu este o data valida! Completati data in forma "
+                                             "zz.ll.aaaa."),
+                              QStringLiteral("Atentie"));
+        dataEB->setFocus();
+        return;
+    }
     incarcaSeriiFactura();
 }
 
@@ -289,6 +296,10 @@ void TfacturaServFM::dataEBChange()
     dataLivrareEB->setText(data);
     if (!principalFM()->facturareDB.isOpen())
         return; // not logged in: no server time and no rates to read
+    // A date still being typed, or one that does not exist (31.02), reads
+    // no rate: leaving the box or adding a line refuses it.
+    if (!QDate::fromString(data.trimmed(), QStringLiteral("d.M.yyyy")).isValid())
+        return;
     if (!nuModificaOraCB->isChecked())
         oraLivrareME->setText(utilityFM()->citesteOraServer());
     textCursSchimb = curs::citesteCursFataDeMoneda(monedaDBLCB->keyValue(), data, echivalentMonedaDBLCB->keyValue());

@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,9 +31,28 @@ namespace {
 
 void mesajFacturaNesalvata(const std::exception &e)
 {
-    mesaj(QStringLiteral("Factura nu a fost salvata.!\r\n\r\n") + textEroare(e),
-          QStringLiteral("Eroare la salvarea facturii"));
+    platform::ui::ask({QStringLiteral("Eroare la salvarea facturii"),
+                       QStringLiteral("Factura nu a fost salvata.!\r\n\r\n") + textEroare(e), platform::ui::Icon::None,
+                       platform::ui::Ok, platform::ui::Ok});
 }
+
+// The wait cursor while the save runs (it may wait for another computer's
+// save of the same series or products).
+class CursorAsteptare
+{
+public:
+    CursorAsteptare() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorAsteptare() { sfarseste(); }
+    void sfarseste()
+    {
+        if (m_activ)
+            QApplication::restoreOverrideCursor();
+        m_activ = false;
+    }
+
+private:
+    bool m_activ = true;
+};
 
 bool intreaba(const QString &text, const QString &titlu)
 {
@@ -90,7 +110,12 @@ void TfacturaServFM::initSalvare()
 
 void TfacturaServFM::salveazaBBClick()
 {
+    // The checks, the save and the reset read the options from one reading.
+    const TutilityFM::SetariMemorate setari;
     try {
+        // A connection lost since the last statement is opened again here,
+        // not found broken in the middle of the save.
+        utilityFM()->verificaConexiunea();
         if (!nuModificaOraCB->isChecked())
             oraLivrareME->setText(utilityFM()->citesteOraServer());
         if (!verificaListareAnterioara() || !valideazaFactura())
@@ -119,33 +144,34 @@ void TfacturaServFM::salveazaBBClick()
     // The window as it stands; a text that is not a number or a date stops
     // here, before anything is written.
     DateFacturaServ date;
+    platform::Database &db = principalFM()->facturareDB;
     try {
         date = colecteazaDateFactura(*this);
+        if (!pregatesteStocFactura(db, date))
+            return;
     } catch (const std::exception &e) {
         mesajFacturaNesalvata(e);
         return;
     }
 
-    platform::Database &db = principalFM()->facturareDB;
+    // One transaction, run again from the same data on a deadlock; no box
+    // opens while it holds its locks: the writers' messages wait and are
+    // shown after the rollback.
     RezultatSalvareFactura rezultat;
+    CursorAsteptare cursor;
     try {
-        db.startTransaction();
+        rezultat = SalvareFacturaServ::salveaza(db, date);
     } catch (const std::exception &e) {
+        cursor.sfarseste();
+        salvarefactura::arataMesajeAmanate();
         mesajFacturaNesalvata(e);
         return;
     }
-    try {
-        rezultat = SalvareFacturaServ(db, date).scrie();
-        db.commit();
-    } catch (const std::exception &e) {
-        try {
-            db.rollback();
-        } catch (const std::exception &) {
-        }
-        mesajFacturaNesalvata(e);
-        return;
-    }
+    cursor.sfarseste();
 
+    // Committed. Nothing from here on is told as a failed save: a failing
+    // step says what it is, and the window is emptied whatever happens.
+    salvarefactura::arataMesajeAmanate();
     numarFacturaText = rezultat.nrFactura;
     textSerieNumarFactura = rezultat.textSerieNumar;
     numarFacturaAlocat = rezultat.numarFactura;
@@ -166,7 +192,16 @@ void TfacturaServFM::salveazaBBClick()
             platform::ui::error(textEroare(e), QStringLiteral("Eroare"));
         }
     }
-    reinitializeazaFereastra();
+    try {
+        reinitializeazaFereastra();
+    } catch (const std::exception &e) {
+        golesteFereastraDupaSalvare();
+        platform::ui::warning(QStringLiteral("Factura ") + rezultat.nrFactura
+                                  + QStringLiteral(" a fost salvata.\r\nFereastra nu a putut fi pregatita pentru "
+                                                   "factura urmatoare:\r\n")
+                                  + textEroare(e),
+                              QStringLiteral("Atentie"));
+    }
     modDocumentPreluat = false;
     modComandaService = false;
 

@@ -210,6 +210,7 @@ public:
 private:
     void citesteNumarChitanta();
     void genereazaNumarFactura();
+    void numeroteazaFactura();
     int salveazaDocumentFactura();
     int salveazaFactura(int idDoc);
     void salveazaContBancarFactura(int idFactura);
@@ -240,7 +241,13 @@ private:
     const DateFacturaServ &m_date;
     RezultatSalvareFactura m_rezultat;
     bool m_delegatLegatDeFirma = false;
+    QList<int> m_platiScrise; // payments of this save, their remarks name the invoice
 };
+
+// Before the save's transaction (GUI thread, may show a box): stores the
+// stock methods the lines need and refuses, with the warning, a chosen batch
+// that cannot cover its lines. False: the save stops.
+bool pregatesteStocFactura(platform::Database &db, const DateFacturaServ &date);
 
 // Reads the window into the data of one save (GUI thread). Raises
 // std::invalid_argument for a text that is not a number or a date. With the

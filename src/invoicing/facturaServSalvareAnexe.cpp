@@ -169,7 +169,9 @@ int SalvareFacturaServ::insereazaPlata(const QString &nrDocPlata, double valoare
         .camp(QStringLiteral("cursschimb"), d.cursSchimbPlata)
         .camp(QStringLiteral("idcmlogbonfiscal"), idLogBonFiscal)
         .camp(QStringLiteral("dencmmodplatabf"), denumireModPlataBf);
-    return insereazaCuId(m_db, ins.sql(QStringLiteral("idplata")), ins.parametri());
+    const int idPlata = insereazaCuId(m_db, ins.sql(QStringLiteral("idplata")), ins.parametri());
+    m_platiScrise.append(idPlata);
+    return idPlata;
 }
 
 void SalvareFacturaServ::adaugaPlataFactura(int idFactura, int idPlata, double valoare)

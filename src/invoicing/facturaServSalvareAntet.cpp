@@ -9,6 +9,7 @@
 #include "platform/db/dberror.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace salvarefactura;
 
@@ -19,6 +20,19 @@ QString salvarefactura::textEroare(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+QList<MesajAmanat> &salvarefactura::mesajeAmanate()
+{
+    thread_local QList<MesajAmanat> mesaje;
+    return mesaje;
+}
+
+void salvarefactura::arataMesajeAmanate()
+{
+    const QList<MesajAmanat> mesaje = std::exchange(mesajeAmanate(), {});
+    for (const MesajAmanat &m : mesaje)
+        platform::ui::ask({m.titlu, m.text, m.icon, platform::ui::Ok, platform::ui::Ok});
+}
+
 SalvareFacturaServ::SalvareFacturaServ(platform::Database &db, const DateFacturaServ &date)
     : m_db(db)
     , m_date(date)
@@ -27,9 +41,11 @@ SalvareFacturaServ::SalvareFacturaServ(platform::Database &db, const DateFactura
 
 RezultatSalvareFactura SalvareFacturaServ::salveaza(platform::Database &db, const DateFacturaServ &date)
 {
-    platform::Transaction tranzactie(db);
-    RezultatSalvareFactura rezultat = SalvareFacturaServ(db, date).scrie();
-    tranzactie.commit();
+    RezultatSalvareFactura rezultat;
+    platform::runTransaction(db, [&] {
+        mesajeAmanate().clear();
+        rezultat = SalvareFacturaServ(db, date).scrie();
+    });
     return rezultat;
 }
 
@@ -39,6 +55,7 @@ RezultatSalvareFactura SalvareFacturaServ::scrie()
     m_rezultat.numarChitanta = m_date.plata.numarChitanta;
     const PlataFacturaServ &plata = m_date.plata;
 
+    m_platiScrise.clear();
     if (m_date.numarTastat) {
         m_rezultat.nrFactura = m_date.radacinaSerie + m_date.numarTastatText;
         m_rezultat.textSerieNumar = QStringLiteral("Seria ") + m_date.radacinaSerie + QStringLiteral(" nr. ")
@@ -48,7 +65,13 @@ RezultatSalvareFactura SalvareFacturaServ::scrie()
         // the one shown when the box was ticked.
         if (plata.genereazaChitanta())
             citesteNumarChitanta();
-        genereazaNumarFactura();
+        // A blank invoice is its number; an invoice takes its number last
+        // (numeroteazaFactura), so that the series row stays locked for
+        // one statement and not for the whole save.
+        if (m_date.blanco)
+            genereazaNumarFactura();
+        else
+            m_rezultat.nrFactura = m_date.radacinaSerie;
     }
 
     if (m_date.blanco) {
@@ -87,6 +110,8 @@ RezultatSalvareFactura SalvareFacturaServ::scrie()
     // taken when the filled-in form is entered under its number.
     if (m_rezultat.idFactura > 0)
         salveazaPlataLaEmitere(m_rezultat.idDocChitanta, m_rezultat.idFactura);
+    if (!m_date.numarTastat && !m_date.blanco)
+        numeroteazaFactura();
     return m_rezultat;
 }
 
@@ -120,6 +145,62 @@ void SalvareFacturaServ::genereazaNumarFactura()
             radacina = q.field(0).asString();
             numar = q.field(1).asInteger();
         }
+    } catch (const platform::DbError &e) {
+        mesaj(QStringLiteral("A aparut o eroare la generarea numarului facturii!\r\n\r\n") + e.message(), QString());
+        m_rezultat.nrFactura.clear();
+        m_rezultat.textSerieNumar.clear();
+        m_rezultat.numarFactura = 0;
+        throw;
+    }
+    m_rezultat.numarFactura = numar;
+    m_rezultat.nrFactura = radacina + QString::number(numar);
+    m_rezultat.textSerieNumar = QStringLiteral("Seria ") + radacina + QStringLiteral(" nr. ") + QString::number(numar);
+}
+
+void SalvareFacturaServ::numeroteazaFactura()
+{
+    // The last statement of the save: the series' next number, written into
+    // the rows that carry it (the document, the invoice, the receipt's
+    // explanation and the payments' remarks). The series row is locked from
+    // here to the commit only; numbers stay consecutive, since a save that
+    // rolls back takes its number back with it.
+    platform::Query q(m_db);
+    const QString nrFactura = QStringLiteral("s.radacinaserie || CAST(s.nrajuns AS text)");
+    QString sql = QStringLiteral(
+        "WITH s AS (UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 WHERE idseriedoc = :pidseriedoc "
+        "RETURNING radacinaserie, nrajuns), "
+        "d AS (UPDATE doc SET nrdoc = %1, nr = s.nrajuns FROM s WHERE doc.iddoc = :piddoc), "
+        "f AS (UPDATE factura SET nrfactura = %1, nr = CAST(s.nrajuns AS text) FROM s "
+        "WHERE factura.idfactura = :pidfactura)").arg(nrFactura);
+    Parametri parametri{{QStringLiteral("pidseriedoc"), m_date.idSerie},
+                        {QStringLiteral("piddoc"), m_rezultat.idDoc},
+                        {QStringLiteral("pidfactura"), m_rezultat.idFactura},
+                        {QStringLiteral("pdatatext"), m_date.data}};
+    if (m_rezultat.idDocChitanta > 0) {
+        sql += QStringLiteral(", c AS (UPDATE doc SET obsnir = 'contravaloare factura ' || :pradacinaserie || "
+                              "CAST(s.nrajuns AS text) || ' din data ' || :pdatatext FROM s "
+                              "WHERE doc.iddoc = :piddocchitanta)");
+        parametri.append({QStringLiteral("pradacinaserie"), m_date.radacinaSerie});
+        parametri.append({QStringLiteral("piddocchitanta"), m_rezultat.idDocChitanta});
+    }
+    if (!m_platiScrise.isEmpty()) {
+        QStringList id;
+        for (int idPlata : std::as_const(m_platiScrise))
+            id << QString::number(idPlata);
+        sql += QStringLiteral(", p AS (UPDATE plati SET observatii = 'Incasare factura ' || %1 || ' din data ' || "
+                              ":pdatatext FROM s WHERE plati.idplata IN (%2))")
+                   .arg(nrFactura, id.join(QLatin1Char(',')));
+    }
+    sql += QStringLiteral(" SELECT radacinaserie, nrajuns FROM s");
+    QString radacina;
+    int numar = 0;
+    try {
+        pregateste(q, sql, parametri);
+        q.open();
+        if (q.isEmpty())
+            throw platform::DbError(QStringLiteral("seria facturii nu mai exista"), sql);
+        radacina = q.field(0).asString();
+        numar = q.field(1).asInteger();
     } catch (const platform::DbError &e) {
         mesaj(QStringLiteral("A aparut o eroare la generarea numarului facturii!\r\n\r\n") + e.message(), QString());
         m_rezultat.nrFactura.clear();

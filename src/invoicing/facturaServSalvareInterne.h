@@ -52,11 +52,26 @@ inline QVariant nulDacaGol(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// An OK box with the given icon (the writers' messages have none).
+// A message of a writer (the writers' messages have no icon unless given).
+// No box may open while the transaction holds its locks: the message waits
+// in the save's list and is shown once the transaction has ended.
+struct MesajAmanat
+{
+    QString text;
+    QString titlu;
+    platform::ui::Icon icon = platform::ui::Icon::None;
+};
+
+// The messages of the save running on this thread.
+QList<MesajAmanat> &mesajeAmanate();
+
 inline void mesaj(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::None)
 {
-    platform::ui::ask({titlu, text, icon, platform::ui::Ok, platform::ui::Ok});
+    mesajeAmanate().append({text, titlu, icon});
 }
+
+// Shows, in order, the messages left by the last save and empties the list.
+void arataMesajeAmanate();
 
 // The error's own text, as the messages append it.
 QString textEroare(const std::exception &e);

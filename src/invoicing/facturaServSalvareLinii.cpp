@@ -6,6 +6,7 @@
 #include "platform/db/dberror.h"
 #include "stock/metodaStoc.h"
 #include "stock/motorStoc.h"
+#include "platform/ui/dialogs.h"
 
 #include <QMap>
 
@@ -46,6 +47,19 @@ void SalvareFacturaServ::salveazaRepereFactura(int idDoc)
     const DateFacturaServ &d = m_date;
     const bool miscaStoc = !d.proforma && !d.oferta;
     QMap<QPair<int, int>, int> metode = miscaStoc ? citesteMetodeStoc() : QMap<QPair<int, int>, int>();
+    if (miscaStoc && d.validareStoc) {
+        QList<QPair<int, int>> produse;
+        QList<int> loturi;
+        for (const LinieFacturaServ &l : d.linii) {
+            if (l.idReper <= 0 || l.faraValidareStoc != QLatin1String("0"))
+                continue;
+            if (l.idReperNir > 0)
+                loturi << l.idReperNir;
+            else if (!produse.contains(QPair<int, int>(l.idReper, l.idGestiune)))
+                produse << QPair<int, int>(l.idReper, l.idGestiune);
+        }
+        MotorStoc(m_db, true).blocheazaLoturi(produse, loturi);
+    }
     for (int i = 0; i < d.linii.size(); ++i) {
         const LinieFacturaServ &l = d.linii.at(i);
         try {
@@ -111,6 +125,8 @@ void SalvareFacturaServ::salveazaRepereFactura(int idDoc)
             if (cuIesire)
                 alocaIesire(l, q.field(1).asInteger(), metode);
         } catch (const std::exception &e) {
+            if (dynamic_cast<const EroareStocNegativ *>(&e))
+                mesaj(textEroare(e), QStringLiteral("Eroare STOC"), platform::ui::Icon::Warning);
             mesaj(QStringLiteral("Eroare - salvare factura pozitia ") + QString::number(i + 1) + QStringLiteral("\r\n")
                       + textEroare(e),
                   QStringLiteral("Eroare"), platform::ui::Icon::Warning);
@@ -184,11 +200,64 @@ void SalvareFacturaServ::alocaIesire(const LinieFacturaServ &l, int idMiscare, Q
     int metoda = MetodaSelectiv;
     if (l.idReperNir <= 0) {
         const QPair<int, int> cheie{l.idReper, l.idGestiune};
+        // The window stores the missing methods before the transaction
+        // (pregatesteStocFactura); a save run without it stores them here,
+        // without the notice.
         if (!metode.contains(cheie))
-            metode.insert(cheie, citesteMetodaStocProdus(m_db, l.idReper, l.idGestiune, m_date.dataFactura));
+            metode.insert(cheie, citesteMetodaStocProdus(m_db, l.idReper, l.idGestiune, m_date.dataFactura, false));
         metoda = metode.value(cheie);
     }
-    MotorStoc(m_db, true).descarcaIesireDinStoc(l.idReperNir, idMiscare, -l.cantitate, metoda);
+    MotorStoc(m_db, true).descarcaIesireDinStoc(l.idReperNir, idMiscare, CantitateStoc::dinDouble(-l.cantitate), metoda,
+                                                l.idReper, l.idGestiune);
+}
+
+bool pregatesteStocFactura(platform::Database &db, const DateFacturaServ &d)
+{
+    // Before the transaction: the stock method of every product the lines
+    // allocate by method (a warehouse without one is set to FIFO, with its
+    // notice), and a chosen batch that cannot cover what the lines take from
+    // it (the warning, and the save stops). The transaction checks the
+    // batches again under their locks.
+    if (!d.validareStoc || d.proforma || d.oferta)
+        return true;
+    QMap<int, CantitateStoc> dinLot;
+    QMap<int, double> primaCantitate;
+    QList<QPair<int, int>> produse;
+    for (const LinieFacturaServ &l : d.linii) {
+        if (l.idReper <= 0 || l.faraValidareStoc != QLatin1String("0"))
+            continue;
+        if (l.idReperNir > 0) {
+            dinLot[l.idReperNir] = dinLot.value(l.idReperNir) + CantitateStoc::dinDouble(l.cantitate);
+            if (!primaCantitate.contains(l.idReperNir))
+                primaCantitate.insert(l.idReperNir, l.cantitate);
+        } else if (!produse.contains(QPair<int, int>(l.idReper, l.idGestiune))) {
+            produse << QPair<int, int>(l.idReper, l.idGestiune);
+        }
+    }
+    if (!produse.isEmpty()) {
+        // The methods that exist, read together; only a missing one costs more.
+        QStringList chei;
+        for (const auto &p : std::as_const(produse))
+            chei << QStringLiteral("(%1, %2)").arg(p.first).arg(p.second);
+        platform::Query q(db);
+        q.setSql(QStringLiteral("SELECT DISTINCT idreper, idgestiune FROM metodastocreper WHERE idmetodastoc > 0 "
+                                "AND (idreper, idgestiune) IN (VALUES %1)")
+                     .arg(chei.join(QStringLiteral(", "))));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            produse.removeAll(QPair<int, int>(q.field(0).asInteger(), q.field(1).asInteger()));
+        for (const auto &p : std::as_const(produse))
+            citesteMetodaStocProdus(db, p.first, p.second, d.dataFactura);
+    }
+    MotorStoc motor(db, true);
+    for (auto it = dinLot.constBegin(); it != dinLot.constEnd(); ++it) {
+        if (motor.stocRamasReceptie(it.key()) - it.value() < CantitateStoc()) {
+            platform::ui::ask({QStringLiteral("Eroare STOC"), textStocNegativ(-primaCantitate.value(it.key())),
+                               platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
+            return false;
+        }
+    }
+    return true;
 }
 
 void SalvareFacturaServ::salveazaTotaluriTva(int idFactura)

@@ -233,7 +233,9 @@ bool TfacturaServFM::valideazaFactura()
 
     const int idFirma = listaFirmeQ->field(QStringLiteral("idfirma")).asInteger();
     const int limita = u->citesteLimitaCreditare(idFirma, moneda);
-    const long long sold = static_cast<long long>(std::trunc(u->calculeazaSoldFirma(idFirma, moneda)));
+    // The balance (two sums over the buyer's history) only matters against a limit.
+    const long long sold =
+        limita > 0 ? static_cast<long long>(std::trunc(u->calculeazaSoldFirma(idFirma, moneda))) : 0;
     if (limita > 0 && limita < u->textInNumar(totalFactEB->text()) + double(sold)
         && !intrebare(QStringLiteral("ATENTIE! Pentru firma selectata s-a depasit limita de creditare!\r\n")
                           + QStringLiteral("Limita de creditare este ") + QString::number(limita) + moneda

@@ -6,6 +6,8 @@
 
 void evidentiazaOptiuniBifate(QWidget *fereastra)
 {
+    if (!fereastra)
+        return;
     const QList<QAbstractButton *> butoane = fereastra->findChildren<QAbstractButton *>();
     for (QAbstractButton *buton : butoane) {
         if (!qobject_cast<QCheckBox *>(buton) && !qobject_cast<QRadioButton *>(buton))

@@ -32,7 +32,7 @@ QString denumireGestiune(platform::Database &db, int idGestiune)
 
 } // namespace
 
-int citesteMetodaStocGestiune(platform::Database &db, int idGestiune, const QDate &data)
+int citesteMetodaStocGestiune(platform::Database &db, int idGestiune, const QDate &data, bool cuMesaj)
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT idmetodastoc FROM metodastocgestiune WHERE idgestiune = :pidgestiune"));
@@ -41,14 +41,15 @@ int citesteMetodaStocGestiune(platform::Database &db, int idGestiune, const QDat
     if (metoda > 0)
         return metoda;
     salveazaMetodaStocGestiune(db, idGestiune, MetodaFifo, data);
-    platform::ui::message(
+    if (cuMesaj)
+        platform::ui::message(
         QStringLiteral("S-a setat automat metoda FIFO (primul intrat primul iesit) de scadere a stocului pentru gestiunea ")
             + denumireGestiune(db, idGestiune) + QStringLiteral(" !"),
         QStringLiteral("Atentie"));
     return MetodaFifo;
 }
 
-int citesteMetodaStocProdus(platform::Database &db, int idReper, int idGestiune, const QDate &data)
+int citesteMetodaStocProdus(platform::Database &db, int idReper, int idGestiune, const QDate &data, bool cuMesaj)
 {
     platform::Query q(db);
     q.setSql(QStringLiteral(
@@ -58,7 +59,7 @@ int citesteMetodaStocProdus(platform::Database &db, int idReper, int idGestiune,
     const int metoda = citesteMetoda(q);
     if (metoda > 0)
         return metoda;
-    const int metodaGestiune = citesteMetodaStocGestiune(db, idGestiune, data);
+    const int metodaGestiune = citesteMetodaStocGestiune(db, idGestiune, data, cuMesaj);
     salveazaMetodaStocProdus(db, idReper, idGestiune, metodaGestiune, data);
     return metodaGestiune;
 }

@@ -58,41 +58,104 @@ void MotorStoc::descarcaIesireDinStoc(int idRepernir, int idMiscare, double cant
     descarcaIesireDinStoc(idRepernir, idMiscare, CantitateStoc::dinDouble(cantitate), idMetodaStoc);
 }
 
-void MotorStoc::descarcaIesireDinStoc(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc)
+void MotorStoc::descarcaIesireDinStoc(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc,
+                                      int idReper, int idGestiune)
 {
     if (!m_validareStoc)
         return;
     if (idRepernir > 0)
         descarcaPeLotAles(idRepernir, idMiscare, cantitate, idMetodaStoc);
     else
-        descarcaPeLoturi(idMiscare, cantitate, idMetodaStoc);
+        descarcaPeLoturi(idMiscare, cantitate, idMetodaStoc, idReper, idGestiune);
 }
 
 void MotorStoc::descarcaPeLotAles(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc)
 {
-    // The update takes the line's row lock; the balance it returns is this
-    // transaction's own.
-    const CantitateStoc stocRamas = adunaLaStocRamas(idRepernir, cantitate);
-    insereazaAlocare(miscareIntrare(idRepernir), idMiscare, cantitate, stocRamas, idMetodaStoc);
+    // The relative update of the line's balance (it takes the line's row
+    // lock; the balance it returns is this transaction's own) and the charge
+    // against the line's entry movement, in one statement. A line that does
+    // not exist gets a charge without an entry and a balance of 0.
+    // Inventory entries keep an inventory line's id in idrepernir: they never
+    // stand for a receipt line.
+    platform::Query q(m_db);
+    q.setSql(QStringLiteral(
+        "WITH sold AS (UPDATE reperenir SET stoc_ramas_recep = stoc_ramas_recep + CAST(:pcantitate AS numeric) "
+        "WHERE idrepernir = :pidrepernir RETURNING stoc_ramas_recep) "
+        "INSERT INTO miscarestoc (idmiscare_intrare, idmiscare_iesire, cantitate_iesire, stoc_ramas, idmetodastoc) "
+        "SELECT (SELECT me.idmiscare FROM miscare AS me WHERE me.idrepernir = :pidrepernir AND me.idtipmiscare = 1 "
+        "AND (me.inventar IS NULL OR me.inventar <> 1) ORDER BY me.idmiscare LIMIT 1), "
+        "CAST(:pidmiscare AS integer), CAST(:pcantitate AS numeric), COALESCE(sold.stoc_ramas_recep, 0), "
+        "CAST(:pidmetodastoc AS integer) FROM (SELECT 1) AS unu LEFT JOIN sold ON true RETURNING stoc_ramas"));
+    q.setParam(QStringLiteral("pcantitate"), cantitate.text());
+    q.setParam(QStringLiteral("pidrepernir"), idRepernir);
+    q.setParam(QStringLiteral("pidmiscare"), idMiscare);
+    q.setParam(QStringLiteral("pidmetodastoc"), idMetodaStoc);
+    q.open();
+    const CantitateStoc stocRamas = cantitateCamp(q, QStringLiteral("stoc_ramas"));
     if (stocRamas < CantitateStoc())
         stocNegativ(cantitate);
 }
 
-void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc)
+void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc, int idReper,
+                                 int idGestiune)
 {
-    // The candidates of the exit's product and warehouse, a few at a time in
-    // the method's order, each with its entry movement. They are locked as
-    // they are read: a concurrent allocation of the same lines waits here
-    // until this transaction ends and then reads what is left (a line emptied
-    // meanwhile no longer qualifies and the next one comes instead). Lines
-    // read but not needed stay locked until the end of the transaction, which
-    // only makes a concurrent exit of the same product wait a little longer.
+    if (cantitate.esteZero())
+        return;
+    if (cantitate > CantitateStoc()) {
+        descarcaReturPeLoturi(idMiscare, cantitate, idMetodaStoc);
+        return;
+    }
+    // One statement charges the whole exit: the candidates of the exit's
+    // product and warehouse in the method's order (newest first for method
+    // 2, oldest first for the others), locked as they are read, each taking
+    // what it holds until the exit is covered; then the relative updates of
+    // their balances and the charges against their entry movements. A
+    // concurrent allocation of the same lines waits for this transaction and
+    // then reads what is left (a line emptied meanwhile no longer
+    // qualifies). What the lines cannot cover stays unallocated for the
+    // stock rebuild.
+    const QString ordine = idMetodaStoc == MetodaLifo
+                               ? QStringLiteral("c.datadoc DESC, c.iddoc DESC, c.idrepernir DESC")
+                               : QStringLiteral("c.datadoc ASC, c.iddoc ASC, c.idrepernir ASC");
+    platform::Query q(m_db);
+    q.setSql(QStringLiteral(
+                 "WITH c AS (SELECT rn.idrepernir, rn.stoc_ramas_recep AS sold, d.datadoc, d.iddoc "
+                 "FROM reperenir AS rn INNER JOIN doc AS d ON rn.iddoc = d.iddoc "
+                 "WHERE %2 AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn.stoc_ramas_recep > 0 FOR UPDATE OF rn), "
+                 "o AS (SELECT c.idrepernir, c.sold, row_number() OVER (ORDER BY %1) AS pozitie, "
+                 "COALESCE(sum(c.sold) OVER (ORDER BY %1 ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) "
+                 "AS inainte FROM c), "
+                 "luat AS (SELECT o.idrepernir, o.pozitie, LEAST(o.sold, CAST(:pnecesar AS numeric) - o.inainte) AS cant "
+                 "FROM o WHERE o.inainte < CAST(:pnecesar AS numeric)), "
+                 "u AS (UPDATE reperenir AS r SET stoc_ramas_recep = r.stoc_ramas_recep - luat.cant FROM luat "
+                 "WHERE r.idrepernir = luat.idrepernir RETURNING r.idrepernir, r.stoc_ramas_recep) "
+                 "INSERT INTO miscarestoc (idmiscare_intrare, idmiscare_iesire, cantitate_iesire, stoc_ramas, idmetodastoc) "
+                 "SELECT (SELECT me.idmiscare FROM miscare AS me WHERE me.idrepernir = luat.idrepernir "
+                 "AND me.idtipmiscare = 1 AND (me.inventar IS NULL OR me.inventar <> 1) ORDER BY me.idmiscare LIMIT 1), "
+                 "CAST(:pidmiscare AS integer), -luat.cant, u.stoc_ramas_recep, CAST(:pidmetodastoc AS integer) "
+                 "FROM luat INNER JOIN u ON u.idrepernir = luat.idrepernir ORDER BY luat.pozitie RETURNING stoc_ramas")
+                 .arg(ordine,
+                      idReper > 0 && idGestiune > 0
+                          ? QStringLiteral("rn.idreper = %1 AND rn.idgestiune = %2").arg(idReper).arg(idGestiune)
+                          : QStringLiteral("rn.idreper = (SELECT idreper FROM miscare WHERE idmiscare = :pidmiscare) "
+                                           "AND rn.idgestiune = (SELECT idgestiune FROM miscare "
+                                           "WHERE idmiscare = :pidmiscare)")));
+    q.setParam(QStringLiteral("pidmiscare"), idMiscare);
+    q.setParam(QStringLiteral("pnecesar"), (-cantitate).text());
+    q.setParam(QStringLiteral("pidmetodastoc"), idMetodaStoc);
+    q.open();
+}
+
+void MotorStoc::descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc)
+{
+    // Goods given back go to the first line in the method's order that holds
+    // stock; without one they are recorded without an entry.
     const QString ordine = idMetodaStoc == MetodaLifo
                                ? QStringLiteral(" ORDER BY d.datadoc DESC, d.iddoc DESC, rn1.idrepernir DESC  ")
                                : QStringLiteral(" ORDER BY d.datadoc ASC, d.iddoc ASC, rn1.idrepernir ASC ");
     platform::Query candidati(m_db);
     candidati.setSql(
-        QStringLiteral("SELECT rn1.idrepernir, rn1.stoc_ramas_recep, "
+        QStringLiteral("SELECT rn1.idrepernir, "
                        "(SELECT me.idmiscare FROM miscare AS me WHERE me.idrepernir = rn1.idrepernir "
                        "AND me.idtipmiscare = 1 AND (me.inventar IS NULL OR me.inventar <> 1) "
                        "ORDER BY me.idmiscare LIMIT 1) AS idmiscare_intrare "
@@ -100,39 +163,43 @@ void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idM
                        "WHERE rn1.idgestiune = (SELECT idgestiune FROM miscare WHERE idmiscare = :pidmiscare) "
                        "AND rn1.idreper = (SELECT idreper FROM miscare WHERE idmiscare = :pidmiscare) "
                        "AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn1.stoc_ramas_recep > 0 ")
-        + ordine + QStringLiteral(" LIMIT 3 FOR UPDATE OF rn1"));
+        + ordine + QStringLiteral(" LIMIT 1 FOR UPDATE OF rn1"));
     candidati.setParam(QStringLiteral("pidmiscare"), idMiscare);
-
-    CantitateStoc rest = cantitate;
-    while (!rest.esteZero()) {
-        candidati.open();
-        if (candidati.isEmpty()) {
-            // No line holds anything. Goods given back (a reversal) are
-            // recorded without an entry; what an exit still needs (stock that
-            // came in by an inventory, or too little stock) stays unallocated
-            // and the stock rebuild charges it later.
-            if (rest > CantitateStoc())
-                insereazaAlocare(QVariant(), idMiscare, rest, CantitateStoc(), idMetodaStoc);
-            return;
-        }
-        for (candidati.first(); !candidati.eof() && !rest.esteZero(); candidati.next()) {
-            const CantitateStoc sold = cantitateCamp(candidati, QStringLiteral("stoc_ramas_recep"));
-            CantitateStoc luat;
-            if (-rest > sold) {
-                luat = -sold;
-                rest += sold;
-            } else {
-                luat = rest;
-                rest = CantitateStoc();
-            }
-            const CantitateStoc stocRamas =
-                descarcaPeLinie(candidati.field(QStringLiteral("idrepernir")).asInteger(),
-                                candidati.field(QStringLiteral("idmiscare_intrare")).value(), idMiscare, luat,
-                                idMetodaStoc);
-            if (stocRamas < CantitateStoc())
-                stocNegativ(rest);
-        }
+    candidati.open();
+    if (candidati.isEmpty()) {
+        insereazaAlocare(QVariant(), idMiscare, cantitate, CantitateStoc(), idMetodaStoc);
+        return;
     }
+    descarcaPeLinie(candidati.field(QStringLiteral("idrepernir")).asInteger(),
+                    candidati.field(QStringLiteral("idmiscare_intrare")).value(), idMiscare, cantitate, idMetodaStoc);
+}
+
+void MotorStoc::blocheazaLoturi(const QList<QPair<int, int>> &produse, const QList<int> &loturiAlese)
+{
+    // Every entry line a save may charge, locked in one statement in one
+    // order for every connection (product, then line): two saves with the
+    // same products in different line order wait for each other instead of
+    // locking each other out.
+    if (!m_validareStoc || (produse.isEmpty() && loturiAlese.isEmpty()))
+        return;
+    QStringList chei;
+    QStringList loturi;
+    platform::Query q(m_db);
+    for (int i = 0; i < produse.size(); ++i) {
+        chei << QStringLiteral("(%1, %2)").arg(produse.at(i).first).arg(produse.at(i).second);
+    }
+    for (int id : loturiAlese)
+        loturi << QString::number(id);
+    QString conditie;
+    if (!chei.isEmpty())
+        conditie = QStringLiteral("((idreper, idgestiune) IN (VALUES %1) AND stoc_ramas_recep > 0)")
+                       .arg(chei.join(QStringLiteral(", ")));
+    if (!loturi.isEmpty())
+        conditie += (conditie.isEmpty() ? QString() : QStringLiteral(" OR "))
+            + QStringLiteral("idrepernir IN (%1)").arg(loturi.join(QLatin1Char(',')));
+    q.setSql(QStringLiteral("SELECT idrepernir FROM reperenir WHERE ") + conditie
+             + QStringLiteral(" ORDER BY idreper, idrepernir FOR UPDATE"));
+    q.open();
 }
 
 CantitateStoc MotorStoc::descarcaPeLinie(int idRepernir, const QVariant &idMiscareIntrare, int idMiscareIesire,
@@ -202,13 +269,16 @@ void MotorStoc::insereazaAlocare(const QVariant &idMiscareIntrare, int idMiscare
     q.exec();
 }
 
+QString textStocNegativ(double cantitate)
+{
+    return QStringLiteral("ATENTIE! Stocul este negativ pentru cantitatea ") + formateazaCantitate(cantitate, 5);
+}
+
 void MotorStoc::stocNegativ(CantitateStoc cantitate)
 {
-    const QString text = QStringLiteral("ATENTIE! Stocul este negativ pentru cantitatea ")
-                         + formateazaCantitate(cantitate.valoare(), 5);
-    platform::ui::ask({QStringLiteral("Eroare STOC"), text, platform::ui::Icon::Warning, platform::ui::Ok,
-                       platform::ui::Ok});
-    throw EroareStocNegativ(text);
+    // Raised without a box: the transaction still holds its locks. The
+    // caller rolls back and then shows the text (caption "Eroare STOC").
+    throw EroareStocNegativ(textStocNegativ(cantitate.valoare()));
 }
 
 void MotorStoc::anuleazaAlocariStocDocument(int idDoc)

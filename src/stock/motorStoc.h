@@ -3,6 +3,8 @@
 #include "platform/db/dberror.h"
 #include "stock/cantitateStoc.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QVariant;
@@ -11,7 +13,9 @@ namespace platform {
 class Database;
 }
 
-// Raised after the negative-stock warning, so that the caller's save rolls back.
+// Raised when a chosen batch would go below 0, so that the caller's save rolls
+// back; its message is the warning the caller shows (caption "Eroare STOC")
+// once the transaction has ended.
 class EroareStocNegativ : public platform::DbError
 {
 public:
@@ -45,11 +49,20 @@ public:
     // lines with a balance in the exit's warehouse are consumed, newest first
     // for method 2 and oldest first for every other method. When those lines
     // cannot cover the exit, what they hold is taken and the rest stays
-    // unallocated for the stock rebuild. A batch left below 0 shows
-    // "ATENTIE! Stocul este negativ pentru cantitatea ..." and throws
-    // EroareStocNegativ.
-    void descarcaIesireDinStoc(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
+    // unallocated for the stock rebuild. A batch left below 0 throws
+    // EroareStocNegativ ("ATENTIE! Stocul este negativ pentru cantitatea ...").
+    // idReper and idGestiune, when the caller has them, are the exit's
+    // product and warehouse (otherwise read from the movement).
+    void descarcaIesireDinStoc(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc,
+                               int idReper = 0, int idGestiune = 0);
     void descarcaIesireDinStoc(int idRepernir, int idMiscare, double cantitate, int idMetodaStoc);
+
+    // Locks, in one statement and in the order every connection uses
+    // (product, then entry line), the entry lines with stock of the given
+    // products and warehouses and the chosen batches: a save calls it before
+    // its first allocation, so that saves of the same products never lock
+    // each other out.
+    void blocheazaLoturi(const QList<QPair<int, int>> &produse, const QList<int> &loturiAlese);
 
     // A goods-received line that reverses an earlier one (negative quantity,
     // idrepernirstorno set): lowers the reversed line's balance and records the
@@ -80,7 +93,8 @@ public:
 
 private:
     void descarcaPeLotAles(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
-    void descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
+    void descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc, int idReper, int idGestiune);
+    void descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
     CantitateStoc descarcaPeLinie(int idRepernir, const QVariant &idMiscareIntrare, int idMiscareIesire,
                                   CantitateStoc cantitate, int idMetodaStoc);
     CantitateStoc adunaLaStocRamas(int idRepernir, CantitateStoc cantitate);
@@ -92,6 +106,9 @@ private:
     platform::Database &m_db;
     bool m_validareStoc;
 };
+
+// "ATENTIE! Stocul este negativ pentru cantitatea -5,00000"
+QString textStocNegativ(double cantitate);
 
 // "1.234,50000": a number with the program's thousand and decimal separators
 // and a fixed number of decimals.

@@ -102,7 +102,7 @@ TEST(Firme, CompaniesComeFromTheDataSourcesOfThisComputer)
     EXPECT_EQ(p->numeBazaDate, QStringLiteral("db") + b);
     EXPECT_EQ(p->numeServer(), QStringLiteral("srv1"));
     // The driver options are written for every company at start.
-    EXPECT_EQ(platform::odbc::readValue(surse[2], QStringLiteral("Protocol")), QStringLiteral("7.4-1"));
+    EXPECT_EQ(platform::odbc::readValue(surse[2], QStringLiteral("Protocol")), QStringLiteral("7.4-0"));
     EXPECT_EQ(platform::odbc::readValue(surse[3], QStringLiteral("UseServerSidePrepare")), QStringLiteral("0"));
     EXPECT_EQ(platform::odbc::readValue(surse[4], QStringLiteral("Protocol")), QString());
 

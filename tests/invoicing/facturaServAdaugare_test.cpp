@@ -151,6 +151,15 @@ TEST_F(FacturaServAdaugareTest, EachCheckRefusesTheLineWithItsMessageAndAddsNoth
          "Completati campul cantitate.", "Atentie"},
         {"no unit", [](TfacturaServFM *f) { f->umLCB->setKeyValue(QStringLiteral(" ")); },
          "Selectati unitatea de masura.", "Atentie"},
+        // What the stored columns cannot hold is refused where it is typed.
+        {"quantity too large", [](TfacturaServFM *f) { f->cantEB->setText(QStringLiteral("10000000")); },
+         "Cantitatea este prea mare!", "Atentie"},
+        {"quantity below the stored decimals", [](TfacturaServFM *f) { f->cantEB->setText(QStringLiteral("0,000000001")); },
+         "Cantitatea este prea mica!", "Atentie"},
+        {"price too large", [](TfacturaServFM *f) { f->pretEB->setText(QStringLiteral("1000000")); },
+         "Pretul este prea mare!", "Atentie"},
+        {"impossible invoice date", [](TfacturaServFM *f) { f->dataEB->setText(QStringLiteral("31.02.2024")); },
+         "Data facturii nu este o data valida!", "Atentie"},
         {"VAT not a number", [](TfacturaServFM *f) { f->tvaEB->setText(QStringLiteral("1a")); },
          "TVA-ul trebuie sa fie numeric !", "Atentionare"},
         {"no VAT", [](TfacturaServFM *f) { f->tvaEB->setText(QStringLiteral(" ")); },
@@ -170,6 +179,7 @@ TEST_F(FacturaServAdaugareTest, EachCheckRefusesTheLineWithItsMessageAndAddsNoth
         SCOPED_TRACE(c.nume);
         w->monedaDBLCB->setKeyValue(QStringLiteral("RON"));
         w->echivalentMonedaDBLCB->hide();
+        w->dataEB->setText(QStringLiteral("10.02.2024"));
         intrare(QStringLiteral("MANOPERA"), QStringLiteral("2"), QStringLiteral("50"));
         c.strica(w);
         const QString denumire = w->descrServEB->text();

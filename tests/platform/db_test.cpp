@@ -4,6 +4,8 @@
 #include "support/testdb.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using platform::Database;
@@ -230,7 +232,116 @@ TEST_F(DbTest, ErrorCarriesTheDatabaseMessageAndConnectionReopens)
     }
 }
 
+// The data sources ask the driver for the protocol under which a failed
+// statement aborts the transaction on the server: nothing after it runs or is
+// committed, and a savepoint undoes the failure alone.
+TEST_F(DbTest, AfterAFailedStatementTheTransactionRefusesMoreAndSavepointsWork)
+{
+    Query q(db);
+    db.startTransaction();
+    q.setSql("INSERT INTO proba (den) VALUES ('inainte')");
+    q.exec();
+    q.setSql("INSERT INTO proba (den) VALUES (NULL)");
+    EXPECT_THROW(q.exec(), DbError);
+    // A caller that swallows the error and goes on gets refused...
+    q.setSql("INSERT INTO proba (den) VALUES ('dupa')");
+    try {
+        q.exec();
+        ADD_FAILURE() << "a statement after a failed one ran inside the same transaction";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.sqlState(), "25P02") << e.message().toStdString();
+    }
+    try {
+        db.commit();
+    } catch (const DbError &) {
+    }
+    // ...and its commit keeps nothing, neither before nor after the error.
+    EXPECT_EQ(company.scalar("SELECT count(*) FROM proba"), "0");
+
+    db.startTransaction();
+    q.setSql("INSERT INTO proba (den) VALUES ('unu')");
+    q.exec();
+    q.setSql("SAVEPOINT legatura");
+    q.exec();
+    q.setSql("INSERT INTO proba (den) VALUES (NULL)");
+    EXPECT_THROW(q.exec(), DbError);
+    q.setSql("ROLLBACK TO SAVEPOINT legatura");
+    EXPECT_NO_THROW(q.exec());
+    q.setSql("INSERT INTO proba (den) VALUES ('doi')");
+    EXPECT_NO_THROW(q.exec());
+    db.commit();
+    EXPECT_EQ(company.scalar("SELECT string_agg(den, ',' ORDER BY id) FROM proba"), "unu,doi");
+}
+
+// A transaction left open by a computer that froze is ended by the server at
+// the idle limit: the rows it locked are free again for everybody else, and
+// the frozen side learns that nothing was saved.
+TEST_F(DbTest, ATransactionLeftIdleEndsAtTheLimitAndFreesItsRows)
+{
+    company.exec("INSERT INTO proba (den) VALUES ('serie')");
+    platform::SessionLimits limite;
+    limite.idleInTransactionMs = 1000;
+    Database blocat(QStringLiteral("blocat"));
+    blocat.setLimits(limite);
+    company.connect(blocat);
+    blocat.startTransaction();
+    Query q(blocat);
+    q.setSql("UPDATE proba SET den = 'blocat' WHERE den = 'serie'");
+    q.exec();
+
+    // The other operator; a statement limit of its own so that a missing
+    // idle limit fails here instead of waiting for ever.
+    Query altul(db);
+    altul.setSql("SET statement_timeout = 8000");
+    altul.exec();
+    QElapsedTimer ceas;
+    ceas.start();
+    altul.setSql("UPDATE proba SET den = 'altul' WHERE den = 'serie'");
+    EXPECT_NO_THROW(altul.exec());
+    EXPECT_LT(ceas.elapsed(), 6000);
+    EXPECT_EQ(company.scalar("SELECT den FROM proba"), "altul");
+
+    q.setSql("SELECT 1");
+    try {
+        q.open();
+        ADD_FAILURE() << "the idle transaction went on";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.message().trimmed().isEmpty());
+    }
+    blocat.rollback();
+    ASSERT_TRUE(blocat.reopen());
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+}
+
 } // namespace
+
+// The login's user name cannot add keys to the connection string: a name
+// that would end or quote its value is refused before anything connects.
+TEST(DbLogin, AUserNameCannotAddKeysToTheConnection)
+{
+    testsupport::CompanyDatabase company;
+    const QString prefix = QStringLiteral("roluser%1").arg(QCoreApplication::applicationPid());
+    // The plain role exists: were the name cut at ";", the login would
+    // succeed as that role on the other database.
+    testsupport::serverExec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'p1'").arg(prefix));
+    const QStringList nume = {prefix + ";Database=postgres", prefix + ";Port=1", prefix + "{x};Database=postgres"};
+    for (const QString &n : nume) {
+        Database db(QStringLiteral("user-") + n);
+        db.setParams(company.dataSource(), n, QStringLiteral("p1"));
+        try {
+            db.open();
+            Query q(db);
+            q.setSql("SELECT current_database()");
+            q.open();
+            ADD_FAILURE() << n.toStdString() << " logged in, on " << q.field(0).asString().toStdString();
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), "Numele de utilizator nu poate contine caracterele ; { }") << n.toStdString();
+        }
+        db.close();
+    }
+    testsupport::serverExec(QStringLiteral("DROP ROLE %1").arg(prefix));
+}
 
 TEST(DbLogin, PasswordsWithSeparatorsAndBracesLogIn)
 {

@@ -122,15 +122,19 @@ TEST_F(MotorStocTest, ChosenBatchIsChargedWholeAndABatchGoingNegativeStopsTheSav
     EXPECT_EQ(f.sold(s.noua.idRepernir), "2");
     EXPECT_EQ(f.sold(s.veche.idRepernir), "4");
 
-    // 5 from a batch holding 2: the warning, an error, and the whole save rolls back.
-    dialogs.expect("ATENTIE! Stocul este negativ pentru cantitatea -5,00000", platform::ui::Ok, "Eroare STOC");
+    // 5 from a batch holding 2: an error carrying the warning (no box while
+    // the transaction holds its locks), and the whole save rolls back.
     const auto y = f.iesire(s.g, s.p, "5", zi(13));
     {
         platform::Transaction t(f.db);
-        EXPECT_THROW(motor.descarcaIesireDinStoc(s.noua.idRepernir, y.idMiscare, -5.0, MetodaSelectiv),
-                     EroareStocNegativ);
+        try {
+            motor.descarcaIesireDinStoc(s.noua.idRepernir, y.idMiscare, -5.0, MetodaSelectiv);
+            ADD_FAILURE() << "the batch went below 0 without an error";
+        } catch (const EroareStocNegativ &e) {
+            EXPECT_EQ(e.message(), "ATENTIE! Stocul este negativ pentru cantitatea -5,00000");
+        }
     }
-    dialogs.verify();
+    EXPECT_TRUE(dialogs.seen().isEmpty());
     EXPECT_EQ(f.sold(s.noua.idRepernir), "2");
     EXPECT_TRUE(f.alocari(y.idMiscare).isEmpty());
 }

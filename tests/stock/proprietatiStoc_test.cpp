@@ -345,13 +345,15 @@ private:
                 break;
             }
         }
-        if (!reuseste)
-            dialogs.expect(QStringLiteral("ATENTIE! Stocul este negativ pentru cantitatea "), platform::ui::Ok,
-                           QStringLiteral("Eroare STOC"));
         bool aReusit = true;
         try {
-            for (const auto &[idRepernir, m, metoda] : apeluri)
-                motor.descarcaIesireDinStoc(idRepernir, m.idMiscare, m.cantitate, metoda);
+            // Half the exits name their product and warehouse, as a save
+            // does; the others leave the engine to read them from the movement.
+            for (const auto &[idRepernir, m, metoda] : apeluri) {
+                const bool cuProdus = m.idMiscare % 2 == 0;
+                motor.descarcaIesireDinStoc(idRepernir, m.idMiscare, m.cantitate, metoda, cuProdus ? m.idReper : 0,
+                                            cuProdus ? m.idGestiune : 0);
+            }
             t.commit();
         } catch (const EroareStocNegativ &) {
             aReusit = false;

@@ -84,7 +84,7 @@ QString writeDataSource(const QString &database)
                                     {{QStringLiteral("Servername"), s.host},
                                      {QStringLiteral("Port"), s.port},
                                      {QStringLiteral("Database"), database},
-                                     {QStringLiteral("Protocol"), QStringLiteral("7.4-1")},
+                                     {QStringLiteral("Protocol"), QStringLiteral("7.4-0")},
                                      {QStringLiteral("UseServerSidePrepare"), QStringLiteral("0")}});
     return dsn;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sqlstate.h"
 #include "platform/formatsettings.h"
 
 #include <QSqlError>
@@ -57,6 +58,15 @@ QString sqlErrorText(const QSqlError &e)
     if (text.isEmpty())
         text = e.driverText().trimmed();
     return text;
+}
+
+// The failure of a statement with its state code; a lost connection, a
+// deadlock or a session limit in plain words.
+DbError statementError(const QSqlQuery &q, const QString &sql)
+{
+    const QString text = sqlErrorText(q.lastError());
+    const QString state = detail::sqlStateOf(q, text);
+    return DbError(plainErrorText(text, state), sql, state);
 }
 
 } // namespace
@@ -325,7 +335,7 @@ void Query::run(bool fetchRows)
         ok = q.exec(positional);
     } else {
         if (!q.prepare(positional))
-            throw DbError(sqlErrorText(q.lastError()), text);
+            throw statementError(q, text);
         for (const QString &name : std::as_const(names)) {
             auto it = m_params.constFind(name);
             if (it == m_params.constEnd())
@@ -338,7 +348,7 @@ void Query::run(bool fetchRows)
         ok = q.exec();
     }
     if (!ok)
-        throw DbError(sqlErrorText(q.lastError()), text);
+        throw statementError(q, text);
 
     if (!fetchRows) {
         const int affected = q.numRowsAffected();
@@ -361,7 +371,7 @@ void Query::run(bool fetchRows)
             m_rows.append(std::move(row));
         }
         if (q.lastError().isValid())
-            throw DbError(sqlErrorText(q.lastError()), text);
+            throw statementError(q, text);
     }
     m_active = true;
     m_pos = m_rows.isEmpty() ? -1 : 0;
