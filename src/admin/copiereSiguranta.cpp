@@ -20,7 +20,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -84,14 +89,28 @@ bool salveazaBazaDate(const ContServerBazeDate &server, const QString &baza, con
 {
     if (baza.isEmpty() || fisier.isEmpty())
         return esec(eroare, QStringLiteral("Baza de date sau fisierul lipsesc."));
+    // The dump goes to a new file beside the target, readable by its owner
+    // only (it holds the whole company), and replaces the target only once
+    // pg_dump has finished: a failed backup leaves the previous one whole.
+    const QFileInfo tinta(fisier);
+    QTemporaryFile temporar(tinta.absolutePath() + QLatin1Char('/') + tinta.fileName()
+                            + QStringLiteral(".XXXXXX.partial"));
+    if (!temporar.open())
+        return esec(eroare, QStringLiteral("Fisierul ") + fisier + QStringLiteral(" nu poate fi creat: ")
+                                + temporar.errorString());
+    temporar.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    temporar.close();
     // Plain SQL without owners: the file restores for whoever runs it.
     const auto r = ruleaza(QStringLiteral("pg_dump"), server, baza,
                            {QStringLiteral("--no-owner"), QStringLiteral("--encoding=UTF8"), QStringLiteral("-f"),
-                            fisier});
-    if (!reusit(r)) {
-        QFile::remove(fisier);
+                            temporar.fileName()});
+    if (!reusit(r))
         return esec(eroare, motiv(QStringLiteral("pg_dump"), r));
-    }
+    // rename() replaces the old file in one step.
+    if (std::rename(QFile::encodeName(temporar.fileName()).constData(), QFile::encodeName(fisier).constData()) != 0)
+        return esec(eroare, QStringLiteral("Fisierul ") + fisier + QStringLiteral(" nu poate fi inlocuit: ")
+                                + QString::fromLocal8Bit(std::strerror(errno)));
+    temporar.setAutoRemove(false);
     return true;
 }
 
@@ -275,8 +294,13 @@ void TcopiereSigurantaFM::salveazaBBClick()
     QString eroare;
     const bool ok = salveazaBazaDate(contServerConectat(parolaEB->text()), bazaDateConectata(), fisier, &eroare);
     QApplication::restoreOverrideCursor();
+    // The password is typed again for each backup; it does not stay in the box.
+    parolaEB->clear();
     if (!ok) {
-        platform::ui::error(QStringLiteral("Salvarea bazei de date a esuat!\r\n") + eroare);
+        platform::ui::error(QStringLiteral("Salvarea bazei de date a esuat! Un fisier salvat anterior cu acelasi nume a ramas neschimbat.\r\n"
+                                           "Verificati parola, serverul si spatiul liber pe disc, apoi incercati din nou."
+                                           "\r\n\r\nDetalii: ")
+                            + eroare);
         return;
     }
     platform::ui::message(QStringLiteral("Baza de date a fost salvata in fisierul\r\n") + fisier);
@@ -303,8 +327,12 @@ void TcopiereSigurantaFM::restaureazaBBClick()
     QString eroare;
     const bool ok = restaureazaBazaDate(server, fisier, baza, &eroare);
     QApplication::restoreOverrideCursor();
+    parolaEB->clear();
     if (!ok) {
-        platform::ui::error(QStringLiteral("Restaurarea bazei de date a esuat!\r\n") + eroare);
+        platform::ui::error(QStringLiteral("Restaurarea bazei de date a esuat! Nu a fost creata nicio baza de date noua.\r\n"
+                                           "Verificati parola, fisierul ales si numele bazei noi, apoi incercati din nou."
+                                           "\r\n\r\nDetalii: ")
+                            + eroare);
         return;
     }
     // A company database ("db" + digits) gets its data source, like the others.

@@ -54,7 +54,7 @@ TsetariDiverseFM::TsetariDiverseFM(QWidget *parent)
 {
     setObjectName(QStringLiteral("setariDiverseFM"));
     setWindowTitle(QStringLiteral("C O N F I G U R A R E   A P L I C A T I E"));
-    resize(900, 600);
+    resize(1000, 640);
     auto *layout = new QVBoxLayout(this);
 
     auto *filtre = new QHBoxLayout;
@@ -76,7 +76,6 @@ TsetariDiverseFM::TsetariDiverseFM(QWidget *parent)
     DBGrid1->setColumns(
         {QStringLiteral("idsetaridiverse"), QStringLiteral("densetare"), QStringLiteral("valoarecurenta")},
         {QStringLiteral("Nr."), QStringLiteral("Optiune"), QStringLiteral("Valoare")}, {50, 680, 80});
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(DBGrid1, 1);
 
     auto *editare = new QGridLayout;
@@ -104,13 +103,31 @@ TsetariDiverseFM::TsetariDiverseFM(QWidget *parent)
     connect(Edit1, &QLineEdit::textChanged, this, [this] { aplicaFiltru(); });
     connect(Edit2, &QLineEdit::textChanged, this, [this] { aplicaFiltru(); });
     connect(Query1, &platform::Query::moved, this, [this] { incarcaOptiuneaCurenta(); });
-    connect(Query1, &platform::Query::reopened, this, [this] { incarcaOptiuneaCurenta(); });
+    connect(Query1, &platform::Query::reopened, this, [this] {
+        aseazaColoanele();
+        incarcaOptiuneaCurenta();
+    });
     connect(DBGrid1, &platform::ui::DbGrid::currentRowChanged, this, [this] { incarcaOptiuneaCurenta(); });
     connect(salv2BB, &QPushButton::clicked, this, [this] { salv2BBClick(); });
     connect(inchideBB, &QPushButton::clicked, this, [this] { inchideBBClick(); });
 }
 
 TsetariDiverseFM::~TsetariDiverseFM() = default;
+
+void TsetariDiverseFM::aseazaColoanele()
+{
+    // The option's text takes the width left by the number and the value;
+    // reopening the list rebuilds the columns, so this runs after each.
+    QHeaderView *antet = DBGrid1->horizontalHeader();
+    antet->setStretchLastSection(false);
+    if (antet->count() < 3)
+        return;
+    antet->setSectionResizeMode(0, QHeaderView::Interactive);
+    antet->setSectionResizeMode(1, QHeaderView::Stretch);
+    antet->setSectionResizeMode(2, QHeaderView::Interactive);
+    DBGrid1->setColumnWidth(0, 50);
+    DBGrid1->setColumnWidth(2, 90);
+}
 
 TsetariDiverseFM *setariDiverseFM()
 {
@@ -125,6 +142,7 @@ void TsetariDiverseFM::incarcaSetariAplicatie()
 void TsetariDiverseFM::FormShow()
 {
     aplicaFiltru();
+    aseazaColoanele();
 }
 
 void TsetariDiverseFM::FormActivate()

@@ -57,6 +57,7 @@ protected:
     void FormClose(platform::ui::CloseAction &action) override;
 
 private:
+    void aseazaColoanele();
     // After a save: the menus and commands that follow some options.
     void aplicaEfecteOptiune(int idSetare, int valoare);
 };

@@ -30,6 +30,9 @@ struct ListaDrepturi
     const char *sqlOferte;   // rows offered: caption, key, other columns
 };
 
+// The internal name of the window in the list of windows.
+constexpr int kColoanaNumeFereastra = 3;
+
 platform::ui::ListView *listaBifabila(QWidget *parinte, const QStringList &coloane, const QList<int> &latimi)
 {
     auto *lista = new platform::ui::ListView(parinte);
@@ -80,9 +83,11 @@ void TutilizatoriFM::construiesteDrepturi()
     titularFerestreCB->addItems({QStringLiteral("Utilizatorul selectat"), QStringLiteral("Toti utilizatorii de nivel 0"),
                                  QStringLiteral("Toti utilizatorii de nivel 1"),
                                  QStringLiteral("Toti utilizatorii de nivel 2")});
+    // Each window by its caption; its internal name stays in a hidden column.
     ferestreLV = listaBifabila(ferestre, {QStringLiteral("Fereastra"), QStringLiteral("cheie"), QStringLiteral("Descriere"),
-                                          QStringLiteral("Titlu")},
-                               {180, 0, 260, 200});
+                                          QStringLiteral("nume")},
+                               {300, 0, 320, 0});
+    ferestreLV->setColumnHidden(kColoanaNumeFereastra, true);
     ferestreLV->setObjectName(QStringLiteral("ferestreLV"));
     auto *nota = new QLabel(QStringLiteral("Drepturile pe ferestre se aplica numai cu optiunea 81 activata si numai "
                                            "utilizatorilor care au cel putin o fereastra bifata."),
@@ -200,12 +205,13 @@ void TutilizatoriFM::incarcaFerestre()
         // The catalogue, and any window granted before it registered itself.
         platform::Query oferte(bd);
         oferte.setSql(QStringLiteral(
-            "SELECT fereastra, upper(fereastra) AS cheie, descriere, caption FROM ("
+            "SELECT coalesce(nullif(trim(caption), ''), nullif(trim(descriere), ''), fereastra) AS titlu, "
+            "upper(fereastra) AS cheie, descriere, fereastra FROM ("
             "SELECT DISTINCT ON (upper(fereastra)) fereastra, descriere, caption FROM ferestre "
             "WHERE coalesce(fereastra, '') <> '' ORDER BY upper(fereastra), idfereastra) f "
-            "UNION ALL SELECT DISTINCT d.fereastra, upper(d.fereastra), '', '' FROM dreptferestre d "
+            "UNION ALL SELECT DISTINCT d.fereastra, upper(d.fereastra), '', d.fereastra FROM dreptferestre d "
             "WHERE NOT EXISTS (SELECT 1 FROM ferestre f WHERE upper(f.fereastra) = upper(d.fereastra)) "
-            "ORDER BY 2"));
+            "ORDER BY 1"));
         oferte.open();
         incarcaLista(ferestreLV, oferte, valori(acordate));
     } catch (const platform::DbError &e) {
@@ -301,7 +307,7 @@ void TutilizatoriFM::salveazaDrepturiBBClick()
         for (int r = 0; r < ferestreLV->itemCount(); ++r) {
             if (ferestreLV->item(r)->checkState(0) != Qt::Checked)
                 continue;
-            q.setParam(QStringLiteral("pfereastra"), ferestreLV->text(r, 0));
+            q.setParam(QStringLiteral("pfereastra"), ferestreLV->text(r, kColoanaNumeFereastra));
             q.exec();
         }
         t.commit();

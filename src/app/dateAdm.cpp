@@ -431,8 +431,40 @@ void TdateAdmFM::salveaza()
 
 void TdateAdmFM::renuntaBBClick()
 {
-    parolaEB->clear();
-    confirmareParolaEB->clear();
     salvat = false;
     setModalResult(QDialog::Rejected);
+    // Closed (the user agreed, or nothing was typed): no password stays behind.
+    if (!isVisible()) {
+        parolaEB->clear();
+        confirmareParolaEB->clear();
+    }
+}
+
+bool TdateAdmFM::areDateIntroduse() const
+{
+    for (const QLineEdit *e : {parolaEB, confirmareParolaEB, denumireEB, adresaEB, punctLucruEB, codFiscalEB,
+                               nrRegComEB, capitalSocialEB, codibanEB, serieFacturaEB, nrFacturaEB, serieAvizEB,
+                               nrAvizEB}) {
+        if (!e->text().trimmed().isEmpty())
+            return true;
+    }
+    return conturiLV->itemCount() > 0;
+}
+
+void TdateAdmFM::FormCloseQuery(bool &canClose)
+{
+    // Escape, the title bar and R E N U N T A all come here: typed data is
+    // not dropped without the user's word.
+    if (salvat || !isVisible() || !areDateIntroduse())
+        return;
+    canClose = platform::ui::questionYesNo(
+        QStringLiteral("Datele firmei nu au fost salvate.\r\nRenuntati la configurare? Datele introduse se pierd."),
+        QStringLiteral("Atentie"), false);
+}
+
+void TdateAdmFM::FormClose(platform::ui::CloseAction &action)
+{
+    Q_UNUSED(action);
+    parolaEB->clear();
+    confirmareParolaEB->clear();
 }

@@ -76,9 +76,13 @@ public:
 
 protected:
     void FormShow() override;
+    void FormCloseQuery(bool &canClose) override;
+    void FormClose(platform::ui::CloseAction &action) override;
 
 private:
     bool verificaDatele();
+    // Something was typed that closing without saving would lose.
+    bool areDateIntroduse() const;
     void salveaza();
 
     platform::Query *judetQ = nullptr;

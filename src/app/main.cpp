@@ -15,7 +15,10 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 #include <clocale>
 #include <cstring>
@@ -31,12 +34,20 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // The server's or the system's own text goes under the program's
+        // sentence that says what happened and what to do.
         try {
             return QApplication::notify(receiver, event);
         } catch (const platform::DbError &e) {
-            platform::ui::error(e.message());
+            platform::ui::error(QStringLiteral("Operatia nu a putut fi terminata din cauza unei erori la baza de date.\r\n"
+                                               "Verificati legatura cu serverul si incercati din nou; daca eroarea se "
+                                               "repeta, anuntati administratorul.\r\n\r\nDetalii: ")
+                                + e.message());
         } catch (const std::exception &e) {
-            platform::ui::error(QString::fromLocal8Bit(e.what()));
+            platform::ui::error(QStringLiteral("Operatia nu a putut fi terminata din cauza unei erori neprevazute.\r\n"
+                                               "Incercati din nou; daca eroarea se repeta, anuntati administratorul."
+                                               "\r\n\r\nDetalii: ")
+                                + QString::fromLocal8Bit(e.what()));
         }
         return false;
     }
@@ -57,6 +68,14 @@ int main(int argc, char **argv)
     Aplicatie app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Merivalto"));
     QApplication::setApplicationDisplayName(QStringLiteral("Merivalto"));
+    // The program speaks Romanian: calendar, day and month names, and Qt's
+    // own texts where the installed Qt translations have them.
+    const QLocale romana(QLocale::Romanian, QLocale::Romania);
+    QLocale::setDefault(romana);
+    QTranslator traducereQt;
+    if (traducereQt.load(romana, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traducereQt);
 
     TprincipalFM *principal = principalFM();
     logareFM();
@@ -70,6 +89,11 @@ int main(int argc, char **argv)
     leagaComenzileFerestrelor();
 
     principal->show();
-    QTimer::singleShot(0, principal, [principal] { principal->conecteazaAutomat(); });
+    // Without an automatic login, the login window of the selected company
+    // opens at once.
+    QTimer::singleShot(0, principal, [principal] {
+        if (!principal->conecteazaAutomat() && !principal->esteConectat && !principal->sursaDateFirma().isEmpty())
+            principal->Logon1Click();
+    });
     return app.exec();
 }

@@ -16,10 +16,29 @@
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kRolDenumire = Qt::UserRole + 1;
+
+// The company list shows "name (code)" where the name is known.
+class DelegatFirma : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString denumire = index.data(kRolDenumire).toString();
+        if (!denumire.isEmpty())
+            option->text = denumire;
+    }
+};
 
 const QString kSufixDsn = QStringLiteral("PGSQLDSN");
 const QString kSufixRetea = QStringLiteral("PGSQLDSN_IP");
@@ -62,9 +81,13 @@ TprincipalFM::TprincipalFM(QWidget *parent)
     bazaCB = new QComboBox(central);
     bazaCB->setObjectName(QStringLiteral("bazaCB"));
     bazaCB->setMinimumWidth(220);
+    bazaCB->setItemDelegate(new DelegatFirma(bazaCB));
     firmaLL->setBuddy(bazaCB);
+    denumireFirmaLL = new QLabel(central);
+    denumireFirmaLL->setObjectName(QStringLiteral("denumireFirmaLL"));
     firmaRand->addWidget(firmaLL);
     firmaRand->addWidget(bazaCB);
+    firmaRand->addWidget(denumireFirmaLL);
     firmaRand->addStretch(1);
     layout->addLayout(firmaRand);
 
@@ -156,6 +179,12 @@ void TprincipalFM::incarcaFirme()
     const auto firme = firmeleCalculatorului();
     for (const auto &firma : firme) {
         bazaCB->addItem(firma.first, firma.second);
+        // The list shows each company by name; the box keeps the code, which
+        // the program uses as the company's key.
+        const QString denumire = platform::odbc::readValue(firma.second, QStringLiteral("Description"));
+        if (!denumire.isEmpty())
+            bazaCB->setItemData(bazaCB->count() - 1,
+                                QString(denumire + QStringLiteral(" (") + firma.first + QLatin1Char(')')), kRolDenumire);
         // The driver options every company's data source needs. Protocol
         // 7.4-0: after a failed statement the server refuses every further
         // statement of the transaction until it is rolled back (the driver
@@ -191,6 +220,9 @@ void TprincipalFM::bazaCBChange()
     const QString cod = bazaCB->currentText();
     numeBazaDate = cod.isEmpty() ? QString() : QStringLiteral("db") + cifre(cod);
     facturareDB.setParams(sursaDateFirma(), QString(), QString());
+    denumireFirmaLL->setText(sursaDateFirma().isEmpty()
+                                 ? QString()
+                                 : platform::odbc::readValue(sursaDateFirma(), QStringLiteral("Description")));
     calculeazaRegistruBanca();
 }
 

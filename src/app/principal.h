@@ -40,6 +40,8 @@ public:
     platform::Database facturareDB;
 
     QComboBox *bazaCB = nullptr;
+    // The selected company's name, beside its code (from its data source).
+    QLabel *denumireFirmaLL = nullptr;
 
     // Session of the logged-in user.
     bool esteConectat = false;
@@ -342,7 +344,7 @@ protected:
 
 private:
     // Session steps (principalSesiune.cpp).
-    enum class RezultatConectare { Sesiune, Esec, AutentificareAdministrator };
+    enum class RezultatConectare { Sesiune, Esec, AutentificareEsuata, AutentificareAdministrator };
     RezultatConectare conecteaza(const QString &utilizator, const QString &parola, QString *administratorNou);
     void pregatesteSesiunea(const QString &utilizator);
     void incarcaDrepturiUtilizator();

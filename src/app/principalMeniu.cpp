@@ -5,6 +5,7 @@
 #include "app/principal.h"
 
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 
 #include <QAction>
 #include <QDialog>
@@ -479,6 +480,12 @@ void TprincipalFM::aplicaVizibilitateMeniu()
             it.value()->setVisible(vizibil(regula));
         }
         it.value()->setEnabled(esteConectat && m_legaturi.contains(m_comenzi.value(it.key())));
+    }
+    // A menu none of whose entries can be chosen is disabled itself.
+    const auto meniuriBara = menuBar()->actions();
+    for (QAction *a : meniuriBara) {
+        if (a->menu() && !platform::ui::updateSubmenus(a->menu()))
+            a->setEnabled(false);
     }
     m_meniuri.value(QStringLiteral("Casa1"))
         ->setTitle(registruBancaActiv ? QStringLiteral("Casa / Banca") : QStringLiteral("Casa"));

@@ -11,12 +11,15 @@
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/sys/host.h"
+#include "platform/sys/odbcini.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 namespace {
 
@@ -73,6 +76,32 @@ bool faraExceptie(int id)
     return false;
 }
 
+// Until the company chooses a folder for its e-invoice files (EDI setting
+// 4), they go to one under the user's documents. A failure here does not
+// stop the login: the export says what is wrong when it writes.
+void completeazaDosarEFactura(platform::Database &db)
+{
+    try {
+        platform::Query q(db);
+        q.setSql(QStringLiteral("SELECT valoaresetareedi FROM edisetari WHERE idsetareedi = 4"));
+        q.open();
+        if (q.isEmpty() || !q.field(QStringLiteral("valoaresetareedi")).asString().trimmed().isEmpty())
+            return;
+        QString documente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documente.isEmpty())
+            documente = QDir::homePath();
+        const QString dosar = QDir(documente).filePath(QStringLiteral("Merivalto/E-Factura"));
+        if (!QDir().mkpath(dosar))
+            return;
+        platform::Query u(db);
+        u.setSql(QStringLiteral("UPDATE edisetari SET valoaresetareedi = :pdosar WHERE idsetareedi = 4 "
+                                "AND coalesce(trim(valoaresetareedi), '') = ''"));
+        u.setParam(QStringLiteral("pdosar"), dosar);
+        u.exec();
+    } catch (const platform::DbError &) {
+    }
+}
+
 QString cifre(const QString &text)
 {
     QString r;
@@ -107,6 +136,11 @@ void TprincipalFM::Logon1Click()
         logare->parolaEB->clear();
         QString administratorNou;
         const RezultatConectare rezultat = conecteaza(utilizator, parola, &administratorNou);
+        if (rezultat == RezultatConectare::AutentificareEsuata) {
+            // A mistyped password: the login window comes back with the user's name.
+            utilizatorPropus = utilizator;
+            continue;
+        }
         if (rezultat != RezultatConectare::AutentificareAdministrator)
             break;
         // The setup created the administrator: he logs in now.
@@ -124,8 +158,10 @@ TprincipalFM::RezultatConectare TprincipalFM::conecteaza(const QString &utilizat
     } catch (const platform::DbError &e) {
         // Credentials are not kept after a failed attempt.
         facturareDB.setParams(sursa, QString(), QString());
-        platform::ui::error(QStringLiteral("Autentificare esuata!\r\n") + e.message());
-        return RezultatConectare::Esec;
+        platform::ui::error(QStringLiteral("Autentificare esuata!\r\nVerificati numele utilizatorului si parola, "
+                                           "apoi incercati din nou.\r\n\r\nDetalii: ")
+                            + e.message());
+        return RezultatConectare::AutentificareEsuata;
     }
     try {
         if (!esteFirmaConfigurata()) {
@@ -151,7 +187,10 @@ TprincipalFM::RezultatConectare TprincipalFM::conecteaza(const QString &utilizat
         facturareDB.close();
         facturareDB.setParams(sursa, QString(), QString());
         aplicaVizibilitateMeniu();
-        platform::ui::error(QStringLiteral("Eroare la deschiderea sesiunii!\r\n") + e.message());
+        platform::ui::error(QStringLiteral("Eroare la deschiderea sesiunii!\r\nVerificati legatura cu serverul si "
+                                           "incercati din nou; daca eroarea se repeta, anuntati administratorul."
+                                           "\r\n\r\nDetalii: ")
+                            + e.message());
         return RezultatConectare::Esec;
     }
     return RezultatConectare::Sesiune;
@@ -179,7 +218,15 @@ void TprincipalFM::pregatesteSesiunea(const QString &utilizator)
 
     construiesteFiltre();
     incarcaOptiuni(true);
+    completeazaDosarEFactura(facturareDB);
     esteConectat = true;
+    // The company's name goes into its data source, so the company list shows
+    // it before the next login.
+    if (!denumireEmitent.trimmed().isEmpty()
+        && platform::odbc::readValue(sursaDateFirma(), QStringLiteral("Description")) != denumireEmitent.trimmed()) {
+        platform::odbc::writeValue(sursaDateFirma(), QStringLiteral("Description"), denumireEmitent.trimmed());
+        denumireFirmaLL->setText(denumireEmitent.trimmed());
+    }
     actualizeazaTitlul();
     bazaCB->setEnabled(false);
     deschideCasaMarcatCurenta();

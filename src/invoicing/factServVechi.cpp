@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QMenuBar>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -172,6 +172,7 @@ TfsVechiFM::TfsVechiFM(QWidget *parent) : platform::ui::Form(parent)
     PageControl1->addTab(scanari, QStringLiteral("Scanari atasate"));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { fsVechiDSDataChange(); });
     jos->addWidget(PageControl1, 1);
+    PageControl1->setMaximumHeight(150);
     radacina->addLayout(jos);
 
     auto *butoane = new QHBoxLayout;
@@ -193,6 +194,8 @@ TfsVechiFM::TfsVechiFM(QWidget *parent) : platform::ui::Form(parent)
     buton(iesireBB, QStringLiteral("iesireBB"), QStringLiteral("IESIRE"));
     connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
     radacina->addLayout(butoane);
+    // Room for the list on a 1366x768 screen.
+    resize(1340, 690);
 }
 
 TfsVechiFM::~TfsVechiFM() = default;
@@ -202,31 +205,48 @@ QWidget *TfsVechiFM::construiestePanouFiltre()
     auto *panou = new QWidget(this);
     auto *orizontal = new QHBoxLayout(panou);
 
-    auto *texte = new QFormLayout;
+    // The text filters in three columns of captions and boxes, so the list
+    // keeps most of the window's height.
+    auto *texte = new QGridLayout;
+    texte->setVerticalSpacing(2);
+    int pozitie = 0;
+    auto aseaza = [&](QWidget *eticheta, QWidget *e) {
+        const int rand = pozitie % 5;
+        const int coloana = (pozitie / 5) * 2;
+        texte->addWidget(eticheta, rand, coloana, Qt::AlignRight);
+        texte->addWidget(e, rand, coloana + 1);
+        texte->setColumnStretch(coloana + 1, 1);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
+        ++pozitie;
+    };
     auto camp = [&](QLineEdit *&e, const QString &nume, const QString &eticheta) {
         e = new QLineEdit(panou);
         e->setObjectName(nume);
-        texte->addRow(eticheta, e);
+        auto *l = new QLabel(eticheta, panou);
+        l->setBuddy(e);
+        aseaza(l, e);
     };
+    // Short captions first, the long ones in the last column.
     camp(delaEB, QStringLiteral("delaEB"), QStringLiteral("De la data"));
     camp(panalaEB, QStringLiteral("panalaEB"), QStringLiteral("Pana la data"));
     camp(beneficiarEB, QStringLiteral("beneficiarEB"), QStringLiteral("La beneficiar"));
-    camp(observatiiEB, QStringLiteral("observatiiEB"), QStringLiteral("Contin la observatii (sub lista de produse)"));
     camp(denProdusEB, QStringLiteral("denProdusEB"), QStringLiteral("Denumire produs"));
     camp(delegatEB, QStringLiteral("delegatEB"), QStringLiteral("Delegat"));
     camp(nrTransportEB, QStringLiteral("nrTransportEB"), QStringLiteral("Nr. transport"));
-    camp(adresaEB, QStringLiteral("adresaEB"), QStringLiteral("Contin in adresa firmei"));
     camp(usernameEB, QStringLiteral("usernameEB"), QStringLiteral("Generat de user"));
     camp(agentEB, QStringLiteral("agentEB"), QStringLiteral("Agent"));
+    camp(adresaEB, QStringLiteral("adresaEB"), QStringLiteral("Contin in adresa firmei"));
+    nrAvizEB = new QLineEdit(panou);
+    nrAvizEB->setObjectName(QStringLiteral("nrAvizEB"));
+    nrAvizLL = new QLabel(QStringLiteral("Factura la aviz numar"), panou);
+    nrAvizLL->setBuddy(nrAvizEB);
+    aseaza(nrAvizLL, nrAvizEB);
+    camp(observatiiEB, QStringLiteral("observatiiEB"), QStringLiteral("Contin la observatii (sub lista de produse)"));
     camp(observatiibeneficiarEB, QStringLiteral("observatiibeneficiarEB"),
          QStringLiteral("Contin la observatii beneficiar (sub date beneficiar)"));
     camp(adresapunctlucruEB, QStringLiteral("adresapunctlucruEB"),
          QStringLiteral("Contin in adresa punct de lucru beneficiar"));
-    nrAvizEB = new QLineEdit(panou);
-    nrAvizEB->setObjectName(QStringLiteral("nrAvizEB"));
-    nrAvizLL = new QLabel(QStringLiteral("Factura la aviz numar"), panou);
-    texte->addRow(nrAvizLL, nrAvizEB);
-    orizontal->addLayout(texte, 2);
+    orizontal->addLayout(texte, 3);
 
     // The dates come only from the calendar: a click or any key opens it.
     for (QLineEdit *data : {delaEB, panalaEB}) {
@@ -237,11 +257,14 @@ QWidget *TfsVechiFM::construiestePanouFiltre()
         });
     }
 
-    auto *dreapta = new QVBoxLayout;
+    // The kinds in a column of their own; the value, the clients, "Afiseaza"
+    // and the search by number under the text filters.
+    auto *tipuri = new QVBoxLayout;
+    tipuri->setSpacing(2);
     auto bifa = [&](QCheckBox *&c, const QString &nume, const QString &text) {
         c = new QCheckBox(text, panou);
         c->setObjectName(nume);
-        dreapta->addWidget(c);
+        tipuri->addWidget(c);
     };
     bifa(facturiFaraAvizeCB, QStringLiteral("facturiFaraAvizeCB"), QStringLiteral("Facturi fara avize"));
     bifa(facturiLaAvizeCB, QStringLiteral("facturiLaAvizeCB"), QStringLiteral("Facturi la avize"));
@@ -268,17 +291,19 @@ QWidget *TfsVechiFM::construiestePanouFiltre()
     valoareBonEB->setObjectName(QStringLiteral("valoareBonEB"));
     onKeyPress(valoareBonEB, [this](QChar &tasta) { valoareBonEBKeyPress(tasta); });
     valoare->addWidget(valoareBonEB);
-    dreapta->addLayout(valoare);
+    texte->addLayout(valoare, 3, 4, 1, 2);
 
+    auto *clienti = new QHBoxLayout;
     auto radio = [&](QRadioButton *&r, const QString &nume, const QString &text) {
         r = new QRadioButton(text, panou);
         r->setObjectName(nume);
-        dreapta->addWidget(r);
+        clienti->addWidget(r);
     };
     radio(pfRB, QStringLiteral("pfRB"), QStringLiteral("Persoane Fizice"));
     radio(pjRB, QStringLiteral("pjRB"), QStringLiteral("Persoane Juridice"));
     radio(RadioButton3, QStringLiteral("RadioButton3"), QStringLiteral("TOTI CLIENTII"));
     RadioButton3->setChecked(true);
+    texte->addLayout(clienti, 4, 4, 1, 2);
     connect(pfRB, &QRadioButton::clicked, this, [this] { pfRBClick(); });
     connect(pjRB, &QRadioButton::clicked, this, [this] { pjRBClick(); });
     connect(RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3Click(); });
@@ -286,7 +311,7 @@ QWidget *TfsVechiFM::construiestePanouFiltre()
     BitBtn2 = new QPushButton(QStringLiteral("Afiseaza"), panou);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    dreapta->addWidget(BitBtn2);
+    texte->addWidget(BitBtn2, 5, 4, 1, 2);
 
     auto *cautare = new QGroupBox(QStringLiteral(" Numar Factura  "), panou);
     auto *lc = new QHBoxLayout(cautare);
@@ -305,9 +330,9 @@ QWidget *TfsVechiFM::construiestePanouFiltre()
     lc->addWidget(Edit1);
     lc->addWidget(okBB);
     lc->addWidget(cautareExactaCB);
-    dreapta->addWidget(cautare);
-    dreapta->addStretch();
-    orizontal->addLayout(dreapta, 1);
+    texte->addWidget(cautare, 5, 0, 1, 4);
+    tipuri->addStretch();
+    orizontal->addLayout(tipuri);
     return panou;
 }
 
@@ -348,9 +373,11 @@ void TfsVechiFM::FormShow()
         facturiFaraAvizeCBClick();
     }
     if (delaEB->text().trimmed().isEmpty() || panalaEB->text().trimmed().isEmpty()) {
-        const QString azi = calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy"));
-        delaEB->setText(azi);
-        panalaEB->setText(azi);
+        // The last 60 days up to the calendar's date: a register that opens
+        // on today alone looks empty most of the time.
+        const QDate azi = calendarFM()->citesteData();
+        delaEB->setText(azi.addDays(-60).toString(QStringLiteral("dd.MM.yyyy")));
+        panalaEB->setText(azi.toString(QStringLiteral("dd.MM.yyyy")));
     }
 
     modLista = 0;

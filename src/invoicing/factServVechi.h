@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/ui/form.h"
 
 #include <QColor>
@@ -185,6 +187,10 @@ public:
     // shown modally (factServVechiComenzi.cpp).
     void N28Click();
     void Definiredatefurnizor1Click();
+    // The folder of the e-invoice files (EDI setting 4), chosen by the user.
+    void SeteazaDosarEFactura1Click();
+    // The folder picker of that command; tests replace it.
+    std::function<QString(const QString &actual)> alegeDosarEFactura;
 
 protected:
     void FormShow() override;

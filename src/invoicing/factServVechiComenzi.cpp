@@ -6,12 +6,15 @@
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/widgets.h"
 #include "taxauthority/roFacturaDateEmitent.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +51,23 @@ void TfsVechiFM::N28Click()
 void TfsVechiFM::Definiredatefurnizor1Click()
 {
     platform::ui::showModal(roFacturaDateEmitentFM());
+}
+
+void TfsVechiFM::SeteazaDosarEFactura1Click()
+{
+    const QString actual = utilityFM()->citesteValoareCamp(QStringLiteral("edisetari"), QStringLiteral("valoaresetareedi"),
+                                                           QStringLiteral("idsetareedi"), QStringLiteral("4"));
+    const QString ales = alegeDosarEFactura
+                             ? alegeDosarEFactura(actual)
+                             : QFileDialog::getExistingDirectory(this, QStringLiteral("Folderul fisierelor XML RO E-Factura"),
+                                                                 actual);
+    if (ales.isEmpty())
+        return;
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("UPDATE edisetari SET valoaresetareedi = :pvaloare WHERE idsetareedi = 4"));
+    q.setParam(QStringLiteral("pvaloare"), QDir::cleanPath(ales));
+    q.exec();
+    platform::ui::message(QStringLiteral("Fisierele XML RO E-Factura se vor salva in\r\n") + QDir::cleanPath(ales));
 }
 
 QAction *TfsVechiFM::comanda(const QString &componenta) const
@@ -164,6 +184,8 @@ void TfsVechiFM::construiesteMeniurile()
                       QStringLiteral("INTRASTAT - preluare / definire coduri TARIC"));
         adaugaComanda(cfg, QStringLiteral("ParametriANAF") + sufix,
                       QStringLiteral("Parametri ANAF (generare/regenerare token eFactura, eTransport)"));
+        adaugaComanda(cfg, QStringLiteral("SeteazaDosarEFactura") + sufix,
+                      QStringLiteral("Folderul fisierelor XML RO E-Factura ..."), &W::SeteazaDosarEFactura1Click);
         return cfg;
     };
     QMenu *ef = p->addMenu(QStringLiteral("E-Factura"));
@@ -264,6 +286,11 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Traducere Factura - seteaza / modifica Dictionar"));
     adaugaComanda(PopupMenu2, QStringLiteral("Traducerenomenclatorproduse2"),
                   QStringLiteral("Traducere nomenclator produse"));
+
+    // A submenu whose every command is disabled is disabled when its menu opens.
+    const auto meniuri = findChildren<QMenu *>();
+    for (QMenu *m : meniuri)
+        platform::ui::keepSubmenusUpdated(m);
 }
 
 QWidget *TfsVechiFM::construiestePanouOptiuni()
@@ -293,6 +320,7 @@ QWidget *TfsVechiFM::construiestePanouOptiuni()
     culoareLL = new QLabel(QStringLiteral("      "), panou);
     culoareLL->setObjectName(QStringLiteral("culoareLL"));
     culoareLL->setAutoFillBackground(true);
+    culoareLL->setFixedHeight(22);
     Label7->installEventFilter(this);
     culoareLL->installEventFilter(this);
     g->addWidget(Label7, 2, 0);

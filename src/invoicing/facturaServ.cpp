@@ -734,6 +734,19 @@ void TfacturaServFM::iesireBBClick()
 
 // --------------------------------------------------------------------- close
 
+void TfacturaServFM::FormCloseQuery(bool &canClose)
+{
+    // IESIRE, Escape and the title bar: lines typed and not saved are not
+    // dropped without the operator's word. A saved invoice leaves no lines.
+    const int linii = numarLinii();
+    if (linii == 0 || !isVisible())
+        return;
+    canClose = platform::ui::questionYesNo(
+        QStringLiteral("Factura are %1 pozitii nesalvate.\r\nIesiti fara salvare? Pozitiile introduse se pierd.")
+            .arg(linii),
+        QStringLiteral("Atentie"), false);
+}
+
 void TfacturaServFM::FormClose(platform::ui::CloseAction &action)
 {
     Q_UNUSED(action);

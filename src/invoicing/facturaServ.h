@@ -720,6 +720,7 @@ public:
 protected:
     void FormShow() override;
     void FormActivate() override;
+    void FormCloseQuery(bool &canClose) override;
     void FormClose(platform::ui::CloseAction &action) override;
 
 private:

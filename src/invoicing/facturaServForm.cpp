@@ -52,6 +52,12 @@ TfacturaServFM::~TfacturaServFM() = default;
 
 namespace {
 
+// A date box wide enough for "dd.mm.yyyy" whatever the font.
+void latimeData(QLineEdit *e)
+{
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
+}
+
 // Small builders: each control gets its component name, so that tests and
 // the rights check find it by name.
 template<typename T>
@@ -80,6 +86,12 @@ void TfacturaServFM::creeazaControale()
     auto memo = [&](const char *nume) { return numit(new QPlainTextEdit(this), nume); };
     auto panou = [&](const char *nume) { return numit(new QWidget(this), nume); };
     auto grup = [&](const char *nume, const QString &titlu) { return numit(new QGroupBox(titlu, this), nume); };
+    // A caption shown beside or above its box, tied to it for Alt+letter.
+    auto titlu = [&](const QString &text, QWidget *camp) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(camp);
+        return l;
+    };
 
     // ---- queries
     listaFirmeQ = interogare("listaFirmeQ");
@@ -105,6 +117,7 @@ void TfacturaServFM::creeazaControale()
     GroupBox2 = grup("GroupBox2", QStringLiteral("D a t e   F a c t u r a   E m i t e n t"));
     dataEB = camp("dataEB");
     dataEB->setReadOnly(true);
+    latimeData(dataEB);
     descrEB = camp("descrEB");
     descrEB->setText(QStringLiteral("FACTURA"));
     seriaDBLCB = lista("seriaDBLCB");
@@ -134,30 +147,34 @@ void TfacturaServFM::creeazaControale()
     tvaLaIncasareCB = bifa("tvaLaIncasareCB", QStringLiteral("TVA LA INCASARE"));
     {
         auto *l = new QGridLayout(GroupBox2);
-        l->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
+        l->setVerticalSpacing(2);
+        l->setContentsMargins(6, 2, 6, 2);
+        l->addWidget(titlu(QStringLiteral("Data"), dataEB), 0, 0);
         l->addWidget(dataEB, 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("Seria"), this), 0, 2);
+        l->addWidget(titlu(QStringLiteral("Seria"), seriaDBLCB), 0, 2);
         l->addWidget(seriaDBLCB, 0, 3);
         l->addWidget(numarLL, 0, 4);
         l->addWidget(nrFactEB, 0, 5);
         l->addWidget(proformaCB, 0, 6);
         l->addWidget(ofertaCB, 0, 7);
-        l->addWidget(new QLabel(QStringLiteral("Descriere"), this), 1, 0);
+        l->addWidget(titlu(QStringLiteral("Mod TVA"), modTaxTVaDBLCB), 0, 8);
+        l->addWidget(modTaxTVaDBLCB, 0, 9, 1, 2);
+        l->addWidget(tvaLaIncasareCB, 0, 11);
+        l->addWidget(titlu(QStringLiteral("Descriere"), descrEB), 1, 0);
         l->addWidget(descrEB, 1, 1, 1, 3);
-        l->addWidget(new QLabel(QStringLiteral("Moneda"), this), 1, 4);
+        l->addWidget(titlu(QStringLiteral("Moneda"), monedaDBLCB), 1, 4);
         l->addWidget(monedaDBLCB, 1, 5);
         l->addWidget(afiseazaValoareInRONCB, 1, 6);
         l->addWidget(echivalentMonedaDBLCB, 1, 7);
-        l->addWidget(cursSchimbLL, 2, 4);
-        l->addWidget(cursSchimbEB, 2, 5);
-        l->addWidget(new QLabel(QStringLiteral("Mod TVA"), this), 2, 0);
-        l->addWidget(modTaxTVaDBLCB, 2, 1, 1, 3);
-        l->addWidget(tvaDiferitCB, 2, 6);
-        l->addWidget(tvaLaIncasareCB, 2, 7);
-        l->addWidget(emiContBancaDBLCB1, 3, 0, 1, 2);
-        l->addWidget(emiBancaLL, 3, 2, 1, 2);
-        l->addWidget(alteDateMM, 3, 4);
-        l->addWidget(Image1, 3, 5);
+        l->addWidget(cursSchimbLL, 1, 8);
+        l->addWidget(cursSchimbEB, 1, 9);
+        l->addWidget(tvaDiferitCB, 1, 10);
+        l->addWidget(emiContBancaDBLCB1, 2, 0, 1, 2);
+        l->addWidget(emiBancaLL, 2, 2, 1, 2);
+        l->addWidget(alteDateMM, 2, 4);
+        l->addWidget(Image1, 1, 11);
+        l->setColumnStretch(12, 1);
+        cursSchimbLL->setBuddy(cursSchimbEB);
     }
 
     // ---- line entry
@@ -267,27 +284,54 @@ void TfacturaServFM::creeazaControale()
     tombolaBB->setVisible(false);
     {
         auto *l = new QGridLayout(panelTop);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setVerticalSpacing(2);
+        // Row 0: the captions of the entry boxes below them.
+        l->addWidget(codReperLL, 0, 0);
+        codReperLL->setBuddy(codReperEB);
+        l->addWidget(titlu(QStringLiteral("Produse / Servicii"), descrServEB), 0, 1);
+        l->addWidget(titlu(QStringLiteral("Cantitate"), cantEB), 0, 3);
+        l->addWidget(titlu(QStringLiteral("UM"), umLCB), 0, 4);
+        l->addWidget(titlu(QStringLiteral("Pret"), pretEB), 0, 5);
+        l->addWidget(titlu(QStringLiteral("TVA %"), tvaEB), 0, 8);
+        l->addWidget(titlu(QStringLiteral("Gestiune"), denGestDBLCB), 0, 9);
+        l->addWidget(stocLL, 0, 10);
+        stocLL->setBuddy(stocEB);
         int c = 0;
-        for (QWidget *w : std::initializer_list<QWidget *>{codReperLL, codReperEB, descrServEB, adprodDinNomBB, cantEB,
-                                                             umLCB, pretEB, cuTvaRB, faraTvaRB, tvaEB, denGestDBLCB,
-                                                             stocLL, stocEB, adaugaBB})
-            l->addWidget(w, 0, c++);
-        c = 0;
+        for (QWidget *w : std::initializer_list<QWidget *>{codReperEB, descrServEB, adprodDinNomBB, cantEB, umLCB,
+                                                             pretEB, cuTvaRB, faraTvaRB, tvaEB, denGestDBLCB, stocEB,
+                                                             adaugaBB})
+            l->addWidget(w, 1, c++);
+        l->setColumnStretch(1, 1);
+        descrServEB->setMinimumWidth(260);
+        for (QLineEdit *e : {cantEB, pretEB, stocEB})
+            e->setMaximumWidth(110);
+        tvaEB->setMaximumWidth(60);
+        codReperEB->setMaximumWidth(120);
+        // Row 2: lot, bonus, supplier price, the line's options, coefficient.
+        auto *r2 = new QHBoxLayout;
         for (QWidget *w : std::initializer_list<QWidget *>{lotLL, lotEB, dataExpirareLL, dataExpirareEB, bonusCB,
                                                              bonusPanel, infoFurnizorPanel, valoareVanzareEB,
                                                              observatiiPretLL, stocMinimLL, faraValidareStocCB,
                                                              repereTaxareInversaCB, completeazaAutomatDenumireaCB,
                                                              nuCompletaAutomatCantitateaCB})
-            l->addWidget(w, 1, c++);
-        c = 0;
+            r2->addWidget(w);
+        r2->addStretch(1);
+        lotLL->setBuddy(lotEB);
+        dataExpirareLL->setBuddy(dataExpirareEB);
+        latimeData(dataExpirareEB);
+        // On the same row: coefficient, department and group.
         for (QWidget *w : std::initializer_list<QWidget *>{coef2LL, coefEB, coef3LL, descrCoefEB, coefLCB, coefLL,
                                                              depLL, departamentLL, departamentDBLCB, grLL, grupaLL,
                                                              grupaDBLCB, tombolaBB, Panel5})
-            l->addWidget(w, 2, c++);
+            r2->insertWidget(r2->count() - 1, w);
+        coef2LL->setBuddy(coefEB);
+        coef3LL->setBuddy(descrCoefEB);
+        l->addLayout(r2, 2, 0, 1, 12);
         for (QWidget *w : std::initializer_list<QWidget *>{pozLL, pozEB, idreperEB, codAlternativReperEB, idGestEB,
                                                              denGestEB, valaccizaEB, idaccizaEB, idrepernirEB,
                                                              idrepernirLotEB, idreperavizstornoEB, tvadiscountEB})
-            l->addWidget(w, 3, 0);
+            l->addWidget(w, 4, 0);
     }
     Panel5->setVisible(false);
 
@@ -321,6 +365,8 @@ void TfacturaServFM::creeazaControale()
     nuPermiteDiscountLL->setVisible(false);
     {
         auto *l = new QVBoxLayout(panelCoeficienti);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
         l->addWidget(BitBtn5);
         l->addWidget(pozitiiLB);
         l->addWidget(pozTotalLL);
@@ -331,11 +377,16 @@ void TfacturaServFM::creeazaControale()
     totalFactEB->setText(QStringLiteral("0"));
     {
         auto *l = new QGridLayout(GroupBox1);
+        l->setVerticalSpacing(2);
+        l->setContentsMargins(6, 2, 6, 4);
         l->addWidget(panelTop, 0, 0, 1, 2);
         l->addWidget(ListView2, 1, 0);
         l->addWidget(panelCoeficienti, 1, 1);
-        l->addWidget(new QLabel(QStringLiteral("TOTAL"), this), 2, 0, Qt::AlignRight);
+        l->addWidget(titlu(QStringLiteral("TOTAL"), totalFactEB), 2, 0, Qt::AlignRight);
         l->addWidget(totalFactEB, 2, 1);
+        l->setRowStretch(1, 1);
+        pozitiiLB->setMaximumWidth(200);
+        pozitiiLB->setMaximumHeight(48);
     }
 
     // ---- buyer
@@ -372,19 +423,31 @@ void TfacturaServFM::creeazaControale()
     }
     {
         auto *l = new QGridLayout(Panel1);
-        l->addWidget(Edit1, 0, 0);
-        l->addWidget(Edit2, 0, 1);
-        l->addWidget(Edit3, 0, 2);
-        l->addWidget(Edit4, 0, 3);
-        l->addWidget(Edit5, 0, 4);
-        l->addWidget(afiseazaBB, 0, 5);
-        l->addWidget(BitBtn3, 0, 6);
-        l->addWidget(firmaLL, 1, 0, 1, 3);
-        l->addWidget(beneficiarLL, 1, 3, 1, 2);
-        l->addWidget(firmaBlocataPanel, 1, 5, 1, 2);
-        l->addWidget(DBGrid1, 2, 0, 1, 5);
-        l->addWidget(DBGrid2, 2, 5, 1, 2);
-        l->addWidget(panelTiparesteSold, 3, 0, 1, 7);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setVerticalSpacing(2);
+        // The search boxes with their captions above them.
+        l->addWidget(titlu(QStringLiteral("Cautare dupa Denumire firma"), Edit1), 0, 0);
+        l->addWidget(titlu(QStringLiteral("Cod Fiscal/CNP"), Edit2), 0, 1);
+        l->addWidget(titlu(QStringLiteral("Adresa strada nr ..."), Edit4), 0, 3);
+        l->addWidget(titlu(QStringLiteral("NrRegComert"), Edit5), 0, 4);
+        l->addWidget(Edit1, 1, 0);
+        l->addWidget(Edit2, 1, 1);
+        l->addWidget(Edit3, 1, 2);
+        l->addWidget(Edit4, 1, 3);
+        l->addWidget(Edit5, 1, 4);
+        l->addWidget(afiseazaBB, 1, 5);
+        l->addWidget(BitBtn3, 1, 6);
+        l->addWidget(firmaLL, 2, 0, 1, 3);
+        l->addWidget(beneficiarLL, 2, 3, 1, 2);
+        l->addWidget(firmaBlocataPanel, 2, 5, 1, 2);
+        l->addWidget(DBGrid1, 3, 0, 1, 5);
+        l->addWidget(DBGrid2, 3, 5, 1, 2);
+        l->addWidget(panelTiparesteSold, 4, 0, 1, 7);
+        l->setColumnStretch(0, 2);
+        DBGrid1->setMaximumHeight(74);
+        DBGrid2->setMaximumHeight(74);
+        Memo3->setMaximumHeight(50);
+        firmaLL->setStyleSheet(QStringLiteral("font-weight: bold"));
     }
     agendaFirmaPM = numit(new QMenu(this), "agendaFirmaPM");
 
@@ -394,9 +457,13 @@ void TfacturaServFM::creeazaControale()
     Memo2 = memo("Memo2");
     {
         auto *l = new QGridLayout(Panel10);
-        l->addWidget(new QLabel(QStringLiteral("E x p l i c a t i i / O b s e r v a t i i    l a    F A C T U R A"),
-                                this), 0, 0);
-        l->addWidget(new QLabel(QStringLiteral("BENEFICIAR - alte informatii la factura"), this), 0, 1);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setVerticalSpacing(2);
+        l->addWidget(titlu(QStringLiteral("E x p l i c a t i i / O b s e r v a t i i    l a    F A C T U R A"), Memo1),
+                     0, 0);
+        l->addWidget(titlu(QStringLiteral("BENEFICIAR - alte informatii la factura"), Memo2), 0, 1);
+        Memo1->setMaximumHeight(46);
+        Memo2->setMaximumHeight(46);
         l->addWidget(Memo1, 1, 0);
         l->addWidget(Memo2, 1, 1);
     }
@@ -430,20 +497,39 @@ void TfacturaServFM::creeazaControale()
         w->setVisible(false);
     {
         auto *l = new QGridLayout(Panel3);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setVerticalSpacing(2);
         int c = 0;
+        l->addWidget(titlu(QStringLiteral("Mod plata"), DBLookupComboBox1), 0, c++);
         for (QWidget *w : std::initializer_list<QWidget *>{DBLookupComboBox1, Label26, Label27, preiaDocIncasareCB,
-                                                             autoRB, tastezRB, serieChiDBLCB, Label15, zileEB,
-                                                             dataScadentaEB})
+                                                             autoRB, tastezRB, serieChiDBLCB})
             l->addWidget(w, 0, c++);
+        l->addWidget(titlu(QStringLiteral("Termen"), zileEB), 0, c++);
+        l->addWidget(zileEB, 0, c++);
+        l->addWidget(Label15, 0, c++);
+        l->addWidget(titlu(QStringLiteral("Scadenta"), dataScadentaEB), 0, c++);
+        l->addWidget(dataScadentaEB, 0, c++);
+        zileEB->setMaximumWidth(50);
+        latimeData(dataScadentaEB);
+        latimeData(dataDocPlataEB);
         c = 0;
-        for (QWidget *w : std::initializer_list<QWidget *>{valChiLL, valChiEB, valChi2LL, seriaDocPlataEB,
-                                                             dataDocPlataEB, valoarePlataEB})
+        for (QWidget *w : std::initializer_list<QWidget *>{valChiLL, valChiEB, valChi2LL})
             l->addWidget(w, 1, c++);
+        l->addWidget(titlu(QStringLiteral("Document plata"), seriaDocPlataEB), 1, c++);
+        l->addWidget(seriaDocPlataEB, 1, c++);
+        l->addWidget(titlu(QStringLiteral("Data"), dataDocPlataEB), 1, c++);
+        l->addWidget(dataDocPlataEB, 1, c++);
+        l->addWidget(titlu(QStringLiteral("Valoare"), valoarePlataEB), 1, c++);
+        l->addWidget(valoarePlataEB, 1, c++);
         c = 0;
+        l->addWidget(titlu(QStringLiteral("Incasat"), DBLookupComboBox2), 2, c++);
         for (QWidget *w : std::initializer_list<QWidget *>{DBLookupComboBox2, sumaIncasataEB2, DBLookupComboBox3,
-                                                             sumaIncasataEB3, DBLookupComboBox4, sumaIncasataEB4,
-                                                             restDePlataEB})
+                                                             sumaIncasataEB3, DBLookupComboBox4, sumaIncasataEB4})
             l->addWidget(w, 2, c++);
+        l->addWidget(titlu(QStringLiteral("Rest de plata"), restDePlataEB), 2, c++);
+        l->addWidget(restDePlataEB, 2, c++);
+        l->setColumnStretch(c, 1);
+        valChiLL->setBuddy(valChiEB);
     }
 
     // ---- delegate
@@ -466,14 +552,25 @@ void TfacturaServFM::creeazaControale()
     nuModificaOraCB = bifa("nuModificaOraCB", QStringLiteral("NU modifica ora"));
     {
         auto *l = new QGridLayout(GroupBox3);
+        l->setVerticalSpacing(2);
+        l->addWidget(titlu(QStringLiteral("Nume"), numeDelegEB), 0, 0);
+        l->addWidget(titlu(QStringLiteral("Serie BI"), serieBuletinEB), 0, 3);
+        l->addWidget(titlu(QStringLiteral("Numar BI"), nrBuletinEB), 0, 4);
+        l->addWidget(titlu(QStringLiteral("Mijloc transport"), transportLCB), 0, 5);
+        l->addWidget(titlu(QStringLiteral("Nr. transport"), nrTranspEB), 0, 6);
         int c = 0;
         for (QWidget *w : std::initializer_list<QWidget *>{numeDelegEB, prenDelegEB, BitBtn2, serieBuletinEB,
                                                              nrBuletinEB, transportLCB, nrTranspEB})
-            l->addWidget(w, 0, c++);
+            l->addWidget(w, 1, c++);
+        serieBuletinEB->setMaximumWidth(60);
+        nrBuletinEB->setMaximumWidth(90);
         c = 0;
         for (QWidget *w : std::initializer_list<QWidget *>{dataLivrareLL, dataLivrareEB, oraLivrareLL, oraLivrareME,
                                                              nuModificaOraCB})
-            l->addWidget(w, 1, c++);
+            l->addWidget(w, 2, c++);
+        dataLivrareLL->setBuddy(dataLivrareEB);
+        oraLivrareLL->setBuddy(oraLivrareME);
+        latimeData(dataLivrareEB);
     }
 
     // ---- actions
@@ -503,10 +600,15 @@ void TfacturaServFM::creeazaControale()
     blancoCB = bifa("blancoCB", QStringLiteral("Factura BLANCO"));
     blancoCB->setVisible(false);
     {
-        auto *l = new QHBoxLayout(controalePN);
+        auto *l = new QGridLayout(controalePN);
+        l->setContentsMargins(6, 2, 6, 2);
+        l->setVerticalSpacing(0);
+        int c = 0;
         for (QWidget *w : std::initializer_list<QWidget *>{a5CB, factChiCB, factChi2X2CB, factChi3X3CB,
-                                                             faraStampilaCB, blancoCB})
-            l->addWidget(w);
+                                                             faraStampilaCB, blancoCB}) {
+            l->addWidget(w, c % 2, c / 2);
+            ++c;
+        }
     }
     {
         auto *l = new QGridLayout(Panel6);
@@ -517,7 +619,9 @@ void TfacturaServFM::creeazaControale()
         c = 0;
         for (QWidget *w : std::initializer_list<QWidget *>{maiMulteCB, niv1RB, niv2RB, afiseazaCodProdusCB})
             l->addWidget(w, 1, c++);
-        l->addWidget(controalePN, 2, 0, 1, 5);
+        l->addWidget(controalePN, 0, 5, 2, 1);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setVerticalSpacing(2);
     }
 
     // ---- loyalty card
@@ -543,14 +647,39 @@ void TfacturaServFM::creeazaControale()
 
     // ---- window
     auto *principal = new QGridLayout(this);
+    principal->setContentsMargins(6, 4, 6, 4);
+    principal->setVerticalSpacing(3);
     principal->addWidget(GroupBox2, 0, 0, 1, 2);
     principal->addWidget(Panel1, 1, 0, 1, 2);
     principal->addWidget(GroupBox1, 2, 0, 1, 2);
     principal->addWidget(Panel10, 3, 0);
     principal->addWidget(GroupBox3, 3, 1);
-    principal->addWidget(Panel3, 4, 0);
-    principal->addWidget(panelCardFidelitate, 4, 1);
-    principal->addWidget(Panel6, 5, 0, 1, 2);
+    principal->addWidget(Panel3, 4, 0, 1, 2);
+    principal->addWidget(panelCardFidelitate, 5, 0, 1, 2);
+    principal->addWidget(Panel6, 6, 0, 1, 2);
+    for (QWidget *w : std::initializer_list<QWidget *>{GroupBox2, Panel1, Panel10, GroupBox3, Panel3, Panel6})
+        w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // The line list takes the height left: the window fits a 1366x768 screen.
+    principal->setRowStretch(2, 1);
+    // Wrapped captions would have the layout ask for their height at the
+    // narrowest width; the height is the window's own, the line list gives way.
+    setMinimumHeight(600);
+    resize(1340, 690);
+
+    // Tab follows the screen: header, buyer, line entry, list, remarks,
+    // delegate, payment, actions.
+    const QList<QWidget *> ordine{dataEB, seriaDBLCB, nrFactEB, proformaCB, descrEB, monedaDBLCB,
+                                  afiseazaValoareInRONCB, echivalentMonedaDBLCB, modTaxTVaDBLCB, cursSchimbEB,
+                                  tvaLaIncasareCB, Edit1, Edit2, Edit4, Edit5, BitBtn3, DBGrid1, DBGrid2,
+                                  tiparesteSoldCB, codReperEB, descrServEB, adprodDinNomBB, cantEB, umLCB, pretEB,
+                                  cuTvaRB, faraTvaRB, tvaEB, denGestDBLCB, adaugaBB, lotEB, dataExpirareEB, coefEB,
+                                  descrCoefEB, ListView2, BitBtn5, pozitiiLB, Memo1, Memo2, numeDelegEB, BitBtn2,
+                                  serieBuletinEB, nrBuletinEB, transportLCB, nrTranspEB, oraLivrareME,
+                                  nuModificaOraCB, DBLookupComboBox1, preiaDocIncasareCB, zileEB, dataScadentaEB,
+                                  seriaDocPlataEB, dataDocPlataEB, valoarePlataEB, vizualizFactBB, ok1CB,
+                                  salveazaBB, emiteBonFiscalBB, iesireBB};
+    for (int i = 1; i < ordine.size(); ++i)
+        setTabOrder(ordine[i - 1], ordine[i]);
 }
 
 // ----------------------------------------------------------------- line list

@@ -9,6 +9,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -150,6 +151,29 @@ TEST(CopiereSiguranta, WindowSavesTheConnectedCompanyForAnAdministratorOnly)
     }
     QFile f(fisier);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("CREATE TABLE public.setaridiverse"));
+    const QByteArray salvat = f.readAll();
+    f.close();
+    EXPECT_TRUE(salvat.contains("CREATE TABLE public.setaridiverse"));
+    // The dump holds the whole company: its owner alone reads it, and the
+    // password does not stay in the window.
+    EXPECT_EQ(QFile::permissions(fisier) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(w->parolaEB->text().isEmpty());
+
+    // A backup that fails (a wrong password) leaves the previous file whole
+    // and no half-written file beside it.
+    w->parolaEB->setText(QStringLiteral("parola gresita"));
+    {
+        testsupport::ScriptedDialogs dialoguri;
+        dialoguri.answerYes(QStringLiteral("exista deja. Il inlocuiti?"))
+            .expect(QStringLiteral("Salvarea bazei de date a esuat!"));
+        w->salveazaBBClick();
+        EXPECT_TRUE(dialoguri.seen().join(QString()).contains(QLatin1String("password authentication failed")))
+            << dialoguri.seen().join(QLatin1Char('\n')).toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), salvat);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("firma.sql")});
+    EXPECT_TRUE(w->parolaEB->text().isEmpty());
     platform::ui::destroyAllInstances();
 }

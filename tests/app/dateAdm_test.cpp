@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,4 +204,39 @@ TEST_F(DateAdmTest, AFailingStepRollsBackTheRoleAndEveryRow)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = :pu"),
                        {{QStringLiteral("pu"), administrator}}),
               QStringLiteral("0"));
+}
+
+TEST_F(DateAdmTest, EscapeWithTypedDataAsksBeforeDroppingIt)
+{
+    firma.company.connect(principalFM()->facturareDB);
+    TdateAdmFM *d = dateAdmFM();
+    d->pregateste(QStringLiteral("cineva"));
+    d->show();
+    // Nothing typed: Escape closes at once.
+    {
+        testsupport::ScriptedDialogs dialogs; // any question fails the test
+        QTest::keyClick(d, Qt::Key_Escape);
+    }
+    EXPECT_FALSE(d->isVisible());
+
+    d->show();
+    completeaza(d);
+    const QString intrebare = QStringLiteral("Datele firmei nu au fost salvate.");
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answerNo(intrebare).answerNo(intrebare);
+        QTest::keyClick(d, Qt::Key_Escape);
+        d->renuntaBBClick();
+    }
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->denumireEB->text(), QStringLiteral("FIRMA NOUA SRL"));
+    EXPECT_EQ(d->parolaEB->text(), parolaAdministrator);
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answerYes(intrebare);
+        QTest::keyClick(d, Qt::Key_Escape);
+    }
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(d->salvat);
+    EXPECT_TRUE(d->parolaEB->text().isEmpty());
 }

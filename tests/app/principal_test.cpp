@@ -3,6 +3,8 @@
 // automatic login.
 #include "support/firmatest.h"
 
+#include "app/logare.h"
+#include "app/comenzi.h"
 #include "app/principal.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -17,7 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -117,6 +121,8 @@ TEST_F(PrincipalTest, BadCredentialsSayWhyAndOpenNoSession)
     dialogs.expect(QStringLiteral("Autentificare esuata!\r\n"), platform::ui::Ok, QStringLiteral("Eroare"));
     autentifica(rol.nume, QStringLiteral("parola-gresita-123"));
     dialogs.verify();
+    // Under the program's sentence, the server's own reason.
+    EXPECT_TRUE(dialogs.seen().value(0).contains(QStringLiteral("Verificati numele utilizatorului si parola")));
 
     TprincipalFM *p = principalFM();
     EXPECT_FALSE(p->esteConectat);
@@ -126,6 +132,36 @@ TEST_F(PrincipalTest, BadCredentialsSayWhyAndOpenNoSession)
     EXPECT_TRUE(p->actiune(QStringLiteral("Logon1"))->isEnabled());
     for (const QString &d : dialogs.seen())
         EXPECT_FALSE(d.contains(QStringLiteral("parola-gresita-123"))) << d.toStdString();
+}
+
+TEST_F(PrincipalTest, AFailedLoginShowsTheLoginWindowAgainWithTheUserName)
+{
+    TprincipalFM *p = principalFM();
+    QStringList propuse;
+    testsupport::ModalHookGuard hook([&](QDialog *d) {
+        auto *logare = qobject_cast<TlogareFM *>(d);
+        if (!logare)
+            return int(QDialog::Rejected);
+        propuse << logare->utilizatorEB->text() + QLatin1Char('|') + logare->parolaEB->text();
+        EXPECT_FALSE(p->esteConectat);
+        if (propuse.size() == 1) {
+            logare->utilizatorEB->setText(rol.nume);
+            logare->parolaEB->setText(QStringLiteral("parola-gresita-123"));
+        } else {
+            // The name stays; the password is typed again.
+            logare->parolaEB->setText(rol.parola);
+        }
+        logare->okBBClick();
+        return logare->result();
+    });
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("Autentificare esuata!"));
+    p->Logon1Click();
+    dialogs.verify();
+
+    EXPECT_EQ(propuse, (QStringList{QStringLiteral("|"), rol.nume + QLatin1Char('|')}));
+    EXPECT_TRUE(p->esteConectat);
+    EXPECT_EQ(p->numeUtilizator, rol.nume);
 }
 
 TEST_F(PrincipalTest, GoodCredentialsSetUpTheSession)
@@ -178,6 +214,11 @@ TEST_F(PrincipalTest, GoodCredentialsSetUpTheSession)
     EXPECT_TRUE(p->casaMarcatCurentaQ->isActive());
     EXPECT_FALSE(p->casaMarcatCurentaDBLCB->isHidden());
     EXPECT_EQ(p->idModelCasaMarcatCurenta, 3);
+    // The e-invoice files get a folder under the user's documents, and the
+    // company list its name.
+    EXPECT_TRUE(firma.company.scalar(QStringLiteral("SELECT valoaresetareedi FROM edisetari WHERE idsetareedi = 4"))
+                    .endsWith(QStringLiteral("/Merivalto/E-Factura")));
+    EXPECT_EQ(platform::odbc::readValue(firma.sursaDate, QStringLiteral("Description")), QStringLiteral("FIRMA TEST SRL"));
 
     // Reloading after the options window saves keeps option 5 as read at login.
     firma.company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = 0 WHERE idsetaridiverse IN (5, 2)"));
@@ -188,6 +229,7 @@ TEST_F(PrincipalTest, GoodCredentialsSetUpTheSession)
 
 TEST_F(PrincipalTest, MenusFollowTheRightLevelAndTheOptions)
 {
+    leagaComenzileFerestrelor();
     TprincipalFM *p = principalFM();
     // Before login every command is disabled, LogON is not.
     EXPECT_FALSE(p->actiune(QStringLiteral("Nomenclatoare1"))->isEnabled());
@@ -214,6 +256,15 @@ TEST_F(PrincipalTest, MenusFollowTheRightLevelAndTheOptions)
         EXPECT_EQ(p->actiune(QStringLiteral("N24"))->isVisible(), c.drept == 0);
         EXPECT_EQ(p->actiune(QStringLiteral("locatiiInGestiune"))->isVisible(), c.drept == 0);
         EXPECT_FALSE(p->actiune(QStringLiteral("ImportNOMENCLATOR1"))->isVisible());
+        // A submenu none of whose entries has a window is disabled, and so is
+        // a menu whose every entry is.
+        for (QMenu *m : p->menuBar()->findChildren<QMenu *>()) {
+            bool activa = false;
+            for (QAction *a : m->actions())
+                activa = activa || (!a->isSeparator() && a->isVisible() && a->isEnabled());
+            if (!activa && m->menuAction()->isVisible())
+                EXPECT_FALSE(m->menuAction()->isEnabled()) << m->title().toStdString();
+        }
         EXPECT_FALSE(p->actiune(QStringLiteral("Logon1"))->isEnabled());
         EXPECT_TRUE(p->actiune(QStringLiteral("Logoff1"))->isEnabled());
         p->Logoff1Click();

@@ -4,6 +4,7 @@
 // from the main menu.
 #include "invoicing/factServVechi.h"
 
+#include "app/calendar.h"
 #include "app/principal.h"
 #include "common/utility.h"
 #include "invoicing/comenziRegistruFacturi.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -363,6 +365,63 @@ TEST_F(RegistruTest, PrintOptions)
     w->culoareLLClick();
     EXPECT_EQ(w->culoareFactura, QColor(Qt::black));
     EXPECT_EQ(w->culoareLL->palette().color(QPalette::Window), QColor(Qt::black));
+}
+
+TEST_F(RegistruTest, OpensOnTheLastSixtyDaysAndFitsA1366x768Screen)
+{
+    const QDate azi = calendarFM()->citesteData();
+    factura("FSR1", "FS", azi.addDays(-3));
+    factura("FSR2", "FS", azi.addDays(-40), [&](fixtura::Factura &f) { f.idFirma = persoana; });
+    factura("FSR3", "FS", azi.addDays(-90));
+    w->show();
+    EXPECT_EQ(w->delaEB->text(), azi.addDays(-60).toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(w->panalaEB->text(), azi.toString(QStringLiteral("dd.MM.yyyy")));
+    w->BitBtn2Click();
+    EXPECT_EQ(numere(), (QStringList{"FSR1", "FSR2"}));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LE(w->width(), 1366);
+    EXPECT_LE(w->height(), 728);
+    EXPECT_LE(w->minimumSizeHint().height(), 728);
+    EXPECT_GE(w->DBGrid1->height(), 200);
+    const QByteArray ecran = qgetenv("MERIVALTO_ECRAN_REGISTRU");
+    if (!ecran.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(ecran));
+    w->close();
+}
+
+TEST_F(RegistruTest, TheEInvoiceFolderCommandStoresTheChosenFolder)
+{
+    QAction *comanda = w->comanda(QStringLiteral("SeteazaDosarEFactura1"));
+    ASSERT_TRUE(comanda);
+    EXPECT_TRUE(comanda->isEnabled());
+    // Opening the menu disables the submenus with no command to choose
+    // (the e-transport commands are not built); the e-invoice one stays.
+    Q_EMIT w->PopupMenu1->aboutToShow();
+    QStringList dezactivate, active;
+    for (QAction *a : w->PopupMenu1->actions()) {
+        if (a->menu())
+            (a->isEnabled() ? active : dezactivate) << a->text();
+    }
+    EXPECT_TRUE(dezactivate.contains(QStringLiteral("E-Transport"))) << dezactivate.join(',').toStdString();
+    EXPECT_TRUE(active.contains(QStringLiteral("E-Factura"))) << active.join(',').toStdString();
+    company.exec("UPDATE edisetari SET valoaresetareedi = '/tmp/vechi' WHERE idsetareedi = 4");
+    QString propus;
+    w->alegeDosarEFactura = [&](const QString &actual) {
+        propus = actual;
+        return QStringLiteral("/tmp/efactura/nou/");
+    };
+    {
+        testsupport::ScriptedDialogs d;
+        d.expect("/tmp/efactura/nou");
+        comanda->trigger();
+    }
+    EXPECT_EQ(propus, "/tmp/vechi");
+    EXPECT_EQ(company.scalar("SELECT valoaresetareedi FROM edisetari WHERE idsetareedi = 4"), "/tmp/efactura/nou");
+    // Cancelled: nothing changes.
+    w->alegeDosarEFactura = [](const QString &) { return QString(); };
+    comanda->trigger();
+    EXPECT_EQ(company.scalar("SELECT valoaresetareedi FROM edisetari WHERE idsetareedi = 4"), "/tmp/efactura/nou");
+    w->alegeDosarEFactura = nullptr;
 }
 
 TEST_F(RegistruTest, OffersCommandOpensTheRegisterWithOffersAndInvoicesTicked)

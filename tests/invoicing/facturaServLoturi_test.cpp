@@ -426,8 +426,8 @@ TEST_F(LoturiTest, MarkupAndSupplierPriceFieldsRefuseNonDigits)
         c.camp->setReadOnly(false);
         c.camp->setText(QStringLiteral("1"));
         {
+            // Two wrong keys in one visit of the box: the message once.
             testsupport::ScriptedDialogs dialoguri;
-            dialoguri.expect(QString::fromUtf8(c.mesaj), platform::ui::Ok, QString::fromUtf8(c.titlu));
             dialoguri.expect(QString::fromUtf8(c.mesaj), platform::ui::Ok, QString::fromUtf8(c.titlu));
             QTest::keyClicks(c.camp, QStringLiteral("2a.5-x"));
         }

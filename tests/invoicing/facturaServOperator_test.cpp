@@ -12,6 +12,7 @@
 #include "support/scripteddialogs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -105,8 +106,10 @@ TEST_F(FacturaOperatorTest, BuyerAndThreeLinesMakeAnInvoiceThatSaves)
         // Paid by payment order: nothing more to fill.
         EXPECT_TRUE(w->DBLookupComboBox1->setKeyValue(QStringLiteral("3")));
         const QByteArray ecran = qgetenv("MERIVALTO_ECRAN");
-        if (!ecran.isEmpty())
+        if (!ecran.isEmpty()) {
+            QCoreApplication::sendPostedEvents();
             w->grab().save(QString::fromLocal8Bit(ecran));
+        }
         w->ok1CB->click();
         w->salveazaBB->click();
         w->close();

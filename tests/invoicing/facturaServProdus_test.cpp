@@ -467,12 +467,14 @@ TEST_F(FacturaServProdusTest, NumericBoxesRefuseOtherKeysWithTheirMessageAndKeep
         SCOPED_TRACE(c.camp->objectName().toStdString());
         c.camp->setText(QStringLiteral("12"));
         c.camp->setCursorPosition(2);
+        // The first wrong key of a visit to the box says why; the following
+        // ones are refused without a new message.
+        dialoguri.expect(QString::fromLatin1(c.mesaj), platform::ui::Ok, QString::fromLatin1(c.titlu));
         for (char tasta : {'a', ' ', '+', '/', 'E'}) {
-            dialoguri.expect(QString::fromLatin1(c.mesaj), platform::ui::Ok, QString::fromLatin1(c.titlu));
             QTest::keyClicks(c.camp, QString(QLatin1Char(tasta)));
-            dialoguri.verify();
             EXPECT_EQ(c.camp->text(), QStringLiteral("12")) << tasta;
         }
+        dialoguri.verify();
         // Digits, the decimal comma ("." typed becomes one), minus and Backspace pass.
         QTest::keyClicks(c.camp, QStringLiteral(".5-"));
         EXPECT_EQ(c.camp->text(), QStringLiteral("12,5-"));

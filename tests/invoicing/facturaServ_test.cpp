@@ -20,14 +20,17 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -490,6 +493,73 @@ TEST_F(FacturaServTest, ExitIsRefusedWhileTheInvoiceIsTickedCorrect)
     });
     EXPECT_FALSE(w->modDocumentPreluat);
     EXPECT_EQ(w->casaMarcatQ, nullptr);
+}
+
+TEST_F(FacturaServTest, TheWindowFitsA1366x768ScreenWithItsBoxesCaptionedAndTabFollowingTheScreen)
+{
+    comanda(QStringLiteral("EmiteFacturafaraavize1"), [](TfacturaServFM *w) {
+        // The layout as the event loop leaves it.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_LE(w->width(), 1366);
+        EXPECT_LE(w->height(), 728);
+        // Nothing is squeezed below what it needs.
+        EXPECT_LE(w->minimumSizeHint().height(), w->height());
+        EXPECT_GE(w->ListView2->height(), 100);
+        // The whole date shows.
+        const QString data = w->dataEB->text();
+        EXPECT_EQ(data.size(), 10) << data.toStdString();
+        EXPECT_GE(w->dataEB->width(), w->dataEB->fontMetrics().horizontalAdvance(data) + 8);
+        // Each entry box has a caption tied to it.
+        QSet<QWidget *> cuEticheta;
+        for (QLabel *l : w->findChildren<QLabel *>()) {
+            if (l->buddy())
+                cuEticheta.insert(l->buddy());
+        }
+        for (QWidget *camp : std::initializer_list<QWidget *>{w->codReperEB, w->descrServEB, w->cantEB, w->umLCB,
+                                                             w->pretEB, w->tvaEB, w->numeDelegEB, w->serieBuletinEB,
+                                                             w->nrBuletinEB, w->transportLCB, w->nrTranspEB,
+                                                             w->DBLookupComboBox1, w->zileEB, w->dataScadentaEB,
+                                                             w->Edit1, w->Edit2})
+            EXPECT_TRUE(cuEticheta.contains(camp)) << camp->objectName().toStdString();
+        // Tab goes through the line entry in the order of the screen (the
+        // code box is shown only with the quick-code option).
+        QStringList ordine;
+        for (QWidget *c = w->descrServEB; ordine.size() < 6; c = c->nextInFocusChain()) {
+            if (c->isVisible() && c->focusPolicy() & Qt::TabFocus)
+                ordine << c->objectName();
+        }
+        EXPECT_EQ(ordine, (QStringList{"descrServEB", "adprodDinNomBB", "cantEB", "umLCB", "pretEB", "cuTvaRB"}))
+            << ordine.join(',').toStdString();
+    });
+}
+
+TEST_F(FacturaServTest, LeavingAnInvoiceWithLinesAsksFirstWhicheverWayItIsClosed)
+{
+    TfacturaServFM *w = fereastra();
+    comanda(QStringLiteral("EmiteFacturafaraavize1"), [](TfacturaServFM *w) {
+        w->adaugaLinieGoala(QStringLiteral("LINIE 1"));
+        w->adaugaLinieGoala(QStringLiteral("LINIE 2"));
+        const QString intrebare = QStringLiteral("Factura are 2 pozitii nesalvate.");
+        // Answering No keeps the window and its lines: IESIRE, Escape, the title bar.
+        const std::function<void()> inchideri[] = {
+            [w] { w->iesireBB->click(); },
+            [w] { QTest::keyClick(w, Qt::Key_Escape); },
+            [w] { w->close(); },
+        };
+        for (const auto &inchide : inchideri) {
+            testsupport::ScriptedDialogs dialogs;
+            dialogs.answerNo(intrebare);
+            inchide();
+            dialogs.verify();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->numarLinii(), 2);
+        }
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answerYes(intrebare);
+        QTest::keyClick(w, Qt::Key_Escape);
+        dialogs.verify();
+        EXPECT_FALSE(w->isVisible());
+    });
 }
 
 } // namespace

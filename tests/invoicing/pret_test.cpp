@@ -15,7 +15,9 @@
 #include "support/testdb.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDate>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -131,6 +133,9 @@ TEST_F(PretTest, PriceAndRateBoxesRefuseOtherKeysWithTheirMessage)
     };
     for (const Caz &c : cazuri) {
         c.caseta->clear();
+        // Each case is a new visit to the box: its message is told once per visit.
+        QFocusEvent iesire(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(c.caseta, &iesire);
         ScriptedDialogs dialogs;
         dialogs.expect(c.mesaj, platform::ui::Ok, "Mesaj");
         QTest::keyClicks(c.caseta, c.taste);

@@ -27,7 +27,9 @@ TEST_F(FacturaSalvareTest, FacturaSalvataSeTiparesteDinRandurileScrise)
 
     dialogs.verify();
     ASSERT_EQ(previzualizari.size(), 1);
-    EXPECT_EQ(formulare.first(), "rapFactServ2007FM");
+    // The preview is titled for the user, not with the form's internal name.
+    EXPECT_TRUE(formulare.first().startsWith(QStringLiteral("Previzualizare tiparire")))
+        << formulare.first().toStdString();
     const platform::report::Page &pagina = previzualizari.first().pages.first();
     const platform::report::PageItem *nr = pagina.find("nrfactQRL");
     ASSERT_TRUE(nr);

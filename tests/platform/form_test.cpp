@@ -155,3 +155,109 @@ TEST(Form, ClosingRunsTheCloseHandlerOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A number box whose filter refuses every key but digits, as the boxes of
+// the document windows do, between two plain boxes.
+class TnumarFM : public platform::ui::Form
+{
+public:
+    TnumarFM()
+    {
+        auto *layout = new QFormLayout(this);
+        inainteEB = new QLineEdit(this);
+        cantEB = new QLineEdit(this);
+        dupaEB = new QLineEdit(this);
+        layout->addRow(QStringLiteral("Inainte"), inainteEB);
+        layout->addRow(QStringLiteral("Cantitate"), cantEB);
+        layout->addRow(QStringLiteral("Dupa"), dupaEB);
+        onKeyPress(cantEB, [](QChar &k) {
+            if (k.isDigit() || k == QChar(8))
+                return;
+            platform::ui::message(QStringLiteral("Cantitatea accepta numai CIFRE !"));
+            k = QChar();
+        });
+    }
+
+    QLineEdit *inainteEB;
+    QLineEdit *cantEB;
+    QLineEdit *dupaEB;
+};
+
+TEST(FormKeys, NavigationKeysPassTheFilterAndARefusalIsToldOncePerVisit)
+{
+    TnumarFM w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    testsupport::ScriptedDialogs dialogs;
+
+    // Tab and Shift+Tab move on without a message.
+    w.cantEB->setFocus();
+    QTest::keyClick(w.cantEB, Qt::Key_Tab);
+    EXPECT_TRUE(w.dupaEB->hasFocus());
+    w.cantEB->setFocus();
+    QTest::keyClick(w.cantEB, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(w.inainteEB->hasFocus());
+    EXPECT_TRUE(dialogs.seen().isEmpty()) << dialogs.seen().join(QLatin1Char('|')).toStdString();
+
+    // Three wrong keys in one visit: one message, and the digits typed
+    // between them are kept.
+    w.cantEB->setFocus();
+    dialogs.expect(QStringLiteral("Cantitatea accepta numai CIFRE !"));
+    QTest::keyClicks(w.cantEB, "1a2b3c");
+    dialogs.verify();
+    EXPECT_EQ(w.cantEB->text(), QStringLiteral("123"));
+    EXPECT_EQ(dialogs.seen().size(), 1);
+
+    // Coming back into the box, the first wrong key is told again.
+    QTest::keyClick(w.cantEB, Qt::Key_Tab);
+    EXPECT_TRUE(w.dupaEB->hasFocus());
+    w.cantEB->setFocus(Qt::MouseFocusReason);
+    w.cantEB->end(false);
+    dialogs.expect(QStringLiteral("Cantitatea accepta numai CIFRE !"));
+    QTest::keyClicks(w.cantEB, "x4");
+    dialogs.verify();
+    EXPECT_EQ(w.cantEB->text(), QStringLiteral("1234"));
+}
+
+TEST(FormKeys, EnterPressesOnlyTheWindowsOwnDefaultOrTheFocusedButton)
+{
+    platform::ui::Form w;
+    auto *layout = new QFormLayout(&w);
+    auto *cautaEB = new QLineEdit(&w);
+    auto *stergeBB = new QPushButton(QStringLiteral("X"), &w);
+    layout->addRow(QStringLiteral("Cauta"), cautaEB);
+    layout->addRow(stergeBB);
+    int stergeri = 0;
+    QObject::connect(stergeBB, &QPushButton::clicked, [&] { ++stergeri; });
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    // Enter in a box does not press the button after it.
+    cautaEB->setFocus();
+    QTest::keyClick(cautaEB, Qt::Key_Return);
+    EXPECT_EQ(stergeri, 0);
+    EXPECT_TRUE(w.isVisible());
+    // On the button itself, Enter presses it.
+    stergeBB->setFocus();
+    QTest::keyClick(stergeBB, Qt::Key_Return);
+    EXPECT_EQ(stergeri, 1);
+
+    // A window's own default button answers Enter from a box.
+    w.hide();
+    auto *okBB = new QPushButton(QStringLiteral("OK"), &w);
+    layout->addRow(okBB);
+    okBB->setDefault(true);
+    int ok = 0;
+    QObject::connect(okBB, &QPushButton::clicked, [&] { ++ok; });
+    w.show();
+    cautaEB->setFocus();
+    QTest::keyClick(cautaEB, Qt::Key_Return);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(stergeri, 1);
+}
+
+} // namespace

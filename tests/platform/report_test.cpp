@@ -233,7 +233,9 @@ TEST_F(ReportTest, PrintingFromThePreviewGeneratesAgainAndOnlyThePrinterCountsAs
         EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
         EXPECT_EQ(preview->zoomMode(), PreviewZoom::Percent100);
         EXPECT_DOUBLE_EQ(preview->zoom(), 1.0);
-        EXPECT_EQ(preview->windowTitle(), "rapProbaFM");
+        // A caption for the user, never the form's internal name.
+        EXPECT_TRUE(preview->windowTitle().startsWith(QStringLiteral("Previzualizare tiparire")))
+            << preview->windowTitle().toStdString();
         preview->nextBB->click();
         EXPECT_EQ(preview->pageIndex(), 1);
         EXPECT_EQ(preview->pageLL->text(), "Pagina 2 din 2");

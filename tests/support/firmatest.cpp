@@ -56,12 +56,17 @@ RolTest::~RolTest()
 
 void autentifica(const QString &utilizator, const QString &parola)
 {
+    int incercari = 0;
     testsupport::ModalHookGuard hook([&](QDialog *d) {
         auto *logare = qobject_cast<TlogareFM *>(d);
         if (!logare) {
             ADD_FAILURE() << "unexpected window " << d->objectName().toStdString();
             return int(QDialog::Rejected);
         }
+        // One attempt: after a failed one the login window comes back, and
+        // the user gives up.
+        if (++incercari > 1)
+            return int(QDialog::Rejected);
         logare->utilizatorEB->setText(utilizator);
         logare->parolaEB->setText(parola);
         logare->okBBClick();

@@ -3,6 +3,7 @@
 #include "platform/report/reportform.h"
 #include "platform/ui/dialogs.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -64,9 +65,15 @@ PreviewWindow::PreviewWindow(Report *report, const Document &document, QWidget *
     , m_document(document)
     , m_mode(report->previewSettings.zoom)
 {
+    // The user sees a caption, never the form's internal name: without one
+    // of its own the preview is named after the window that prints.
     QString caption = report->previewSettings.caption;
-    if (caption.isEmpty() && report->form())
-        caption = report->form()->name();
+    if (caption.isEmpty()) {
+        caption = QStringLiteral("Previzualizare tiparire");
+        const QWidget *fereastra = parent ? parent->window() : QApplication::activeWindow();
+        if (fereastra && !fereastra->windowTitle().isEmpty())
+            caption += QStringLiteral(" - ") + fereastra->windowTitle();
+    }
     setWindowTitle(caption);
 
     auto *layout = new QVBoxLayout(this);

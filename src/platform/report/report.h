@@ -69,7 +69,7 @@ struct PreviewSettings
 {
     bool maximised = true;
     PreviewZoom zoom = PreviewZoom::Percent100;
-    QString caption; // window title; the form's name when empty
+    QString caption; // window title; "Previzualizare tiparire" and the printing window's title when empty
 };
 
 struct ReportOptions

@@ -1,5 +1,7 @@
 #include "platform/ui/dialogs.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -26,14 +28,17 @@ public:
         case Icon::Question: box.setIcon(QMessageBox::Question); break;
         case Icon::None: break;
         }
-        const struct { int ours; QMessageBox::StandardButton theirs; } map[] = {
-            {Ok, QMessageBox::Ok},       {Cancel, QMessageBox::Cancel}, {Yes, QMessageBox::Yes},
-            {No, QMessageBox::No},       {Abort, QMessageBox::Abort},   {Retry, QMessageBox::Retry},
-            {Ignore, QMessageBox::Ignore},
+        // The buttons speak the program's language whatever translations Qt has.
+        const struct { int ours; QMessageBox::StandardButton theirs; const char *caption; } map[] = {
+            {Ok, QMessageBox::Ok, "OK"},           {Cancel, QMessageBox::Cancel, "Renunta"},
+            {Yes, QMessageBox::Yes, "Da"},         {No, QMessageBox::No, "Nu"},
+            {Abort, QMessageBox::Abort, "Abandon"}, {Retry, QMessageBox::Retry, "Reincearca"},
+            {Ignore, QMessageBox::Ignore, "Ignora"},
         };
         for (const auto &m : map) {
             if (request.buttons & m.ours) {
                 QPushButton *b = box.addButton(m.theirs);
+                b->setText(QString::fromLatin1(m.caption));
                 if (request.defaultButton == m.ours)
                     box.setDefaultButton(b);
             }
@@ -66,6 +71,38 @@ void setDialogService(DialogService *service)
 int ask(const DialogRequest &request)
 {
     return dialogService()->ask(request);
+}
+
+RepeatedMessageFilter::RepeatedMessageFilter(const QString &repeated)
+    : m_previous(g_service)
+    , m_repeated(repeated)
+{
+    g_service = this;
+}
+
+RepeatedMessageFilter::~RepeatedMessageFilter()
+{
+    g_service = m_previous;
+}
+
+QString RepeatedMessageFilter::key(const DialogRequest &request)
+{
+    return request.caption + QLatin1Char('\n') + request.text;
+}
+
+int RepeatedMessageFilter::ask(const DialogRequest &request)
+{
+    if (request.buttons == Ok) {
+        m_last = key(request);
+        if (!m_repeated.isEmpty() && m_last == m_repeated)
+            return Ok;
+    }
+    // The service in place before this one answers, even if the question
+    // opens a window that asks more.
+    DialogService *self = std::exchange(g_service, m_previous);
+    const int answer = platform::ui::ask(request);
+    g_service = self;
+    return answer;
 }
 
 void showMessage(const QString &text)

@@ -46,6 +46,27 @@ DialogService *dialogService();
 void setDialogService(DialogService *service);
 
 int ask(const DialogRequest &request);
+
+// While it lives, a plain message (an OK button only) whose caption and text
+// are `repeated` is not shown again; every other message and question goes
+// to the user as usual. Used so that a box refusing key after key tells why
+// once.
+class RepeatedMessageFilter : public DialogService
+{
+public:
+    explicit RepeatedMessageFilter(const QString &repeated);
+    ~RepeatedMessageFilter() override;
+    int ask(const DialogRequest &request) override;
+    // Caption and text of the last plain message shown (or held back) while it lived.
+    QString lastMessage() const { return m_last; }
+
+    static QString key(const DialogRequest &request);
+
+private:
+    DialogService *m_previous;
+    QString m_repeated;
+    QString m_last;
+};
 // A message with the application's title as caption.
 void showMessage(const QString &text);
 // A message with its caption ("Mesaj", "Atentionare", "Atentie", "Eroare").

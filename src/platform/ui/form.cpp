@@ -1,11 +1,34 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/dialogs.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace platform::ui {
+
+namespace {
+
+// Keys that move between boxes or leave the window never reach a box's key
+// filter: a number box must not refuse Tab or Escape.
+bool isNavigation(const QKeyEvent *ke)
+{
+    switch (ke->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        break;
+    }
+    // Shortcuts with Ctrl or Alt (copy, paste, menu keys) are not typing.
+    return ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+}
+
+} // namespace
 
 Form::Form(QWidget *parent)
     : QDialog(parent)
@@ -46,6 +69,15 @@ void Form::onKeyDown(QWidget *widget, std::function<bool(int, Qt::KeyboardModifi
 
 void Form::showEvent(QShowEvent *event)
 {
+    // Enter in a box presses only the button the window made its default:
+    // otherwise the dialog would make the first button after the focus its
+    // default once shown (a panel's "X", a delete). A focused button still
+    // answers Enter (keyPressEvent).
+    const auto buttons = findChildren<QPushButton *>();
+    for (QPushButton *b : buttons) {
+        if (!b->isDefault())
+            b->setAutoDefault(false);
+    }
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
@@ -103,6 +135,12 @@ void Form::keyPressEvent(QKeyEvent *event)
 {
     if (FormKeyDown(event->key(), event->modifiers()))
         return;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto *b = qobject_cast<QPushButton *>(focusWidget()); b && b->isEnabled()) {
+            b->click();
+            return;
+        }
+    }
     QDialog::keyPressEvent(event);
 }
 
@@ -110,16 +148,24 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     auto it = m_handlers.find(watched);
     if (it != m_handlers.end()) {
-        if (event->type() == QEvent::FocusOut && it->exit) {
-            it->exit();
+        if (event->type() == QEvent::FocusOut) {
+            // A message box taking the focus is not the user leaving the box.
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                it->refusedMessage.clear();
+            if (it->exit)
+                it->exit();
         } else if (event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
             if (it->keyDown && it->keyDown(ke->key(), ke->modifiers()))
                 return true;
-            if (it->keyPress && !ke->text().isEmpty()) {
+            if (it->keyPress && !ke->text().isEmpty() && !isNavigation(ke)) {
                 QChar key = ke->text().at(0);
                 const QChar original = key;
-                it->keyPress(key);
+                runKeyPress(watched, key);
+                it = m_handlers.find(watched);
+                if (it == m_handlers.end())
+                    return true;
                 if (key.isNull())
                     return true;
                 if (key != original) {
@@ -138,6 +184,21 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Form::runKeyPress(QObject *watched, QChar &key)
+{
+    // The handler may add boxes to the table: keep a copy, look the box up again.
+    const auto handler = m_handlers.value(watched).keyPress;
+    QString shown;
+    {
+        RepeatedMessageFilter filter(m_handlers.value(watched).refusedMessage);
+        handler(key);
+        shown = filter.lastMessage();
+    }
+    auto it = m_handlers.find(watched);
+    if (key.isNull() && !shown.isEmpty() && it != m_handlers.end())
+        it->refusedMessage = shown;
 }
 
 } // namespace platform::ui

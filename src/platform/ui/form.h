@@ -53,7 +53,11 @@ private:
         std::function<void()> exit;
         std::function<void(QChar &)> keyPress;
         std::function<bool(int, Qt::KeyboardModifiers)> keyDown;
+        // The message with which the box last refused a key since the user
+        // came into it: the same message is not shown again in that visit.
+        QString refusedMessage;
     };
+    void runKeyPress(QObject *watched, QChar &key);
     Handlers &handlersFor(QWidget *widget);
 
     QHash<QObject *, Handlers> m_handlers;

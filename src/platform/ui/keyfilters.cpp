@@ -27,14 +27,27 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_refusedMessage.clear();
+            return false;
+        }
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->text().isEmpty())
+        if (ke->text().isEmpty() || ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab
+            || ke->key() == Qt::Key_Escape || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
         QChar key = ke->text().at(0);
         const QChar original = key;
-        m_filter(key);
+        {
+            // The message of a refused key is shown once while the user stays in the box.
+            RepeatedMessageFilter filter(m_refusedMessage);
+            m_filter(key);
+            if (key.isNull() && !filter.lastMessage().isEmpty())
+                m_refusedMessage = filter.lastMessage();
+        }
         if (key.isNull())
             return true;
         if (key != original) {
@@ -46,6 +59,7 @@ protected:
 
 private:
     void (*m_filter)(QChar &);
+    QString m_refusedMessage;
 };
 
 } // namespace
