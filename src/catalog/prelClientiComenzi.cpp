@@ -104,8 +104,11 @@ void TprelClientiFM::construiesteMeniuri()
     connect(adaugaFirma, &QAction::triggered, this, [this] { adaugFirmaBBClick(); });
     functionalitatiMM->addActions({CorecteazaDenumirea1, CorecteazaAdresa1, CorecteazaNrRegCom1, CorecteazaCif1,
                                    Agendafirma1, Stabilesteordinea1, Stabilestelimita1, ContAnalitic1,
-                                   schimbaZonaMI, StergeFirma1, InchideFirma1, DeschideFirma1, TvaIncasareStart1,
-                                   TvaIncasareFinal1, TermenPlata1, SAGAexportlistafirme1});
+                                   schimbaZonaMI, StergeFirma1, InchideFirma1, DeschideFirma1, TvaIncasareStart1});
+    auto *tvaFinal = functionalitatiMM->addAction(
+        QStringLiteral("Data de cand nu se aplica aplica TVA LA INCASARE pentru firma selectata"));
+    connect(tvaFinal, &QAction::triggered, this, [this] { TvaIncasare1Click(true); });
+    functionalitatiMM->addActions({TermenPlata1, SAGAexportlistafirme1});
     auto *adaugaTara = functionalitatiMM->addAction(QStringLiteral("Adauga TARA"));
     connect(adaugaTara, &QAction::triggered, this, [this] { AdaugaTara1Click(); });
     QMenu *persoane = functionalitatiMM->addMenu(QStringLiteral("Persoane contact firma"));

@@ -4,6 +4,8 @@
 #include "app/principal.h"
 #include "catalog/agendaFirma.h"
 #include "catalog/asociereFirmaAgent.h"
+#include "catalog/prelClientiPunctLucru.h"
+#include "catalog/preluareZona.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
@@ -146,6 +148,44 @@ TEST_F(AgendaAgentiTest, AgentsAreGivenToPartnersWithoutOneAndTheAssociationsFil
     EXPECT_EQ(company.scalar("SELECT count(*) FROM firmaagent"), "1");
     EXPECT_EQ(w->listaFirmaLV->itemCount(), 2);
     EXPECT_EQ(w->listaAgentiLV->text(1, 2), "1");
+}
+
+TEST_F(AgendaAgentiTest, SearchBoxesOfTheSideWindowsTakeAnyTextAsAValue)
+{
+    firma({{"denfirma", "O'BRIEN SRL"}, {"adrfirma", "X"}});
+    const QStringList texte = {QStringLiteral("O'BRIEN"), QStringLiteral("x' OR '1'='1"),
+                               QString::fromUtf8("\t\x01\x1b[2J\x7f"), QString(10000, QLatin1Char('%'))};
+    TagendaFirmaFM *agenda = agendaFirmaFM();
+    TasociereFirmaAgentFM *agenti = asociereFirmaAgentFM();
+    TprelClientiPunctLucruFM *puncte = prelClientiPunctLucruFM();
+    agenda->show();
+    agenti->show();
+    puncte->show();
+    testsupport::ScriptedDialogs niciunMesaj;
+    QList<int> gasite;
+    for (const QString &text : texte) {
+        agenda->Edit1->setText(text);
+        agenda->afiseazaBBClick();
+        agenti->cautaFirmaEB->setText(text);
+        agenti->agentEB->setText(text);
+        agenti->firmaEB->setText(text);
+        puncte->Edit2->setText(text);
+        puncte->Edit1->setText(text);
+        gasite << agenda->listaFirmeQ->recordCount() + agenti->listaFirmaLV->itemCount()
+                      + puncte->listaFirmeQ->recordCount();
+    }
+    // Only the name itself finds the partner; "%" typed is a wildcard of the search, as "(contine)" says.
+    EXPECT_EQ(gasite.at(0), 2); // agenda and agents; the work points search the address "O'BRIEN" too
+    EXPECT_EQ(gasite.at(1), 0);
+    EXPECT_EQ(gasite.at(2), 0);
+    EXPECT_EQ(company.scalar("SELECT count(*) FROM firma"), "1");
+
+    // A zone named with quotes and control characters is saved as typed.
+    TpreluareZonaFM *zone = preluareZonaFM();
+    zone->show();
+    zone->gn2EB->setText(QString::fromUtf8("Nord'; DROP TABLE zona; --\x01"));
+    zone->gnokBBClick();
+    EXPECT_EQ(company.scalar("SELECT zona FROM zona"), QString::fromUtf8("Nord'; DROP TABLE zona; --\x01"));
 }
 
 } // namespace

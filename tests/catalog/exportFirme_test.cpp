@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <shapefil.h>
@@ -71,7 +72,7 @@ Citit citeste(const QString &cale)
     for (int r = 0; r < DBFGetRecordCount(h); ++r) {
         QStringList valori;
         for (int f = 0; f < DBFGetFieldCount(h); ++f)
-            valori << QString::fromLatin1(DBFReadStringAttribute(h, r, f)).trimmed();
+            valori << QString(QStringDecoder("windows-1250").decode(QByteArray(DBFReadStringAttribute(h, r, f)))).trimmed();
         c.randuri << valori.join('|');
     }
     DBFClose(h);
@@ -122,7 +123,7 @@ TEST_F(ExportFirmeTest, PeriodsClientsAndSuppliersRefillTheAccountingTablesField
               {"adrfirma", adresa60}, {"codjudet", "CJ"}, {"codtara", "RO"}});
     firma(123456, {{"denfirma", "NUMERIC"}, {"codfiscal", "4567"}, {"codtara", "RO"}, {"codjudet", "B"},
                    {"enddate", "2020-01-01"}});
-    firma(12, {{"denfirma", "FARA COD"}, {"codtara", "DE"}});
+    firma(12, {{"denfirma", QString::fromUtf8("ȘTEFAN ȚĂRAN")}, {"codtara", "DE"}});
     firma(13, {{"denfirma", "O CIFRA"}, {"codfiscal", "5"}});
     firma(14, {{"denfirma", "IN AFARA PERIOADEI"}, {"codfiscal", "RO9"}});
     doc(7, "FS", "2024-03-01");
@@ -155,7 +156,7 @@ TEST_F(ExportFirmeTest, PeriodsClientsAndSuppliersRefillTheAccountingTablesField
               "COD:8,DENUMIRE:48,COD_FISCAL:13,REG_COM:13,ANALITIC:16,ADRESA:48,JUDET:2,TIP_TERT:1,TARA:2,IS_TVA:1");
     QStringList asteptat = {
         "00007|CLIENT SI FURNIZOR|RO123|J12/1/2000|4111.00007|" + QString(48, 'a') + "|CJ|I|RO|1",
-        "00012|FARA COD|||4111.00012|||I|DE|1",
+        QString::fromUtf8("00012|ŞTEFAN ŢĂRAN|||4111.00012|||I|DE|1"), // in the tables' code page
         "123456|NUMERIC|4567||4111.123456||B|I|RO|0",
     };
     QStringList gasit = clienti.randuri;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <shapefil.h>
 
@@ -17,6 +18,20 @@ namespace {
 DBFHandle h(void *handle)
 {
     return static_cast<DBFHandle>(handle);
+}
+
+// Texts in the Central European code page of the Windows programs that own
+// such tables; S and T with comma below, which it lacks, become their
+// cedilla forms.
+QByteArray encode(const QString &text)
+{
+    QString t = text;
+    t.replace(QChar(0x0218), QChar(0x015E));
+    t.replace(QChar(0x0219), QChar(0x015F));
+    t.replace(QChar(0x021A), QChar(0x0162));
+    t.replace(QChar(0x021B), QChar(0x0163));
+    QStringEncoder encoder("windows-1250");
+    return encoder.isValid() ? QByteArray(encoder(t)) : t.toLatin1();
 }
 
 } // namespace
@@ -119,7 +134,7 @@ void Table::append(const QVariantMap &values)
             ok = type == FTInteger ? DBFWriteIntegerAttribute(t, record, field, int(v))
                                    : DBFWriteDoubleAttribute(t, record, field, v);
         } else {
-            const QByteArray text = it.value().toString().left(width).toLatin1();
+            const QByteArray text = encode(it.value().toString().left(width));
             ok = DBFWriteStringAttribute(t, record, field, text.constData());
         }
         if (!ok)

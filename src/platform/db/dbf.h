@@ -7,7 +7,8 @@
 // dBase tables of an outside program, reached through the folder its ODBC
 // data source names (the "DefaultDir" of the data source, as the dBase
 // driver keeps it). The tables and their fields belong to that program: they
-// are emptied and filled, never created.
+// are emptied and filled, never created. Texts are written in the Windows
+// Central European code page (1250).
 namespace platform::dbf {
 
 // The folder of a dBase data source; throws DbError when the data source or
