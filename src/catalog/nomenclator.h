@@ -232,6 +232,7 @@ public:
     void ModificaUMlaprodusulselectat1Click();
     void ModificaTVAulreperuluiselectat1Click();
     void Modificaaccizareperuluiselectat1Click();
+    void Adaugacodurialternativelaprodusulselectat1Click();
 
     // --- Saving (nomenclatorSalvare.cpp) ---
     void salvezBBClick();

@@ -13,6 +13,7 @@
 #include "catalog/modifObsnomenclator.h"
 #include "catalog/modifTva.h"
 #include "catalog/modifUMProdus.h"
+#include "catalog/nomenclatorCodAlternativ.h"
 #include "catalog/modifLocGestiune.h"
 #include "catalog/modifPret.h"
 #include "catalog/modifPretProcent.h"
@@ -132,10 +133,14 @@ void TnomenclatorFM::leagaComenziLista()
         {"ModificaUMlaprodusulselectat1", &TnomenclatorFM::ModificaUMlaprodusulselectat1Click},
         {"ModificaTVAulreperuluiselectat1", &TnomenclatorFM::ModificaTVAulreperuluiselectat1Click},
         {"Modificaaccizareperuluiselectat1", &TnomenclatorFM::Modificaaccizareperuluiselectat1Click},
+        {"Adaugacodurialternativelaprodusulselectat1", &TnomenclatorFM::Adaugacodurialternativelaprodusulselectat1Click},
     };
     for (const auto &c : comenzi)
         if (QAction *a = PopupMenu1->findChild<QAction *>(QString::fromLatin1(c.first)))
             connect(a, &QAction::triggered, this, [this, f = c.second] { (this->*f)(); });
+    // The alternative-code grid's own menu opens the same window.
+    if (QAction *a = findChild<QAction *>(QStringLiteral("AdaugaModificaStergeCodAlternativ1")))
+        connect(a, &QAction::triggered, this, [this] { Adaugacodurialternativelaprodusulselectat1Click(); });
 }
 
 void TnomenclatorFM::Stergereperdinnomenclator1Click()
@@ -674,4 +679,18 @@ void TnomenclatorFM::Modificaaccizareperuluiselectat1Click()
     w->accizeQR->close();
     office::reimprospateazaSetDate(repereQ);
     completeazaPanouDinLista();
+}
+
+void TnomenclatorFM::Adaugacodurialternativelaprodusulselectat1Click()
+{
+    RandCurent r;
+    if (!citesteRand(repereQ, r))
+        return;
+    TnomenclatorCodAlternativFM *w = nomenclatorCodAlternativFM();
+    w->idReper = r.idReper;
+    w->codReperLL->setText(r.cod);
+    w->denumireReperLL->setText(r.denReper);
+    platform::ui::showModal(w);
+    if (nomenclatorCodAlternativQ->isActive())
+        office::reimprospateazaSetDate(nomenclatorCodAlternativQ);
 }
