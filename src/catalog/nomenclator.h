@@ -233,6 +233,7 @@ public:
     void ModificaTVAulreperuluiselectat1Click();
     void Modificaaccizareperuluiselectat1Click();
     void Adaugacodurialternativelaprodusulselectat1Click();
+    void Inlocuiesteprodusulselectatcuunaltprodusdinlista1Click();
 
     // --- Saving (nomenclatorSalvare.cpp) ---
     void salvezBBClick();

@@ -13,6 +13,7 @@
 #include "catalog/modifObsnomenclator.h"
 #include "catalog/modifTva.h"
 #include "catalog/modifUMProdus.h"
+#include "catalog/inlocuiesteReper.h"
 #include "catalog/nomenclatorCodAlternativ.h"
 #include "catalog/modifLocGestiune.h"
 #include "catalog/modifPret.h"
@@ -134,6 +135,8 @@ void TnomenclatorFM::leagaComenziLista()
         {"ModificaTVAulreperuluiselectat1", &TnomenclatorFM::ModificaTVAulreperuluiselectat1Click},
         {"Modificaaccizareperuluiselectat1", &TnomenclatorFM::Modificaaccizareperuluiselectat1Click},
         {"Adaugacodurialternativelaprodusulselectat1", &TnomenclatorFM::Adaugacodurialternativelaprodusulselectat1Click},
+        {"Inlocuiesteprodusulselectatcuunaltprodusdinlista1",
+         &TnomenclatorFM::Inlocuiesteprodusulselectatcuunaltprodusdinlista1Click},
     };
     for (const auto &c : comenzi)
         if (QAction *a = PopupMenu1->findChild<QAction *>(QString::fromLatin1(c.first)))
@@ -693,4 +696,19 @@ void TnomenclatorFM::Adaugacodurialternativelaprodusulselectat1Click()
     platform::ui::showModal(w);
     if (nomenclatorCodAlternativQ->isActive())
         office::reimprospateazaSetDate(nomenclatorCodAlternativQ);
+}
+
+void TnomenclatorFM::Inlocuiesteprodusulselectatcuunaltprodusdinlista1Click()
+{
+    RandCurent r;
+    if (!citesteRand(repereQ, r))
+        return;
+    TinlocuiesteReperFM *w = inlocuiesteReperFM();
+    w->idReperVechi = r.idReper;
+    w->codEB->setText(r.cod);
+    w->denEB->setText(r.denReper);
+    w->idreperEB->setText(QString::number(r.idReper));
+    platform::ui::showModal(w);
+    office::reimprospateazaSetDate(repereQ);
+    completeazaPanouDinLista();
 }
