@@ -1,6 +1,7 @@
 #include "catalog/comenziNomenclator.h"
 
 #include "app/principal.h"
+#include "catalog/asociazaCodInternCodFirma.h"
 #include "catalog/gestPrima.h"
 #include "catalog/gestPrimaLocatii.h"
 #include "catalog/modifCoeficientGrupaProdusFirma.h"
@@ -64,5 +65,6 @@ void leagaComenziNomenclator()
     p->leagaComanda(QStringLiteral("SetarediscountlaniveldeGrupaProdusFirma1"),
                     [] { return modifCoeficientGrupaProdusFirmaFM(); });
     p->leagaComanda(QStringLiteral("PreluareModificaretaxeprodusebonuslaproduse1"), [] { return prelRepereTaxaFM(); });
+    p->leagaComanda(QStringLiteral("Asocierecodproduscodprodusbeneficiar1"), [] { return asociazaCodInternCodFirmaFM(); });
     leagaFerestreFactura();
 }

@@ -232,6 +232,8 @@ public:
     void ModificaUMlaprodusulselectat1Click();
     void ModificaTVAulreperuluiselectat1Click();
     void Modificaaccizareperuluiselectat1Click();
+    void Adaugacodurialternativelaprodusulselectat1Click();
+    void Inlocuiesteprodusulselectatcuunaltprodusdinlista1Click();
 
     // --- Saving (nomenclatorSalvare.cpp) ---
     void salvezBBClick();

@@ -13,6 +13,8 @@
 #include "catalog/modifObsnomenclator.h"
 #include "catalog/modifTva.h"
 #include "catalog/modifUMProdus.h"
+#include "catalog/inlocuiesteReper.h"
+#include "catalog/nomenclatorCodAlternativ.h"
 #include "catalog/modifLocGestiune.h"
 #include "catalog/modifPret.h"
 #include "catalog/modifPretProcent.h"
@@ -132,10 +134,16 @@ void TnomenclatorFM::leagaComenziLista()
         {"ModificaUMlaprodusulselectat1", &TnomenclatorFM::ModificaUMlaprodusulselectat1Click},
         {"ModificaTVAulreperuluiselectat1", &TnomenclatorFM::ModificaTVAulreperuluiselectat1Click},
         {"Modificaaccizareperuluiselectat1", &TnomenclatorFM::Modificaaccizareperuluiselectat1Click},
+        {"Adaugacodurialternativelaprodusulselectat1", &TnomenclatorFM::Adaugacodurialternativelaprodusulselectat1Click},
+        {"Inlocuiesteprodusulselectatcuunaltprodusdinlista1",
+         &TnomenclatorFM::Inlocuiesteprodusulselectatcuunaltprodusdinlista1Click},
     };
     for (const auto &c : comenzi)
         if (QAction *a = PopupMenu1->findChild<QAction *>(QString::fromLatin1(c.first)))
             connect(a, &QAction::triggered, this, [this, f = c.second] { (this->*f)(); });
+    // The alternative-code grid's own menu opens the same window.
+    if (QAction *a = findChild<QAction *>(QStringLiteral("AdaugaModificaStergeCodAlternativ1")))
+        connect(a, &QAction::triggered, this, [this] { Adaugacodurialternativelaprodusulselectat1Click(); });
 }
 
 void TnomenclatorFM::Stergereperdinnomenclator1Click()
@@ -672,6 +680,35 @@ void TnomenclatorFM::Modificaaccizareperuluiselectat1Click()
     w->accizeDBLCB->setKeyValue(campText(repereQ, "idacciza"));
     platform::ui::showModal(w);
     w->accizeQR->close();
+    office::reimprospateazaSetDate(repereQ);
+    completeazaPanouDinLista();
+}
+
+void TnomenclatorFM::Adaugacodurialternativelaprodusulselectat1Click()
+{
+    RandCurent r;
+    if (!citesteRand(repereQ, r))
+        return;
+    TnomenclatorCodAlternativFM *w = nomenclatorCodAlternativFM();
+    w->idReper = r.idReper;
+    w->codReperLL->setText(r.cod);
+    w->denumireReperLL->setText(r.denReper);
+    platform::ui::showModal(w);
+    if (nomenclatorCodAlternativQ->isActive())
+        office::reimprospateazaSetDate(nomenclatorCodAlternativQ);
+}
+
+void TnomenclatorFM::Inlocuiesteprodusulselectatcuunaltprodusdinlista1Click()
+{
+    RandCurent r;
+    if (!citesteRand(repereQ, r))
+        return;
+    TinlocuiesteReperFM *w = inlocuiesteReperFM();
+    w->idReperVechi = r.idReper;
+    w->codEB->setText(r.cod);
+    w->denEB->setText(r.denReper);
+    w->idreperEB->setText(QString::number(r.idReper));
+    platform::ui::showModal(w);
     office::reimprospateazaSetDate(repereQ);
     completeazaPanouDinLista();
 }

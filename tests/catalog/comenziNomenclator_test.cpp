@@ -2,6 +2,7 @@
 #include "catalog/comenziNomenclator.h"
 
 #include "app/principal.h"
+#include "catalog/asociazaCodInternCodFirma.h"
 #include "catalog/gestPrima.h"
 #include "catalog/gestPrimaLocatii.h"
 #include "catalog/nomenclator.h"
@@ -37,6 +38,7 @@ TEST_F(ComenziNomenclatorTest, EachCommandShowsItsWindowModally)
         {QStringLiteral("PrelaureSetarediscountlaniveldeGestiuneFirmaProdus1"), modifCoeficientProdusGestFirmaFM()},
         {QStringLiteral("SetarediscountlaniveldeGrupaProdusFirma1"), modifCoeficientGrupaProdusFirmaFM()},
         {QStringLiteral("PreluareModificaretaxeprodusebonuslaproduse1"), prelRepereTaxaFM()},
+        {QStringLiteral("Asocierecodproduscodprodusbeneficiar1"), asociazaCodInternCodFirmaFM()},
     };
     QDialog *aratata = nullptr;
     testsupport::ModalHookGuard hook([&](QDialog *d) {

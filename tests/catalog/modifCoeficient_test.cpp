@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPixmap>
 
 namespace {
 
@@ -89,6 +90,11 @@ TEST_F(ModifCoeficientTest, StoresForTickedPartnersAndReportsAnAssociationThatEx
     }
     EXPECT_TRUE(w->listaAsocieriQ->locate(QStringLiteral("denreper_ro"), QStringLiteral("Toate Produsele")));
     EXPECT_EQ(w->listaAsocieriQ->field(QStringLiteral("denfirma")).asString(), "Toate Firmele");
+    // With MERIVALTO_ECRAN set to a file name the window is saved as a picture
+    // (used for the documentation).
+    const QByteArray ecran = qgetenv("MERIVALTO_ECRAN");
+    if (!ecran.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(ecran));
 
     // A product's own row wins over every product's; then the partner's own row.
     EXPECT_EQ(utilityFM()->citesteCoeficientAplicabil(ceai, firme[0], magazin).toInt(), reducere10);
