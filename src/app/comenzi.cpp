@@ -7,6 +7,7 @@
 #include "invoicing/comenziDelegat.h"
 #include "invoicing/comenziFactura.h"
 #include "invoicing/comenziRegistruFacturi.h"
+#include "stock/comenziAviz.h"
 
 void leagaComenzileFerestrelor()
 {
@@ -17,4 +18,5 @@ void leagaComenzileFerestrelor()
     leagaComenziFactura();
     leagaComenziDelegat();
     leagaComenziRegistruFacturi();
+    leagaComenziAviz();
 }
