@@ -81,13 +81,14 @@ void TavizExp2FM::creeazaControale()
     panelData = grup("panelData", QStringLiteral("Date aviz"));
     dataEB = camp("dataEB");
     dataEB->setReadOnly(true);
-    dataEB->setMaximumWidth(90);
+    dataEB->setFixedWidth(90);
     serieDBLCB = lista("serieDBLCB");
     numarLL = eticheta("numarLL", QString());
     nrAvizEB = camp("nrAvizEB");
     nrAvizEB->setMaximumWidth(80);
     nrAvizEB->setVisible(false);
     monedaDBLCB = lista("monedaDBLCB");
+    monedaDBLCB->setMaximumWidth(240);
     descrEB = camp("descrEB");
     alteDateMM = memo("alteDateMM");
     alteDateMM->setVisible(false);
@@ -301,19 +302,24 @@ void TavizExp2FM::creeazaControale()
         l->addWidget(numeDelegEB, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("Prenume"), this), 0, 2);
         l->addWidget(prenDelegEB, 0, 3);
-        l->addWidget(new QLabel(QStringLiteral("BI/CI Seria"), this), 0, 4);
-        l->addWidget(serieBuletinEB, 0, 5);
-        l->addWidget(new QLabel(QStringLiteral("Nr."), this), 0, 6);
-        l->addWidget(nrBuletinEB, 0, 7);
-        l->addWidget(BitBtn1, 0, 8);
-        l->addWidget(new QLabel(QStringLiteral("Transport"), this), 1, 0);
-        l->addWidget(transportLCB, 1, 1);
-        l->addWidget(new QLabel(QStringLiteral("Nr."), this), 1, 2);
-        l->addWidget(nrTranspEB, 1, 3);
+        l->addWidget(BitBtn1, 0, 4);
+        l->addWidget(new QLabel(QStringLiteral("BI/CI Seria"), this), 1, 0);
+        auto *buletin = new QHBoxLayout;
+        buletin->addWidget(serieBuletinEB);
+        buletin->addWidget(new QLabel(QStringLiteral("Nr."), this));
+        buletin->addWidget(nrBuletinEB);
+        buletin->addStretch(1);
+        l->addLayout(buletin, 1, 1);
+        l->addWidget(new QLabel(QStringLiteral("Transport"), this), 1, 2);
+        auto *transport = new QHBoxLayout;
+        transport->addWidget(transportLCB, 1);
+        transport->addWidget(new QLabel(QStringLiteral("Nr."), this));
+        transport->addWidget(nrTranspEB);
+        l->addLayout(transport, 1, 3, 1, 2);
         l->addWidget(new QLabel(QStringLiteral("Explicatii / Observatii la AVIZ"), this), 2, 0, 1, 2);
-        l->addWidget(Memo1, 3, 0, 1, 4);
-        l->addWidget(new QLabel(QStringLiteral("Informatii beneficiar"), this), 2, 4, 1, 5);
-        l->addWidget(Memo2, 3, 4, 1, 5);
+        l->addWidget(Memo1, 3, 0, 1, 2);
+        l->addWidget(new QLabel(QStringLiteral("Informatii beneficiar"), this), 2, 2, 1, 3);
+        l->addWidget(Memo2, 3, 2, 1, 3);
     }
 
     // ---- options and actions
@@ -365,29 +371,27 @@ void TavizExp2FM::creeazaControale()
         l->addLayout(niveluri, 1, 2);
         l->addWidget(faraStampilaCB, 2, 2);
         l->addWidget(afiseazaUltimulPretFurnizorCB, 3, 2);
-        auto *livrare = new QHBoxLayout;
-        livrare->addWidget(dataLivrareLL);
-        livrare->addWidget(dataLivrareEB);
-        livrare->addWidget(oraLivrareLL);
-        livrare->addWidget(oraLivrareME);
-        livrare->addWidget(nuModificaOraCB);
-        l->addLayout(livrare, 0, 3);
-        l->addWidget(vizualizBB, 1, 3);
-        l->addWidget(ok1CB, 2, 3);
-        auto *butoane = new QHBoxLayout;
-        butoane->addWidget(salvezBB);
-        butoane->addWidget(iesireBB);
-        l->addLayout(butoane, 3, 3);
     }
 
     // ---- window
+    // Delivery date, totals and the actions on one row under the lines.
     auto *totaluri = new QHBoxLayout;
+    totaluri->addWidget(dataLivrareLL);
+    totaluri->addWidget(dataLivrareEB);
+    totaluri->addWidget(oraLivrareLL);
+    totaluri->addWidget(oraLivrareME);
+    totaluri->addWidget(nuModificaOraCB);
     totaluri->addStretch(1);
     totaluri->addWidget(new QLabel(QStringLiteral("Total valoare fara TVA"), this));
     totaluri->addWidget(totvalftvaLL);
-    totaluri->addSpacing(20);
+    totaluri->addSpacing(12);
     totaluri->addWidget(new QLabel(QStringLiteral("Total valoare CU TVA"), this));
     totaluri->addWidget(totvalcutvaLL);
+    totaluri->addSpacing(12);
+    totaluri->addWidget(vizualizBB);
+    totaluri->addWidget(ok1CB);
+    totaluri->addWidget(salvezBB);
+    totaluri->addWidget(iesireBB);
 
     auto *jos = new QHBoxLayout;
     jos->addWidget(panelDelegat, 1);
@@ -405,7 +409,7 @@ void TavizExp2FM::creeazaControale()
     principal->addLayout(mijloc, 1);
     principal->addLayout(totaluri);
     principal->addLayout(jos);
-    resize(1340, 700);
+    resize(1340, 720);
 }
 
 QString TavizExp2FM::textLinie(int linie, int coloana) const

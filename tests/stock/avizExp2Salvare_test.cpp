@@ -11,6 +11,8 @@
 #include "stock/listaAvizStorno.h"
 #include "stock/stocLaData.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -56,6 +58,17 @@ TEST_F(AvizTest, NoteComposedThroughTheWindowIsSavedRowByRow)
     f->transportLCB->setKeyValue(QString::number(idMijloc));
     f->nrTranspEB->setText(QStringLiteral("CJ 10 ABC"));
     f->avizulNuSeFactureazaCB->setChecked(true);
+
+    // With MERIVALTO_ECRAN set to a file name the window is saved as a picture.
+    const QByteArray ecran = qgetenv("MERIVALTO_ECRAN");
+    if (!ecran.isEmpty()) {
+        f->golesteLaAfisare = 0; // shown with the lines it holds
+        f->resize(1340, 720);
+        f->show();
+        QApplication::processEvents();
+        f->grab().save(QString::fromLocal8Bit(ecran));
+        f->hide();
+    }
 
     int tiparit = 0;
     f->tiparesteAvizSalvat = [&](int idDoc) { tiparit = idDoc; };
