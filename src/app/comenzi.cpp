@@ -9,6 +9,7 @@
 #include "invoicing/comenziFactura.h"
 #include "invoicing/comenziRegistruFacturi.h"
 #include "stock/comenziNir.h"
+#include "stock/comenziAviz.h"
 
 void leagaComenzileFerestrelor()
 {
@@ -21,4 +22,5 @@ void leagaComenzileFerestrelor()
     leagaComenziRegistruFacturi();
     leagaComenziNir();
     leagaComenziIncasari();
+    leagaComenziAviz();
 }
