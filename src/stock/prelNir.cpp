@@ -80,9 +80,18 @@ void TprelNirFM::conecteazaHandlere()
     connect(gestDBLCB, &QComboBox::activated, this, [this] { gestDBLCBCloseUp(); });
     onKeyPress(descrDocLivEB, [this](QChar &tasta) { descrDocLivEBKeyPress(tasta); });
     onKeyPress(denEB, [this](QChar &tasta) {
-        if (!verificaAntetNir())
+        if (!verificaAntetNir()) {
             tasta = QChar();
+            return;
+        }
+        // Ctrl+F: the picker with an empty search.
+        if (tasta == QChar(6)) {
+            tasta = QChar();
+            alegereDinDenumire = true;
+            alegeMaterBBClick();
+        }
     });
+    connect(alegeMaterBB, &QPushButton::clicked, this, [this] { alegeMaterBBClick(); });
     for (QLineEdit *e : {valfaratvaEB, tvaEB, totalEB})
         onExit(e, [this] { completeazaTotalDocumentLivrare(); });
     onExit(codEB, [this] { cautaProdusDupaCod(); });

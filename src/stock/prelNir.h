@@ -258,6 +258,7 @@ public:
     void calculeazaValoareFurnizor();
     void calculeazaAdaos();
     // Product look-up
+    void alegeMaterBBClick();
     void cautaProdusDupaCod();
     void denEBExit();
     void cautaProdusDupaDenumire();

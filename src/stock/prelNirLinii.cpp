@@ -5,6 +5,7 @@
 
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
+#include "catalog/alegeMaterial.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
@@ -360,6 +361,30 @@ void TprelNirFM::arataStareCatalog(bool inGestiune, bool bifeazaSalvarea)
         salveazaProdusCB->setChecked(false);
     else if (bifeazaSalvarea)
         salveazaProdusCB->setChecked(true);
+}
+
+// The product picker, on the note's warehouse, also offering the products of
+// other warehouses that this one does not hold yet.
+void TprelNirFM::alegeMaterBBClick()
+{
+    if (!verificaAntetNir())
+        return;
+    golesteCampuriProdus();
+    TalegeMaterialFM *picker = alegeMaterialFM();
+    picker->idGestiuneInitiala = gestDBLCB->keyValue().toInt();
+    picker->modAlegere = 1;
+    platform::ui::showModal(picker);
+    const bool ales = !picker->denumireReper.trimmed().isEmpty();
+    if (ales) {
+        completeazaProdus(QString::number(picker->idReper), picker->codReper.trimmed(), picker->denumireReper,
+                          picker->umReper, picker->pret, picker->codValuta, QString::number(picker->faraTva),
+                          picker->idCotaTva, picker->idGestiune);
+        if (pretValutaFEB->isVisibleTo(this))
+            pretValutaFEB->setFocus();
+        else
+            cant1EB->setFocus();
+    }
+    arataStareCatalog(ales && existaProdusInGestiuneCurenta(idreperEB->text()), true);
 }
 
 void TprelNirFM::cautaProdusDupaCod()
