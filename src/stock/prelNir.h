@@ -256,6 +256,11 @@ public:
     void renumeroteazaPozitii();
     void incarcaPozitieInCampuri(int rand);
     void calculeazaValoareFurnizor();
+    void coloreazaLinie(int rand);
+    QString textTotalDocument() const;
+    // The reception prices into the warehouse's catalogue rows.
+    void actualizeazaPretNomenclatorProdusCurent();
+    void actualizeazaPreturiNomenclatorPozitii();
     void calculeazaAdaos();
     // Product look-up
     void alegeMaterBBClick();

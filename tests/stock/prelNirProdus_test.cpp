@@ -10,6 +10,7 @@
 #include "support/scripteddialogs.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -17,13 +18,13 @@
 
 namespace {
 
-class NirProdusTest : public NirTest
-{
+class NirProdusTest : public NirTest {
 protected:
     QString linie()
     {
-        return f->idreperEB->text() + "|" + f->codEB->text() + "|" + f->denEB->text() + "|" + f->umLCB->currentText() + "|"
-            + f->pret2EB->text() + "|" + (f->faraTvaRB->isChecked() ? "fara" : "cu") + "|" + f->tva2EB->text() + "|"
+        return f->idreperEB->text() + "|" + f->codEB->text() + "|" + f->denEB->text() + "|" + f->umLCB->currentText()
+            + "|" + f->pret2EB->text() + "|" + (f->faraTvaRB->isChecked() ? "fara" : "cu") + "|" + f->tva2EB->text()
+            + "|"
             + (f->salveazaProdusCB->isVisibleTo(f) ? (f->salveazaProdusCB->isChecked() ? "salveaza" : "nu salveaza")
                                                    : "in gestiune")
             + "|" + f->codAlternativReperEB->text();
@@ -36,12 +37,12 @@ TEST_F(NirProdusTest, CodeBarCodeAlternativeCodeAndNameFindTheProduct)
     const int g2 = gestiune(QStringLiteral("G2"), QStringLiteral("Magazin"));
     const int b = produs(QStringLiteral("B1"), QStringLiteral("Produs B"), g2, QStringLiteral("7.5"), 0,
                          {{"codbare", "5940000000017"}, {"idcotatva", idTva9}});
-    company.exec(QStringLiteral("INSERT INTO nomenclatorcodalternativ (idreper, codalternativ) VALUES (%1, 'ALT-7')").arg(b));
+    company.exec(
+        QStringLiteral("INSERT INTO nomenclatorcodalternativ (idreper, codalternativ) VALUES (%1, 'ALT-7')").arg(b));
     pregatesteNir(QStringLiteral("1"), QStringLiteral("0"));
     const QString a = QString::number(idProdusA);
     const QString pb = QString::number(b);
-    struct Caz
-    {
+    struct Caz {
         const char *cod;
         QString asteptat;
     } cazuri[] = {
@@ -100,6 +101,41 @@ TEST_F(NirProdusTest, PickerFillsTheLineFromTheChosenProduct)
     EXPECT_EQ(gestiuneOferita, idGestiune);
     EXPECT_EQ(mod, 1);
     EXPECT_TEXT(linie(), QString::number(c) + "|C3|Produs C|BUC|20,0000|fara|19|salveaza|");
+}
+
+TEST_F(NirProdusTest, PriceUpdateOnAddAndTheLineThatWillNotEnterStock)
+{
+    testsupport::ScriptedDialogs dialogs;
+    pregatesteNir(QStringLiteral("1"), QStringLiteral("0"));
+    // A1 is in the warehouse: "Actualizeaza pret in nomenclator" is offered.
+    f->codEB->setText(QStringLiteral("A1"));
+    f->cautaProdusDupaCod();
+    ASSERT_TRUE(f->actualizeazaPretCB->isVisibleTo(f));
+    f->actualizeazaPretCB->setChecked(true);
+    dialogs.expect(QStringLiteral("Pretul produsului a fost actualizat in nomenclator!"));
+    nirtest::adaugaLinie(f,
+                         {.cantFurniz = QStringLiteral("1"),
+                          .cantRecep = QStringLiteral("1"),
+                          .pretFurniz = QStringLiteral("5"),
+                          .pretRecep = QStringLiteral("11,90"),
+                          .cuTva = true});
+    dialogs.verify();
+    EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(pret), faratva, codvaluta FROM gest_nom WHERE idreper = %1")
+                         .arg(idProdusA)),
+                "11.9|0|RON");
+    EXPECT_FALSE(f->actualizeazaPretCB->isVisibleTo(f));
+
+    // A typed product left out of the catalogue will not enter stock: red on silver.
+    nirtest::adaugaLinie(f,
+                         {.denumire = QStringLiteral("Ceai"),
+                          .cantFurniz = QStringLiteral("1"),
+                          .cantRecep = QStringLiteral("1"),
+                          .pretFurniz = QStringLiteral("1"),
+                          .pretRecep = QStringLiteral("2"),
+                          .salveaza = false});
+    ASSERT_EQ(f->numarLinii(), 2);
+    EXPECT_EQ(f->ListView1->item(1)->foreground(1).color(), QColor(Qt::red));
+    EXPECT_EQ(f->ListView1->item(0)->foreground(1).color(), QColor(Qt::black));
 }
 
 } // namespace

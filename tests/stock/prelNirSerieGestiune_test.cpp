@@ -17,8 +17,7 @@
 
 namespace {
 
-class NirSerieGestiuneTest : public NirTest
-{
+class NirSerieGestiuneTest : public NirTest {
 protected:
     void SetUp() override
     {
@@ -26,8 +25,11 @@ protected:
         idGestiune2 = gestiune(QStringLiteral("G2"), QStringLiteral("Magazin"));
         idSerieLegata = company
                             .insertRow(QStringLiteral("seriedoc"),
-                                       {{"tipfactura", "NIR"}, {"anul", QDate::currentDate().year()},
-                                        {"radacinaserie", "MG"}, {"nrajuns", 5}, {"ordine", 2}},
+                                       {{"tipfactura", "NIR"},
+                                        {"anul", QDate::currentDate().year()},
+                                        {"radacinaserie", "MG"},
+                                        {"nrajuns", 5},
+                                        {"ordine", 2}},
                                        "idseriedoc")
                             .toInt();
         company.exec(QStringLiteral("INSERT INTO seriedocgestiune (idseriedoc, idgestiune) VALUES (%1, %2)")
@@ -72,9 +74,10 @@ TEST_F(NirSerieGestiuneTest, OtherWarehouseForABoundSeriesIsRefusedWhenOption33I
     f->dataEB->setText(azi);
     f->dataEBExit();
     alegeSeria(idSerieLegata);
-    dialogs.expect(QStringLiteral("Atentie! Corelati corect gestiunea cu seria de NIR.\nO serie de NIR poate fi doar la o "
-                                  "singura gestiune.\n\nAlegeti o serie de NIR corespunzatoare gestiunii selectate."),
-                   platform::ui::Ok, QStringLiteral("Atentionare"));
+    dialogs.expect(
+        QStringLiteral("Atentie! Corelati corect gestiunea cu seria de NIR.\nO serie de NIR poate fi doar la o "
+                       "singura gestiune.\n\nAlegeti o serie de NIR corespunzatoare gestiunii selectate."),
+        platform::ui::Ok, QStringLiteral("Atentionare"));
     alegeGestiunea(idGestiune);
     dialogs.verify();
     EXPECT_TEXT(f->seriaDBLCB->currentText() + "|" + f->numarLL->text(), "|");
@@ -94,8 +97,11 @@ TEST_F(NirSerieGestiuneTest, WarehouseChangedWithLinesEmptiesThemOnlyWhenAgreed)
 {
     testsupport::ScriptedDialogs dialogs;
     pregatesteNir(QStringLiteral("50"), QStringLiteral("9,50"));
-    adaugaLinie({.cod = QStringLiteral("A1"), .cantFurniz = QStringLiteral("10"), .cantRecep = QStringLiteral("10"),
-                 .pretFurniz = QStringLiteral("5"), .pretRecep = QStringLiteral("8")});
+    adaugaLinie({.cod = QStringLiteral("A1"),
+                 .cantFurniz = QStringLiteral("10"),
+                 .cantRecep = QStringLiteral("10"),
+                 .pretFurniz = QStringLiteral("5"),
+                 .pretRecep = QStringLiteral("8")});
     ASSERT_EQ(f->numarLinii(), 1);
     const QString intrebare = QStringLiteral("Aveti produse incarcate in NIR, si doriti sa schimbati gestiunea.");
     dialogs.answerNo(intrebare);
