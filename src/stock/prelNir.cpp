@@ -80,9 +80,18 @@ void TprelNirFM::conecteazaHandlere()
     connect(gestDBLCB, &QComboBox::activated, this, [this] { gestDBLCBCloseUp(); });
     onKeyPress(descrDocLivEB, [this](QChar &tasta) { descrDocLivEBKeyPress(tasta); });
     onKeyPress(denEB, [this](QChar &tasta) {
-        if (!verificaAntetNir())
+        if (!verificaAntetNir()) {
             tasta = QChar();
+            return;
+        }
+        // Ctrl+F: the picker with an empty search.
+        if (tasta == QChar(6)) {
+            tasta = QChar();
+            alegereDinDenumire = true;
+            alegeMaterBBClick();
+        }
     });
+    connect(alegeMaterBB, &QPushButton::clicked, this, [this] { alegeMaterBBClick(); });
     for (QLineEdit *e : {valfaratvaEB, tvaEB, totalEB})
         onExit(e, [this] { completeazaTotalDocumentLivrare(); });
     onExit(codEB, [this] { cautaProdusDupaCod(); });
@@ -139,7 +148,8 @@ void TprelNirFM::citesteSetariFereastra()
     optiune42 = u->citesteSetare(42);
     optiune28 = citesteSetareCamp(28, QStringLiteral("valoarecurenta"));
     validareStoc = p->optiune2 != 0;
-    nrZecimalePret = p->optiune1 > 0 ? p->optiune1 : 2;
+    const int zecimale = citesteSetareCamp(1, QStringLiteral("valoarecurenta"));
+    nrZecimalePret = zecimale > 0 ? zecimale : (p->optiune1 > 0 ? p->optiune1 : 2);
 }
 
 void TprelNirFM::deschideListe()
@@ -402,11 +412,12 @@ void TprelNirFM::gestDBLCBExit()
 void TprelNirFM::gestDBLCBCloseUp()
 {
     if (gestDBLCB->keyValue() != gestiuneAnterioara && numarLinii() > 0) {
-        if (platform::ui::ask({QString(),
-                               QStringLiteral("Aveti produse incarcate in NIR, si doriti sa schimbati gestiunea. \n\nAceasta "
-                                              "actiune va goli toata lista de produse.               \n\nContinuati sa "
-                                              "schimbati gestiunea?"),
-                               platform::ui::Icon::Question, platform::ui::Yes | platform::ui::No, platform::ui::No})
+        if (platform::ui::ask(
+                {QString(),
+                 QStringLiteral("Aveti produse incarcate in NIR, si doriti sa schimbati gestiunea. \n\nAceasta "
+                                "actiune va goli toata lista de produse.               \n\nContinuati sa "
+                                "schimbati gestiunea?"),
+                 platform::ui::Icon::Question, platform::ui::Yes | platform::ui::No, platform::ui::No})
             != platform::ui::Yes) {
             gestDBLCB->setKeyValue(gestiuneAnterioara);
             return;
@@ -416,9 +427,10 @@ void TprelNirFM::gestDBLCBCloseUp()
     }
     gestiuneAnterioara = gestDBLCB->keyValue();
     if (!serieLaGestiune(this)) {
-        mesajAtentie(QStringLiteral("Atentie! Corelati corect gestiunea cu seria de NIR.\nO serie de NIR poate fi doar la o "
-                                    "singura gestiune.\n\nAlegeti o serie de NIR corespunzatoare gestiunii selectate."),
-                     QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
+        mesajAtentie(
+            QStringLiteral("Atentie! Corelati corect gestiunea cu seria de NIR.\nO serie de NIR poate fi doar la o "
+                           "singura gestiune.\n\nAlegeti o serie de NIR corespunzatoare gestiunii selectate."),
+            QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
         golesteSeria(this);
     }
 }
@@ -427,8 +439,9 @@ void TprelNirFM::descrDocLivEBKeyPress(QChar &tasta)
 {
     QString text;
     if (!serieLaGestiune(this))
-        text = QStringLiteral("Atentie! Nu ati corelat corect gestiunea cu seria de NIR.\nO serie de NIR poate fi doar la o "
-                              "singura gestiune.\n\nAlegeti o serie de NIR corespunzatoare gestiunii selectate.");
+        text = QStringLiteral(
+            "Atentie! Nu ati corelat corect gestiunea cu seria de NIR.\nO serie de NIR poate fi doar la o "
+            "singura gestiune.\n\nAlegeti o serie de NIR corespunzatoare gestiunii selectate.");
     else if (seriaDBLCB->currentText().trimmed().isEmpty())
         text = QStringLiteral("Atentie! Alegeti seria de NIR");
     if (text.isEmpty())

@@ -256,8 +256,14 @@ public:
     void renumeroteazaPozitii();
     void incarcaPozitieInCampuri(int rand);
     void calculeazaValoareFurnizor();
+    void coloreazaLinie(int rand);
+    QString textTotalDocument() const;
+    // The reception prices into the warehouse's catalogue rows.
+    void actualizeazaPretNomenclatorProdusCurent();
+    void actualizeazaPreturiNomenclatorPozitii();
     void calculeazaAdaos();
     // Product look-up
+    void alegeMaterBBClick();
     void cautaProdusDupaCod();
     void denEBExit();
     void cautaProdusDupaDenumire();

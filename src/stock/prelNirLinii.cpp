@@ -5,12 +5,16 @@
 
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
+#include "catalog/alegeMaterial.h"
 #include "common/utility.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 
 #include <QCheckBox>
+#include <QColor>
+#include <QFont>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +108,8 @@ void TprelNirFM::adaugProdBBClick()
         ListView1->addItem(QString(), QStringList());
         completeazaPozitieInLista(rand, rand);
     }
+    if (actualizeazaPretCB->isVisibleTo(this) && actualizeazaPretCB->isChecked())
+        actualizeazaPretNomenclatorProdusCurent();
     golesteCampuriProdus();
     actualizeazaTotaluri();
     if (principalFM()->optiune45 != 0)
@@ -182,6 +188,88 @@ void TprelNirFM::completeazaPozitieInLista(int rand, int pozitie)
     seteazaTextLinie(rand, colTransportTotal, copie(transportTotalEB));
     seteazaTextLinie(rand, colDinNirVechi, QString());
     seteazaTextLinie(rand, colCodAlternativ, copie(codAlternativReperEB));
+    coloreazaLinie(rand);
+}
+
+// A line that will not enter stock (no catalogue product, not to be saved
+// into it) on silver in red; a line taken over from an earlier note in italics.
+void TprelNirFM::coloreazaLinie(int rand)
+{
+    QTreeWidgetItem *item = ListView1->item(rand);
+    if (!item)
+        return;
+    const bool inAfaraStocului
+        = textLinie(rand, colSalveaza) != QLatin1String("X") && textLinie(rand, colIdReper).trimmed().isEmpty();
+    QFont font = ListView1->font();
+    font.setItalic(textLinie(rand, colDinNirVechi) == QLatin1String("X"));
+    for (int c = 0; c < ListView1->columnCount(); ++c) {
+        item->setBackground(c, inAfaraStocului ? QColor(Qt::lightGray) : QColor(Qt::white));
+        item->setForeground(c, inAfaraStocului ? QColor(Qt::red) : QColor(Qt::black));
+        item->setFont(c, font);
+    }
+}
+
+namespace {
+
+// Writes the sale price of a product in a warehouse's catalogue row.
+void actualizeazaPretGestiune(double pret, int faraTva, const QString &codValuta, int idReper, int idGestiune,
+                              bool cuMesaj)
+{
+    try {
+        platform::Query q(principalFM()->facturareDB);
+        q.setSql(QStringLiteral("UPDATE gest_nom SET pret = CAST(:ppret AS numeric), faratva = :pfaratva, codvaluta = "
+                                ":pcodvaluta WHERE idreper = :pidreper AND idgestiune = :pidgestiune"));
+        q.setParam(QStringLiteral("ppret"), QString::number(pret, 'g', 15));
+        q.setParam(QStringLiteral("pfaratva"), faraTva);
+        q.setParam(QStringLiteral("pcodvaluta"), codValuta);
+        q.setParam(QStringLiteral("pidreper"), idReper);
+        q.setParam(QStringLiteral("pidgestiune"), idGestiune);
+        q.exec();
+        if (cuMesaj)
+            platform::ui::message(QStringLiteral("Pretul produsului a fost actualizat in nomenclator!"));
+    } catch (const platform::DbError &e) {
+        platform::ui::ask({QString(), QStringLiteral("A aparut o eroare la actualizarea pretului.\r\n") + e.message(),
+                           platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
+    }
+}
+
+} // namespace
+
+void TprelNirFM::actualizeazaPretNomenclatorProdusCurent()
+{
+    if (idreperEB->text().trimmed().isEmpty())
+        return;
+    separatoriFirma();
+    const QString moneda = verificaNirInValuta() ? codValuta() : QStringLiteral("RON");
+    actualizeazaPretGestiune(utilityFM()->textInNumar(pret2EB->text()), cuTvaRB->isChecked() ? 0 : 1, moneda,
+                             idreperEB->text().trimmed().toInt(), gestDBLCB->keyValue().toInt(), true);
+}
+
+void TprelNirFM::actualizeazaPreturiNomenclatorPozitii()
+{
+    separatoriFirma();
+    const QString moneda = verificaNirInValuta() ? codValuta() : QStringLiteral("RON");
+    for (int i = 0; i < numarLinii(); ++i) {
+        const QString idReper = textLinie(i, colIdReper).trimmed();
+        if (idReper.isEmpty())
+            continue;
+        const int faraTva = textLinie(i, colCuFaraTva).trimmed().toInt();
+        const double pret
+            = utilityFM()->textInNumar(textLinie(i, faraTva != 0 ? colPretRecepFaraTva : colPretRecepCuTva));
+        actualizeazaPretGestiune(pret, faraTva, moneda, idReper.toInt(), gestDBLCB->keyValue().toInt(), false);
+    }
+    platform::ui::message(
+        QStringLiteral("Preturile produselor existente au fost actualizate in nomenclator la gestiunea "
+                       "selectata!"));
+}
+
+QString TprelNirFM::textTotalDocument() const
+{
+    if (!optiune36)
+        return QString();
+    return QStringLiteral("\r\nTOTAL ") + tipDocLivDBLCB->currentText() + QStringLiteral(" : Fara TVA = ")
+        + valfaratvaEB->text() + QStringLiteral(" / TVA = ") + tvaEB->text() + QStringLiteral("  / Total = ")
+        + totalEB->text() + QStringLiteral("  ") + monedaDBLCB->keyValue() + QStringLiteral("\r\n");
 }
 
 // ------------------------------------------------------------------ totals
@@ -360,6 +448,30 @@ void TprelNirFM::arataStareCatalog(bool inGestiune, bool bifeazaSalvarea)
         salveazaProdusCB->setChecked(false);
     else if (bifeazaSalvarea)
         salveazaProdusCB->setChecked(true);
+}
+
+// The product picker, on the note's warehouse, also offering the products of
+// other warehouses that this one does not hold yet.
+void TprelNirFM::alegeMaterBBClick()
+{
+    if (!verificaAntetNir())
+        return;
+    golesteCampuriProdus();
+    TalegeMaterialFM *picker = alegeMaterialFM();
+    picker->idGestiuneInitiala = gestDBLCB->keyValue().toInt();
+    picker->modAlegere = 1;
+    platform::ui::showModal(picker);
+    const bool ales = !picker->denumireReper.trimmed().isEmpty();
+    if (ales) {
+        completeazaProdus(QString::number(picker->idReper), picker->codReper.trimmed(), picker->denumireReper,
+                          picker->umReper, picker->pret, picker->codValuta, QString::number(picker->faraTva),
+                          picker->idCotaTva, picker->idGestiune);
+        if (pretValutaFEB->isVisibleTo(this))
+            pretValutaFEB->setFocus();
+        else
+            cant1EB->setFocus();
+    }
+    arataStareCatalog(ales && existaProdusInGestiuneCurenta(idreperEB->text()), true);
 }
 
 void TprelNirFM::cautaProdusDupaCod()

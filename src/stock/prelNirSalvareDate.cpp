@@ -134,15 +134,8 @@ DateNir colecteazaDateNir(TprelNirFM &f)
     bool areObservatii = false;
     for (const QString &l : obs.split(QLatin1Char('\n')))
         areObservatii = areObservatii || !l.trimmed().isEmpty();
-    if (areObservatii || f.optiune36) {
-        QString total;
-        if (f.optiune36)
-            total = QStringLiteral("\r\nTOTAL ") + f.tipDocLivDBLCB->currentText() + QStringLiteral(" : Fara TVA = ")
-                + f.valfaratvaEB->text() + QStringLiteral(" / TVA = ") + f.tvaEB->text()
-                + QStringLiteral("  / Total = ") + f.totalEB->text() + QStringLiteral("  ") + moneda
-                + QStringLiteral("\r\n");
-        date.observatii = QString(total + obs);
-    }
+    if (areObservatii || f.optiune36)
+        date.observatii = QString(f.textTotalDocument() + obs);
 
     // Supplier document.
     date.tipDocument = f.tipDocLivDBLCB->keyValue();
@@ -325,6 +318,14 @@ void TprelNirFM::salveazaBBClick()
     try {
         if (!valideazaNir())
             return;
+    } catch (const std::exception &e) {
+        mesaj(mesajGeneral + textEroare(e), titluGeneral);
+        return;
+    }
+    // Before the transaction and not undone by a later failure.
+    try {
+        if (actualizeazaPreturiImportCB->isVisibleTo(this) && actualizeazaPreturiImportCB->isChecked())
+            actualizeazaPreturiNomenclatorPozitii();
     } catch (const std::exception &e) {
         mesaj(mesajGeneral + textEroare(e), titluGeneral);
         return;

@@ -55,6 +55,8 @@ TEST_F(NirValutaTest, CurrencyPricesConvertAtTheDocumentRate)
         company.exec(QStringLiteral("DELETE FROM cursvalutar"));
         testsupport::ScriptedDialogs dialogs;
         principalFM()->optiune1 = c.optiune1;
+        company.exec(
+            QStringLiteral("UPDATE setaridiverse SET valoarecurenta = %1 WHERE idsetaridiverse = 1").arg(c.optiune1));
         principalFM()->optiune134 = c.optiune134;
         pregatesteNir(QStringLiteral("1"), QStringLiteral("0"));
         alegeEuro(QString::fromLatin1(c.curs));

@@ -50,6 +50,7 @@ void nirtest::pregatesteNir(TprelNirFM *f, const QString &data, int idGestiune, 
     f->dataEB->setText(data);
     f->dataEBExit();
     f->gestDBLCB->setKeyValue(QString::number(idGestiune));
+    f->gestDBLCBCloseUp();
     f->cifFurnizEB->setText(cifFurnizor);
     f->cifFurnizEBExit();
     f->nrDocLivEB->setText(nrDocument);
