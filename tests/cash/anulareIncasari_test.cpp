@@ -181,10 +181,17 @@ TEST_F(AnulareTest, ASupplierPaymentIsDeletedFromEveryInvoiceItPaid)
     w->dataFactLL->setText(azi);
     w->monedaLL->setText(QStringLiteral("RON"));
     w->show();
-    w->modPlataDBLCB->setKeyValue(QStringLiteral("3"));
     w->infoModPlataEB->setText(QStringLiteral("OP7"));
     w->dataPlataEB->setText(azi);
     w->valPlatitaEB->setText(QStringLiteral("400"));
+    {
+        // Without a method nothing is written and the operator is told why.
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Nu ati selectat modalitatea de incasare!"));
+        w->salveazaBBClick();
+    }
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM plati")), "0");
+    w->modPlataDBLCB->setKeyValue(QStringLiteral("3"));
     w->salveazaBBClick();
     EXPECT_EQ(w->listaPlatiFacturaQ->recordCount(), 1);
     {
