@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +87,9 @@ TchiVechiFM::TchiVechiFM(QWidget *parent)
     DBGrid1 = new platform::ui::DbGrid(this);
     DBGrid1->setDataset(chiVechiQ);
     BitBtn4 = new QPushButton(QStringLiteral("Genereaza lista chitante in fisier"), this);
+    BitBtn1 = new QPushButton(this);
+    BitBtn1->setToolTip(QStringLiteral("Exporta lista in fisier EXCEL"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     vizualizBB = new QPushButton(QStringLiteral("Vizualizare / Listare Chitanta"), this);
     printeazaInSerieBB = new QPushButton(QStringLiteral("Printeaza In Serie Toate Chitantele"), this);
     iesireBB = new QPushButton(QStringLiteral("IESIRE"), this);
@@ -118,15 +123,20 @@ TchiVechiFM::TchiVechiFM(QWidget *parent)
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
 
-    auto *filtre = new QGridLayout;
+    auto *grupPerioada = new QGroupBox(QStringLiteral(" Afiseaza chitantele emise in perioada "), this);
+    auto *filtre = new QGridLayout(grupPerioada);
     interfata::adaugaRand(filtre, 0, QStringLiteral("De la data"), delaEB);
     interfata::adaugaRand(filtre, 0, QStringLiteral("Pana la data"), panalaEB, 2);
     interfata::adaugaRand(filtre, 1, QStringLiteral("La beneficiar"), beneficiarEB);
     interfata::adaugaRand(filtre, 1, QStringLiteral("Generat de user"), usernameEB, 2);
     interfata::adaugaRand(filtre, 2, QStringLiteral("Agent"), agentEB);
     filtre->addWidget(afiseazaBB, 2, 3);
-    interfata::adaugaRand(filtre, 3, QStringLiteral("Cauta dupa Numar Chitanta"), nrChitantaEB);
-    filtre->addWidget(okBB, 3, 2);
+    auto *grupNumar = new QGroupBox(QStringLiteral("  Cauta dupa Numar Chitanta"), grupPerioada);
+    auto *numar = new QHBoxLayout(grupNumar);
+    numar->addWidget(nrChitantaEB);
+    numar->addWidget(okBB);
+    filtre->addWidget(grupNumar, 3, 0, 1, 3);
+    filtre->addWidget(BitBtn1, 0, 4);
     filtre->addWidget(tiparesteDateSuplimentareCB, 4, 0, 1, 2);
     filtre->addWidget(faraStampilaCB, 4, 2, 1, 2);
     auto *jos = new QHBoxLayout;
@@ -135,7 +145,7 @@ TchiVechiFM::TchiVechiFM(QWidget *parent)
     jos->addStretch(1);
     jos->addWidget(iesireBB);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filtre);
+    layout->addWidget(grupPerioada);
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(panelReprezinta);
     layout->addLayout(jos);
@@ -164,6 +174,7 @@ TchiVechiFM::TchiVechiFM(QWidget *parent)
     connect(vizualizBB, &QPushButton::clicked, this, [this] { vizualizBBClick(); });
     connect(printeazaInSerieBB, &QPushButton::clicked, this, [this] { printeazaInSerieBBClick(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { close(); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { vizualizBBClick(); });
     connect(chiVechiQ, &platform::Query::moved, this, [this] { chiVechiDSDataChange(); });
@@ -557,4 +568,22 @@ void TchiVechiFM::BitBtn4Click()
     if (!beneficiarEB->text().trimmed().isEmpty())
         subtitlu += QStringLiteral(" firma ") + beneficiarEB->text().trimmed();
     office::exportaGridInExcel(DBGrid1, QStringLiteral("Lista CHTANTE INCASATE"), subtitlu);
+}
+
+void TchiVechiFM::BitBtn1Click()
+{
+    if (nrChitantaEB->text().trimmed().isEmpty()) {
+        QString subtitlu;
+        if (!beneficiarEB->text().trimmed().isEmpty())
+            subtitlu += QStringLiteral(" Beneficiar ") + beneficiarEB->text().trimmed();
+        if (!usernameEB->text().trimmed().isEmpty())
+            subtitlu += QStringLiteral(" User ") + usernameEB->text().trimmed();
+        office::exportaGridInExcel(DBGrid1,
+                                   QStringLiteral("Lista CHITANTE") + QStringLiteral(" in perioada ") + delaEB->text()
+                                       + QStringLiteral(" - ") + panalaEB->text(),
+                                   subtitlu);
+        return;
+    }
+    office::exportaGridInExcel(DBGrid1, QStringLiteral("Lista CHITANTE"),
+                               QStringLiteral("Numar Chitanta ") + nrChitantaEB->text().trimmed());
 }

@@ -42,6 +42,7 @@ public:
     QCheckBox *faraStampilaCB = nullptr;
     platform::ui::DbGrid *DBGrid1 = nullptr;
     QPushButton *BitBtn4 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
     QPushButton *vizualizBB = nullptr;
     QPushButton *printeazaInSerieBB = nullptr;
     QPushButton *iesireBB = nullptr;
@@ -71,6 +72,7 @@ public:
     void vizualizBBClick();
     void printeazaInSerieBBClick();
     void BitBtn4Click();
+    void BitBtn1Click();
     void chiVechiDSDataChange();
 
 protected:

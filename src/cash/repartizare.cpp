@@ -29,6 +29,26 @@ long long sute(double v)
 
 } // namespace
 
+const Texte &texteIncasare()
+{
+    static const Texte t{QStringLiteral("Incasare factura "), QStringLiteral("Incasare multipla"),
+                         QStringLiteral("Atentie!\r\n\r\nSuma incasata este MAI MARE decat totalul de incasat la facturile "
+                                        "selectate.\r\nDoriti repartizarea sumei incasate suplimentar la ultima factura "
+                                        "bifata ?\rDA - suma incasata la ultima factura va fi mai mare decat valoarea "
+                                        "facturii\r\nNU - suma nu va fi repartizata, corectati valoarea incasata")};
+    return t;
+}
+
+const Texte &textePlata()
+{
+    static const Texte t{QStringLiteral("Plata factura "), QStringLiteral("Plata multipla "),
+                         QStringLiteral("Atentie!\r\n\r\nSuma achitata este MAI MARE decat totalul de achitat la facturile "
+                                        "selectate.\r\nDoriti repartizarea sumei achitate suplimentar la ultima factura "
+                                        "bifata ?\rDA - suma achitata la ultima factura va fi mai mare decat valoarea "
+                                        "facturii\r\nNU - suma nu va fi repartizata, corectati valoarea platita")};
+    return t;
+}
+
 bool bifat(platform::ui::ListView *lista, int rand)
 {
     return lista->item(rand)->checkState(0) == Qt::Checked;
@@ -60,7 +80,7 @@ double calculeazaSumaBifate(platform::ui::ListView *lista)
     return suma;
 }
 
-QString compuneTextReprezentand(platform::ui::ListView *lista)
+QString compuneTextReprezentand(platform::ui::ListView *lista, const Texte &texte)
 {
     QStringList cuData;
     QStringList numere;
@@ -72,13 +92,13 @@ QString compuneTextReprezentand(platform::ui::ListView *lista)
     }
     if (cuData.isEmpty())
         return QString();
-    const QString text = QStringLiteral("Incasare factura ") + cuData.join(QStringLiteral("; "));
+    const QString text = texte.inceput + cuData.join(QStringLiteral("; "));
     if (text.trimmed().size() < 250)
         return text;
-    const QString scurt = QStringLiteral("Incasare factura ") + numere.join(QStringLiteral("; "));
+    const QString scurt = texte.inceput + numere.join(QStringLiteral("; "));
     if (scurt.trimmed().size() < 250)
         return scurt;
-    return QStringLiteral("Incasare multipla");
+    return texte.multipla;
 }
 
 namespace {
@@ -113,14 +133,9 @@ int imparte(platform::ui::ListView *lista, double &ramas, const std::function<bo
     return ultimul;
 }
 
-void intreabaSurplus(platform::ui::ListView *lista, double ramas, int ultimul)
+void intreabaSurplus(platform::ui::ListView *lista, double ramas, int ultimul, const Texte &texte)
 {
-    if (sute(ramas) <= 0)
-        return;
-    if (!intreaba(QStringLiteral("Atentie!\r\n\r\nSuma incasata este MAI MARE decat totalul de incasat la facturile "
-                                 "selectate.\r\nDoriti repartizarea sumei incasate suplimentar la ultima factura bifata ?"
-                                 "\rDA - suma incasata la ultima factura va fi mai mare decat valoarea facturii\r\nNU - "
-                                 "suma nu va fi repartizata, corectati valoarea incasata")))
+    if (sute(ramas) <= 0 || !intreaba(texte.surplus))
         return;
     if (ultimul >= 0)
         lista->setText(ultimul, SeAchita, formateazaSuma(valoare(lista, ultimul, SeAchita) + ramas));
@@ -128,22 +143,22 @@ void intreabaSurplus(platform::ui::ListView *lista, double ramas, int ultimul)
 
 } // namespace
 
-void repartizeazaLaFacturileBifate(platform::ui::ListView *lista, double suma)
+void repartizeazaLaFacturileBifate(platform::ui::ListView *lista, double suma, const Texte &texte)
 {
     double ramas = suma;
     const int ultimul = imparte(lista, ramas, [](int) { return true; }, false);
-    intreabaSurplus(lista, ramas, ultimul);
+    intreabaSurplus(lista, ramas, ultimul, texte);
     coloreazaRanduri(lista);
 }
 
-void repartizeazaInOrdineaAfisarii(platform::ui::ListView *lista, double suma, const QString &moneda)
+void repartizeazaInOrdineaAfisarii(platform::ui::ListView *lista, double suma, const QString &moneda, const Texte &texte)
 {
     for (int r = 0; r < lista->itemCount(); ++r)
         bifeaza(lista, r, false);
     double ramas = suma;
     const int ultimul = imparte(
         lista, ramas, [&](int r) { return lista->text(r, Moneda).trimmed() == moneda.trimmed(); }, true);
-    intreabaSurplus(lista, ramas, ultimul);
+    intreabaSurplus(lista, ramas, ultimul, texte);
     coloreazaRanduri(lista);
 }
 

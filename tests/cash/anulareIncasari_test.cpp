@@ -6,6 +6,8 @@
 #include "cash/chiVechi.h"
 #include "cash/incasare.h"
 #include "cash/preiaPlata.h"
+#include "cash/preiaPlataMultipla.h"
+#include "cash/repartizare.h"
 #include "cash/salvareChitanta.h"
 #include "platform/ui/widgets.h"
 
@@ -21,6 +23,18 @@ namespace {
 class AnulareTest : public IncasariTest
 {
 protected:
+    // A received invoice of the supplier with its total.
+    int facturaPrimita(int furnizor, const QString &numar, const QString &total, int zileInUrma = 0)
+    {
+        const int id = company.insertRow(QStringLiteral("factura"),
+                                         {{"idfirma", furnizor}, {"nrfactura", numar}, {"tipdoc", "FI"}, {"codvaluta", "RON"},
+                                          {"datafactura", QDate::currentDate().addDays(-zileInUrma).toString(Qt::ISODate)},
+                                          {"ajunsa", "9"}},
+                                         "idfactura").toInt();
+        company.insertRow(QStringLiteral("totaluri"), {{"idfactura", id}, {"total", total}, {"codvaluta", "RON"}});
+        return id;
+    }
+
     // A receipt over the invoices, saved as the receipt windows save it.
     RezultatChitanta chitanta(const QVector<DateChitanta::Aplicare> &aplicari, double valoare)
     {
@@ -167,10 +181,17 @@ TEST_F(AnulareTest, ASupplierPaymentIsDeletedFromEveryInvoiceItPaid)
     w->dataFactLL->setText(azi);
     w->monedaLL->setText(QStringLiteral("RON"));
     w->show();
-    w->modPlataDBLCB->setKeyValue(QStringLiteral("3"));
     w->infoModPlataEB->setText(QStringLiteral("OP7"));
     w->dataPlataEB->setText(azi);
     w->valPlatitaEB->setText(QStringLiteral("400"));
+    {
+        // Without a method nothing is written and the operator is told why.
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Nu ati selectat modalitatea de incasare!"));
+        w->salveazaBBClick();
+    }
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM plati")), "0");
+    w->modPlataDBLCB->setKeyValue(QStringLiteral("3"));
     w->salveazaBBClick();
     EXPECT_EQ(w->listaPlatiFacturaQ->recordCount(), 1);
     {
@@ -191,6 +212,49 @@ TEST_F(AnulareTest, ASupplierPaymentIsDeletedFromEveryInvoiceItPaid)
     utilityFM()->incarcaFacturiPrimiteNeachitate(&lista, furnizor, false);
     EXPECT_TEXT(lista.text(0, 4), "1000,00");
     EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM plati")), "0");
+}
+
+TEST_F(AnulareTest, APaymentOverSeveralReceivedInvoicesIsTakenBackFromAllOfThem)
+{
+    const int furnizor = company.insertRow(QStringLiteral("firma"), {{"denfirma", "FURNIZOR SRL"}, {"codfiscal", "RO5"}},
+                                           "idfirma").toInt();
+    const int f1 = facturaPrimita(furnizor, QStringLiteral("F1"), QStringLiteral("1000"), 2);
+    facturaPrimita(furnizor, QStringLiteral("F2"), QStringLiteral("300"), 1);
+    TpreiaPlataMultiplaFM *m = preiaPlataMultiplaFM();
+    m->modDeschidere = 1;
+    m->idFirma = furnizor;
+    m->codValuta = QStringLiteral("RON");
+    m->show();
+    m->modPlataDBLCB->setKeyValue(QStringLiteral("3"));
+    m->infoModPlataEB->setText(QStringLiteral("OP9"));
+    m->dataPlataEB->setText(azi);
+    platform::ui::ListView *l = m->listaFacturiNeplatiteLV;
+    ASSERT_EQ(l->itemCount(), 2);
+    repartizare::bifeaza(l, 0, true);
+    repartizare::bifeaza(l, 1, true);
+    EXPECT_TEXT(m->reprezEB->text(), QStringLiteral("Plata factura F1/%1; F2/%2").arg(l->text(0, 2), l->text(1, 2)));
+    m->valPlatitaEB->setText(QStringLiteral("1.500"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerYes(QStringLiteral("Doriti sa luati o plata mai mare ?"));
+        m->salveazaBBClick();
+    }
+    EXPECT_TEXT(randuri(QStringLiteral("SELECT p.idoperatiune, p.valoareplata::numeric(9,2)::text, "
+                                       "fp.valoareplatafp::numeric(9,2)::text FROM plati p JOIN factura_plati fp "
+                                       "USING (idplata) ORDER BY fp.idfactura")),
+                "2|1500.00|1000.00;2|1500.00|300.00");
+    EXPECT_EQ(l->itemCount(), 0); // both paid in full
+
+    // Deleted from the first invoice's window: gone from both.
+    TpreiaPlataFM *w = preiaPlataFM();
+    w->idFactura = f1;
+    w->idFirma = furnizor;
+    w->show();
+    ASSERT_EQ(w->listaPlatiFacturaQ->recordCount(), 1);
+    w->Stergeincasarea1Click();
+    utilityFM()->incarcaFacturiPrimiteNeachitate(l, furnizor, false);
+    ASSERT_EQ(l->itemCount(), 2);
+    EXPECT_TEXT(l->text(0, 4) + QLatin1Char(';') + l->text(1, 4), "1000,00;300,00");
 }
 
 } // namespace
