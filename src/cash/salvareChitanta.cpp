@@ -32,12 +32,7 @@ auto pas(Pas p, F &&f)
 bool esteConflictTranzactie(const std::exception &e)
 {
     const auto *db = dynamic_cast<const platform::DbError *>(&e);
-    if (!db)
-        return false;
-    const QString m = db->message();
-    return m.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)
-        || m.contains(QLatin1String("could not serialize"), Qt::CaseInsensitive) || m.contains(QLatin1String("40P01"))
-        || m.contains(QLatin1String("40001"));
+    return db && db->canRetry();
 }
 
 RezultatChitanta SalvareChitanta::salveaza(platform::Database &db, const DateChitanta &date)

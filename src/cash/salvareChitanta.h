@@ -64,7 +64,7 @@ class EroareSalvareChitanta : public platform::DbError
 public:
     enum class Pas { Numar, Document, Legatura, Plata, Blanco };
     EroareSalvareChitanta(Pas pas, const platform::DbError &e)
-        : platform::DbError(e.message(), e.sql())
+        : platform::DbError(e.message(), e.sql(), e.sqlState())
         , pas(pas)
     {
     }

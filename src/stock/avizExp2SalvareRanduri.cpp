@@ -4,7 +4,6 @@
 #include "stock/avizExp2Salvare.h"
 
 #include "common/utility.h"
-#include "platform/db/conflict.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -69,7 +68,7 @@ QString textEroare(const std::exception &e)
 {
     EroareSalvareAviz eroare(titlu, mesaj, textEroare(cauza));
     if (const auto *db = dynamic_cast<const platform::DbError *>(&cauza))
-        eroare.conflict = platform::isTransactionConflict(*db);
+        eroare.conflict = db->canRetry();
     if (const auto *s = dynamic_cast<const EroareSalvareAviz *>(&cauza))
         eroare.conflict = s->conflict;
     throw eroare;
@@ -149,7 +148,7 @@ RezultatSalvareAviz SalvareAviz::salveaza(platform::Database &db, const DateAviz
             if (!e.conflict || incercare >= 3)
                 throw;
         } catch (const platform::DbError &e) {
-            if (!platform::isTransactionConflict(e) || incercare >= 3)
+            if (!e.canRetry() || incercare >= 3)
                 throw;
         }
     }
