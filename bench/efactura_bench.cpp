@@ -9,6 +9,7 @@
 #include "parolaBench.h"
 #include "app/principal.h"
 #include "common/utility.h"
+#include "invoicing/efacturaExport.h"
 #include "invoicing/factServVechi.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -116,10 +117,13 @@ void genereazaDate()
                        "'Factura', idfirma, datadoc, 'RON', 1, '9', 'bench' FROM doc"),
         QStringLiteral("SELECT setval('factura_idfactura_seq', %1)").arg(facturi),
         QStringLiteral("INSERT INTO doc_factura (iddoc, idfactura) SELECT iddoc, iddoc FROM doc"),
+        // Per line: the net value, its coefficient's net value, and the VAT of
+        // each rounded once, as the invoice's VAT computation does.
         QStringLiteral("INSERT INTO facturatotaluritva (idfactura, cotatva, totalfaratva, totaltva) "
-                       "SELECT iddoc, cotatva, s, ROUND(s * cotatva / 100, 2) FROM (SELECT iddoc, cotatva, "
-                       "SUM(valfaratva + COALESCE(ROUND(pretfaratva * cantitate * coeficient / 100, 2), 0)) s "
-                       "FROM repereaviz GROUP BY iddoc, cotatva) x"),
+                       "SELECT iddoc, cotatva, SUM(valfaratva + c), "
+                       "SUM(ROUND(valfaratva * cotatva / 100, 2) + ROUND(c * cotatva / 100, 2)) FROM (SELECT iddoc, "
+                       "cotatva, valfaratva, COALESCE(ROUND(valfaratva * coeficient / 100, 2), 0) c "
+                       "FROM repereaviz) x GROUP BY iddoc, cotatva"),
         QStringLiteral("INSERT INTO totaluri (idfactura, v5, v6, total, codvaluta) SELECT idfactura, "
                        "SUM(totalfaratva), SUM(totaltva), SUM(totalfaratva + totaltva), 'RON' "
                        "FROM facturatotaluritva GROUP BY idfactura"),
@@ -203,7 +207,8 @@ void BM_ExportEFacturaLista(benchmark::State &state)
 }
 
 // The export of one invoice alone (file, log row, queue row), row after row
-// through the same list, without the command's closing refresh of the list.
+// through the same list, within one run, without the command's closing
+// refresh of the list.
 void BM_ExportEFacturaFactura(benchmark::State &state)
 {
     conecteaza();
@@ -213,6 +218,7 @@ void BM_ExportEFacturaFactura(benchmark::State &state)
         return;
     }
     w->parcurgereSerie = true;
+    efactura::SesiuneExport sesiune; // the constants of the run, as a series command reads them
     int r = 0;
     for (auto _ : state) {
         w->fsVechiQ->setRecNo(r++ % facturi);
