@@ -106,9 +106,10 @@ void genereazaDate()
             .arg(facturi),
         QStringLiteral("SELECT setval('doc_iddoc_seq', %1)").arg(facturi),
         QStringLiteral("INSERT INTO repereaviz (iddoc, pozfact, denprodus, cantitate, um, pretfaratva, valfaratva, "
-                       "faratva, cotatva, nrzecimalepu, coeficient) SELECT i, p, 'Produs ' || p || ' pentru factura ' "
-                       "|| i, p, CASE WHEN p % 2 = 0 THEN 'KG' ELSE 'BUC' END, 10 + (i * p) % 90, p * (10 + (i * p) % "
-                       "90), 1, CASE WHEN p % 2 = 0 THEN 9 ELSE 19 END, 2, CASE WHEN p = 3 THEN -10 END "
+                       "faratva, cotatva, nrzecimalepu, coeficient, cotatvacoef) SELECT i, p, 'Produs ' || p || ' pentru "
+                       "factura ' || i, p, CASE WHEN p % 2 = 0 THEN 'KG' ELSE 'BUC' END, 10 + (i * p) % 90, p * (10 + "
+                       "(i * p) % 90), 1, CASE WHEN p % 2 = 0 THEN 9 ELSE 19 END, 2, CASE WHEN p = 3 THEN -10 END, "
+                       "CASE WHEN p = 3 THEN 19 END "
                        "FROM generate_series(1, %1) i CROSS JOIN generate_series(1, %2) p")
             .arg(facturi)
             .arg(liniiPeFactura),
@@ -203,6 +204,8 @@ void BM_ExportEFacturaLista(benchmark::State &state)
     }
     platform::ui::setDialogService(nullptr);
     state.counters["anaf_efactura"] = scalar(QStringLiteral("SELECT count(*) FROM anaf_efactura")).toDouble();
+    if (exportate > 0 && state.counters["anaf_efactura"] < exportate)
+        state.SkipWithError("not every invoice was queued: the export refused some");
     state.counters["facturi_pe_secunda"] = benchmark::Counter(exportate, benchmark::Counter::kIsRate);
 }
 
