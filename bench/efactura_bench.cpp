@@ -9,6 +9,7 @@
 #include "parolaBench.h"
 #include "app/principal.h"
 #include "common/utility.h"
+#include "invoicing/efacturaExport.h"
 #include "invoicing/factServVechi.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -105,9 +106,10 @@ void genereazaDate()
             .arg(facturi),
         QStringLiteral("SELECT setval('doc_iddoc_seq', %1)").arg(facturi),
         QStringLiteral("INSERT INTO repereaviz (iddoc, pozfact, denprodus, cantitate, um, pretfaratva, valfaratva, "
-                       "faratva, cotatva, nrzecimalepu, coeficient) SELECT i, p, 'Produs ' || p || ' pentru factura ' "
-                       "|| i, p, CASE WHEN p % 2 = 0 THEN 'KG' ELSE 'BUC' END, 10 + (i * p) % 90, p * (10 + (i * p) % "
-                       "90), 1, CASE WHEN p % 2 = 0 THEN 9 ELSE 19 END, 2, CASE WHEN p = 3 THEN -10 END "
+                       "faratva, cotatva, nrzecimalepu, coeficient, cotatvacoef) SELECT i, p, 'Produs ' || p || ' pentru "
+                       "factura ' || i, p, CASE WHEN p % 2 = 0 THEN 'KG' ELSE 'BUC' END, 10 + (i * p) % 90, p * (10 + "
+                       "(i * p) % 90), 1, CASE WHEN p % 2 = 0 THEN 9 ELSE 19 END, 2, CASE WHEN p = 3 THEN -10 END, "
+                       "CASE WHEN p = 3 THEN 19 END "
                        "FROM generate_series(1, %1) i CROSS JOIN generate_series(1, %2) p")
             .arg(facturi)
             .arg(liniiPeFactura),
@@ -116,10 +118,13 @@ void genereazaDate()
                        "'Factura', idfirma, datadoc, 'RON', 1, '9', 'bench' FROM doc"),
         QStringLiteral("SELECT setval('factura_idfactura_seq', %1)").arg(facturi),
         QStringLiteral("INSERT INTO doc_factura (iddoc, idfactura) SELECT iddoc, iddoc FROM doc"),
+        // Per line: the net value, its coefficient's net value, and the VAT of
+        // each rounded once, as the invoice's VAT computation does.
         QStringLiteral("INSERT INTO facturatotaluritva (idfactura, cotatva, totalfaratva, totaltva) "
-                       "SELECT iddoc, cotatva, s, ROUND(s * cotatva / 100, 2) FROM (SELECT iddoc, cotatva, "
-                       "SUM(valfaratva + COALESCE(ROUND(pretfaratva * cantitate * coeficient / 100, 2), 0)) s "
-                       "FROM repereaviz GROUP BY iddoc, cotatva) x"),
+                       "SELECT iddoc, cotatva, SUM(valfaratva + c), "
+                       "SUM(ROUND(valfaratva * cotatva / 100, 2) + ROUND(c * cotatva / 100, 2)) FROM (SELECT iddoc, "
+                       "cotatva, valfaratva, COALESCE(ROUND(valfaratva * coeficient / 100, 2), 0) c "
+                       "FROM repereaviz) x GROUP BY iddoc, cotatva"),
         QStringLiteral("INSERT INTO totaluri (idfactura, v5, v6, total, codvaluta) SELECT idfactura, "
                        "SUM(totalfaratva), SUM(totaltva), SUM(totalfaratva + totaltva), 'RON' "
                        "FROM facturatotaluritva GROUP BY idfactura"),
@@ -199,11 +204,14 @@ void BM_ExportEFacturaLista(benchmark::State &state)
     }
     platform::ui::setDialogService(nullptr);
     state.counters["anaf_efactura"] = scalar(QStringLiteral("SELECT count(*) FROM anaf_efactura")).toDouble();
+    if (exportate > 0 && state.counters["anaf_efactura"] < exportate)
+        state.SkipWithError("not every invoice was queued: the export refused some");
     state.counters["facturi_pe_secunda"] = benchmark::Counter(exportate, benchmark::Counter::kIsRate);
 }
 
 // The export of one invoice alone (file, log row, queue row), row after row
-// through the same list, without the command's closing refresh of the list.
+// through the same list, within one run, without the command's closing
+// refresh of the list.
 void BM_ExportEFacturaFactura(benchmark::State &state)
 {
     conecteaza();
@@ -213,6 +221,7 @@ void BM_ExportEFacturaFactura(benchmark::State &state)
         return;
     }
     w->parcurgereSerie = true;
+    efactura::SesiuneExport sesiune; // the constants of the run, as a series command reads them
     int r = 0;
     for (auto _ : state) {
         w->fsVechiQ->setRecNo(r++ % facturi);

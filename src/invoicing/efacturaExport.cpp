@@ -2,6 +2,7 @@
 
 #include "app/principal.h"
 #include "common/utility.h"
+#include "invoicing/calculTva.h"
 #include "invoicing/efacturaUbl.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -11,8 +12,10 @@
 #include <QDateTime>
 #include <QDomDocument>
 #include <QFile>
-#include <QTextStream>
+#include <QHash>
+#include <QRegularExpression>
 
+#include <memory>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -45,163 +48,251 @@ QString textExact(const platform::Query &q, const QString &camp)
     return q.field(camp).asExactText();
 }
 
-// The lines of the invoice's document, or of the invoice when its document
-// has none, with the net values the document shows.
-const char *const kSqlLinii =
-    "SELECT 1 AS arelinie, x.*, "
-    "ROUND(ROUND(x.pretnet, 2) * x.cantitate * x.coeficient / 100, 2) AS valoarediscountfaratva, "
-    "ROUND(ROUND(x.pretnet, 2) * x.cantitate * ABS(x.coeficient) / 100, 2) AS pretdiscountfaratva "
-    "FROM (SELECT r.pozfact, n.cod AS codprodus, r.denprodus, COALESCE(r.cantitate, 0) AS cantitate, r.um, "
-    "COALESCE(u.xml_unitcode, '') AS xml_unitcode, COALESCE(r.cotatva, 0) AS cotatva, "
-    "COALESCE(r.coeficient, 0) AS coeficient, TRIM(COALESCE(ct.codtaric, '')) AS codtaric, "
-    "CASE WHEN r.faratva = 1 THEN r.pretfaratva "
-    "ELSE ROUND(r.pretfaratva / (1 + COALESCE(r.cotatva, 0) / 100), COALESCE(r.nrzecimalepu, 2)) END AS pretnet, "
-    "CASE WHEN r.faratva = 1 THEN r.valfaratva "
-    "ELSE ROUND(r.valfaratva / (1 + COALESCE(r.cotatva, 0) / 100), 2) END AS valnet "
-    "FROM repereaviz r "
-    "LEFT JOIN nomenclator n ON n.idreper = r.idreper "
-    "LEFT JOIN coduritaric ct ON ct.idcodtaric = n.idcodtaric "
-    "LEFT JOIN um u ON u.um = r.um "
-    "WHERE r.iddoc = :piddoc OR (r.idfactura = :pidfactura "
-    "AND NOT EXISTS (SELECT 1 FROM repereaviz r2 WHERE r2.iddoc = :piddoc))) x";
-
-QString caleFisier(const RandFactura &r, const QString &dosar, bool retur)
+// Hundredths of an exact decimal text of the server.
+qint64 baniText(const QString &text)
 {
-    return dosar + QStringLiteral("/UBI_invoice_") + codFirma() + QLatin1Char('_')
-           + utilityFM()->curataNumeFisier(r.nrFactura) + (retur ? QStringLiteral("_RETUR") : QString())
-           // The buyer's code is the partner's text: it is cleaned like the
-           // number, so that a slash in it cannot lead the file elsewhere.
-           + QLatin1Char('_') + utilityFM()->curataNumeFisier(r.codFiscal) + QStringLiteral(".xml");
+    return calcultva::bani(text.trimmed().toDouble());
 }
 
-// The written file read back as lines joined with CR LF, the last one too.
-QString citesteFisierScris(const QString &cale)
+// Upper case without diacritics, blanks folded.
+QString simplu(const QString &text)
 {
-    QFile f(cale);
-    if (!f.open(QIODevice::ReadOnly))
-        eroareFisier(QStringLiteral("Cannot read ") + cale + QStringLiteral(": ") + f.errorString());
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    QString text;
-    QString rand;
-    while (in.readLineInto(&rand))
-        text += rand + QStringLiteral("\r\n");
-    return text;
+    QString t = text.normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(t.size());
+    for (const QChar c : t)
+        if (c.category() != QChar::Mark_NonSpacing)
+            r += c;
+    return r.toUpper().simplified();
 }
 
-void scrieLog(const RandFactura &r, const QString &cale, const QString &text)
+// The constants of one export run.
+struct Constante
+{
+    bool citit = false;
+    QString codFirma;
+    QString dosar;
+    QString ip;
+    QString calculator;
+    QString utilizator;
+    bool emitentNeplatitor = false;
+    // The template, parsed once; each invoice fills a copy.
+    bool areSablon = false;
+    QString eroareSablon;
+    QDomDocument sablon;
+    bool furnizorCuTva = false;
+    QString eroareFurnizor;
+    // Payment method -> (code, description); a method whose code has several
+    // descriptions keeps the default.
+    QHash<int, QPair<QString, QString>> coduriPlata;
+    // County code or simplified name -> county code.
+    QHash<QString, QString> judete;
+};
+
+Constante *g_sesiune = nullptr;
+
+void citesteJudete(Constante &c)
 {
     platform::Query q(bd());
-    q.setSql(QStringLiteral("INSERT INTO logedixml (idfactura, tipdoc, numefisier, fisier, ip, computername, username) "
-                            "VALUES (:pidfactura, :ptipdoc, :pnumefisier, :pfisier, :pip, :pcomputername, :pusername)"));
-    q.setParam(QStringLiteral("pidfactura"), r.idFactura);
-    q.setParam(QStringLiteral("ptipdoc"), r.tipDoc);
-    q.setParam(QStringLiteral("pnumefisier"), cale);
-    q.setParam(QStringLiteral("pfisier"), text.size() > kLungimeMaximaFisier ? textNul() : QVariant(text));
-    q.setParam(QStringLiteral("pip"), utilityFM()->citesteAdresaIpLocala());
-    q.setParam(QStringLiteral("pcomputername"), cale);
-    q.setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
-    try {
-        q.exec();
-    } catch (const platform::DbError &) {
-        try {
-            q.setParam(QStringLiteral("pfisier"), textNul());
-            q.exec();
-        } catch (const platform::DbError &e) {
-            avertizare(QStringLiteral("Eroare salvare in log!\r\n") + e.message());
-        }
+    q.setSql(QStringLiteral("SELECT codjudet, denjudet FROM judet"));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const QString cod = q.field(QStringLiteral("codjudet")).asString().trimmed().toUpper();
+        c.judete.insert(cod, cod);
+        c.judete.insert(simplu(q.field(QStringLiteral("denjudet")).asString()), cod);
     }
+    c.judete.insert(QStringLiteral("MUNICIPIUL BUCURESTI"), QStringLiteral("B"));
+    c.judete.insert(QStringLiteral("MUN. BUCURESTI"), QStringLiteral("B"));
+    c.judete.insert(QStringLiteral("BUCURESTI"), QStringLiteral("B"));
 }
 
-void scrieInCoada(const RandFactura &r, const DateUbl &date, const QString &cale, const QString &text)
+QString judetDin(const Constante &c, const QString &text)
 {
-    QString cif = date.codFiscal;
-    cif.remove(QLatin1Char(' '));
-    const QString marime = QString::number(text.size());
-    try {
-        // Older unprocessed rows of the number are retired by the same
-        // statement that queues the new one, which the retire does not see.
-        platform::Query q(bd());
-        q.setSql(QStringLiteral(
-            "WITH retrase AS (UPDATE anaf_efactura SET executionstatus = '-1' "
-            "WHERE nr_factura = :pnr_factura AND executionstatus IS NULL) "
-            "INSERT INTO anaf_efactura (iddoc, idfactura, nr_factura, data_factura, cif_beneficiar, den_beneficiar, "
-            "filename, file_content, ip, computername, username) VALUES (:piddoc, :pidfactura, :pnr_factura, "
-            ":pdata_factura, :pcif_beneficiar, :pden_beneficiar, :pfilename, :pfile_content, :pip, :pcomputername, "
-            ":pusername)"));
-        q.setParam(QStringLiteral("piddoc"), r.idDoc);
-        q.setParam(QStringLiteral("pidfactura"), r.idFactura);
-        q.setParam(QStringLiteral("pnr_factura"), r.nrFactura);
-        q.setParam(QStringLiteral("pdata_factura"), r.dataFactura.toString(QStringLiteral("yyyy-MM-dd")));
-        q.setParam(QStringLiteral("pcif_beneficiar"), cif);
-        q.setParam(QStringLiteral("pden_beneficiar"), date.denFirma);
-        q.setParam(QStringLiteral("pfilename"), cale);
-        q.setParam(QStringLiteral("pip"), utilityFM()->citesteAdresaIpLocala());
-        q.setParam(QStringLiteral("pcomputername"), principalFM()->numeCalculator());
-        q.setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
-        if (text.size() > kLungimeMaximaFisier) {
-            q.setParam(QStringLiteral("pfile_content"), textNul());
-            avertizare(QStringLiteral("Factura cu numarul ") + r.nrFactura
-                       + QStringLiteral(" nu a putut fi exportata pentru trimitere automata catre ANAF!\r\n\r\n"
-                                        "Fisierul XML a fost generat. Acesta trebuie incarcat pe site-ul ANAF manual!")
-                       + QStringLiteral("\r\n\r\nMarimea fisierului este ") + marime);
+    QString t = simplu(text);
+    if (t.startsWith(QLatin1String("RO-")))
+        t = t.mid(3);
+    for (const char *prefix : {"JUDETUL ", "JUD. ", "JUD "})
+        if (t.startsWith(QLatin1String(prefix)))
+            t = t.mid(int(qstrlen(prefix))).trimmed();
+    return c.judete.value(t);
+}
+
+QString sector(const QString &localitate, const QString &adresa)
+{
+    static const QRegularExpression re(QStringLiteral("\\bSECT(?:OR(?:UL)?)?\\s*\\.?\\s*([1-6])\\b"));
+    for (const QString &t : {localitate, adresa}) {
+        const QRegularExpressionMatch m = re.match(simplu(t));
+        if (m.hasMatch())
+            return QStringLiteral("SECTOR") + m.captured(1);
+    }
+    return QString();
+}
+
+// The seller's block of the template, checked and normalised once: the
+// county as its code, a Bucharest locality as its sector, and a tax scheme
+// without identifier named as the issuer's tax registration.
+void pregatesteFurnizor(Constante &c)
+{
+    QDomElement party = c.sablon.documentElement()
+                            .firstChildElement(QStringLiteral("cac:AccountingSupplierParty"))
+                            .firstChildElement(QStringLiteral("cac:Party"));
+    if (party.isNull())
+        return;
+    auto text = [](QDomElement e, const QString &t) {
+        while (e.hasChildNodes())
+            e.removeChild(e.firstChild());
+        e.appendChild(e.ownerDocument().createTextNode(t));
+    };
+    QDomElement adresa = party.firstChildElement(QStringLiteral("cac:PostalAddress"));
+    const QString tara = adresa.firstChildElement(QStringLiteral("cac:Country"))
+                             .firstChildElement(QStringLiteral("cbc:IdentificationCode"))
+                             .text()
+                             .trimmed();
+    QDomElement strada = adresa.firstChildElement(QStringLiteral("cbc:StreetName"));
+    QDomElement oras = adresa.firstChildElement(QStringLiteral("cbc:CityName"));
+    QDomElement subdiviziune = adresa.firstChildElement(QStringLiteral("cbc:CountrySubentity"));
+    const QString numeFurnizor =
+        party.firstChildElement(QStringLiteral("cac:PartyLegalEntity")).firstChildElement(QStringLiteral("cbc:RegistrationName")).text();
+    QStringList probleme;
+    if (strada.text().trimmed().isEmpty())
+        probleme << QStringLiteral("lipseste adresa (strada)");
+    if (tara == QLatin1String("RO") && !subdiviziune.isNull()) {
+        const QString judet = judetDin(c, subdiviziune.text());
+        if (judet.isEmpty()) {
+            probleme << QStringLiteral("judetul \"") + subdiviziune.text() + QStringLiteral("\" nu este un cod de judet");
         } else {
-            q.setParam(QStringLiteral("pfile_content"), text);
+            text(subdiviziune, QStringLiteral("RO-") + judet);
+            if (judet == QLatin1String("B")) {
+                const QString s = sector(oras.text(), strada.text());
+                if (s.isEmpty())
+                    probleme << QStringLiteral("localitatea din Bucuresti nu numeste sectorul (SECTOR1 ... SECTOR6)");
+                else if (!oras.isNull())
+                    text(oras, s);
+            }
         }
-        try {
-            q.exec();
-        } catch (const platform::DbError &prima) {
-            q.setParam(QStringLiteral("pfile_content"), textNul());
-            q.exec();
-            avertizare(QStringLiteral("Factura cu numarul ") + r.nrFactura
-                       + QStringLiteral(" nu a putut fi exportata pentru trimitere catre ANAF!\r\n\r\n"
-                                        "Fisierul XML a fost generat. Acesta trebuie incarcat pe site-ul ANAF manual!")
-                       + QStringLiteral("\r\n\r\nMarimea fisierului este ") + marime + QStringLiteral("\r\n\r\n")
-                       + prima.message());
-        }
-    } catch (const platform::DbError &e) {
-        avertizare(QStringLiteral("Eroare salvare in ANAF_EFACTURA!\r\n") + e.message());
     }
+    for (QDomElement pts = party.firstChildElement(QStringLiteral("cac:PartyTaxScheme")); !pts.isNull();
+         pts = pts.nextSiblingElement(QStringLiteral("cac:PartyTaxScheme"))) {
+        QDomElement schema = pts.firstChildElement(QStringLiteral("cac:TaxScheme"));
+        QDomElement id = schema.firstChildElement(QStringLiteral("cbc:ID"));
+        if (id.isNull()) {
+            id = c.sablon.createElement(QStringLiteral("cbc:ID"));
+            id.appendChild(c.sablon.createTextNode(QStringLiteral("TVA")));
+            schema.appendChild(id);
+        } else if (id.text() == QLatin1String("VAT")) {
+            c.furnizorCuTva = true;
+        }
+    }
+    if (!probleme.isEmpty())
+        c.eroareFurnizor = QStringLiteral("Emitentul ") + numeFurnizor + QStringLiteral(": ")
+                           + probleme.join(QStringLiteral("; ")) + QStringLiteral(" (datele e-Factura ale firmei).");
 }
 
-// The log row and the queue row of a file of ordinary size in one statement:
-// false, with nothing written, when it fails, and the caller then writes them
-// one by one with their own fall-backs.
-bool scrieLogSiCoada(const RandFactura &r, const DateUbl &date, const QString &cale, const QString &text)
+void citesteConstante(Constante &c)
 {
-    QString cif = date.codFiscal;
-    cif.remove(QLatin1Char(' '));
+    if (c.citit)
+        return;
+    c.citit = true;
+    c.codFirma = codFirma();
+    c.ip = utilityFM()->citesteAdresaIpLocala();
+    c.calculator = principalFM()->numeCalculator();
+    c.utilizator = principalFM()->numeUtilizator;
+
     platform::Query q(bd());
     q.setSql(QStringLiteral(
-        "WITH jurnal AS (INSERT INTO logedixml (idfactura, tipdoc, numefisier, fisier, ip, computername, username) "
-        "VALUES (:pidfactura, :ptipdoc, :pfilename, :pfile_content, :pip, :pfilename, :pusername)), "
-        "retrase AS (UPDATE anaf_efactura SET executionstatus = '-1' "
-        "WHERE nr_factura = :pnr_factura AND executionstatus IS NULL) "
-        "INSERT INTO anaf_efactura (iddoc, idfactura, nr_factura, data_factura, cif_beneficiar, den_beneficiar, "
-        "filename, file_content, ip, computername, username) VALUES (:piddoc, :pidfactura, :pnr_factura, "
-        ":pdata_factura, :pcif_beneficiar, :pden_beneficiar, :pfilename, :pfile_content, :pip, :pcomputername, "
-        ":pusername)"));
-    q.setParam(QStringLiteral("pidfactura"), r.idFactura);
-    q.setParam(QStringLiteral("ptipdoc"), r.tipDoc);
-    q.setParam(QStringLiteral("piddoc"), r.idDoc);
-    q.setParam(QStringLiteral("pnr_factura"), r.nrFactura);
-    q.setParam(QStringLiteral("pdata_factura"), r.dataFactura.toString(QStringLiteral("yyyy-MM-dd")));
-    q.setParam(QStringLiteral("pcif_beneficiar"), cif);
-    q.setParam(QStringLiteral("pden_beneficiar"), date.denFirma);
-    q.setParam(QStringLiteral("pfilename"), cale);
-    q.setParam(QStringLiteral("pfile_content"), text);
-    q.setParam(QStringLiteral("pip"), utilityFM()->citesteAdresaIpLocala());
-    q.setParam(QStringLiteral("pcomputername"), principalFM()->numeCalculator());
-    q.setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
-    try {
-        q.exec();
-        return true;
-    } catch (const platform::DbError &) {
-        return false;
+        "SELECT (SELECT valoaresetareedi FROM edisetari WHERE idsetareedi = 4) AS dosar, "
+        "(SELECT valoarecurenta FROM setaridiverse WHERE idsetaridiverse = 4) AS neplatitor"));
+    q.open();
+    c.dosar = q.field(QStringLiteral("dosar")).asString();
+    c.emitentNeplatitor = q.field(QStringLiteral("neplatitor")).asInteger() == 1;
+
+    q.setSql(QStringLiteral(
+        "SELECT x.codmodplata, x.paymentmeanscode, "
+        "(SELECT MIN(p.paymentmeanscodedescription) FROM xml_paymentmeanscode p "
+        "WHERE p.paymentmeanscode = x.paymentmeanscode) AS descriere, "
+        "(SELECT COUNT(DISTINCT COALESCE(p.paymentmeanscodedescription, '')) FROM xml_paymentmeanscode p "
+        "WHERE p.paymentmeanscode = x.paymentmeanscode) AS descrieri "
+        "FROM xml_paymentmeanscode_modplata x ORDER BY x.codmodplata, x.id"));
+    q.open();
+    QSet<int> vazute;
+    for (q.first(); !q.eof(); q.next()) {
+        const int mod = q.field(QStringLiteral("codmodplata")).asInteger();
+        if (vazute.contains(mod))
+            continue;
+        vazute.insert(mod);
+        // The first association of the method; a code with several
+        // descriptions makes the look-up fail, as a single look-up does.
+        if (q.field(QStringLiteral("descrieri")).asInteger() <= 1)
+            c.coduriPlata.insert(mod, {q.field(QStringLiteral("paymentmeanscode")).asString(),
+                                       q.field(QStringLiteral("descriere")).asString()});
+    }
+    citesteJudete(c);
+
+    const QString sablon = QStringLiteral("UBI_Invoice_") + c.codFirma + QStringLiteral(".xml");
+    QFile fs(sablon);
+    if (!fs.open(QIODevice::ReadOnly)) {
+        c.eroareSablon = QStringLiteral("Cannot open ") + sablon + QStringLiteral(": ") + fs.errorString();
+        return;
+    }
+    QString eroare;
+    if (!c.sablon.setContent(fs.readAll(), &eroare)) {
+        c.eroareSablon = QStringLiteral("Cannot read ") + sablon + QStringLiteral(": ") + eroare;
+        return;
+    }
+    c.areSablon = true;
+    pregatesteFurnizor(c);
+}
+
+// The constants of the current run, or of a run of one invoice.
+class Context
+{
+public:
+    Context()
+    {
+        if (!g_sesiune) {
+            m_propriu = std::make_unique<Constante>();
+            m_c = m_propriu.get();
+        } else {
+            m_c = g_sesiune;
+        }
+        citesteConstante(*m_c);
+    }
+    Constante &operator*() { return *m_c; }
+    Constante *operator->() { return m_c; }
+
+private:
+    std::unique_ptr<Constante> m_propriu;
+    Constante *m_c = nullptr;
+};
+
+} // namespace
+
+SesiuneExport::SesiuneExport()
+{
+    if (!g_sesiune) {
+        g_sesiune = new Constante;
+        m_proprie = true;
     }
 }
 
-} // namespace
+SesiuneExport::~SesiuneExport()
+{
+    if (m_proprie) {
+        delete g_sesiune;
+        g_sesiune = nullptr;
+    }
+}
+
+QString codJudetNormalizat(const QString &judet)
+{
+    Context c;
+    return judetDin(*c, judet);
+}
+
+QString sectorBucuresti(const QString &localitate, const QString &adresa)
+{
+    return sector(localitate, adresa);
+}
 
 RandFactura RandFactura::dinLista(const platform::Query &q)
 {
@@ -284,6 +375,29 @@ bool areLiniiStorno(int idDoc, int idFactura)
 
 namespace {
 
+// The lines of the invoice's document, or of the invoice when its document
+// has none, with what the document shows of them and the invoice each
+// reversal line reverses.
+const char *const kSqlLinii =
+    "SELECT 1 AS arelinie, r.pozfact, n.cod AS codprodus, r.denprodus, COALESCE(r.cantitate, 0) AS cantitate, "
+    "COALESCE(u.xml_unitcode, '') AS xml_unitcode, COALESCE(r.cotatva, 0) AS cotatva, "
+    "COALESCE(r.coeficient, 0) AS coeficient, r.cotatvacoef, COALESCE(r.taxareinversa, 0) AS taxareinversa, "
+    "COALESCE(r.faratva, 0) AS faratva, COALESCE(r.idtiptva, 0) AS idtiptvalinie, COALESCE(r.pretfaratva, 0) AS pret, "
+    "TRIM(COALESCE(ct.codtaric, '')) AS codtaric, "
+    "CASE WHEN r.faratva = 1 THEN r.pretfaratva "
+    "ELSE ROUND(r.pretfaratva / (1 + COALESCE(r.cotatva, 0) / 100), GREATEST(COALESCE(r.nrzecimalepu, 2), 2)) "
+    "END AS pretnet, "
+    "fs.nrfactura AS nrstorno, fs.datafactura AS datastorno "
+    "FROM repereaviz r "
+    "LEFT JOIN nomenclator n ON n.idreper = r.idreper "
+    "LEFT JOIN coduritaric ct ON ct.idcodtaric = n.idcodtaric "
+    "LEFT JOIN um u ON u.um = r.um "
+    "LEFT JOIN repereaviz rs ON rs.idreperaviz = r.idreperavizstorno "
+    "LEFT JOIN doc_factura dfs ON dfs.iddoc = rs.iddoc AND rs.idfactura IS NULL "
+    "LEFT JOIN factura fs ON fs.idfactura = COALESCE(rs.idfactura, dfs.idfactura) "
+    "WHERE r.iddoc = :piddoc OR (r.idfactura = :pidfactura "
+    "AND NOT EXISTS (SELECT 1 FROM repereaviz r2 WHERE r2.iddoc = :piddoc))";
+
 // The size up to which a long text is read with the rest of the invoice; a
 // longer one is read in pieces, as every long text is.
 int marimeBucata()
@@ -292,12 +406,79 @@ int marimeBucata()
     return marime < 50 ? 150 : marime;
 }
 
-// Everything of the invoice that one row can give (buyer, bank account, the
-// issuer's VAT status, the e-invoice folder, the short long-texts, the return
-// mark, the number of rates, the accepted-invoice count, the payment code and
-// the totals per rate), with the invoice lines joined to it: one statement,
-// because an export of a whole list reads it for every invoice.
-DateUbl citesteDate(const RandFactura &r, bool *retur, QString *dosar, bool *acceptata)
+QString caleFisier(const Constante &c, const RandFactura &r, bool retur)
+{
+    return c.dosar + QStringLiteral("/UBI_invoice_") + c.codFirma + QLatin1Char('_')
+           + utilityFM()->curataNumeFisier(r.nrFactura) + (retur ? QStringLiteral("_RETUR") : QString())
+           // The buyer's code is the partner's text: it is cleaned like the
+           // number, so that a slash in it cannot lead the file elsewhere.
+           + QLatin1Char('_') + utilityFM()->curataNumeFisier(r.codFiscal) + QStringLiteral(".xml");
+}
+
+// The buyer as the rules want it: county code, Bucharest sector, the VAT
+// number only when there is one, a person without code under the code of
+// thirteen zeros. Gives what is missing or too long, empty when nothing.
+QString completeazaCumparator(const Constante &c, DateUbl &f, const QString &codFiscal, const QString &judet)
+{
+    QStringList probleme;
+    auto lungime = [&](const QString &camp, const QString &text, int maxim) {
+        if (text.size() > maxim)
+            probleme << camp + QStringLiteral(" are ") + QString::number(text.size())
+                            + QStringLiteral(" caractere, cel mult ") + QString::number(maxim) + QStringLiteral(" sunt permise");
+    };
+    f.codTara = f.codTara.trimmed().toUpper();
+    if (f.codTara.isEmpty())
+        f.codTara = QStringLiteral("RO");
+    f.denFirma = f.denFirma.trimmed();
+    f.adrFirma = f.adrFirma.trimmed();
+    f.localitatea = f.localitatea.trimmed();
+    if (f.denFirma.isEmpty())
+        probleme << QStringLiteral("lipseste denumirea");
+    lungime(QStringLiteral("denumirea"), f.denFirma, 200);
+    if (f.adrFirma.isEmpty())
+        probleme << QStringLiteral("lipseste adresa (strada)");
+    lungime(QStringLiteral("adresa"), f.adrFirma, 150);
+    if (f.codTara == QLatin1String("RO")) {
+        f.codJudet = judetDin(c, judet);
+        if (f.codJudet.isEmpty() && simplu(f.localitatea).contains(QLatin1String("BUCURESTI")))
+            f.codJudet = QStringLiteral("B");
+        if (judet.trimmed().isEmpty() && f.codJudet.isEmpty())
+            probleme << QStringLiteral("lipseste judetul");
+        else if (f.codJudet.isEmpty())
+            probleme << QStringLiteral("judetul \"") + judet.trimmed() + QStringLiteral("\" nu este un judet cunoscut");
+        if (f.codJudet == QLatin1String("B")) {
+            const QString s = sector(f.localitatea, f.adrFirma);
+            if (s.isEmpty())
+                probleme << QStringLiteral("localitatea din Bucuresti nu numeste sectorul (SECTOR1 ... SECTOR6)");
+            else
+                f.localitatea = s;
+        }
+    } else {
+        f.codJudet = judet.trimmed();
+    }
+    lungime(QStringLiteral("localitatea"), f.localitatea, 50);
+
+    QString cod = codFiscal;
+    cod.remove(QLatin1Char(' '));
+    cod = cod.toUpper();
+    f.idLegal = cod.isEmpty() && f.codTara == QLatin1String("RO") ? QStringLiteral("0000000000000") : cod;
+    f.idTva.clear();
+    const bool prefixTara = cod.size() > 2 && cod.at(0).isLetter() && cod.at(1).isLetter();
+    if (f.codTara == QLatin1String("RO")) {
+        if (cod.startsWith(QLatin1String("RO")))
+            f.idTva = cod;
+    } else if (calcultva::taraUE(f.codTara) && !cod.isEmpty()) {
+        // A number of another member state is a VAT number, with its
+        // country's prefix (Greece writes EL).
+        f.idTva = prefixTara ? cod : (f.codTara == QLatin1String("GR") ? QStringLiteral("EL") : f.codTara) + cod;
+    }
+    if (probleme.isEmpty())
+        return QString();
+    return QStringLiteral("Cumparatorul ") + (f.denFirma.isEmpty() ? cod : f.denFirma) + QStringLiteral(": ")
+           + probleme.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+DateUbl citesteDate(Constante &c, const RandFactura &r, bool *retur, bool *acceptata, QString *eroare)
 {
     DateUbl f;
     f.nrFactura = r.nrFactura;
@@ -305,46 +486,31 @@ DateUbl citesteDate(const RandFactura &r, bool *retur, QString *dosar, bool *acc
     f.dataScadenta = r.dataScadenta;
     f.tvaLaIncasare = r.tvaLaIncasare;
     f.codValuta = r.codValuta;
-    f.v5 = r.v5;
-    f.v6 = r.v6;
-    f.total = r.total;
 
     platform::Query q(bd());
     q.setSql(QStringLiteral("SELECT h.*, l.* FROM (") + QStringLiteral(
         "SELECT f.denfirma, f.codfiscal, f.adrfirma, f.localitatea, f.codjudet, f.codtara, e.nrcont, b.denbanca, "
-        "(SELECT valoarecurenta FROM setaridiverse WHERE idsetaridiverse = 4) AS neplatitor, "
-        "(SELECT valoaresetareedi FROM edisetari WHERE idsetareedi = 4) AS dosar, "
+        "fa.codmodplata, COALESCE(fa.idtiptva, 0) AS idtiptva, "
         "CASE WHEN LENGTH(fa.altedate) <= :pmarime THEN fa.altedate END AS altedate, "
         "COALESCE(LENGTH(fa.altedate), 0) AS laltedate, "
         "CASE WHEN LENGTH(fa.obs) <= :pmarime THEN fa.obs END AS obs, COALESCE(LENGTH(fa.obs), 0) AS lobs, "
         "CASE WHEN LENGTH(d.obsnir) <= :pmarime THEN d.obsnir END AS obsnir, "
         "COALESCE(LENGTH(d.obsnir), 0) AS lobsnir, "
-        "(SELECT COUNT(*) FROM repereaviz ra WHERE CASE WHEN :piddoc > 0 THEN ra.iddoc = :piddoc "
-        "ELSE ra.idfactura = :pidfactura END AND (COALESCE(ra.idreperavizstorno, 0) > 0 OR ra.cantitate < 0)) "
-        "AS storno, "
-        "(SELECT COUNT(DISTINCT cotatva) FROM repereaviz WHERE iddoc = :piddoc) AS nd, "
-        "(SELECT COUNT(DISTINCT cotatva) FROM repereaviz WHERE idfactura = :pidfactura) AS nf, "
         // The accepted-invoice check (esteFacturaTrimisaANAF).
         "(SELECT COUNT(*) FROM anaf_efactura WHERE nr_factura = :pnrfactura AND cif_beneficiar = :pcif_beneficiar "
         "AND data_factura LIKE :panfactura AND executionstatus = '0' AND UPPER(stare) = 'OK') AS acceptata, "
-        // The payment-means code (citesteCodModPlataUBL): the first association,
-        // unless a code of the method has several descriptions.
-        "pm.paymentmeanscode AS pmcod, "
-        "(SELECT MIN(p.paymentmeanscodedescription) FROM xml_paymentmeanscode p "
-        "WHERE p.paymentmeanscode = pm.paymentmeanscode) AS pmdescriere, "
-        "(SELECT COUNT(*) FROM xml_paymentmeanscode_modplata x WHERE x.codmodplata = fa.codmodplata AND "
-        "(SELECT COUNT(DISTINCT COALESCE(p.paymentmeanscodedescription, '')) FROM xml_paymentmeanscode p "
-        "WHERE p.paymentmeanscode = x.paymentmeanscode) > 1) AS pmambiguu, "
-        "(SELECT string_agg(cotatva || ';' || COALESCE(totalfaratva, 0) || ';' || COALESCE(totaltva, 0), '|' "
-        "ORDER BY cotatva) FROM facturatotaluritva WHERE idfactura = :pidfactura) AS cote "
+        // Paid when it was issued.
+        "(SELECT SUM(fp.valoareplatafp) FROM factura_plati fp JOIN plati p ON p.idplata = fp.idplata "
+        "WHERE fp.idfactura = :pidfactura AND p.datadocplata <= fa.datafactura) AS platit, "
+        "CASE WHEN UPPER(t.codvalutaechivalent) = 'RON' AND t.v8 IS NOT NULL THEN t.v8 "
+        "ELSE ROUND(t.v6 * COALESCE(NULLIF(fa.rataschimb, 0), 1), 2) END AS tvaron "
         "FROM (SELECT 1) AS unu "
         "LEFT JOIN firma f ON f.idfirma = :pidfirma "
         "LEFT JOIN emicontbanca e ON e.idemicontbanca = :pidemicontbanca "
         "LEFT JOIN banca b ON b.idbanca = e.idbanca "
         "LEFT JOIN factura fa ON fa.idfactura = :pidfactura "
-        "LEFT JOIN doc d ON d.iddoc = :piddoc "
-        "LEFT JOIN LATERAL (SELECT x.paymentmeanscode FROM xml_paymentmeanscode_modplata x "
-        "WHERE x.codmodplata = fa.codmodplata ORDER BY x.id LIMIT 1) pm ON true")
+        "LEFT JOIN totaluri t ON t.idfactura = :pidfactura "
+        "LEFT JOIN doc d ON d.iddoc = :piddoc")
              + QStringLiteral(") h LEFT JOIN (") + QString::fromLatin1(kSqlLinii)
              + QStringLiteral(") l ON true ORDER BY l.pozfact"));
     q.setParam(QStringLiteral("pmarime"), marimeBucata());
@@ -363,25 +529,21 @@ DateUbl citesteDate(const RandFactura &r, bool *retur, QString *dosar, bool *acc
     q.first();
     if (acceptata)
         *acceptata = principalFM()->optiune188 == 0 && q.field(QStringLiteral("acceptata")).asInteger() > 0;
-    if (!q.field(QStringLiteral("pmcod")).isNull() && q.field(QStringLiteral("pmambiguu")).asInteger() == 0) {
-        f.codPlata = q.field(QStringLiteral("pmcod")).asString();
-        f.descrierePlata = q.field(QStringLiteral("pmdescriere")).asString();
+    const auto plata = c.coduriPlata.constFind(q.field(QStringLiteral("codmodplata")).asInteger());
+    if (plata != c.coduriPlata.constEnd()) {
+        f.codPlata = plata->first;
+        f.descrierePlata = plata->second;
     }
-    const QString cote = q.field(QStringLiteral("cote")).asString();
+    f.idTipTva = q.field(QStringLiteral("idtiptva")).asInteger();
     f.denFirma = q.field(QStringLiteral("denfirma")).asString();
-    f.codFiscal = q.field(QStringLiteral("codfiscal")).asString();
     f.adrFirma = q.field(QStringLiteral("adrfirma")).asString();
     f.localitatea = q.field(QStringLiteral("localitatea")).asString();
-    f.codJudet = q.field(QStringLiteral("codjudet")).asString();
     f.codTara = q.field(QStringLiteral("codtara")).asString();
     f.nrCont = q.field(QStringLiteral("nrcont")).asString();
     f.denBanca = q.field(QStringLiteral("denbanca")).asString();
-    f.emitentNeplatitorTva = q.field(QStringLiteral("neplatitor")).asInteger() == 1;
-    f.maiMulteCote = q.field(QStringLiteral("nd")).asInteger() > 1 || q.field(QStringLiteral("nf")).asInteger() > 1;
-    if (retur)
-        *retur = q.field(QStringLiteral("storno")).asInteger() > 0;
-    if (dosar)
-        *dosar = q.field(QStringLiteral("dosar")).asString();
+    f.tvaInRon = textExact(q, QStringLiteral("tvaron"));
+    const QString problemaCumparator = completeazaCumparator(c, f, q.field(QStringLiteral("codfiscal")).asString(),
+                                                             q.field(QStringLiteral("codjudet")).asString());
 
     const QString idFactura = QString::number(r.idFactura);
     auto textLung = [&](const QString &camp, const QString &tabela, const QString &cheie, const QString &valoare) {
@@ -396,7 +558,20 @@ DateUbl citesteDate(const RandFactura &r, bool *retur, QString *dosar, bool *acc
         f.observatii =
             textLung(QStringLiteral("obsnir"), QStringLiteral("doc"), QStringLiteral("iddoc"), QString::number(r.idDoc));
 
-
+    // The lines' amounts and the totals come from the invoice's one VAT
+    // computation, run on the stored lines.
+    // A mode that takes the VAT out is kept on the lines (the invoice row
+    // keeps none for "Neplatitor de TVA").
+    for (q.first(); !q.eof() && f.idTipTva <= 0; q.next())
+        f.idTipTva = q.field(QStringLiteral("idtiptvalinie")).asInteger();
+    calcultva::Regim regim;
+    regim.idTipTva = f.idTipTva;
+    regim.emitentNeplatitor = c.emitentNeplatitor;
+    regim.zona = f.codTara == QLatin1String("RO") ? calcultva::ZonaCumparator::Romania
+                 : calcultva::taraUE(f.codTara)   ? calcultva::ZonaCumparator::UniuneaEuropeana
+                                                  : calcultva::ZonaCumparator::InAfaraUE;
+    QList<calcultva::Linie> linii;
+    bool storno = false;
     for (q.first(); !q.eof(); q.next()) {
         if (q.field(QStringLiteral("arelinie")).isNull())
             continue;
@@ -408,100 +583,255 @@ DateUbl citesteDate(const RandFactura &r, bool *retur, QString *dosar, bool *acc
         if (l.codUm.trimmed().isEmpty())
             l.codUm = QStringLiteral("EA");
         l.pretFaraTva = textExact(q, QStringLiteral("pretnet"));
-        l.valFaraTva = textExact(q, QStringLiteral("valnet"));
-        l.cotaTva = textExact(q, QStringLiteral("cotatva"));
         l.coeficient = q.field(QStringLiteral("coeficient")).asFloat();
-        l.valoareDiscount = textExact(q, QStringLiteral("valoarediscountfaratva"));
-        l.pretDiscount = textExact(q, QStringLiteral("pretdiscountfaratva"));
         l.codTaric = q.field(QStringLiteral("codtaric")).asString();
         f.linii << l;
-    }
 
-    if (f.maiMulteCote) {
-        // The totals per rate came with the invoice; without any they are
-        // rebuilt and read again.
-        if (cote.isEmpty()) {
-            utilityFM()->recalculeazaTotaluriTva(r.idFactura);
-            platform::Query t(bd());
-            t.setSql(QStringLiteral("select * from facturatotaluritva where idfactura = :pidfactura order by cotatva "));
-            t.setParam(QStringLiteral("pidfactura"), r.idFactura);
-            t.open();
-            for (t.first(); !t.eof(); t.next())
-                f.subtotaluri << SubtotalTva{textExact(t, QStringLiteral("cotatva")),
-                                             t.field(QStringLiteral("totalfaratva")).asFloat(),
-                                             t.field(QStringLiteral("totaltva")).asFloat()};
-        } else {
-            for (const QString &rand : cote.split(QLatin1Char('|'))) {
-                const QStringList v = rand.split(QLatin1Char(';'));
-                if (v.size() == 3)
-                    f.subtotaluri << SubtotalTva{v[0], v[1].toDouble(), v[2].toDouble()};
-            }
+        calcultva::Linie v;
+        v.cantitate = l.cantitate.toDouble();
+        v.pret = textExact(q, QStringLiteral("pret")).toDouble();
+        v.faraTva = q.field(QStringLiteral("faratva")).asInteger() == 1;
+        v.cota = textExact(q, QStringLiteral("cotatva")).toDouble();
+        v.coeficient = l.coeficient;
+        v.cotaCoeficient = textExact(q, QStringLiteral("cotatvacoef")).toDouble();
+        v.taxareInversa = q.field(QStringLiteral("taxareinversa")).asInteger() == 1;
+        linii << v;
+
+        const QString nrStorno = q.field(QStringLiteral("nrstorno")).asString();
+        storno = storno || v.cantitate < 0 || !nrStorno.isEmpty();
+        if (!nrStorno.isEmpty()) {
+            const QPair<QString, QDate> ref{nrStorno, q.field(QStringLiteral("datastorno")).asDate()};
+            if (!f.referinte.contains(ref))
+                f.referinte << ref;
         }
     }
+    if (retur)
+        *retur = storno;
 
-    if (!r.codValuta.isEmpty() && r.codValuta.compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0) {
-        // The VAT in RON: the equivalent when the invoice keeps it in RON, else
-        // the VAT at the invoice's rate.
-        q.clearParams();
-        q.setSql(QStringLiteral(
-            "SELECT CASE WHEN UPPER(t.codvalutaechivalent) = 'RON' AND t.v8 IS NOT NULL THEN t.v8 "
-            "ELSE ROUND(t.v6 * COALESCE(NULLIF(fa.rataschimb, 0), 1), 2) END AS tvaron "
-            "FROM factura fa JOIN totaluri t ON t.idfactura = fa.idfactura WHERE fa.idfactura = :pidfactura"));
-        q.setParam(QStringLiteral("pidfactura"), r.idFactura);
-        q.open();
-        f.tvaInRon = q.isEmpty() ? QStringLiteral("0") : textExact(q, QStringLiteral("tvaron"));
+    const calcultva::Rezultat valori = calcultva::calculeaza(linii, regim);
+    for (int i = 0; i < f.linii.size(); ++i) {
+        LinieUbl &l = f.linii[i];
+        const calcultva::LinieCalculata &v = valori.linii.at(i);
+        l.valoare = v.linie.net;
+        l.categorie = v.linie.categorie;
+        l.cota = v.linie.cota;
+        l.valoareCoeficient = v.coeficient.net;
+        l.categorieCoeficient = v.coeficient.categorie;
+        l.cotaCoeficient = v.coeficient.cota;
+    }
+    f.subtotaluri = valori.subtotaluri;
+    f.baza = valori.baza;
+    f.tva = valori.tva;
+    f.total = valori.total();
+    // "Not subject to VAT" names no VAT number of the buyer either.
+    for (const calcultva::Subtotal &s : f.subtotaluri)
+        if (s.categorie == calcultva::Categorie::O)
+            f.idTva.clear();
+    f.platit = qBound<qint64>(0, baniText(textExact(q, QStringLiteral("platit"))), f.total > 0 ? f.total : 0);
+
+    if (eroare) {
+        QStringList probleme;
+        if (!c.eroareFurnizor.isEmpty())
+            probleme << c.eroareFurnizor;
+        if (!problemaCumparator.isEmpty())
+            probleme << problemaCumparator;
+        // The stored totals are those printed: a document with other amounts
+        // is not sent.
+        if (f.baza != baniText(r.v5) || f.tva != baniText(r.v6) || f.total != baniText(r.total))
+            probleme << QStringLiteral("Totalurile salvate ale facturii (") + r.v5 + QStringLiteral(" + ") + r.v6
+                            + QStringLiteral(") nu corespund liniilor ei (") + calcultva::textBani(f.baza)
+                            + QStringLiteral(" + ") + calcultva::textBani(f.tva) + QStringLiteral(").");
+        bool areO = false;
+        bool altele = false;
+        bool cuTva = false;
+        bool areK = false;
+        for (const calcultva::Subtotal &s : f.subtotaluri) {
+            areO = areO || s.categorie == calcultva::Categorie::O;
+            altele = altele || s.categorie != calcultva::Categorie::O;
+            areK = areK || s.categorie == calcultva::Categorie::K;
+        }
+        cuTva = altele;
+        if (areO && altele)
+            probleme << QStringLiteral("Liniile fara TVA ale unei operatiuni in afara sferei TVA nu pot sta pe aceeasi "
+                                       "factura cu linii cu TVA.");
+        if (cuTva && !c.furnizorCuTva && c.eroareFurnizor.isEmpty())
+            probleme << QStringLiteral("Emitentul nu are cod de TVA (RO) in datele e-Factura ale firmei, dar factura "
+                                       "are linii supuse TVA.");
+        if (areK && f.idTva.isEmpty())
+            probleme << QStringLiteral("Cumparatorul ") + f.denFirma
+                            + QStringLiteral(": lipseste codul de TVA, necesar unei livrari intracomunitare.");
+        // Payment by credit transfer names the account paid into.
+        if ((f.codPlata == QLatin1String("30") || f.codPlata == QLatin1String("58")) && f.nrCont.trimmed().isEmpty())
+            probleme << QStringLiteral("Plata prin transfer bancar fara contul IBAN al emitentului pe factura.");
+        const int nrNote = note(f).size() + 1;
+        if (nrNote > 20)
+            probleme << QStringLiteral("Observatiile si alte datele facturii sunt prea lungi: ") + QString::number(nrNote)
+                            + QStringLiteral(" note, cel mult 20 sunt permise.");
+        *eroare = probleme.join(QLatin1Char(' '));
     }
     return f;
 }
 
+// The log row and the queue row of a file in one statement: false, with
+// nothing written, when it fails, and the caller then writes them one by one
+// with their own fall-backs.
+bool scrieLogSiCoada(const Constante &c, const RandFactura &r, const QString &cif, const QString &denFirma,
+                     const QString &cale, const QString &text)
+{
+    platform::Query q(bd());
+    q.setSql(QStringLiteral(
+        "WITH jurnal AS (INSERT INTO logedixml (idfactura, tipdoc, numefisier, fisier, ip, computername, username) "
+        "VALUES (:pidfactura, :ptipdoc, :pfilename, :pfile_content, :pip, :pfilename, :pusername)), "
+        "retrase AS (UPDATE anaf_efactura SET executionstatus = '-1' "
+        "WHERE nr_factura = :pnr_factura AND executionstatus IS NULL) "
+        "INSERT INTO anaf_efactura (iddoc, idfactura, nr_factura, data_factura, cif_beneficiar, den_beneficiar, "
+        "filename, file_content, ip, computername, username) VALUES (:piddoc, :pidfactura, :pnr_factura, "
+        ":pdata_factura, :pcif_beneficiar, :pden_beneficiar, :pfilename, :pfile_content, :pip, :pcomputername, "
+        ":pusername)"));
+    q.setParam(QStringLiteral("pidfactura"), r.idFactura);
+    q.setParam(QStringLiteral("ptipdoc"), r.tipDoc);
+    q.setParam(QStringLiteral("piddoc"), r.idDoc);
+    q.setParam(QStringLiteral("pnr_factura"), r.nrFactura);
+    q.setParam(QStringLiteral("pdata_factura"), r.dataFactura.toString(QStringLiteral("yyyy-MM-dd")));
+    q.setParam(QStringLiteral("pcif_beneficiar"), cif);
+    q.setParam(QStringLiteral("pden_beneficiar"), denFirma);
+    q.setParam(QStringLiteral("pfilename"), cale);
+    q.setParam(QStringLiteral("pfile_content"), text);
+    q.setParam(QStringLiteral("pip"), c.ip);
+    q.setParam(QStringLiteral("pcomputername"), c.calculator);
+    q.setParam(QStringLiteral("pusername"), c.utilizator);
+    try {
+        q.exec();
+        return true;
+    } catch (const platform::DbError &) {
+        return false;
+    }
+}
+
+void scrieLog(const Constante &c, const RandFactura &r, const QString &cale, const QString &text)
+{
+    platform::Query q(bd());
+    q.setSql(QStringLiteral("INSERT INTO logedixml (idfactura, tipdoc, numefisier, fisier, ip, computername, username) "
+                            "VALUES (:pidfactura, :ptipdoc, :pnumefisier, :pfisier, :pip, :pcomputername, :pusername)"));
+    q.setParam(QStringLiteral("pidfactura"), r.idFactura);
+    q.setParam(QStringLiteral("ptipdoc"), r.tipDoc);
+    q.setParam(QStringLiteral("pnumefisier"), cale);
+    q.setParam(QStringLiteral("pfisier"), text);
+    q.setParam(QStringLiteral("pip"), c.ip);
+    q.setParam(QStringLiteral("pcomputername"), cale);
+    q.setParam(QStringLiteral("pusername"), c.utilizator);
+    try {
+        q.exec();
+    } catch (const platform::DbError &) {
+        try {
+            q.setParam(QStringLiteral("pfisier"), textNul());
+            q.exec();
+        } catch (const platform::DbError &e) {
+            avertizare(QStringLiteral("Eroare salvare in log!\r\n") + e.message());
+        }
+    }
+}
+
+void scrieInCoada(const Constante &c, const RandFactura &r, const QString &cif, const QString &denFirma,
+                  const QString &cale, const QString &text)
+{
+    try {
+        // Older unprocessed rows of the number are retired by the same
+        // statement that queues the new one, which the retire does not see.
+        platform::Query q(bd());
+        q.setSql(QStringLiteral(
+            "WITH retrase AS (UPDATE anaf_efactura SET executionstatus = '-1' "
+            "WHERE nr_factura = :pnr_factura AND executionstatus IS NULL) "
+            "INSERT INTO anaf_efactura (iddoc, idfactura, nr_factura, data_factura, cif_beneficiar, den_beneficiar, "
+            "filename, file_content, ip, computername, username) VALUES (:piddoc, :pidfactura, :pnr_factura, "
+            ":pdata_factura, :pcif_beneficiar, :pden_beneficiar, :pfilename, :pfile_content, :pip, :pcomputername, "
+            ":pusername)"));
+        q.setParam(QStringLiteral("piddoc"), r.idDoc);
+        q.setParam(QStringLiteral("pidfactura"), r.idFactura);
+        q.setParam(QStringLiteral("pnr_factura"), r.nrFactura);
+        q.setParam(QStringLiteral("pdata_factura"), r.dataFactura.toString(QStringLiteral("yyyy-MM-dd")));
+        q.setParam(QStringLiteral("pcif_beneficiar"), cif);
+        q.setParam(QStringLiteral("pden_beneficiar"), denFirma);
+        q.setParam(QStringLiteral("pfilename"), cale);
+        q.setParam(QStringLiteral("pip"), c.ip);
+        q.setParam(QStringLiteral("pcomputername"), c.calculator);
+        q.setParam(QStringLiteral("pusername"), c.utilizator);
+        q.setParam(QStringLiteral("pfile_content"), text);
+        try {
+            q.exec();
+        } catch (const platform::DbError &prima) {
+            q.setParam(QStringLiteral("pfile_content"), textNul());
+            q.exec();
+            avertizare(QStringLiteral("Factura cu numarul ") + r.nrFactura
+                       + QStringLiteral(" nu a putut fi exportata pentru trimitere catre ANAF!\r\n\r\n"
+                                        "Fisierul XML a fost generat. Acesta trebuie incarcat pe site-ul ANAF manual!")
+                       + QStringLiteral("\r\n\r\nMarimea fisierului este ") + QString::number(text.size())
+                       + QStringLiteral("\r\n\r\n") + prima.message());
+        }
+    } catch (const platform::DbError &e) {
+        avertizare(QStringLiteral("Eroare salvare in ANAF_EFACTURA!\r\n") + e.message());
+    }
+}
+
 } // namespace
 
-DateUbl citesteDateUbl(const RandFactura &r)
+DateUbl citesteDateUbl(const RandFactura &r, QString *eroare)
 {
-    return citesteDate(r, nullptr, nullptr, nullptr);
+    Context c;
+    return citesteDate(*c, r, nullptr, nullptr, eroare);
 }
 
 QString scrieFacturaUBL(const RandFactura &r)
 {
     if (r.ajunsa == QLatin1String("A"))
         return QStringLiteral("- Factura ") + r.nrFactura + QStringLiteral(" este ANULATA. Nu a fost exportata pentru ANAF!");
+    // A proforma or an offer is not an invoice: sent, it would be registered as one.
+    if (r.tipDoc == QLatin1String("FP"))
+        return QStringLiteral("- Factura ") + r.nrFactura
+               + QStringLiteral(" este PROFORMA. Nu se exporta pentru ANAF!");
+    if (r.tipDoc == QLatin1String("OF"))
+        return QStringLiteral("- Oferta ") + r.nrFactura + QStringLiteral(" nu este factura. Nu se exporta pentru ANAF!");
 
-    const QString sablon = QStringLiteral("UBI_Invoice_") + codFirma() + QStringLiteral(".xml");
-    QFile fs(sablon);
-    if (!fs.open(QIODevice::ReadOnly))
-        eroareFisier(QStringLiteral("Cannot open ") + sablon + QStringLiteral(": ") + fs.errorString());
-    QDomDocument document;
-    QString eroare;
-    const bool citit = document.setContent(fs.readAll(), &eroare);
-    fs.close();
-    if (!citit)
-        eroareFisier(QStringLiteral("Cannot read ") + sablon + QStringLiteral(": ") + eroare);
-
-    if (document.documentElement().firstChildElement().isNull())
+    Context c;
+    if (!c->areSablon)
+        eroareFisier(c->eroareSablon);
+    if (c->sablon.documentElement().firstChildElement().isNull())
         return QStringLiteral("Document configurat incorect!");
 
     bool retur = false;
     bool acceptata = false;
-    QString dosar;
-    const DateUbl date = citesteDate(r, &retur, &dosar, &acceptata);
+    QString eroare;
+    const DateUbl date = citesteDate(*c, r, &retur, &acceptata, &eroare);
     // An invoice the tax authority has accepted is never queued again: a
     // second upload would register it twice.
     if (acceptata)
         return QStringLiteral("- Factura ") + r.nrFactura
                + QStringLiteral(" a fost deja acceptata de ANAF. Nu a fost exportata din nou!");
+    if (!eroare.isEmpty())
+        return QStringLiteral("- Factura ") + r.nrFactura + QStringLiteral(" nu a fost exportata pentru ANAF! ") + eroare;
+
+    QDomDocument document = c->sablon.cloneNode(true).toDocument();
     completeazaDocument(document, date);
 
-    const QString cale = caleFisier(r, dosar, retur);
+    const QString cale = caleFisier(*c, r, retur);
+    const QByteArray continut = document.toByteArray(1);
     QFile iesire(cale);
-    if (!iesire.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!iesire.open(QIODevice::WriteOnly | QIODevice::Truncate) || iesire.write(continut) != continut.size()
+        || !iesire.flush())
         eroareFisier(QStringLiteral("Cannot write ") + cale + QStringLiteral(": ") + iesire.errorString());
-    iesire.write(document.toByteArray(1));
     iesire.close();
 
-    const QString text = citesteFisierScris(cale);
-    if (text.size() > kLungimeMaximaFisier || !scrieLogSiCoada(r, date, cale, text)) {
-        scrieLog(r, cale, text);
-        scrieInCoada(r, date, cale, text);
+    // The file's text as the log and the queue keep it, whole: its lines
+    // joined with CR LF, the last one too.
+    QString text = QString::fromUtf8(continut);
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (!text.endsWith(QStringLiteral("\r\n")))
+        text += QStringLiteral("\r\n");
+    QString cif = r.codFiscal;
+    cif.remove(QLatin1Char(' '));
+    if (!scrieLogSiCoada(*c, r, cif, date.denFirma, cale, text)) {
+        scrieLog(*c, r, cale, text);
+        scrieInCoada(*c, r, cif, date.denFirma, cale, text);
     }
     return QStringLiteral("- ") + cale;
 }

@@ -32,20 +32,41 @@ struct RandFactura
     static RandFactura dinLista(const platform::Query &lista);
 };
 
-// A file text longer than this is stored in neither the log nor the queue.
-constexpr int kLungimeMaximaFisier = 34470;
+// The constants of one export command (template, folder, issuer, computer,
+// payment codes, counties), read once: while an object lives, every export
+// uses them instead of reading them again per invoice.
+class SesiuneExport
+{
+public:
+    SesiuneExport();
+    ~SesiuneExport();
+    SesiuneExport(const SesiuneExport &) = delete;
+    SesiuneExport &operator=(const SesiuneExport &) = delete;
+
+private:
+    bool m_proprie = false;
+};
 
 // The code of the open company (the main window's company selector).
 QString codFirma();
 
 // Exports one invoice: fills the template, writes the file, its log row and
 // its queue row. Returns the result line ("- " + path, or why nothing was
-// written). Errors of the template, the file or the queries while the
-// document is built propagate to the caller.
+// written: a cancelled invoice, a proforma or an offer, or data the tax
+// authority would refuse, named with the invoice and the partner). Errors of
+// the template, the file or the queries while the document is built
+// propagate to the caller.
 QString scrieFacturaUBL(const RandFactura &rand);
 
-// The document content of an invoice, read from the database.
-DateUbl citesteDateUbl(const RandFactura &rand);
+// The document content of an invoice, read from the database; `eroare` gets
+// why the tax authority would refuse it (empty when nothing is wrong).
+DateUbl citesteDateUbl(const RandFactura &rand, QString *eroare = nullptr);
+
+// Normalised address parts: the county code of a county's code or name
+// (empty when unknown), and "SECTORn" of a Bucharest locality or street
+// (empty when neither names a sector).
+QString codJudetNormalizat(const QString &judet);
+QString sectorBucuresti(const QString &localitate, const QString &adresa);
 
 // Writes the export report of a command's message text.
 void scrieRaportExportUBL(const QString &text);

@@ -9,20 +9,47 @@
 
 namespace efactura {
 
+using calcultva::Categorie;
+
 namespace {
 
 const QString kCbc = QStringLiteral("cbc:");
 const QString kCac = QStringLiteral("cac:");
 
-double numar(const QString &text)
+QString formaCota(double cota)
 {
-    return text.trimmed().toDouble();
+    return formaStocata(QString::number(cota, 'f', 2));
 }
 
-// Amounts as whole cents, so that sums and comparisons are exact.
-qint64 centi(double valoare)
+// Why an amount carries no VAT, as code and text of the exemption.
+void motivScutire(Categorie c, int idTipTva, QString &cod, QString &text)
 {
-    return static_cast<qint64>(std::llround(utilityFM()->rotunjesteValoare(valoare, 2) * 100.0));
+    cod.clear();
+    text.clear();
+    switch (c) {
+    case Categorie::E:
+        text = idTipTva == 2 ? QStringLiteral("Scutit cu drept de deducere")
+                             : QStringLiteral("Scutit fara drept de deducere");
+        break;
+    case Categorie::AE:
+        cod = QStringLiteral("VATEX-EU-AE");
+        text = QStringLiteral("Taxare inversa");
+        break;
+    case Categorie::K:
+        cod = QStringLiteral("VATEX-EU-IC");
+        text = QStringLiteral("Livrare intracomunitara scutita");
+        break;
+    case Categorie::G:
+        cod = QStringLiteral("VATEX-EU-G");
+        text = QStringLiteral("Export scutit");
+        break;
+    case Categorie::O:
+        cod = QStringLiteral("VATEX-EU-O");
+        text = idTipTva == 10 ? QStringLiteral("Operatiune in afara sferei TVA") : QStringLiteral("Neplatitor de TVA");
+        break;
+    default:
+        break;
+    }
 }
 
 class Scriitor
@@ -43,31 +70,33 @@ public:
         e.setAttribute(QStringLiteral("currencyID"), f.codValuta);
         return e;
     }
+    void adaugaSuma(QDomElement &parinte, const QString &nume, qint64 bani)
+    {
+        parinte.appendChild(suma(kCbc + nume, calcultva::textBani(bani)));
+    }
     QDomElement copil(QDomElement &parinte, const QString &nume, const QString &text = QString())
     {
         QDomElement e = element(nume, text);
         parinte.appendChild(e);
         return e;
     }
+    QDomElement radacina() { return doc.documentElement(); }
 
-    // Category of a rate: zero-rated or standard; an issuer outside VAT
-    // writes every line as not subject to VAT.
-    QString categorie(const QString &cota) const
-    {
-        if (f.emitentNeplatitorTva)
-            return QStringLiteral("O");
-        return numar(cota) > 0 ? QStringLiteral("S") : QStringLiteral("Z");
-    }
-    void categorieTva(QDomElement &parinte, const QString &numeElement, const QString &cota, bool cuMotiv)
+    void categorieTva(QDomElement &parinte, const QString &numeElement, Categorie cat, double cota, bool cuMotiv)
     {
         QDomElement c = copil(parinte, kCac + numeElement);
-        const QString cat = categorie(cota);
-        copil(c, kCbc + QStringLiteral("ID"), cat);
-        if (cat == QLatin1String("O")) {
-            if (cuMotiv)
-                copil(c, kCbc + QStringLiteral("TaxExemptionReasonCode"), QStringLiteral("VATEX-EU-O"));
-        } else {
-            copil(c, kCbc + QStringLiteral("Percent"), formaStocata(cota));
+        copil(c, kCbc + QStringLiteral("ID"), calcultva::codCategorie(cat));
+        // "Not subject to VAT" has no rate.
+        if (cat != Categorie::O)
+            copil(c, kCbc + QStringLiteral("Percent"), formaCota(cota));
+        if (cuMotiv) {
+            QString cod;
+            QString text;
+            motivScutire(cat, f.idTipTva, cod, text);
+            if (!cod.isEmpty())
+                copil(c, kCbc + QStringLiteral("TaxExemptionReasonCode"), cod);
+            if (!text.isEmpty())
+                copil(c, kCbc + QStringLiteral("TaxExemptionReason"), text);
         }
         QDomElement schema = copil(c, kCac + QStringLiteral("TaxScheme"));
         copil(schema, kCbc + QStringLiteral("ID"), QStringLiteral("VAT"));
@@ -75,8 +104,7 @@ public:
 
     void completeazaAntet()
     {
-        QDomElement radacina = doc.documentElement();
-        for (QDomElement e = radacina.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        for (QDomElement e = radacina().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             const QString nume = e.tagName();
             QString valoare;
             bool potrivit = true;
@@ -105,18 +133,14 @@ public:
 
     void insereazaNote()
     {
-        QStringList note;
-        note << QStringLiteral("Cod IBAN Emitent ") + f.nrCont + QLatin1Char(' ') + f.denBanca;
-        note << taieInBucati(f.alteDate);
-        note << taieInBucati(f.observatii);
-        QDomElement radacina = doc.documentElement();
-        QDomNode inainte = notaSablon.isNull() ? radacina.firstChild() : QDomNode(notaSablon);
-        for (const QString &text : note) {
+        QDomElement r = radacina();
+        QDomNode inainte = notaSablon.isNull() ? r.firstChild() : QDomNode(notaSablon);
+        for (const QString &text : note(f)) {
             QDomElement n = element(kCbc + QStringLiteral("Note"), text);
             if (inainte.isNull())
-                radacina.appendChild(n);
+                r.appendChild(n);
             else
-                radacina.insertBefore(n, inainte);
+                r.insertBefore(n, inainte);
         }
     }
 
@@ -126,19 +150,63 @@ public:
     {
         if (f.codValuta.compare(QLatin1String("RON"), Qt::CaseInsensitive) == 0 || f.codValuta.isEmpty())
             return;
-        QDomElement radacina = doc.documentElement();
-        QDomElement moneda = radacina.firstChildElement(QStringLiteral("cbc:DocumentCurrencyCode"));
+        QDomElement r = radacina();
+        QDomElement moneda = r.firstChildElement(QStringLiteral("cbc:DocumentCurrencyCode"));
         QDomElement tc = element(kCbc + QStringLiteral("TaxCurrencyCode"), QStringLiteral("RON"));
         if (moneda.isNull())
-            radacina.appendChild(tc);
+            r.appendChild(tc);
         else
-            radacina.insertAfter(tc, moneda);
+            r.insertAfter(tc, moneda);
+    }
+
+    // A reversal names the invoices it reverses, before the parties.
+    void referinte()
+    {
+        QDomElement r = radacina();
+        QDomElement furnizor = r.firstChildElement(QStringLiteral("cac:AccountingSupplierParty"));
+        for (const auto &ref : f.referinte) {
+            QDomElement br = element(kCac + QStringLiteral("BillingReference"));
+            QDomElement idr = copil(br, kCac + QStringLiteral("InvoiceDocumentReference"));
+            copil(idr, kCbc + QStringLiteral("ID"), ref.first);
+            if (ref.second.isValid())
+                copil(idr, kCbc + QStringLiteral("IssueDate"), ref.second.toString(QStringLiteral("yyyy-MM-dd")));
+            if (furnizor.isNull())
+                r.appendChild(br);
+            else
+                r.insertBefore(br, furnizor);
+        }
+    }
+
+    // "Not subject to VAT" names no VAT number of the seller: its code stays
+    // as a tax registration identifier.
+    void furnizorFaraTva()
+    {
+        bool areO = false;
+        for (const calcultva::Subtotal &s : f.subtotaluri)
+            areO = areO || s.categorie == Categorie::O;
+        if (!areO)
+            return;
+        QDomElement party = radacina()
+                                .firstChildElement(QStringLiteral("cac:AccountingSupplierParty"))
+                                .firstChildElement(QStringLiteral("cac:Party"));
+        for (QDomElement pts = party.firstChildElement(QStringLiteral("cac:PartyTaxScheme")); !pts.isNull();
+             pts = pts.nextSiblingElement(QStringLiteral("cac:PartyTaxScheme"))) {
+            QDomElement id = pts.firstChildElement(QStringLiteral("cac:TaxScheme")).firstChildElement(QStringLiteral("cbc:ID"));
+            if (id.text() != QLatin1String("VAT"))
+                continue;
+            QDomElement cod = pts.firstChildElement(QStringLiteral("cbc:CompanyID"));
+            QString text = cod.text().trimmed();
+            if (text.startsWith(QLatin1String("RO"), Qt::CaseInsensitive))
+                text = text.mid(2).trimmed();
+            cod.firstChild().setNodeValue(text);
+            id.firstChild().setNodeValue(QStringLiteral("TVA"));
+        }
     }
 
     void cumparator()
     {
-        QDomElement radacina = doc.documentElement();
-        QDomElement parte = copil(radacina, kCac + QStringLiteral("AccountingCustomerParty"));
+        QDomElement r = radacina();
+        QDomElement parte = copil(r, kCac + QStringLiteral("AccountingCustomerParty"));
         QDomElement party = copil(parte, kCac + QStringLiteral("Party"));
         QDomElement nume = copil(party, kCac + QStringLiteral("PartyName"));
         copil(nume, kCbc + QStringLiteral("Name"), f.denFirma);
@@ -146,55 +214,78 @@ public:
         copil(adresa, kCbc + QStringLiteral("StreetName"), f.adrFirma);
         copil(adresa, kCbc + QStringLiteral("CityName"),
               f.localitatea.trimmed().isEmpty() ? QStringLiteral("---") : f.localitatea);
-        copil(adresa, kCbc + QStringLiteral("CountrySubentity"), f.codTara + QLatin1Char('-') + f.codJudet);
+        if (!f.codJudet.isEmpty())
+            copil(adresa, kCbc + QStringLiteral("CountrySubentity"), f.codTara + QLatin1Char('-') + f.codJudet);
         QDomElement tara = copil(adresa, kCac + QStringLiteral("Country"));
         copil(tara, kCbc + QStringLiteral("IdentificationCode"), f.codTara);
 
-        QString cod = f.codFiscal;
-        cod.remove(QLatin1Char(' '));
-        QDomElement pts = copil(party, kCac + QStringLiteral("PartyTaxScheme"));
-        copil(pts, kCbc + QStringLiteral("CompanyID"), cod);
-        QDomElement schema = copil(pts, kCac + QStringLiteral("TaxScheme"));
-        // An issuer outside VAT may not name the buyer's VAT number: the
-        // scheme stays empty as for a code without RO.
-        if (f.codFiscal.contains(QLatin1String("RO")) && !f.emitentNeplatitorTva)
+        // Only a VAT number is written as a tax scheme: an empty scheme is
+        // refused by the rules.
+        if (!f.idTva.isEmpty()) {
+            QDomElement pts = copil(party, kCac + QStringLiteral("PartyTaxScheme"));
+            copil(pts, kCbc + QStringLiteral("CompanyID"), f.idTva);
+            QDomElement schema = copil(pts, kCac + QStringLiteral("TaxScheme"));
             copil(schema, kCbc + QStringLiteral("ID"), QStringLiteral("VAT"));
+        }
         QDomElement legal = copil(party, kCac + QStringLiteral("PartyLegalEntity"));
         copil(legal, kCbc + QStringLiteral("RegistrationName"), f.denFirma);
-        copil(legal, kCbc + QStringLiteral("CompanyID"), cod);
+        copil(legal, kCbc + QStringLiteral("CompanyID"), f.idLegal);
         copil(party, kCac + QStringLiteral("Contact"));
+    }
+
+    // An intra-community supply states where and when the goods went.
+    void livrare()
+    {
+        bool areK = false;
+        for (const calcultva::Subtotal &s : f.subtotaluri)
+            areK = areK || s.categorie == Categorie::K;
+        if (!areK)
+            return;
+        QDomElement r = radacina();
+        QDomElement d = copil(r, kCac + QStringLiteral("Delivery"));
+        copil(d, kCbc + QStringLiteral("ActualDeliveryDate"), f.dataFactura.toString(QStringLiteral("yyyy-MM-dd")));
+        QDomElement loc = copil(d, kCac + QStringLiteral("DeliveryLocation"));
+        QDomElement adresa = copil(loc, kCac + QStringLiteral("Address"));
+        copil(adresa, kCbc + QStringLiteral("StreetName"), f.adrFirma);
+        copil(adresa, kCbc + QStringLiteral("CityName"),
+              f.localitatea.trimmed().isEmpty() ? QStringLiteral("---") : f.localitatea);
+        // A delivery address names its region: the county, or abroad the country.
+        copil(adresa, kCbc + QStringLiteral("CountrySubentity"),
+              f.codJudet.isEmpty() ? f.codTara : f.codTara + QLatin1Char('-') + f.codJudet);
+        QDomElement tara = copil(adresa, kCac + QStringLiteral("Country"));
+        copil(tara, kCbc + QStringLiteral("IdentificationCode"), f.codTara);
     }
 
     void plata()
     {
-        QDomElement radacina = doc.documentElement();
-        QDomElement pm = copil(radacina, kCac + QStringLiteral("PaymentMeans"));
+        QDomElement r = radacina();
+        QDomElement pm = copil(r, kCac + QStringLiteral("PaymentMeans"));
         QDomElement cod = copil(pm, kCbc + QStringLiteral("PaymentMeansCode"), f.codPlata);
         cod.setAttribute(QStringLiteral("name"), f.descrierePlata);
-    }
-
-    void subtotal(QDomElement &total, const QString &baza, const QString &tva, const QString &cota)
-    {
-        QDomElement st = copil(total, kCac + QStringLiteral("TaxSubtotal"));
-        st.appendChild(suma(kCbc + QStringLiteral("TaxableAmount"), baza));
-        st.appendChild(suma(kCbc + QStringLiteral("TaxAmount"), tva));
-        categorieTva(st, QStringLiteral("TaxCategory"), cota, true);
+        // The issuer's account the invoice names, where the buyer pays.
+        if (!f.nrCont.trimmed().isEmpty()) {
+            QDomElement cont = copil(pm, kCac + QStringLiteral("PayeeFinancialAccount"));
+            QString iban = f.nrCont;
+            iban.remove(QLatin1Char(' '));
+            copil(cont, kCbc + QStringLiteral("ID"), iban);
+            if (!f.denBanca.trimmed().isEmpty())
+                copil(cont, kCbc + QStringLiteral("Name"), f.denBanca.trimmed().left(200));
+        }
     }
 
     void totalTva()
     {
-        QDomElement radacina = doc.documentElement();
-        QDomElement total = copil(radacina, kCac + QStringLiteral("TaxTotal"));
-        total.appendChild(suma(kCbc + QStringLiteral("TaxAmount"), formaStocata(f.v6)));
-        if (f.maiMulteCote) {
-            for (const SubtotalTva &s : f.subtotaluri)
-                subtotal(total, formaDouaZecimale(s.totalFaraTva), formaDouaZecimale(s.totalTva), s.cotaTva);
-        } else {
-            const QString cota = f.linii.isEmpty() ? QStringLiteral("0") : f.linii.first().cotaTva;
-            subtotal(total, formaStocata(f.v5), formaStocata(f.v6), cota);
+        QDomElement r = radacina();
+        QDomElement total = copil(r, kCac + QStringLiteral("TaxTotal"));
+        adaugaSuma(total, QStringLiteral("TaxAmount"), f.tva);
+        for (const calcultva::Subtotal &s : f.subtotaluri) {
+            QDomElement st = copil(total, kCac + QStringLiteral("TaxSubtotal"));
+            adaugaSuma(st, QStringLiteral("TaxableAmount"), s.baza);
+            adaugaSuma(st, QStringLiteral("TaxAmount"), s.tva);
+            categorieTva(st, QStringLiteral("TaxCategory"), s.categorie, s.cota, true);
         }
         if (!f.tvaInRon.isEmpty() && f.codValuta.compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0) {
-            QDomElement ron = copil(radacina, kCac + QStringLiteral("TaxTotal"));
+            QDomElement ron = copil(r, kCac + QStringLiteral("TaxTotal"));
             QDomElement s = element(kCbc + QStringLiteral("TaxAmount"), formaStocata(f.tvaInRon));
             s.setAttribute(QStringLiteral("currencyID"), QStringLiteral("RON"));
             ron.appendChild(s);
@@ -203,72 +294,71 @@ public:
 
     void totaluri()
     {
-        QDomElement radacina = doc.documentElement();
-        QDomElement t = copil(radacina, kCac + QStringLiteral("LegalMonetaryTotal"));
-        t.appendChild(suma(kCbc + QStringLiteral("LineExtensionAmount"), formaStocata(f.v5)));
-        t.appendChild(suma(kCbc + QStringLiteral("TaxExclusiveAmount"), formaStocata(f.v5)));
-        t.appendChild(suma(kCbc + QStringLiteral("TaxInclusiveAmount"), formaStocata(f.total)));
-        t.appendChild(suma(kCbc + QStringLiteral("PayableAmount"), formaStocata(f.total)));
+        QDomElement r = radacina();
+        QDomElement t = copil(r, kCac + QStringLiteral("LegalMonetaryTotal"));
+        adaugaSuma(t, QStringLiteral("LineExtensionAmount"), f.baza);
+        adaugaSuma(t, QStringLiteral("TaxExclusiveAmount"), f.baza);
+        adaugaSuma(t, QStringLiteral("TaxInclusiveAmount"), f.total);
+        // Paid when it was issued: the rest is what is left to pay.
+        if (f.platit != 0)
+            adaugaSuma(t, QStringLiteral("PrepaidAmount"), f.platit);
+        adaugaSuma(t, QStringLiteral("PayableAmount"), f.total - f.platit);
     }
 
-    void linie(int numar, const QString &cantitate, const QString &codUm, const QString &valoare,
-               const QString &text, const LinieUbl &sursa, const QString &pret)
+    void linie(int numar, QString cantitate, const QString &codUm, qint64 valoare, const QString &text,
+               const LinieUbl &sursa, QString pret, Categorie cat, double cota)
     {
-        QDomElement radacina = doc.documentElement();
-        QDomElement l = copil(radacina, kCac + QStringLiteral("InvoiceLine"));
+        // A price is never negative: the sign goes on the quantity.
+        if (pret.startsWith(QLatin1Char('-'))) {
+            pret.remove(0, 1);
+            cantitate = cantitate.startsWith(QLatin1Char('-')) ? cantitate.mid(1) : QLatin1Char('-') + cantitate;
+        }
+        QDomElement r = radacina();
+        QDomElement l = copil(r, kCac + QStringLiteral("InvoiceLine"));
         copil(l, kCbc + QStringLiteral("ID"), QString::number(numar));
         QDomElement q = copil(l, kCbc + QStringLiteral("InvoicedQuantity"), cantitate);
         q.setAttribute(QStringLiteral("unitCode"), codUm);
-        l.appendChild(suma(kCbc + QStringLiteral("LineExtensionAmount"), valoare));
+        adaugaSuma(l, QStringLiteral("LineExtensionAmount"), valoare);
         QDomElement item = copil(l, kCac + QStringLiteral("Item"));
-        const QString scurt = text.trimmed();
-        if (scurt.size() <= 100) {
-            copil(item, kCbc + QStringLiteral("Name"), scurt);
-        } else {
-            copil(item, kCbc + QStringLiteral("Description"), text.mid(100, 200));
-            copil(item, kCbc + QStringLiteral("Name"), text.left(100));
+        // The name within its 100 characters, cut between words; the rest
+        // goes into the description.
+        const QStringList parti = impartePeCuvinte(text, 100);
+        const QString nume = parti.value(0);
+        const QString rest = parti.mid(1).join(QLatin1Char(' '));
+        if (!rest.isEmpty()) {
+            const QString descriere = impartePeCuvinte(rest, 200).value(0);
+            copil(item, kCbc + QStringLiteral("Description"), descriere);
         }
+        copil(item, kCbc + QStringLiteral("Name"), nume.isEmpty() ? QStringLiteral("---") : nume);
         QDomElement sid = copil(item, kCac + QStringLiteral("SellersItemIdentification"));
         QString cod = sursa.codTaric;
         if (cod.isEmpty())
-            cod = sursa.codProdus.trimmed().isEmpty() ? QStringLiteral("---") : sursa.codProdus;
+            cod = sursa.codProdus.trimmed().isEmpty() ? QStringLiteral("---") : sursa.codProdus.trimmed();
         copil(sid, kCbc + QStringLiteral("ID"), cod);
-        categorieTva(item, QStringLiteral("ClassifiedTaxCategory"), sursa.cotaTva, false);
+        categorieTva(item, QStringLiteral("ClassifiedTaxCategory"), cat, cota, false);
         QDomElement p = copil(l, kCac + QStringLiteral("Price"));
         p.appendChild(suma(kCbc + QStringLiteral("PriceAmount"), pret));
     }
 
     void linii()
     {
-        const qint64 v = centi(numar(f.v5));
-        qint64 s = 0;
         int nr = 0;
-        for (int i = 0; i < f.linii.size(); ++i) {
-            const LinieUbl &l = f.linii.at(i);
-            const bool ultima = i == f.linii.size() - 1;
+        for (const LinieUbl &l : f.linii) {
             ++nr;
             QString text = l.denProdus;
             if (!l.codProdus.trimmed().isEmpty())
                 text += QStringLiteral(" - ") + l.codProdus.trimmed();
-            const qint64 net = centi(numar(l.valFaraTva));
-            const qint64 discount = l.coeficient != 0 ? centi(numar(l.valoareDiscount)) : 0;
-            QString valoare = formaStocata(l.valFaraTva);
-            // The last line takes what the rounding of the others left, so
-            // that the line amounts add up to the invoice's net total; a
-            // coefficient line keeps its own amount.
-            if (ultima && net + discount + s != v)
-                valoare = formaDouaZecimale(static_cast<double>(v - s - discount) / 100.0);
-            linie(nr, formaStocata(l.cantitate), l.codUm, valoare, text, l, formaStocata(l.pretFaraTva));
-            s += net;
+            linie(nr, formaStocata(l.cantitate), l.codUm, l.valoare, text, l, formaStocata(l.pretFaraTva),
+                  l.categorie, l.cota);
             if (l.coeficient != 0) {
                 // As the program shows numbers: a decimal comma only when there are decimals.
                 const QString procent =
                     QString::number(l.coeficient, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
                 const QString nume = (l.coeficient < 0 ? QStringLiteral("Discount ") : QStringLiteral("Adaos "))
                                      + procent + QLatin1Char('%');
-                linie(nr, l.coeficient < 0 ? QStringLiteral("-1") : QStringLiteral("1"), l.codUm,
-                      formaStocata(l.valoareDiscount), nume, l, formaStocata(l.pretDiscount));
-                s += discount;
+                const qint64 v = l.valoareCoeficient;
+                linie(nr, v < 0 ? QStringLiteral("-1") : QStringLiteral("1"), l.codUm, v, nume, l,
+                      calcultva::textBani(v < 0 ? -v : v), l.categorieCoeficient, l.cotaCoeficient);
             }
         }
     }
@@ -297,22 +387,36 @@ QString formaStocata(const QString &textServer)
 
 QString formaDouaZecimale(double valoare)
 {
-    const qint64 c = centi(valoare);
-    const qint64 a = c < 0 ? -c : c;
-    return (c < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + QLatin1Char('.')
-           + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    return calcultva::textBani(calcultva::bani(valoare));
 }
 
-QStringList taieInBucati(const QString &text)
+QStringList impartePeCuvinte(const QString &text, int lungime)
 {
     QStringList bucati;
-    const int lungime = text.trimmed().size();
-    for (int k = 0; 60 * k < lungime; ++k) {
-        const QString bucata = text.mid(60 * k, 60).trimmed();
-        if (!bucata.isEmpty())
-            bucati << bucata;
+    QString rest = text.simplified();
+    while (!rest.isEmpty()) {
+        if (rest.size() <= lungime) {
+            bucati << rest;
+            break;
+        }
+        int taietura = rest.lastIndexOf(QLatin1Char(' '), lungime);
+        if (taietura <= 0)
+            taietura = lungime; // one word longer than the piece
+        bucati << rest.left(taietura).trimmed();
+        rest = rest.mid(taietura).trimmed();
     }
     return bucati;
+}
+
+QStringList note(const DateUbl &f)
+{
+    QStringList n;
+    n << QStringLiteral("Cod IBAN Emitent ") + f.nrCont + QLatin1Char(' ') + f.denBanca;
+    // Each text in notes as long as the rules allow, so that a long remark
+    // does not run over the number of notes.
+    n << impartePeCuvinte(f.alteDate, 300);
+    n << impartePeCuvinte(f.observatii, 300);
+    return n;
 }
 
 bool completeazaDocument(QDomDocument &document, const DateUbl &factura)
@@ -323,7 +427,10 @@ bool completeazaDocument(QDomDocument &document, const DateUbl &factura)
     s.completeazaAntet();
     s.insereazaNote();
     s.monedaTva();
+    s.referinte();
+    s.furnizorFaraTva();
     s.cumparator();
+    s.livrare();
     s.plata();
     s.totalTva();
     s.totaluri();

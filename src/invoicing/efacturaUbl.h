@@ -1,7 +1,10 @@
 #pragma once
 
+#include "invoicing/calculTva.h"
+
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -13,28 +16,23 @@ class QDomDocument;
 // connection; efacturaExport reads them.
 namespace efactura {
 
-// One source line of the invoice, with the values the line query computes.
+// One source line of the invoice with its amounts from the invoice's VAT
+// computation.
 struct LinieUbl
 {
-    QString codProdus;       // product code (may be blank)
+    QString codProdus;   // product code (may be blank)
     QString denProdus;
-    QString cantitate;       // exact server text, negative on a reversal line
-    QString codUm;           // e-invoice unit code ("EA" when the unit has none)
-    QString pretFaraTva;     // net unit price, exact server text
-    QString valFaraTva;      // net value, exact server text
-    QString cotaTva;         // VAT rate in percent, exact server text
-    double coeficient = 0;   // percent: below 0 a discount, above 0 a markup
-    QString valoareDiscount; // round(round(price, 2) x quantity x coefficient / 100, 2)
-    QString pretDiscount;    // the same with the coefficient's absolute value
-    QString codTaric;        // customs tariff code, trimmed; empty when none
-};
-
-// One row of the invoice's totals per VAT rate.
-struct SubtotalTva
-{
-    QString cotaTva;
-    double totalFaraTva = 0;
-    double totalTva = 0;
+    QString cantitate;   // exact server text, negative on a reversal line
+    QString codUm;       // e-invoice unit code ("EA" when the unit has none)
+    QString pretFaraTva; // net unit price, exact server text
+    QString codTaric;    // customs tariff code, trimmed; empty when none
+    qint64 valoare = 0;  // net amount in hundredths
+    calcultva::Categorie categorie = calcultva::Categorie::S;
+    double cota = 0;
+    double coeficient = 0; // percent: below 0 a discount, above 0 a markup
+    qint64 valoareCoeficient = 0;
+    calcultva::Categorie categorieCoeficient = calcultva::Categorie::S;
+    double cotaCoeficient = 0;
 };
 
 // Everything the document shows of one invoice.
@@ -44,8 +42,10 @@ struct DateUbl
     QDate dataFactura;
     QDate dataScadenta; // invalid when the invoice has none
     int tvaLaIncasare = 0;
+    int idTipTva = 0;
     QString codValuta;
-    QString v5, v6, total; // exact server texts of the invoice's totals
+    qint64 baza = 0, tva = 0, total = 0; // hundredths
+    qint64 platit = 0;                  // paid at issue, hundredths
 
     // Issuer's bank account of the invoice ("" when none).
     QString nrCont;
@@ -53,25 +53,23 @@ struct DateUbl
     QString alteDate;
     QString observatii;
 
-    // Buyer (firma row).
+    // Buyer (firma row, normalised).
     QString denFirma;
-    QString codFiscal;
     QString adrFirma;
     QString localitatea;
-    QString codJudet;
+    QString codJudet; // county code without the country, empty abroad when none
     QString codTara;
+    QString idTva;    // VAT identifier, empty when the buyer has none to write
+    QString idLegal;  // legal registration identifier (the fiscal code)
 
     QString codPlata = QStringLiteral("1");
     QString descrierePlata = QStringLiteral("Instrument not defined");
 
-    bool maiMulteCote = false;
-    QList<SubtotalTva> subtotaluri; // several rates, ascending by rate
+    QList<calcultva::Subtotal> subtotaluri; // ascending by rate
     QList<LinieUbl> linii;
+    // Invoices whose lines this one reverses: number and date.
+    QList<QPair<QString, QDate>> referinte;
 
-    // The issuing company does not pay VAT: its lines are "not subject to
-    // VAT" (category O) instead of zero-rated, and no VAT number of either
-    // party is written, which the national rules require of such an invoice.
-    bool emitentNeplatitorTva = false;
     // An invoice in another currency also gives its VAT in RON (the rules
     // require the VAT accounting currency RON); this is that amount.
     QString tvaInRon;
@@ -82,8 +80,13 @@ struct DateUbl
 QString formaStocata(const QString &textServer);
 // Two decimals, always written ("1190.50").
 QString formaDouaZecimale(double valoare);
-// A long text cut into trimmed pieces of 60 characters; blank pieces left out.
-QStringList taieInBucati(const QString &text);
+// A text cut into trimmed pieces of at most `lungime` characters, at word
+// boundaries where there is one; blank pieces left out.
+QStringList impartePeCuvinte(const QString &text, int lungime);
+
+// The notes of the document, in order: the bank account, the other data and
+// the observations.
+QStringList note(const DateUbl &factura);
 
 // Fills the template document with the invoice. Returns false, changing
 // nothing, when the template's root has no child element.

@@ -57,6 +57,7 @@ void TfsVechiFM::ExportaFacturainXMLformatUBL1Click()
 {
     if (!fsVechiQ->isActive() || fsVechiQ->isEmpty())
         return;
+    efactura::SesiuneExport sesiune;
     const QString text = QStringLiteral("S-a generat fisierul ") + scrieFacturaUBL();
     succes(text);
     scrieRaportExportUBL(text);
@@ -68,6 +69,7 @@ void TfsVechiFM::ExportainSERIEDOARFACTURILESELECTATEinXMLformatUBL1Click()
     QSet<int> selectate;
     for (const QModelIndex &i : DBGrid1->selectionModel()->selectedRows())
         selectate.insert(i.row());
+    efactura::SesiuneExport sesiune;
     if (fsVechiQ->isActive()) {
         parcurgereSerie = true;
         try {
@@ -107,6 +109,7 @@ void TfsVechiFM::ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click()
             return;
     }
     QString text = QStringLiteral("S-au generat fisierele : \r\n");
+    efactura::SesiuneExport sesiune;
     if (fsVechiQ->isActive()) {
         parcurgereSerie = true;
         try {

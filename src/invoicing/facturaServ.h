@@ -17,6 +17,9 @@ class QRadioButton;
 class QTimer;
 class QWidget;
 
+namespace calcultva {
+struct Rezultat;
+}
 namespace platform {
 class Query;
 }
@@ -443,6 +446,9 @@ public:
     // Totals of the invoice as texts with 2 decimals; mode 1 on screen and at
     // saving, mode 2 while a report form is being filled.
     void calculeazaTotaluriFactura(QString &baza, QString &tva, QString &total, int mod);
+    // The values of every line, per rate and in total, from the line list:
+    // the one computation behind the totals shown, saved and printed.
+    calcultva::Rezultat calculeazaValoriTva();
     void calculeazaTotalAcciza(QString &totalAcciza);
     bool existaCoeficientiPePozitii();
     // Mode 2 of the totals: the report writers run while coeftemp and

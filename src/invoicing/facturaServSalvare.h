@@ -1,5 +1,7 @@
 #pragma once
 
+#include "invoicing/calculTva.h"
+
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -138,6 +140,8 @@ struct DateFacturaServ
     double baza = 0;
     double tva = 0;
     double total = 0;
+    // The rows of facturatotaluritva, from the same computation as the totals.
+    QList<calcultva::TotalCota> totaluriPeCote;
     QVariant acciza;
     QVariant bazaEchivalent;
     QVariant tvaEchivalent;

@@ -289,12 +289,13 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
         d.factChi = cuChitanta ? 2 : 5;
 
     // Totals and texts of the header
-    QString baza, tva, total, acciza;
-    f.calculeazaTotaluriFactura(baza, tva, total, 1);
+    QString acciza;
+    const calcultva::Rezultat valori = f.calculeazaValoriTva();
     f.calculeazaTotalAcciza(acciza);
-    d.baza = u->textInNumarFaraSeparator(baza, mii);
-    d.tva = u->textInNumarFaraSeparator(tva, mii);
-    d.total = u->textInNumarFaraSeparator(total, mii);
+    d.baza = valori.baza / 100.0;
+    d.tva = valori.tva / 100.0;
+    d.total = valori.total() / 100.0;
+    d.totaluriPeCote = valori.peCote;
     if (!acciza.trimmed().isEmpty())
         d.acciza = u->textInNumarFaraSeparator(acciza, mii);
     d.cotaTvaText = compuneTextCotaTvaFactura(f, false);

@@ -262,42 +262,21 @@ bool pregatesteStocFactura(platform::Database &db, const DateFacturaServ &d)
 
 void SalvareFacturaServ::salveazaTotaluriTva(int idFactura)
 {
-    // Summed per rate in list order; one row per rate.
-    QVector<double> cote;
-    QMap<double, QPair<double, double>> sume;
-    for (const LinieFacturaServ &l : m_date.linii) {
-        const double r = l.areCotaTva ? l.cotaTva : 0.0;
-        const double c = l.areCoeficient ? l.coeficient : 0.0;
-        const double v = rotunjesteLaPar(l.pret * (l.areCantitate ? l.cantitate : 0.0));
-        const double k = rotunjesteLaPar(v * c * 0.01);
-        double net = 0;
-        double tva = 0;
-        if (l.faraTva == QLatin1String("1")) {
-            net = v + k;
-            tva = rotunjesteLaPar(v * r * 0.01) + rotunjesteLaPar(k * r * 0.01);
-        } else {
-            const double n = rotunjesteLaPar(v / (1 + r * 0.01));
-            const double m = rotunjesteLaPar(k / (1 + r * 0.01));
-            net = n + m;
-            tva = (v - n) + (k - m);
-        }
-        if (!sume.contains(r))
-            cote.append(r);
-        sume[r].first += net;
-        sume[r].second += tva;
-    }
+    // One row per rate, as the invoice's totals were computed: their VAT adds
+    // up to the invoice's VAT.
+    const QList<calcultva::TotalCota> &cote = m_date.totaluriPeCote;
     if (cote.isEmpty())
         return;
     QStringList randuri;
     Parametri parametri{{QStringLiteral("pidfactura"), idFactura}};
     for (int i = 0; i < cote.size(); ++i) {
-        const double r = cote.at(i);
+        const calcultva::TotalCota &c = cote.at(i);
         const QString n = QString::number(i);
         randuri << QStringLiteral("(:pidfactura, CAST(:pcotatva%1 AS numeric), CAST(:ptotalfaratva%1 AS numeric), "
                                   "CAST(:ptotaltva%1 AS numeric))").arg(n);
-        parametri.append({QStringLiteral("pcotatva") + n, numar(r)});
-        parametri.append({QStringLiteral("ptotalfaratva") + n, numar(sume[r].first)});
-        parametri.append({QStringLiteral("ptotaltva") + n, numar(sume[r].second)});
+        parametri.append({QStringLiteral("pcotatva") + n, numar(c.cota)});
+        parametri.append({QStringLiteral("ptotalfaratva") + n, calcultva::textBani(c.baza)});
+        parametri.append({QStringLiteral("ptotaltva") + n, calcultva::textBani(c.tva)});
     }
     executa(m_db,
             QStringLiteral("INSERT INTO facturatotaluritva (idfactura, cotatva, totalfaratva, totaltva) VALUES ")

@@ -5,6 +5,7 @@
 
 #include "app/principal.h"
 #include "common/utility.h"
+#include "invoicing/calculTva.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
@@ -165,58 +166,53 @@ void TfacturaServFM::initTotaluri()
 
 // ---------------------------------------------------------------- totals
 
+calcultva::Rezultat TfacturaServFM::calculeazaValoriTva()
+{
+    puneSeparatoriFirma();
+    QList<calcultva::Linie> linii;
+    linii.reserve(numarLinii());
+    for (int i = 0; i < numarLinii(); ++i) {
+        calcultva::Linie l;
+        l.cantitate = numar(textLinie(i, colCantitate));
+        l.pret = numar(textLinie(i, colPretNomenclator));
+        l.cota = numar(textLinie(i, colCotaTva));
+        l.faraTva = textLinie(i, colFaraTva) == QLatin1String("1");
+        l.coeficient = numar(textLinie(i, colProcentCoef));
+        const QString cotaCoeficient = textLinie(i, colTvaCoeficient);
+        l.cotaCoeficient = numar(cotaCoeficient);
+        l.taxareInversa = textLinie(i, colTaxareInversa).trimmed() == QLatin1String("1");
+        linii << l;
+    }
+    calcultva::Regim regim;
+    regim.idTipTva = idModTva();
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT valoarecurenta FROM setaridiverse WHERE idsetaridiverse = 4"));
+    q.open();
+    regim.emitentNeplatitor = !q.isEmpty() && q.field(0).asInteger() == 1;
+    return calcultva::calculeaza(linii, regim);
+}
+
 void TfacturaServFM::calculeazaTotaluriFactura(QString &baza, QString &tva, QString &total, int mod)
 {
-    TutilityFM *u = utilityFM();
-    puneSeparatoriFirma();
-    double b = 0;
-    double v = 0;
-    for (int i = 0; i < numarLinii(); ++i) {
-        const QString cantitate = textLinie(i, colCantitate);
-        const QString pret = textLinie(i, colPretNomenclator);
-        const QString cota = textLinie(i, colCotaTva);
-        const QString faraTva = textLinie(i, colFaraTva);
-        const double bazaLinie = rotunjesteLaBani(u->calculeazaValoareFaraTva(cantitate, pret, cota, faraTva));
-        const double brutLinie = u->calculeazaValoareCuTva(cantitate, pret, cota, faraTva);
-        puneSeparatoriFirma();
-        b += bazaLinie;
-        v += brutLinie - bazaLinie;
-    }
-
-    QString bazaCoeficienti;
-    QString tvaCoeficienti;
-    calculeazaTotaluriCoeficienti(bazaCoeficienti, tvaCoeficienti, mod);
-    b += numar(bazaCoeficienti);
-    v += numar(tvaCoeficienti);
-
-    if (mod == 2)
+    // Each amount is rounded once, per line; the totals are exact sums of
+    // them, so the VAT is the sum of the VAT per rate and nothing is left
+    // for a rounding gap. Under modes that charge no VAT the lines carry none.
+    const calcultva::Rezultat valori = calculeazaValoriTva();
+    if (mod == 2) {
+        QString bazaCoeficienti;
+        QString tvaCoeficienti;
+        calculeazaTotaluriCoeficienti(bazaCoeficienti, tvaCoeficienti, mod);
         calculeazaTotaluriPartialeTva(mod);
-
-    const int modTva = idModTva();
-    double t = 0;
-    if (modTva == 1 || modTva == 4) {
-        v = 0;
-        t = b;
-    } else {
-        t = b + v;
-    }
-    // The rounding gap of the total always goes into the VAT.
-    const long double totalRotunjit = rotunjesteLaBani(t);
-    if (totalRotunjit
-        != static_cast<long double>(rotunjesteLaBani(v)) + static_cast<long double>(rotunjesteLaBani(b))) {
-        v = rotunjesteLaBani(t) - rotunjesteLaBani(b);
-        t = rotunjesteLaBani(t);
-        b = rotunjesteLaBani(b);
     }
     puneSeparatoriFirma();
-    baza = textTotal(b);
-    tva = textTotal(v);
-    total = textTotal(t);
+    baza = textTotal(valori.baza / 100.0);
+    tva = textTotal(valori.tva / 100.0);
+    total = textTotal(valori.total() / 100.0);
 }
 
 void TfacturaServFM::calculeazaTotaluriCoeficienti(QString &bazaCoeficienti, QString &tvaCoeficienti, int mod)
 {
-    TutilityFM *u = utilityFM();
+    const calcultva::Rezultat valori = calculeazaValoriTva();
     puneSeparatoriFirma();
     bool tabela = false;
     if (mod == 2) {
@@ -224,28 +220,24 @@ void TfacturaServFM::calculeazaTotaluriCoeficienti(QString &bazaCoeficienti, QSt
         tabela = creeazaTabelaCoeficienti();
     }
     bool randuriScrise = tabela;
-    double cb = 0;
-    double cv = 0;
+    qint64 cb = 0;
+    qint64 cv = 0;
     for (int i = 0; i < numarLinii(); ++i) {
         if (textLinie(i, colProcentCoef).trimmed().isEmpty())
             continue;
-        const double baza = u->calculeazaValoareFaraTva(textLinie(i, colCantitate), textLinie(i, colPretNomenclator),
-                                                        textLinie(i, colCotaTva), textLinie(i, colFaraTva));
-        puneSeparatoriFirma();
-        const double k = numar(textLinie(i, colProcentCoef));
-        const double c = numar(textLinie(i, colTvaCoeficient));
-        const double a = baza * k / 100;
-        const double d = a * (1 + c / 100) - a;
+        const calcultva::Suma &s = valori.linii.at(i).coeficient;
         // A row that cannot be written leaves the report without coefficient
         // lines; the amounts still count in the totals.
         if (randuriScrise)
             randuriScrise = adaugaCoeficientTemporar(textLinie(i, colDescriereCoef), QString::number(i + 1),
-                                                     textTotal(a), textTotal(d), c, k);
-        cb += a;
-        cv += d;
+                                                     textTotal(s.net / 100.0), textTotal(s.tva / 100.0),
+                                                     numar(textLinie(i, colTvaCoeficient)),
+                                                     numar(textLinie(i, colProcentCoef)));
+        cb += s.net;
+        cv += s.tva;
     }
-    bazaCoeficienti = textTotal(cb);
-    tvaCoeficienti = textTotal(cv);
+    bazaCoeficienti = textTotal(cb / 100.0);
+    tvaCoeficienti = textTotal(cv / 100.0);
     if (!tabela)
         return;
     if (!randuriScrise) {
@@ -261,31 +253,18 @@ void TfacturaServFM::calculeazaTotaluriPartialeTva(int mod)
 {
     if (mod != 2 || principalFM()->optiune163 != 0)
         return;
+    const calcultva::Rezultat valori = calculeazaValoriTva();
     stergeTabelaTotaluriPartialeTva();
     if (!creeazaTabelaTotaluriPartialeTva())
         return;
     puneSeparatoriFirma();
     for (int i = 0; i < numarLinii(); ++i) {
         const QString textCota = textLinie(i, colCotaTva);
-        const double r = numar(textCota);
-        const double k = numar(textLinie(i, colProcentCoef));
-        double v = rotunjesteLaBani(numar(textLinie(i, colPretNomenclator)) * numar(textLinie(i, colCantitate)));
-        double a = v * k / 100;
-        double s = 0;
-        double t = 0;
-        if (textLinie(i, colFaraTva) == QLatin1String("1")) {
-            t = rotunjesteLaBani(r * v / 100);
-            s = a * r / 100;
-        } else {
-            const double d = 1 + r / 100;
-            s = rotunjesteLaBani(a - a / d);
-            a = rotunjesteLaBani(a / d);
-            const double b = rotunjesteLaBani(v / d);
-            t = v - b;
-            v = b;
-        }
+        const calcultva::LinieCalculata &l = valori.linii.at(i);
         adaugaTotalPartialTva(QStringLiteral("Cota TVA ") + textCota + QStringLiteral(" % "), QString::number(i + 1),
-                              textTotal(a + v), textTotal(s + t), rotunjesteLaBani(r), 0);
+                              textTotal((l.linie.net + l.coeficient.net) / 100.0),
+                              textTotal((l.linie.tva + l.coeficient.tva) / 100.0),
+                              rotunjesteLaBani(numar(textCota)), 0);
     }
     if (scrieTotaluriPartialeInRaport)
         scrieTotaluriPartialeInRaport();

@@ -1,49 +1,22 @@
-// The national e-invoice: the document of each kind of invoice passes the
-// tax authority's rules with the invoice's own totals; the document's edge
-// cases; the export commands with their files, log and queue rows and
-// report; the accepted-invoice check and the code look-ups.
+// The national e-invoice of invoices composed in the invoice window and saved
+// by the real save: every kind the program issues is accepted by the tax
+// authority's rules with the category, reference and totals it means, data
+// the authority would refuse is refused at export with a message, many random
+// invoices agree with their stored and printed totals; the export commands
+// with their files, log and queue rows and report; the accepted-invoice check
+// and the code look-ups.
+#include "invoicing/calculTva.h"
 #include "invoicing/efacturaExport.h"
 #include "invoicing/efacturaUbl.h"
-#include "invoicing/factServVechi.h"
+#include "fixturaEFactura.h"
 
-#include "app/principal.h"
-#include "common/utility.h"
-#include "platform/db/query.h"
-#include "platform/formatsettings.h"
-#include "platform/ui/instances.h"
-#include "platform/ui/widgets.h"
-#include "support/scripteddialogs.h"
-#include "support/testdb.h"
-#include "support/validareEFactura.h"
-#include "fixturaFacturiEmise.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QDomDocument>
-#include <QFile>
-#include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QLineEdit>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <QRandomGenerator>
+
+#include <chrono>
 
 namespace {
 
-const QString kValidator = testsupport::validatorEFactura();
-const QString kDateTest = QStringLiteral(MERIVALTO_SOURCE_DIR "/tests/invoicing/data/efactura/");
-
-QDomDocument citesteXml(const QString &cale)
-{
-    QFile f(cale);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << cale.toStdString();
-    QDomDocument d;
-    d.setContent(f.readAll());
-    return d;
-}
-
-// Texts of the elements of that name anywhere below the element.
 QStringList texte(const QDomElement &e, const QString &nume)
 {
     QStringList t;
@@ -53,240 +26,503 @@ QStringList texte(const QDomElement &e, const QString &nume)
     return t;
 }
 
-QString text(const QDomElement &e, const QString &cale)
+// "S19;Z0": the VAT breakdown of a document, category and rate.
+QString defalcare(const QDomElement &x)
 {
-    QDomElement c = e;
-    for (const QString &p : cale.split(QLatin1Char('/')))
-        c = c.firstChildElement(p);
-    return c.text();
+    QStringList r;
+    const QDomElement total = x.firstChildElement("cac:TaxTotal");
+    for (QDomElement s = total.firstChildElement("cac:TaxSubtotal"); !s.isNull();
+         s = s.nextSiblingElement("cac:TaxSubtotal")) {
+        const QDomElement c = s.firstChildElement("cac:TaxCategory");
+        r << c.firstChildElement("cbc:ID").text() + c.firstChildElement("cbc:Percent").text();
+    }
+    return r.join(QLatin1Char(';'));
 }
 
-class EFacturaTest : public ::testing::Test
+class EFacturaTest : public EFacturaFereastraTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFileInfo(kValidator).isFile())
-            << "the e-invoice validator is missing: " << kValidator.toStdString();
-        principalFM()->esteConectat = true;
-        principalFM()->numeUtilizator = QStringLiteral("ana");
-        principalFM()->optiune188 = 0;
-        principalFM()->bazaCB->clear();
-        principalFM()->bazaCB->addItem(QStringLiteral("77"));
-        company.connect(principalFM()->facturareDB);
-        platform::formatSettings() = utilityFM()->setariFormat;
-        ASSERT_TRUE(lucru.isValid());
-        dosarVechi = QDir::currentPath();
-        QDir::setCurrent(lucru.path());
-        folosesteSablon(QStringLiteral("UBI_Invoice.xml"));
-        iesire = lucru.path() + QStringLiteral("/iesire");
-        QDir().mkpath(iesire);
-        company.exec(QStringLiteral("UPDATE edisetari SET valoaresetareedi = :p WHERE idsetareedi = 4"),
-                     {{"p", iesire}});
-        const int banca = company.insertRow(QStringLiteral("banca"), {{"denbanca", "BANCA TEST"}}, "idbanca").toInt();
-        cont = company.insertRow(QStringLiteral("emicontbanca"),
-                                 {{"idbanca", banca}, {"nrcont", "RO49AAAA1B31007593840000"}}, "idemicontbanca")
-                   .toInt();
-        firmaRo = fixtura::firma(company, {{"denfirma", "CLIENT ALFA SRL"}, {"codfiscal", "RO 123 456"},
-                                           {"nrregcom", "J12/34/2010"}, {"adrfirma", "Str. Florilor 3"},
-                                           {"localitatea", "Cluj-Napoca"}, {"codjudet", "CJ"}, {"codtara", "RO"}});
+        EFacturaFereastraTest::SetUp();
+        bucuresti = firma({{"denfirma", "BETA SRL"}, {"codfiscal", "RO7654321"}, {"adrfirma", "Bd. Unirii 1"},
+                           {"localitatea", "Bucuresti, Sector 2"}, {"codjudet", "BUCURESTI"}, {"codtara", "RO"}});
+        persoana = firma({{"denfirma", "POPESCU ION"}, {"codfiscal", ""}, {"adrfirma", "Str. Mica 1"},
+                          {"localitatea", "Iasi"}, {"codjudet", "Iasi"}, {"codtara", "RO"}});
+        germania = firma({{"denfirma", "KUNDE GMBH"}, {"codfiscal", "DE123456789"}, {"adrfirma", "Hauptstrasse 5"},
+                          {"localitatea", "Berlin"}, {"codjudet", ""}, {"codtara", "DE"}});
+        franta = firma({{"denfirma", "CLIENT SARL"}, {"codfiscal", "12345678901"}, {"adrfirma", "Rue Neuve 2"},
+                        {"localitatea", "Lyon"}, {"codjudet", ""}, {"codtara", "FR"}});
+        elvetia = firma({{"denfirma", "KUNDE AG"}, {"codfiscal", "CHE-123.456.789"}, {"adrfirma", "Bahnhofstrasse 1"},
+                         {"localitatea", "Zurich"}, {"codjudet", ""}, {"codtara", "CH"}});
+        company.exec(QStringLiteral("INSERT INTO valuta (codvaluta, descrvaluta, ordine) VALUES ('USD', 'Dolar', 3) "
+                                    "ON CONFLICT DO NOTHING"));
     }
-    void TearDown() override
+    // The issuing company: 0 pays VAT, 1 does not, 2 does not and its
+    // e-invoice data carry its code under an empty tax scheme.
+    void emitent(int fel)
     {
-        QDir::setCurrent(dosarVechi);
-        platform::ui::destroyAllInstances();
+        company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = :v WHERE idsetaridiverse = 4"),
+                     {{"v", fel > 0 ? 1 : 0}});
+        folosesteSablon(fel > 0 ? QStringLiteral("UBI_Invoice_neplatitor.xml") : QStringLiteral("UBI_Invoice.xml"));
+        if (fel == 2) {
+            QFile sablon(QStringLiteral("UBI_Invoice_77.xml"));
+            ASSERT_TRUE(sablon.open(QIODevice::ReadOnly));
+            QString continut = QString::fromUtf8(sablon.readAll());
+            sablon.close();
+            continut.replace(QStringLiteral("<cbc:ID>TVA</cbc:ID>"), QString());
+            ASSERT_TRUE(sablon.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            sablon.write(continut.toUtf8());
+        }
+    }
+    // The payment method paid by credit transfer into the issuer's account.
+    void transferBancar(int codModPlata, const char *cod)
+    {
+        company.exec(QStringLiteral("INSERT INTO xml_paymentmeanscode (paymentmeanscode, paymentmeanscodedescription) "
+                                    "VALUES (:c, 'Credit transfer') ON CONFLICT DO NOTHING"),
+                     {{"c", QString::fromLatin1(cod)}});
+        company.exec(QStringLiteral("INSERT INTO xml_paymentmeanscode_modplata (codmodplata, paymentmeanscode) "
+                                    "VALUES (:m, :c)"),
+                     {{"m", codModPlata}, {"c", QString::fromLatin1(cod)}});
     }
 
-    void folosesteSablon(const QString &nume)
-    {
-        QFile::remove(QStringLiteral("UBI_Invoice_77.xml"));
-        ASSERT_TRUE(QFile::copy(kDateTest + nume, QStringLiteral("UBI_Invoice_77.xml")));
-    }
-
-    fixtura::Factura factura(const QString &nr, QList<fixtura::Linie> linii = {fixtura::Linie()})
-    {
-        fixtura::Factura f;
-        f.nr = nr;
-        f.idFirma = firmaRo;
-        f.idEmiContBanca = cont;
-        f.linii = linii;
-        return f;
-    }
-
-    // The register listing every kind of invoice of the year.
-    TfsVechiFM *registru()
-    {
-        TfsVechiFM *w = fsVechiFM();
-        w->delaEB->setText(QStringLiteral("01.01.2026"));
-        w->panalaEB->setText(QStringLiteral("31.12.2026"));
-        for (QCheckBox *c : {w->facturiFaraAvizeCB, w->facturiLaAvizeCB, w->facturiProformeCB, w->oferteCB})
-            c->setChecked(true);
-        w->construiesteSqlLista();
-        w->BitBtn2Click();
-        return w;
-    }
-    // Exports one invoice through the register and returns the file's path.
-    QString exporta(int idFactura)
-    {
-        TfsVechiFM *w = registru();
-        EXPECT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), idFactura));
-        const QString linie = w->scrieFacturaUBL();
-        EXPECT_TRUE(linie.startsWith(QStringLiteral("- /"))) << linie.toStdString();
-        return linie.mid(2);
-    }
-
-    testsupport::CompanyDatabase company;
-    QTemporaryDir lucru;
-    QString dosarVechi;
-    QString iesire;
-    int cont = 0;
-    int firmaRo = 0;
+    int bucuresti = 0, persoana = 0, germania = 0, franta = 0, elvetia = 0;
 };
 
-// --- Each kind of invoice is accepted and carries the stored totals ---
-
-TEST_F(EFacturaTest, EveryKindOfInvoiceIsAcceptedAndCarriesItsStoredTotals)
+// The stored totals of an invoice: "v5|v6|total", and the sums of its rows per rate.
+QString totaluriSalvate(testsupport::CompanyDatabase &db, int idFactura)
 {
-    const int persoana = fixtura::firma(company, {{"denfirma", "POPESCU ION"}, {"codfiscal", ""},
-                                                  {"adrfirma", "Str. Mica 1"}, {"localitatea", "Iasi"},
-                                                  {"codjudet", "IS"}, {"codtara", "RO"}});
-    const int bucuresti = fixtura::firma(company, {{"denfirma", "BETA SRL"}, {"codfiscal", "RO7654321"},
-                                                   {"adrfirma", "Bd. Unirii 1"}, {"localitatea", "SECTOR2"},
-                                                   {"codjudet", "B"}, {"codtara", "RO"}});
-    const int germania = fixtura::firma(company, {{"denfirma", "KUNDE GMBH"}, {"codfiscal", "DE123456789"},
-                                                  {"adrfirma", "Hauptstrasse 5"}, {"localitatea", "Berlin"},
-                                                  {"codjudet", ""}, {"codtara", "DE"}});
-    fixtura::Linie l19{QStringLiteral("Consultanta"), 3, 33.33, 19};
-    fixtura::Linie l9{QStringLiteral("Carte tehnica"), 2, 45.5, 9};
-    fixtura::Linie l0{QStringLiteral("Lucrari constructii taxare inversa"), 1, 1000, 0};
-    fixtura::Linie cuTva{QStringLiteral("Produs cu pret cu TVA"), 4, 11.9, 19, 0};
-    fixtura::Linie discount{QStringLiteral("Produs cu discount"), 10, 20, 19, 1, -10};
-    fixtura::Linie adaos{QStringLiteral("Produs cu adaos"), 3, 15, 9, 1, 5};
-    fixtura::Linie storno{QStringLiteral("Retur marfa"), -2, 50, 19};
+    const QVariantMap id{{"i", idFactura}};
+    return db.scalar("SELECT v5 || '|' || v6 || '|' || total FROM totaluri WHERE idfactura = :i", id);
+}
+QString totaluriPeCote(testsupport::CompanyDatabase &db, int idFactura)
+{
+    const QVariantMap id{{"i", idFactura}};
+    return db.scalar("SELECT SUM(totalfaratva) || '|' || SUM(totaltva) FROM facturatotaluritva WHERE idfactura = :i", id);
+}
+// The totals of a document as "v5|v6|total".
+QString totaluriDocument(const QDomElement &x)
+{
+    auto t = [&](const char *c) {
+        return EFacturaFereastraTest::text(x, QStringLiteral("cac:LegalMonetaryTotal/cbc:") + QLatin1String(c));
+    };
+    return t("TaxExclusiveAmount") + QLatin1Char('|') + EFacturaFereastraTest::text(x, "cac:TaxTotal/cbc:TaxAmount")
+           + QLatin1Char('|') + t("TaxInclusiveAmount");
+}
+
+// --- The one VAT computation: shown, stored, printed and exported alike ---
+
+TEST_F(EFacturaTest, TwoRatesGiveOneVatTotalOnScreenInTheStoredRowsInPrintAndInTheDocument)
+{
+    // Rounded half up per line on screen and half to even per rate, these two
+    // lines used to give stored totals that contradicted each other.
+    FacturaCompusa c;
+    c.linii = {LinieCompusa(QStringLiteral("Carte"), QStringLiteral("1"), QStringLiteral("10.50"), QStringLiteral("9")),
+               LinieCompusa(QStringLiteral("Caiet"), QStringLiteral("1"), QStringLiteral("12.50"), QStringLiteral("19")),
+               LinieCompusa(QStringLiteral("Pix"), QStringLiteral("3"), QStringLiteral("1.235"), QStringLiteral("19"), false)};
+    QString tiparite;
+    const int id = salveaza(c, &tiparite);
+    EXPECT_TEXT(totaluriSalvate(company, id), "26.11|3.93|30.04");
+    EXPECT_TEXT(tiparite, "26,11|3,93|30,04");
+    EXPECT_TEXT(randuri(QStringLiteral("SELECT cotatva, totalfaratva, totaltva FROM facturatotaluritva WHERE idfactura = %1 "
+                                       "ORDER BY cotatva").arg(id)),
+                "9.00|10.50|0.95;19.00|15.61|2.98");
+    const QDomElement x = citesteXml(exporta(id));
+    EXPECT_TEXT(totaluriDocument(x), "26.11|3.93|30.04");
+    EXPECT_TEXT(defalcare(x), "S9;S19");
+}
+
+TEST(CalculTva, CategoryOfEveryModeAndLineFlag)
+{
+    using calcultva::Categorie;
+    using calcultva::ZonaCumparator;
+    struct Caz
+    {
+        const char *nume;
+        int mod;
+        bool neplatitor;
+        ZonaCumparator zona;
+        double cota;
+        bool taxareInversa;
+        Categorie categorie;
+    };
+    const Caz cazuri[] = {
+        {"standard", 0, false, ZonaCumparator::Romania, 19, false, Categorie::S},
+        {"zero rate", 0, false, ZonaCumparator::Romania, 0, false, Categorie::Z},
+        {"reverse-charged line", 0, false, ZonaCumparator::Romania, 19, true, Categorie::AE},
+        {"reverse charge mode, EU buyer", 4, false, ZonaCumparator::UniuneaEuropeana, 19, false, Categorie::AE},
+        {"issuer outside VAT", 0, true, ZonaCumparator::Romania, 9, false, Categorie::O},
+        {"mode not paying VAT", 1, false, ZonaCumparator::Romania, 19, false, Categorie::O},
+        {"exempt with deduction, EU", 2, false, ZonaCumparator::UniuneaEuropeana, 0, false, Categorie::K},
+        {"exempt with deduction, outside EU", 2, false, ZonaCumparator::InAfaraUE, 0, false, Categorie::G},
+        {"exempt with deduction, domestic", 2, false, ZonaCumparator::Romania, 0, false, Categorie::E},
+        {"exempt without deduction", 3, false, ZonaCumparator::Romania, 0, false, Categorie::E},
+        {"taxed line under an exempt mode", 3, false, ZonaCumparator::Romania, 19, false, Categorie::S},
+        {"outside the scope of VAT", 10, false, ZonaCumparator::Romania, 0, false, Categorie::O},
+    };
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        EXPECT_EQ(calcultva::categorie(c.cota, c.taxareInversa, calcultva::Regim{c.mod, c.neplatitor, c.zona}),
+                  c.categorie);
+    }
+}
+
+// --- Each kind of invoice: its category, reference or refusal ---
+
+TEST_F(EFacturaTest, EveryKindOfInvoiceIsAcceptedWithWhatItMeansOrRefusedWithAMessage)
+{
+    transferBancar(3, "30");
+    const int faraJudet = firma({{"denfirma", "FARA JUDET SRL"}, {"codfiscal", "RO111"}, {"adrfirma", "Str. A 1"},
+                                 {"localitatea", "Turda"}, {"codtara", "RO"}});
+    const int faraStrada = firma({{"denfirma", "FARA STRADA SRL"}, {"codfiscal", "RO112"}, {"localitatea", "Turda"},
+                                  {"codjudet", "CJ"}, {"codtara", "RO"}});
+    const int strada151 = firma({{"denfirma", "STRADA LUNGA SRL"}, {"codfiscal", "RO113"},
+                                 {"adrfirma", QString(151, QLatin1Char('s'))}, {"localitatea", "Turda"},
+                                 {"codjudet", "CJ"}, {"codtara", "RO"}});
+    const int faraSector = firma({{"denfirma", "FARA SECTOR SRL"}, {"codfiscal", "RO114"}, {"adrfirma", "Str. B 2"},
+                                  {"localitatea", "Bucuresti"}, {"codjudet", "B"}, {"codtara", "RO"}});
+    const int original = salveaza(FacturaCompusa{});
+    const QString linieOriginala =
+        company.scalar(QStringLiteral("SELECT r.idreperaviz FROM repereaviz r JOIN doc_factura df ON df.iddoc = r.iddoc "
+                                      "WHERE df.idfactura = %1").arg(original));
+    const QString nrOriginal = company.scalar(QStringLiteral("SELECT nrfactura FROM factura WHERE idfactura = %1").arg(original));
+    QDir(iesire).removeRecursively();
+    QDir().mkpath(iesire);
+
+    LinieCompusa l19{QStringLiteral("Consultanta"), QStringLiteral("3"), QStringLiteral("33.33"), QStringLiteral("19")};
+    LinieCompusa l9{QStringLiteral("Carte tehnica"), QStringLiteral("2"), QStringLiteral("45.5"), QStringLiteral("9")};
+    LinieCompusa l0{QStringLiteral("Livrare scutita"), QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("0")};
+    LinieCompusa inversa = l19;
+    inversa.taxareInversa = true;
+    LinieCompusa lung{QStringLiteral("Servicii de proiectare si consultanta tehnica pentru instalatii electrice de "
+                                     "joasa tensiune in cladiri de birouri si spatii comerciale din zona metropolitana"),
+                      QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("19")};
+    LinieCompusa reducere{QStringLiteral("Reducere comerciala"), QStringLiteral("1"), QStringLiteral("-20"),
+                          QStringLiteral("19")};
+    LinieCompusa storno{QStringLiteral("Retur serviciu"), QStringLiteral("-1"), QStringLiteral("100"), QStringLiteral("19")};
+    storno.idStorno = linieOriginala;
 
     struct Caz
     {
         const char *nume;
-        fixtura::Factura f;
-        bool neplatitor = false;
+        FacturaCompusa f;
+        int emitent = 0;
+        // Accepted: "breakdown" and what else the document must show, as
+        // element path = text; refused: the part of the message.
+        const char *defalcare = nullptr;
+        QList<QPair<QString, QString>> arata;
+        const char *refuz = nullptr;
+    };
+    auto acceptat = [](const char *nume, FacturaCompusa f, int emitent, const char *defalcare,
+                       QList<QPair<QString, QString>> arata = {}) {
+        return Caz{nume, f, emitent, defalcare, arata, nullptr};
+    };
+    auto refuzat = [](const char *nume, FacturaCompusa f, const char *refuz) {
+        return Caz{nume, f, 0, nullptr, {}, refuz};
+    };
+    auto fact = [&](QList<LinieCompusa> linii, int idFirma = 0, int mod = 0) {
+        FacturaCompusa f;
+        f.linii = linii;
+        f.idFirma = idFirma;
+        f.modTva = mod;
+        return f;
     };
     QList<Caz> cazuri;
-    cazuri << Caz{"one rate", factura(QStringLiteral("TST1"), {l19, cuTva})};
-    cazuri << Caz{"several rates", factura(QStringLiteral("TST2"), {l19, l9, cuTva})};
+    cazuri << acceptat("two rates", fact({l19, l9}), false, "S9;S19");
+    cazuri << acceptat("reverse charge, domestic buyer", fact({l19, l9}, 0, 4), false, "AE0",
+                  {{"cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cbc:TaxExemptionReasonCode", "VATEX-EU-AE"},
+                   {"cac:TaxTotal/cbc:TaxAmount", "0.00"}});
+    cazuri << acceptat("reverse charge, EU buyer without RO in the code", fact({l19}, germania, 4), false, "AE0",
+                  {{"cac:AccountingCustomerParty/cac:Party/cac:PartyTaxScheme/cbc:CompanyID", "DE123456789"}});
+    cazuri << acceptat("reverse-charged line among taxed ones", fact({inversa, l9}), false, "AE0;S9");
+    cazuri << acceptat("issuer outside VAT with 19 and 9 % lines", fact({l19, l9}), 1, "O",
+                  {{"cac:TaxTotal/cbc:TaxAmount", "0.00"},
+                   {"cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cbc:TaxExemptionReasonCode", "VATEX-EU-O"}});
+    cazuri << acceptat("mode not paying VAT", fact({l19}, 0, 1), false, "O");
+    cazuri << acceptat("issuer without a VAT number, its scheme written empty", fact({l19}), 2, "O",
+                       {{"cac:AccountingSupplierParty/cac:Party/cac:PartyTaxScheme/cac:TaxScheme/cbc:ID", "TVA"}});
+    cazuri << acceptat("exempt without deduction", fact({l0}, persoana, 3), false, "E0",
+                  {{"cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cbc:TaxExemptionReason", "Scutit fara drept de deducere"}});
+    cazuri << acceptat("intra-community supply", fact({l0}, franta, 2), false, "K0",
+                  {{"cac:Delivery/cac:DeliveryLocation/cac:Address/cac:Country/cbc:IdentificationCode", "FR"},
+                   {"cac:AccountingCustomerParty/cac:Party/cac:PartyTaxScheme/cbc:CompanyID", "FR12345678901"}});
+    cazuri << acceptat("export outside the EU", fact({l0}, elvetia, 2), false, "G0");
+    cazuri << acceptat("outside the scope of VAT", fact({l0}, 0, 10), false, "O");
+    cazuri << acceptat("zero rate", fact({l0, l19}), false, "Z0;S19");
+    cazuri << acceptat("Bucharest buyer with the sector in its locality", fact({l19}, bucuresti), false, "S19",
+                  {{"cac:AccountingCustomerParty/cac:Party/cac:PostalAddress/cbc:CityName", "SECTOR2"},
+                   {"cac:AccountingCustomerParty/cac:Party/cac:PostalAddress/cbc:CountrySubentity", "RO-B"}});
+    cazuri << acceptat("person without a code, county by name", fact({l19}, persoana), false, "S19",
+                  {{"cac:AccountingCustomerParty/cac:Party/cac:PartyLegalEntity/cbc:CompanyID", "0000000000000"},
+                   {"cac:AccountingCustomerParty/cac:Party/cac:PostalAddress/cbc:CountrySubentity", "RO-IS"},
+                   {"cac:AccountingCustomerParty/cac:Party/cac:PartyTaxScheme/cbc:CompanyID", ""}});
     {
-        fixtura::Factura f = factura(QStringLiteral("TST3"), {l19, l9});
-        f.valuta = QStringLiteral("EUR");
-        f.rataSchimb = 4.9731;
-        cazuri << Caz{"foreign currency", f};
-    }
-    cazuri << Caz{"reverse charge line", factura(QStringLiteral("TST4"), {l19, l0})};
-    {
-        fixtura::Factura f = factura(QStringLiteral("TST5"));
-        f.idFirma = persoana;
-        cazuri << Caz{"person without fiscal code", f};
+        FacturaCompusa f = fact({storno});
+        cazuri << acceptat("storno names the invoice it reverses", f, false, "S19",
+                      {{"cac:BillingReference/cac:InvoiceDocumentReference/cbc:ID", nrOriginal}});
     }
     {
-        fixtura::Factura f = factura(QStringLiteral("TST6"), {l0});
-        f.idFirma = germania;
-        cazuri << Caz{"buyer in another EU country", f};
+        FacturaCompusa f = fact({l19});
+        f.codModPlata = 3;
+        f.platitaLaEmitere = true;
+        cazuri << acceptat("paid at issue by transfer", f, false, "S19",
+                      {{"cac:LegalMonetaryTotal/cbc:PrepaidAmount", "118.99"},
+                       {"cac:LegalMonetaryTotal/cbc:PayableAmount", "0.00"},
+                       {"cac:PaymentMeans/cac:PayeeFinancialAccount/cbc:ID", "RO49AAAA1B31007593840000"}});
     }
     {
-        fixtura::Factura f = factura(QStringLiteral("TST7"), {storno});
-        f.idFirma = bucuresti;
-        cazuri << Caz{"storno", f};
+        FacturaCompusa f = fact({l19});
+        f.observatii = QString(2000, QLatin1Char('x')).replace(QRegularExpression("x{9}"), QStringLiteral("cuvant ab "));
+        cazuri << acceptat("long remark", f, false, "S19");
     }
-    cazuri << Caz{"discount and markup", factura(QStringLiteral("TST8"), {discount, l19, adaos})};
+    cazuri << acceptat("long name cut between words", fact({lung}), false, "S19",
+                  {{"cac:InvoiceLine/cac:Item/cbc:Name",
+                    "Servicii de proiectare si consultanta tehnica pentru instalatii electrice de joasa tensiune in"},
+                   {"cac:InvoiceLine/cac:Item/cbc:Description",
+                    "cladiri de birouri si spatii comerciale din zona metropolitana"}});
+    cazuri << acceptat("discount line entered with a negative price", fact({l19, reducere}), false, "S19");
     {
-        fixtura::Linie a{QStringLiteral("Serviciu neplatitor"), 2, 150, 0};
-        cazuri << Caz{"issuer not paying VAT", factura(QStringLiteral("TST9"), {a, a}), true};
+        FacturaCompusa f = fact({l19, l9});
+        f.moneda = QStringLiteral("EUR");
+        f.curs = QStringLiteral("4.9731");
+        cazuri << acceptat("foreign currency", f, false, "S9;S19", {{"cbc:TaxCurrencyCode", "RON"}});
     }
+    cazuri << refuzat("buyer without county", fact({l19}, faraJudet),
+                  "Cumparatorul FARA JUDET SRL: lipseste judetul.");
+    cazuri << refuzat("buyer without street", fact({l19}, faraStrada),
+                  "Cumparatorul FARA STRADA SRL: lipseste adresa (strada).");
+    cazuri << refuzat("street over 150 characters", fact({l19}, strada151),
+                  "Cumparatorul STRADA LUNGA SRL: adresa are 151 caractere, cel mult 150 sunt permise.");
+    cazuri << refuzat("Bucharest buyer without a sector", fact({l19}, faraSector),
+                  "Cumparatorul FARA SECTOR SRL: localitatea din Bucuresti nu numeste sectorul");
+    {
+        FacturaCompusa f = fact({l19});
+        f.codModPlata = 3;
+        f.cuContEmitent = false;
+        cazuri << refuzat("bank transfer without the issuer's account", f,
+                      "Plata prin transfer bancar fara contul IBAN al emitentului pe factura.");
+    }
+    cazuri << refuzat("supply outside VAT next to taxed lines", fact({l0, l19}, 0, 10),
+                  "nu pot sta pe aceeasi factura cu linii cu TVA");
 
-    QStringList fisiere;
     QList<int> facturi;
+    QStringList tiparite;
     for (const Caz &c : cazuri) {
         SCOPED_TRACE(c.nume);
-        company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = :v WHERE idsetaridiverse = 4"),
-                     {{"v", c.neplatitor ? 1 : 0}});
-        folosesteSablon(c.neplatitor ? QStringLiteral("UBI_Invoice_neplatitor.xml") : QStringLiteral("UBI_Invoice.xml"));
-        const fixtura::Scrisa s = fixtura::scrie(company, c.f);
-        fisiere << exporta(s.idFactura);
-        facturi << s.idFactura;
+        emitent(c.emitent);
+        QString t;
+        facturi << salveaza(c.f, &t);
+        tiparite << t;
     }
-    const QStringList verdicte = testsupport::valideazaEFacturi(fisiere);
+    QStringList fisiere;
     for (int i = 0; i < cazuri.size(); ++i) {
         const Caz &c = cazuri[i];
         SCOPED_TRACE(c.nume);
-        const QString &cale = fisiere[i];
-        EXPECT_TRUE(verdicte[i].isEmpty()) << verdicte[i].toStdString();
-        if (!verdicte[i].isEmpty() && qEnvironmentVariableIsSet("EFACTURA_PASTREAZA"))
-            QFile::copy(cale, qEnvironmentVariable("EFACTURA_PASTREAZA") + QLatin1Char('/') + QFileInfo(cale).fileName());
+        emitent(c.emitent);
+        const QString linie = exportaLinie(facturi[i]);
+        if (c.refuz) {
+            EXPECT_TRUE(linie.contains(QString::fromUtf8(c.refuz)) && linie.contains(QStringLiteral(" nu a fost exportata")))
+                << linie.toStdString();
+            fisiere << QString();
+            continue;
+        }
+        ASSERT_TRUE(linie.startsWith(QStringLiteral("- /"))) << linie.toStdString();
+        fisiere << linie.mid(2);
+    }
+    // Only the accepted invoices left a file, and all of them pass the rules.
+    EXPECT_EQ(QDir(iesire).entryList({QStringLiteral("*.xml")}).size(), fisiere.size() - fisiere.count(QString()));
+    // Nor does the newest rule set find an empty tax scheme.
+    QString celeMaiNoi;
+    EXPECT_TEXT(valideazaDosar(&celeMaiNoi), "");
+    EXPECT_FALSE(celeMaiNoi.contains(QStringLiteral("UBL-SR-53"))) << celeMaiNoi.toStdString();
 
-        const QDomElement x = citesteXml(cale).documentElement();
-        const QVariantMap id{{"i", facturi[i]}};
-        const double v5 = company.scalar("SELECT v5 FROM totaluri WHERE idfactura = :i", id).toDouble();
-        const double v6 = company.scalar("SELECT v6 FROM totaluri WHERE idfactura = :i", id).toDouble();
-        const double tot = company.scalar("SELECT total FROM totaluri WHERE idfactura = :i", id).toDouble();
-        EXPECT_DOUBLE_EQ(text(x, "cac:LegalMonetaryTotal/cbc:TaxExclusiveAmount").toDouble(), v5);
-        EXPECT_DOUBLE_EQ(text(x, "cac:LegalMonetaryTotal/cbc:PayableAmount").toDouble(), tot);
-        EXPECT_DOUBLE_EQ(text(x, "cac:TaxTotal/cbc:TaxAmount").toDouble(), v6);
-        double linii = 0;
-        for (QDomElement l = x.firstChildElement("cac:InvoiceLine"); !l.isNull(); l = l.nextSiblingElement("cac:InvoiceLine"))
-            linii += text(l, "cbc:LineExtensionAmount").toDouble();
-        EXPECT_NEAR(linii, v5, 0.001);
-        EXPECT_EQ(text(x, "cbc:DocumentCurrencyCode"), c.f.valuta);
+    for (int i = 0; i < cazuri.size(); ++i) {
+        const Caz &c = cazuri[i];
+        if (c.refuz)
+            continue;
+        SCOPED_TRACE(c.nume);
+        const QDomElement x = citesteXml(fisiere[i]);
+        EXPECT_TEXT(defalcare(x), QString::fromLatin1(c.defalcare));
+        for (const auto &a : c.arata)
+            EXPECT_TEXT(text(x, a.first), a.second) << a.first.toStdString();
+        EXPECT_TEXT(totaluriDocument(x), totaluriSalvate(company, facturi[i]));
+        QString tiparit = tiparite[i];
+        tiparit.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+        EXPECT_TEXT(tiparit, totaluriSalvate(company, facturi[i]));
+        // No note beyond what the rules allow, each within its length.
+        const QStringList note = texte(x, "cbc:Note");
+        EXPECT_LE(note.size(), 20);
+        for (const QString &n : note)
+            EXPECT_LE(n.size(), 300);
     }
 }
 
-// --- The document's content ---
-
-class DocumentUblTest : public ::testing::Test
+TEST_F(EFacturaTest, ProformaAndOfferAreNeverExportedOrQueued)
 {
-protected:
-    QDomDocument sablon()
+    struct Caz
     {
-        QFile f(kDateTest + QStringLiteral("UBI_Invoice.xml"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        QDomDocument d;
-        d.setContent(f.readAll());
-        return d;
+        const char *radacina;
+        QAbstractButton *bifa;
+        const char *mesaj;
+    };
+    const Caz cazuri[] = {{"PF", f->proformaCB, " este PROFORMA. Nu se exporta pentru ANAF!"},
+                          {"OF", f->ofertaCB, " nu este factura. Nu se exporta pentru ANAF!"}};
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.radacina);
+        const int idSerieCaz = serie(QStringLiteral("FIN"), QString::fromLatin1(c.radacina), 5);
+        pregatesteFereastra();
+        deschide(f->serieQ, QStringLiteral("SELECT * FROM seriedoc ORDER BY idseriedoc"), f->seriaDBLCB,
+                 QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
+        alege(f->seriaDBLCB, QString::number(idSerieCaz));
+        f->ListView2->clear();
+        linie(QStringLiteral("Consultanta"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("19"),
+              QStringLiteral("1"));
+        bifeaza(c.bifa);
+        {
+            testsupport::ScriptedDialogs d;
+            f->salveazaBBClick();
+            d.verify();
+        }
+        bifeaza(c.bifa, false);
+        const int id = company.scalar(QStringLiteral("SELECT MAX(idfactura) FROM factura")).toInt();
+        const QString nr = company.scalar(QStringLiteral("SELECT nrfactura FROM factura WHERE idfactura = %1").arg(id));
+        EXPECT_TEXT(exportaLinie(id), QStringLiteral("- ") + (QLatin1String(c.radacina) == QLatin1String("OF")
+                                                                  ? QStringLiteral("Oferta ")
+                                                                  : QStringLiteral("Factura "))
+                                          + nr + QString::fromLatin1(c.mesaj));
     }
-    static efactura::LinieUbl linie(const QString &den, const QString &cant, const QString &pret, const QString &val,
-                                    const QString &cota = QStringLiteral("19.00"))
-    {
-        efactura::LinieUbl l;
-        l.denProdus = den;
-        l.cantitate = cant;
-        l.codUm = QStringLiteral("H87");
-        l.pretFaraTva = pret;
-        l.valFaraTva = val;
-        l.cotaTva = cota;
-        return l;
-    }
-    efactura::DateUbl date()
-    {
-        efactura::DateUbl f;
-        f.nrFactura = QStringLiteral("AB 12");
-        f.dataFactura = QDate(2026, 5, 4);
-        f.codValuta = QStringLiteral("RON");
-        f.v5 = QStringLiteral("100.00");
-        f.v6 = QStringLiteral("19.00");
-        f.total = QStringLiteral("119.00");
-        f.denFirma = QStringLiteral("CLIENT");
-        f.codFiscal = QStringLiteral("RO 12 34");
-        f.codTara = QStringLiteral("RO");
-        f.codJudet = QStringLiteral("CJ");
-        return f;
-    }
-    QDomElement scrie(const efactura::DateUbl &f)
-    {
-        doc = sablon();
-        EXPECT_TRUE(efactura::completeazaDocument(doc, f));
-        return doc.documentElement();
-    }
-    QDomDocument doc;
-};
+    EXPECT_TEXT(company.scalar("SELECT COUNT(*) FROM anaf_efactura"), "0");
+    EXPECT_TRUE(QDir(iesire).entryList({QStringLiteral("*.xml")}).isEmpty());
+}
 
-TEST_F(DocumentUblTest, ValueFormsAndNotePieces)
+// --- Many random invoices, as the program issues them ---
+
+// 200 invoices validated in one run of the validator (about a second per
+// file besides its start).
+TEST_F(EFacturaTest, RandomInvoicesAreAcceptedAndAgreeWithTheirStoredAndPrintedTotals)
+{
+    const quint32 samanta = qEnvironmentVariableIsSet("EFACTURA_SAMANTA")
+                                ? qEnvironmentVariable("EFACTURA_SAMANTA").toUInt()
+                                : 20261217u;
+    const int numar = qEnvironmentVariableIsSet("EFACTURA_NUMAR") ? qEnvironmentVariableIntValue("EFACTURA_NUMAR") : 200;
+    SCOPED_TRACE(QStringLiteral("seed %1 (EFACTURA_SAMANTA=%1 repeats this run)").arg(samanta).toStdString());
+    QRandomGenerator g(samanta);
+    const auto inceput = std::chrono::steady_clock::now();
+
+    const int original = salveaza(FacturaCompusa{});
+    const QString linieOriginala =
+        company.scalar(QStringLiteral("SELECT r.idreperaviz FROM repereaviz r JOIN doc_factura df ON df.iddoc = r.iddoc "
+                                      "WHERE df.idfactura = %1").arg(original));
+    QDir(iesire).removeRecursively();
+    QDir().mkpath(iesire);
+    transferBancar(3, "42");
+
+    const QList<int> cumparatori{firmaRo, bucuresti, persoana, germania, franta, elvetia};
+    const QStringList cote{QStringLiteral("19"), QStringLiteral("9"), QStringLiteral("5"), QStringLiteral("0"),
+                           QStringLiteral("21"), QStringLiteral("11")};
+    const int moduri[] = {0, 0, 0, 1, 2, 3, 4, 5, 6, 10};
+    auto zecimale = [&](int maxIntreg, int nrZecimale) {
+        QString t = QString::number(g.bounded(maxIntreg));
+        if (nrZecimale > 0)
+            t += QLatin1Char('.') + QString::number(g.bounded(static_cast<int>(std::pow(10, nrZecimale))))
+                                        .rightJustified(nrZecimale, QLatin1Char('0'));
+        return t;
+    };
+
+    QList<int> facturi;
+    QStringList tiparite;
+    QStringList descrieri;
+    for (int n = 0; n < numar; ++n) {
+        FacturaCompusa c;
+        c.idFirma = cumparatori[g.bounded(cumparatori.size())];
+        c.modTva = moduri[g.bounded(int(std::size(moduri)))];
+        if (g.bounded(5) == 0) {
+            c.moneda = g.bounded(2) ? QStringLiteral("EUR") : QStringLiteral("USD");
+            c.curs = QStringLiteral("4.") + QString::number(g.bounded(10000)).rightJustified(4, QLatin1Char('0'));
+        }
+        // A self-billed invoice (mode 5) is not paid at issue: the save refuses it.
+        const bool platita = c.modTva != 5 && g.bounded(3) == 0;
+        c.codModPlata = platita ? 3 : (g.bounded(2) ? 1 : 3);
+        c.platitaLaEmitere = platita;
+        // The rates of this invoice: 1 to 4; the exempt and out-of-scope
+        // modes are entered without VAT.
+        const bool faraCota = c.modTva == 10 || ((c.modTva == 2 || c.modTva == 3) && g.bounded(3) != 0);
+        QStringList coteFactura;
+        const int nrCote = 1 + g.bounded(4);
+        for (int k = 0; k < nrCote; ++k)
+            coteFactura << (faraCota ? QStringLiteral("0") : cote[g.bounded(cote.size())]);
+        const int nrLinii = 1 + g.bounded(30);
+        c.linii.clear();
+        for (int k = 0; k < nrLinii; ++k) {
+            LinieCompusa l;
+            l.denumire = QStringLiteral("Articol %1 %2").arg(n).arg(k);
+            l.cod = g.bounded(2) ? QStringLiteral("P%1").arg(k) : QString();
+            l.cantitate = zecimale(50, 3);
+            if (l.cantitate.toDouble() == 0)
+                l.cantitate = QStringLiteral("1.5");
+            l.pret = zecimale(2000, g.bounded(5));
+            l.cota = coteFactura[k % coteFactura.size()];
+            l.faraTva = g.bounded(3) != 0;
+            if (g.bounded(5) == 0) {
+                l.coeficient = QString::number(g.bounded(2) ? -(1 + g.bounded(30)) : 1 + g.bounded(15));
+                l.cotaCoeficient = l.cota;
+            }
+            if (g.bounded(12) == 0) {
+                l.cantitate.prepend(QLatin1Char('-'));
+                l.idStorno = linieOriginala;
+            }
+            if (c.modTva == 0 && g.bounded(20) == 0)
+                l.taxareInversa = true;
+            c.linii << l;
+        }
+        // Exempt supplies to the EU need the buyer's VAT number, which the
+        // buyers here all have; persons are Romanian.
+        QString t;
+        const int id = salveaza(c, &t);
+        facturi << id;
+        tiparite << t;
+        descrieri << QStringLiteral("invoice %1 (mode %2, buyer %3, %4 lines, %5)")
+                         .arg(n)
+                         .arg(c.modTva)
+                         .arg(c.idFirma)
+                         .arg(nrLinii)
+                         .arg(c.moneda);
+    }
+    const auto salvate = std::chrono::steady_clock::now();
+    QStringList fisiere;
+    {
+        efactura::SesiuneExport sesiune;
+        for (int i = 0; i < facturi.size(); ++i) {
+            SCOPED_TRACE(descrieri[i].toStdString());
+            const QString linie = exportaLinie(facturi[i]);
+            ASSERT_TRUE(linie.startsWith(QStringLiteral("- /"))) << linie.toStdString();
+            fisiere << linie.mid(2);
+        }
+    }
+    const auto exportate = std::chrono::steady_clock::now();
+    EXPECT_TEXT(valideazaDosar(), "");
+    const auto validate = std::chrono::steady_clock::now();
+    for (int i = 0; i < facturi.size(); ++i) {
+        SCOPED_TRACE(descrieri[i].toStdString());
+        const QDomElement x = citesteXml(fisiere[i]);
+        const QString salvat = totaluriSalvate(company, facturi[i]);
+        EXPECT_TEXT(totaluriDocument(x), salvat);
+        EXPECT_TEXT(totaluriPeCote(company, facturi[i]), salvat.section(QLatin1Char('|'), 0, 1));
+        QString tiparit = tiparite[i];
+        tiparit.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+        EXPECT_TEXT(tiparit, salvat);
+    }
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    std::cout << "[ random e-invoices ] seed " << samanta << ", " << numar << " invoices: saved in "
+              << duration_cast<milliseconds>(salvate - inceput).count() << " ms, exported in "
+              << duration_cast<milliseconds>(exportate - salvate).count() << " ms, validated in "
+              << duration_cast<milliseconds>(validate - exportate).count() << " ms" << std::endl;
+}
+
+// --- The document's pure parts ---
+
+TEST(DocumentUbl, ValueFormsAndTextsCutBetweenWords)
 {
     const struct
     {
@@ -299,158 +535,55 @@ TEST_F(DocumentUblTest, ValueFormsAndNotePieces)
     EXPECT_EQ(efactura::formaDouaZecimale(1190.5), QStringLiteral("1190.50"));
     EXPECT_EQ(efactura::formaDouaZecimale(-0.125), QStringLiteral("-0.13"));
 
-    const QString t130 = QString(60, QLatin1Char('a')) + QString(60, QLatin1Char('b')) + QString(10, QLatin1Char('c'));
-    EXPECT_EQ(efactura::taieInBucati(t130),
-              (QStringList{QString(60, QLatin1Char('a')), QString(60, QLatin1Char('b')), QString(10, QLatin1Char('c'))}));
-    EXPECT_EQ(efactura::taieInBucati(QString(61, QLatin1Char('x'))).size(), 2);
-    EXPECT_TRUE(efactura::taieInBucati(QStringLiteral("     ")).isEmpty());
+    EXPECT_EQ(efactura::impartePeCuvinte(QStringLiteral("  unu doi   trei patru "), 8),
+              (QStringList{QStringLiteral("unu doi"), QStringLiteral("trei"), QStringLiteral("patru")}));
+    // A word longer than the piece is cut inside it.
+    EXPECT_EQ(efactura::impartePeCuvinte(QString(12, QLatin1Char('x')), 10),
+              (QStringList{QString(10, QLatin1Char('x')), QStringLiteral("xx")}));
+    EXPECT_TRUE(efactura::impartePeCuvinte(QStringLiteral("     "), 10).isEmpty());
 }
 
-TEST_F(DocumentUblTest, HeaderNotesBuyerAndTotals)
+TEST_F(EFacturaTest, AddressNormalisation)
 {
-    efactura::DateUbl f = date();
-    f.alteDate = QStringLiteral("  alte date  ");
-    f.observatii = QString(61, QLatin1Char('o'));
-    f.tvaLaIncasare = 1;
-    f.linii << linie(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("100.00"));
-    const QDomElement x = scrie(f);
-
-    EXPECT_EQ(text(x, "cbc:ID"), QStringLiteral("AB 12"));
-    EXPECT_EQ(text(x, "cbc:DueDate"), QStringLiteral("2026-05-04")); // no due date: the issue date
-    // Inserted notes come before the template's note, which says VAT on collection.
-    EXPECT_EQ(texte(x, "cbc:Note"), (QStringList{QStringLiteral("Cod IBAN Emitent  "), QStringLiteral("alte date"),
-                                                 QString(60, QLatin1Char('o')), QStringLiteral("o"),
-                                                 QStringLiteral("Societatea APLICA TVA LA INCASARE")}));
-    const QDomElement p = x.firstChildElement("cac:AccountingCustomerParty").firstChildElement("cac:Party");
-    EXPECT_EQ(text(p, "cac:PartyTaxScheme/cbc:CompanyID"), QStringLiteral("RO1234"));
-    EXPECT_EQ(text(p, "cac:PartyTaxScheme/cac:TaxScheme/cbc:ID"), QStringLiteral("VAT"));
-    EXPECT_EQ(text(p, "cac:PartyLegalEntity/cbc:CompanyID"), QStringLiteral("RO1234"));
-    EXPECT_EQ(text(p, "cac:PostalAddress/cbc:CityName"), QStringLiteral("---"));
-    EXPECT_EQ(text(p, "cac:PostalAddress/cbc:CountrySubentity"), QStringLiteral("RO-CJ"));
-    EXPECT_EQ(text(x, "cac:PaymentMeans/cbc:PaymentMeansCode"), QStringLiteral("1"));
-    EXPECT_EQ(x.firstChildElement("cac:PaymentMeans").firstChildElement("cbc:PaymentMeansCode").attribute("name"),
-              QStringLiteral("Instrument not defined"));
-    EXPECT_EQ(text(x, "cac:LegalMonetaryTotal/cbc:PayableAmount"), QStringLiteral("119"));
-
-    // Without RO in the code the tax scheme carries no VAT identifier.
-    f.codFiscal = QStringLiteral("1234567890123");
-    const QDomElement y = scrie(f);
-    EXPECT_TRUE(y.firstChildElement("cac:AccountingCustomerParty")
-                    .firstChildElement("cac:Party")
-                    .firstChildElement("cac:PartyTaxScheme")
-                    .firstChildElement("cac:TaxScheme")
-                    .firstChildElement("cbc:ID")
-                    .isNull());
-}
-
-TEST_F(DocumentUblTest, TaxSubtotalsPerRateLowestFirst)
-{
-    efactura::DateUbl f = date();
-    f.v5 = QStringLiteral("200.00");
-    f.v6 = QStringLiteral("28.00");
-    f.total = QStringLiteral("228.00");
-    f.codValuta = QStringLiteral("EUR");
-    f.tvaInRon = QStringLiteral("139.25");
-    f.maiMulteCote = true;
-    f.subtotaluri << efactura::SubtotalTva{QStringLiteral("9.00"), 100, 9}
-                  << efactura::SubtotalTva{QStringLiteral("19.00"), 100, 19};
-    f.linii << linie(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("100"))
-            << linie(QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("100"),
-                     QStringLiteral("9.00"));
-    const QDomElement x = scrie(f);
-    const QDomElement t = x.firstChildElement("cac:TaxTotal");
-    EXPECT_EQ(texte(t, "cbc:TaxableAmount"), (QStringList{QStringLiteral("100.00"), QStringLiteral("100.00")}));
-    EXPECT_EQ(texte(t, "cbc:Percent"), (QStringList{QStringLiteral("9"), QStringLiteral("19")}));
-    // Every amount carries the invoice's currency; the VAT is also given in RON.
-    const QDomNodeList sume = x.elementsByTagName("cbc:TaxableAmount");
-    for (int i = 0; i < sume.size(); ++i)
-        EXPECT_EQ(sume.at(i).toElement().attribute("currencyID"), QStringLiteral("EUR"));
-    EXPECT_EQ(text(x, "cbc:TaxCurrencyCode"), QStringLiteral("RON"));
-    EXPECT_EQ(t.nextSiblingElement("cac:TaxTotal").firstChildElement("cbc:TaxAmount").attribute("currencyID"),
-              QStringLiteral("RON"));
-}
-
-TEST_F(DocumentUblTest, LinesDiscountNamesCodesAndLastLineRounding)
-{
-    efactura::DateUbl f = date();
-    f.v5 = QStringLiteral("280.00");
-    efactura::LinieUbl d = linie(QStringLiteral("Produs"), QStringLiteral("10.00000000"), QStringLiteral("20.000000000"),
-                                 QStringLiteral("200.00"));
-    d.coeficient = -10;
-    d.valoareDiscount = QStringLiteral("-20.00");
-    d.pretDiscount = QStringLiteral("20.00");
-    d.codProdus = QStringLiteral(" P1 ");
-    d.codTaric = QStringLiteral("84713000");
-    efactura::LinieUbl lung = linie(QString(150, QLatin1Char('n')), QStringLiteral("1"), QStringLiteral("33.33"),
-                                    QStringLiteral("33.33"), QStringLiteral("0.00"));
-    efactura::LinieUbl ultima = linie(QString(100, QLatin1Char('m')), QStringLiteral("1"), QStringLiteral("66.66"),
-                                      QStringLiteral("66.66"));
-    f.linii << d << lung << ultima;
-    const QDomElement x = scrie(f);
-
-    QList<QDomElement> l;
-    for (QDomElement e = x.firstChildElement("cac:InvoiceLine"); !e.isNull(); e = e.nextSiblingElement("cac:InvoiceLine"))
-        l << e;
-    ASSERT_EQ(l.size(), 4);
-    EXPECT_EQ(text(l[0], "cbc:ID"), QStringLiteral("1"));
-    EXPECT_EQ(text(l[1], "cbc:ID"), QStringLiteral("1"));
-    EXPECT_EQ(text(l[0], "cbc:InvoicedQuantity"), QStringLiteral("10"));
-    EXPECT_EQ(l[0].firstChildElement("cbc:InvoicedQuantity").attribute("unitCode"), QStringLiteral("H87"));
-    EXPECT_EQ(text(l[0], "cac:Item/cbc:Name"), QStringLiteral("Produs - P1"));
-    EXPECT_EQ(text(l[0], "cac:Item/cac:SellersItemIdentification/cbc:ID"), QStringLiteral("84713000"));
-    EXPECT_EQ(text(l[1], "cbc:InvoicedQuantity"), QStringLiteral("-1"));
-    EXPECT_EQ(text(l[1], "cbc:LineExtensionAmount"), QStringLiteral("-20"));
-    EXPECT_EQ(text(l[1], "cac:Price/cbc:PriceAmount"), QStringLiteral("20"));
-    EXPECT_EQ(text(l[1], "cac:Item/cbc:Name"), QStringLiteral("Discount -10%"));
-    // A long name is split, a line without codes says so, rate 0 is zero-rated.
-    EXPECT_EQ(text(l[2], "cac:Item/cbc:Name"), QString(100, QLatin1Char('n')));
-    EXPECT_EQ(text(l[2], "cac:Item/cbc:Description"), QString(50, QLatin1Char('n')));
-    EXPECT_EQ(text(l[2], "cac:Item/cac:SellersItemIdentification/cbc:ID"), QStringLiteral("---"));
-    EXPECT_EQ(text(l[2], "cac:Item/cac:ClassifiedTaxCategory/cbc:ID"), QStringLiteral("Z"));
-    EXPECT_EQ(text(l[2], "cac:Item/cac:ClassifiedTaxCategory/cbc:Percent"), QStringLiteral("0"));
-    EXPECT_TRUE(l[3].firstChildElement("cac:Item").firstChildElement("cbc:Description").isNull());
-    // The last line takes the rest up to the net total: 280 - 200 + 20 - 33.33.
-    EXPECT_EQ(text(l[3], "cbc:LineExtensionAmount"), QStringLiteral("66.67"));
-
-    efactura::DateUbl g = date();
-    efactura::LinieUbl m = linie(QStringLiteral("M"), QStringLiteral("3"), QStringLiteral("15"), QStringLiteral("45"));
-    m.coeficient = 2.5;
-    m.valoareDiscount = QStringLiteral("1.13");
-    m.pretDiscount = QStringLiteral("1.13");
-    g.v5 = QStringLiteral("46.13");
-    g.linii << m;
-    const QDomElement y = scrie(g);
-    const QDomElement a = y.firstChildElement("cac:InvoiceLine").nextSiblingElement("cac:InvoiceLine");
-    EXPECT_EQ(text(a, "cac:Item/cbc:Name"), QStringLiteral("Adaos 2,5%"));
-    EXPECT_EQ(text(a, "cbc:InvoicedQuantity"), QStringLiteral("1"));
-
-    efactura::DateUbl gol = date();
-    EXPECT_TRUE(scrie(gol).firstChildElement("cac:InvoiceLine").isNull());
-}
-
-TEST_F(DocumentUblTest, TemplateWithoutChildrenIsRefused)
-{
-    QDomDocument d;
-    d.setContent(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice/>"));
-    EXPECT_FALSE(efactura::completeazaDocument(d, date()));
+    const struct
+    {
+        const char *judet;
+        const char *cod;
+    } judete[] = {{"CJ", "CJ"}, {"cluj", "CJ"}, {"RO-CJ", "CJ"}, {"Judetul Iasi", "IS"}, {"Bucuresti", "B"},
+                  {"Mun. Bucuresti", "B"}, {"Satu Mare", "SM"}, {"Arges", "AG"}, {"XX", ""}, {"", ""}};
+    for (const auto &c : judete)
+        EXPECT_EQ(efactura::codJudetNormalizat(QString::fromUtf8(c.judet)), QString::fromLatin1(c.cod)) << c.judet;
+    const struct
+    {
+        const char *localitate;
+        const char *adresa;
+        const char *sector;
+    } sectoare[] = {{"SECTOR2", "", "SECTOR2"},          {"Bucuresti Sector 3", "", "SECTOR3"},
+                    {"Bucuresti", "Str. X 1, sect. 4", "SECTOR4"}, {"sectorul 6", "", "SECTOR6"},
+                    {"Bucuresti", "Str. Y 7", ""},        {"Sector 9", "", ""}};
+    for (const auto &c : sectoare)
+        EXPECT_EQ(efactura::sectorBucuresti(QString::fromLatin1(c.localitate), QString::fromLatin1(c.adresa)),
+                  QString::fromLatin1(c.sector))
+            << c.localitate;
 }
 
 // --- Export commands, log, queue and report ---
 
 TEST_F(EFacturaTest, ExportOfTheSelectedInvoiceWritesFileLogQueueAndReport)
 {
-    fixtura::Factura f = factura(QStringLiteral("TST/10"));
-    const fixtura::Scrisa s = fixtura::scrie(company, f);
+    const int id = salveaza(FacturaCompusa{});
+    const QString nr = company.scalar(QStringLiteral("SELECT nrfactura FROM factura WHERE idfactura = %1").arg(id));
+    const QString idDoc = company.scalar(QStringLiteral("SELECT iddoc FROM doc_factura WHERE idfactura = %1").arg(id));
     TfsVechiFM *w = registru();
-    ASSERT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), s.idFactura));
-    const QString cale = iesire + QStringLiteral("/UBI_invoice_77_TST_10_RO 123 456.xml");
+    ASSERT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), id));
+    const QString cale = iesire + QStringLiteral("/UBI_invoice_77_") + nr + QStringLiteral("_RO 123 456.xml");
     {
         testsupport::ScriptedDialogs d;
         d.expect(QStringLiteral("S-a generat fisierul - ") + cale, platform::ui::Ok, QStringLiteral("Succes"));
         w->ExportaFacturainXMLformatUBL1Click();
     }
     ASSERT_TRUE(QFileInfo(cale).isFile());
-    EXPECT_EQ(w->fsVechiQ->field("idfactura").asInteger(), s.idFactura);
+    EXPECT_EQ(w->fsVechiQ->field("idfactura").asInteger(), id);
 
     QFile fisier(cale);
     ASSERT_TRUE(fisier.open(QIODevice::ReadOnly));
@@ -462,13 +595,13 @@ TEST_F(EFacturaTest, ExportOfTheSelectedInvoiceWritesFileLogQueueAndReport)
 
     EXPECT_EQ(company.scalar("SELECT idfactura || '|' || tipdoc || '|' || numefisier || '|' || computername || '|' || "
                              "username FROM logedixml"),
-              QString::number(s.idFactura) + "|FS|" + cale + "|" + cale + "|ana");
+              QString::number(id) + "|FS|" + cale + "|" + cale + "|ana");
     EXPECT_EQ(company.scalar("SELECT fisier FROM logedixml"), asteptat);
     EXPECT_EQ(company.scalar("SELECT iddoc || '|' || idfactura || '|' || nr_factura || '|' || data_factura || '|' || "
                              "cif_beneficiar || '|' || den_beneficiar || '|' || filename || '|' || username || '|' || "
-                             "COALESCE(executionstatus, 'nul') FROM anaf_efactura"),
-              QString::number(s.idDoc) + "|" + QString::number(s.idFactura) + "|TST/10|2026-03-10|RO123456|CLIENT ALFA "
-                                                                               "SRL|" + cale + "|ana|nul");
+                             "computername || '|' || COALESCE(executionstatus, 'nul') FROM anaf_efactura"),
+              idDoc + "|" + QString::number(id) + "|" + nr + "|" + aziSql + "|RO123456|CLIENT ALFA SRL|" + cale + "|ana|"
+                  + principalFM()->numeCalculator() + "|nul");
     EXPECT_EQ(company.scalar("SELECT file_content FROM anaf_efactura"), asteptat);
 
     const QStringList rapoarte = QDir(iesire).entryList({QStringLiteral("UBI_invoice_ExportReport_77_*.txt")});
@@ -482,49 +615,55 @@ TEST_F(EFacturaTest, ExportOfTheSelectedInvoiceWritesFileLogQueueAndReport)
 
 TEST_F(EFacturaTest, ExportingAgainRetiresTheUnprocessedQueueRowOnly)
 {
-    const fixtura::Scrisa s = fixtura::scrie(company, factura(QStringLiteral("TST20")));
-    exporta(s.idFactura);
+    const int id = salveaza(FacturaCompusa{});
+    const QString nr = company.scalar(QStringLiteral("SELECT nrfactura FROM factura WHERE idfactura = %1").arg(id));
+    exporta(id);
     company.exec("INSERT INTO anaf_efactura (nr_factura, cif_beneficiar, executionstatus, stare) "
-                 "VALUES ('TST20', 'RO123456', '1', 'nok')");
-    exporta(s.idFactura);
+                 "VALUES (:nr, 'RO123456', '1', 'nok')",
+                 {{"nr", nr}});
+    exporta(id);
     EXPECT_EQ(company.scalar("SELECT COUNT(*) FROM logedixml"), "2");
     EXPECT_EQ(company.scalar("SELECT string_agg(COALESCE(executionstatus, 'nul'), ',' ORDER BY id) FROM anaf_efactura"),
               "-1,1,nul");
 }
 
-TEST_F(EFacturaTest, FileNameMarksReturnsAndCleansTheNumber)
+TEST_F(EFacturaTest, FileNameMarksReturnsAndKeepsTheBuyersCodeInTheFolder)
 {
-    fixtura::Factura f = factura(QStringLiteral("TS:30"), {fixtura::Linie{QStringLiteral("Retur"), -1, 10, 19}});
-    const QString cale = exporta(fixtura::scrie(company, f).idFactura);
-    EXPECT_EQ(QFileInfo(cale).fileName(), QStringLiteral("UBI_invoice_77_TS_30_RETUR_RO 123 456.xml"));
+    FacturaCompusa retur;
+    retur.linii = {LinieCompusa(QStringLiteral("Retur"), QStringLiteral("-1"), QStringLiteral("10"))};
+    const int id = salveaza(retur);
+    const QString nr = company.scalar(QStringLiteral("SELECT nrfactura FROM factura WHERE idfactura = %1").arg(id));
+    EXPECT_EQ(QFileInfo(exporta(id)).fileName(), QStringLiteral("UBI_invoice_77_") + nr + "_RETUR_RO 123 456.xml");
     // A buyer code with path characters stays in the e-invoice folder.
-    fixtura::Factura g = factura(QStringLiteral("TS31"));
-    g.idFirma = fixtura::firma(company, {{"denfirma", "GAMA SRL"}, {"codfiscal", "../RO9"}, {"codtara", "RO"},
-                                         {"codjudet", "CJ"}});
-    const QString alta = exporta(fixtura::scrie(company, g).idFactura);
-    EXPECT_EQ(QFileInfo(alta).fileName(), QStringLiteral("UBI_invoice_77_TS31_.._RO9.xml"));
+    FacturaCompusa g;
+    g.idFirma = firma({{"denfirma", "GAMA SRL"}, {"codfiscal", "../RO9"}, {"adrfirma", "Str. C 3"},
+                       {"localitatea", "Dej"}, {"codtara", "RO"}, {"codjudet", "CJ"}});
+    const QString alta = exporta(salveaza(g));
+    EXPECT_TRUE(QFileInfo(alta).fileName().endsWith(QStringLiteral("_.._RO9.xml"))) << alta.toStdString();
     EXPECT_EQ(QFileInfo(alta).absolutePath(), iesire);
 }
 
 TEST_F(EFacturaTest, SeriesSkipsCancelledAndAcceptedInvoicesAndExportsTheSelectedRows)
 {
-    const fixtura::Scrisa a = fixtura::scrie(company, factura(QStringLiteral("TST41")));
-    fixtura::Factura anulata = factura(QStringLiteral("TST42"));
-    anulata.ajunsa = QStringLiteral("A");
-    const fixtura::Scrisa b = fixtura::scrie(company, anulata);
-    const fixtura::Scrisa c = fixtura::scrie(company, factura(QStringLiteral("TST43")));
+    const int a = salveaza(FacturaCompusa{});
+    const int b = salveaza(FacturaCompusa{});
+    const int c = salveaza(FacturaCompusa{});
+    // Cancelled from the register, accepted by the tax authority.
+    company.exec(QStringLiteral("UPDATE factura SET ajunsa = 'A' WHERE idfactura = %1").arg(b));
+    const QString nrB = company.scalar(QStringLiteral("SELECT nrfactura FROM factura WHERE idfactura = %1").arg(b));
+    const QString nrC = company.scalar(QStringLiteral("SELECT nrfactura FROM factura WHERE idfactura = %1").arg(c));
     company.exec("INSERT INTO anaf_efactura (nr_factura, cif_beneficiar, data_factura, executionstatus, stare) "
-                 "VALUES ('TST43', 'RO123456', '2026-03-10', '0', 'ok')");
+                 "VALUES (:nr, 'RO123456', :d, '0', 'ok')",
+                 {{"nr", nrC}, {"d", aziSql}});
 
     TfsVechiFM *w = registru();
     ASSERT_EQ(w->fsVechiQ->recordCount(), 3);
-    // Select the cancelled and the accepted invoice.
-    QList<int> randuri;
-    for (const int id : {b.idFactura, c.idFactura}) {
+    QList<int> randuriAlese;
+    for (const int id : {b, c}) {
         ASSERT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), id));
-        randuri << w->fsVechiQ->recNo();
+        randuriAlese << w->fsVechiQ->recNo();
     }
-    for (const int r : randuri)
+    for (const int r : randuriAlese)
         w->DBGrid1->selectionModel()->select(w->DBGrid1->model()->index(r, 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
     {
@@ -532,11 +671,11 @@ TEST_F(EFacturaTest, SeriesSkipsCancelledAndAcceptedInvoicesAndExportsTheSelecte
         d.expect(QStringLiteral("S-au generat fisierele : \r\n"), platform::ui::Ok, QStringLiteral("Succes"));
         w->ExportainSERIEDOARFACTURILESELECTATEinXMLformatUBL1Click();
         ASSERT_EQ(d.seen().size(), 1);
-        EXPECT_TRUE(d.seen().first().contains(QStringLiteral("- Factura TST42 este ANULATA. Nu a fost exportata pentru ANAF!")));
-        EXPECT_TRUE(d.seen().first().contains(QStringLiteral("TST43")));
+        EXPECT_TRUE(d.seen().first().contains(QStringLiteral("- Factura ") + nrB
+                                              + QStringLiteral(" este ANULATA. Nu a fost exportata pentru ANAF!")));
+        EXPECT_TRUE(d.seen().first().contains(nrC + QStringLiteral(" a fost deja acceptata de ANAF")));
     }
     EXPECT_EQ(w->fsVechiQ->recNo(), 0);
-    // The accepted invoice is recognised and not queued again; nothing else was selected.
     EXPECT_EQ(company.scalar("SELECT COUNT(*) FROM anaf_efactura"), "1");
     EXPECT_EQ(company.scalar("SELECT COUNT(*) FROM logedixml"), "0");
 
@@ -553,35 +692,40 @@ TEST_F(EFacturaTest, SeriesSkipsCancelledAndAcceptedInvoicesAndExportsTheSelecte
         d.expect(QStringLiteral("S-au generat fisierele : \r\n"), platform::ui::Ok, QStringLiteral("Succes"));
         w->ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click();
     }
-    EXPECT_EQ(company.scalar("SELECT string_agg(idfactura::text, ',') FROM logedixml"), QString::number(a.idFactura));
+    EXPECT_EQ(company.scalar("SELECT string_agg(idfactura::text, ',') FROM logedixml"), QString::number(a));
 
     // With the filter of invoices not yet exported ticked: no question, and the
     // exported invoices leave the list.
-    const fixtura::Scrisa e = fixtura::scrie(company, factura(QStringLiteral("TST44")));
+    const int e = salveaza(FacturaCompusa{});
+    w = registru();
     w->neexportateEFacturaCB->setChecked(true);
     w->BitBtn2Click();
-    ASSERT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), e.idFactura));
+    ASSERT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), e));
     {
         testsupport::ScriptedDialogs d;
         d.expect(QStringLiteral("S-au generat fisierele : \r\n"), platform::ui::Ok, QStringLiteral("Succes"));
         w->ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click();
     }
-    EXPECT_FALSE(w->fsVechiQ->locate(QStringLiteral("idfactura"), e.idFactura));
+    EXPECT_FALSE(w->fsVechiQ->locate(QStringLiteral("idfactura"), e));
 }
 
-TEST_F(EFacturaTest, LongFileIsStoredInNeitherTableAndTheUserIsTold)
+TEST_F(EFacturaTest, LargeInvoiceIsQueuedWhole)
 {
-    fixtura::Factura f = factura(QStringLiteral("TST50"));
-    f.obsnir = QString(40000, QLatin1Char('x'));
-    const fixtura::Scrisa s = fixtura::scrie(company, f);
-    TfsVechiFM *w = registru();
-    ASSERT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), s.idFactura));
-    testsupport::ScriptedDialogs d;
-    d.expect(QStringLiteral("Acesta trebuie incarcat pe site-ul ANAF manual!\r\n\r\nMarimea fisierului este "),
-             platform::ui::Ok, QStringLiteral("ATENTIONARE"));
-    w->scrieFacturaUBL();
-    EXPECT_EQ(company.scalar("SELECT (fisier IS NULL)::text FROM logedixml"), "true");
-    EXPECT_EQ(company.scalar("SELECT (file_content IS NULL)::text || filename FROM anaf_efactura").left(4), "true");
+    FacturaCompusa c;
+    c.linii.clear();
+    for (int i = 0; i < 60; ++i)
+        c.linii << LinieCompusa(QStringLiteral("Articol de catalog cu denumire lunga numarul %1").arg(i),
+                                QStringLiteral("1.5"), QStringLiteral("12.3456"));
+    const int id = salveaza(c);
+    testsupport::ScriptedDialogs d; // no message: nothing is left to upload by hand
+    const QString cale = exporta(id);
+    d.verify();
+    QFile fisier(cale);
+    ASSERT_TRUE(fisier.open(QIODevice::ReadOnly));
+    EXPECT_GT(fisier.size(), 34470);
+    EXPECT_EQ(company.scalar("SELECT LENGTH(file_content) = LENGTH(fisier) AND LENGTH(file_content) > 34470 "
+                             "FROM anaf_efactura, logedixml"),
+              "1");
 }
 
 TEST_F(EFacturaTest, AcceptedInvoiceCheck)
@@ -608,31 +752,29 @@ TEST_F(EFacturaTest, AcceptedInvoiceCheck)
 
 TEST_F(EFacturaTest, PaymentAndUnitCodeLookUps)
 {
-    const int plata = company.insertRow("modplata", {{"descmodplata", "OP banca"}}, "codmodplata").toInt();
-    const int dubla = company.insertRow("modplata", {{"descmodplata", "Dubla"}}, "codmodplata").toInt();
-    company.exec("INSERT INTO xml_paymentmeanscode VALUES (42, 'Payment to bank account'), (30, 'Credit transfer'), "
-                 "(30, 'Transfer')");
-    company.exec("INSERT INTO xml_paymentmeanscode_modplata (codmodplata, paymentmeanscode) VALUES (:a, 42), (:b, 30)",
-                 {{"a", plata}, {"b", dubla}});
-    fixtura::Factura f = factura(QStringLiteral("TST60"));
-    f.codModPlata = plata;
-    const int cuCod = fixtura::scrie(company, f).idFactura;
-    f.nr = QStringLiteral("TST61");
-    f.codModPlata = dubla;
-    const int ambigua = fixtura::scrie(company, f).idFactura;
+    company.exec("INSERT INTO xml_paymentmeanscode VALUES (42, 'Payment to bank account'), (31, 'Debit transfer'), "
+                 "(31, 'Transfer')");
+    company.exec("INSERT INTO xml_paymentmeanscode_modplata (codmodplata, paymentmeanscode) VALUES (3, 42), (5, 31)");
+    FacturaCompusa c;
+    c.codModPlata = 3;
+    const int cuCod = salveaza(c);
+    c.codModPlata = 5;
+    const int ambigua = salveaza(c);
     QString descriere;
     EXPECT_EQ(efactura::citesteCodModPlataUBL(cuCod, descriere), "42");
     EXPECT_EQ(descriere, "Payment to bank account");
     EXPECT_EQ(efactura::citesteCodModPlataUBL(ambigua, descriere), "1");
     EXPECT_EQ(descriere, "Instrument not defined");
-    // The exported documents carry the same codes.
-    const QDomElement x = citesteXml(exporta(cuCod)).documentElement();
+    // The exported documents carry the same codes, read once per export run.
+    efactura::SesiuneExport sesiune;
+    const QDomElement x = citesteXml(exporta(cuCod));
     EXPECT_EQ(text(x, "cac:PaymentMeans/cbc:PaymentMeansCode"), "42");
     EXPECT_EQ(x.firstChildElement("cac:PaymentMeans").firstChildElement("cbc:PaymentMeansCode").attribute("name"),
               "Payment to bank account");
-    EXPECT_EQ(text(citesteXml(exporta(ambigua)).documentElement(), "cac:PaymentMeans/cbc:PaymentMeansCode"), "1");
+    EXPECT_EQ(text(citesteXml(exporta(ambigua)), "cac:PaymentMeans/cbc:PaymentMeansCode"), "1");
 
-    company.exec("INSERT INTO um (um, xml_unitcode) VALUES ('BUC', 'H87'), ('KG', '  ')");
+    company.exec("INSERT INTO um (um, xml_unitcode) VALUES ('BUC', 'H87'), ('KG', '  ') "
+                 "ON CONFLICT (um) DO UPDATE SET xml_unitcode = EXCLUDED.xml_unitcode");
     EXPECT_EQ(efactura::citesteCodUMUBL("BUC"), "H87");
     EXPECT_EQ(efactura::citesteCodUMUBL("KG"), "EA");
     EXPECT_EQ(efactura::citesteCodUMUBL("LIPSA"), "EA");

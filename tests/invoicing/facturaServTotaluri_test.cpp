@@ -267,10 +267,12 @@ TEST_F(TotaluriRaport, PrintModeWritesCoefficientAndPerRateRowsThenDropsTheTable
     EXPECT_EQ(totaluri(2), asteptat);
     EXPECT_EQ(coeficienti, (QStringList{"Discount fidelitate|1|-10.000|-1.900|19.00|-10.00",
                                         "Discount fara TVA|3|-1.000|0.000|0.00|-10.00"}));
-    // The per-rate rows give every coefficient VAT at the line's rate.
+    // The per-rate rows carry the amounts of the totals: a coefficient that
+    // bears no VAT adds none there either (they used to give it VAT at the
+    // line's rate, so that the printed rows contradicted the invoice's VAT).
     EXPECT_EQ(partiale, (QStringList{"Cota TVA 19 %|1|90.000|17.100|19.00|0.00",
                                      "Cota TVA 19 %|2|100.000|19.000|19.00|0.00",
-                                     "Cota TVA 9 %|3|9.000|0.810|9.00|0.00",
+                                     "Cota TVA 9 %|3|9.000|0.900|9.00|0.00",
                                      "Cota TVA  %|4|3.000|0.000|0.00|0.00"}));
     EXPECT_FALSE(existaTabela(QStringLiteral("coeftemp")));
     EXPECT_FALSE(existaTabela(QStringLiteral("totaluripartialetvatemp")));

@@ -2,7 +2,11 @@
 
 // Issued invoices written into a test company database as the invoice save
 // writes them: the invoice's own document, the factura row, its link, its
-// totals, its lines and its totals per VAT rate.
+// totals, its lines and its totals per VAT rate, the totals from the
+// invoice's one VAT computation. For the register's lists and commands; a
+// test of an export, a print or a total composes its invoice in the window
+// and saves it (fixturaEFactura.h).
+#include "invoicing/calculTva.h"
 #include "support/testdb.h"
 
 #include <QDate>
@@ -81,22 +85,21 @@ inline Scrisa scrie(testsupport::CompanyDatabase &db, const Factura &f)
                                QStringLiteral("iddoc"))
                       .toInt();
 
-    QMap<double, QPair<double, double>> peCote;
+    // The totals as the invoice's one VAT computation gives them.
+    QList<calcultva::Linie> linii;
     for (const Linie &l : f.linii) {
-        const double pretNet = l.faraTva == 1 ? l.pret : rotunjeste(l.pret / (1 + l.cota / 100));
-        const double net = l.faraTva == 1 ? rotunjeste(l.cantitate * l.pret)
-                                          : rotunjeste(rotunjeste(l.cantitate * l.pret) / (1 + l.cota / 100));
-        const double coef = l.coeficient != 0 ? rotunjeste(rotunjeste(pretNet) * l.cantitate * l.coeficient / 100) : 0;
-        peCote[l.cota].first += net + coef;
+        calcultva::Linie c;
+        c.cantitate = l.cantitate;
+        c.pret = l.pret;
+        c.faraTva = l.faraTva == 1;
+        c.cota = l.cota;
+        c.coeficient = l.coeficient;
+        linii << c;
     }
-    for (auto it = peCote.begin(); it != peCote.end(); ++it) {
-        it->second = rotunjeste(it->first * it.key() / 100);
-        s.v5 += rotunjeste(it->first);
-        s.v6 += it->second;
-    }
-    s.v5 = rotunjeste(s.v5);
-    s.v6 = rotunjeste(s.v6);
-    s.total = rotunjeste(s.v5 + s.v6);
+    const calcultva::Rezultat valori = calcultva::calculeaza(linii, calcultva::Regim{f.idTipTva});
+    s.v5 = valori.baza / 100.0;
+    s.v6 = valori.tva / 100.0;
+    s.total = valori.total() / 100.0;
 
     QVariantMap fa{{"tipdoc", f.tip},
                    {"nrfactura", f.nr},
@@ -161,11 +164,11 @@ inline Scrisa scrie(testsupport::CompanyDatabase &db, const Factura &f)
             r.insert("idreperavizstorno", l.idReperAvizStorno);
         s.idLinii << db.insertRow(QStringLiteral("repereaviz"), r, QStringLiteral("idreperaviz")).toInt();
     }
-    for (auto it = peCote.cbegin(); it != peCote.cend(); ++it)
+    for (const calcultva::TotalCota &c : valori.peCote)
         db.insertRow(QStringLiteral("facturatotaluritva"), {{"idfactura", s.idFactura},
-                                                            {"cotatva", it.key()},
-                                                            {"totalfaratva", rotunjeste(it->first)},
-                                                            {"totaltva", it->second}});
+                                                            {"cotatva", c.cota},
+                                                            {"totalfaratva", calcultva::textBani(c.baza)},
+                                                            {"totaltva", calcultva::textBani(c.tva)}});
     return s;
 }
 

@@ -13,9 +13,24 @@
 
 namespace testsupport {
 
+// The shared validation folder: beside the project's clone, or a level
+// higher for a clone in a folder of work trees; MERIVALTO_VALIDARE names
+// another place.
+inline QString dosarValidare()
+{
+    if (qEnvironmentVariableIsSet("MERIVALTO_VALIDARE"))
+        return qEnvironmentVariable("MERIVALTO_VALIDARE");
+    for (const char *sus : {"/../shared/validation", "/../../shared/validation"}) {
+        const QString d = QStringLiteral(MERIVALTO_SOURCE_DIR) + QLatin1String(sus);
+        if (QFileInfo(d + QStringLiteral("/validate-einvoice")).isFile())
+            return QFileInfo(d).canonicalFilePath();
+    }
+    return QStringLiteral(MERIVALTO_SOURCE_DIR "/../shared/validation");
+}
+
 inline QString validatorEFactura()
 {
-    return QStringLiteral(MERIVALTO_SOURCE_DIR "/../shared/validation/validate-einvoice");
+    return dosarValidare() + QStringLiteral("/validate-einvoice");
 }
 
 // The validator and its rules (the UBL 2.1 schemas, EN 16931 and the national
@@ -69,6 +84,40 @@ inline QStringList valideazaEFacturi(const QStringList &fisiere)
         }
     }
     return verdicte;
+}
+
+// Every .xml file of a folder through the validator in one Java run.
+struct RezultatValidare
+{
+    bool acceptate = false;
+    QString respinse; // the validator's lines of rejected files (and of the newest rules when asked)
+    QString iesire;   // its whole report
+};
+
+inline RezultatValidare valideazaDosarEFacturi(const QString &dosar, bool celeMaiNoi = false)
+{
+    RezultatValidare r;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList argumente{dosarValidare() + QStringLiteral("/validate-einvoice-dir")};
+    if (celeMaiNoi)
+        argumente << QStringLiteral("--latest");
+    argumente << dosar;
+    p.start(QStringLiteral("sh"), argumente);
+    if (!p.waitForFinished(900000)) {
+        r.respinse = QStringLiteral("validator did not finish");
+        return r;
+    }
+    r.iesire = QString::fromUtf8(p.readAll());
+    r.acceptate = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    QStringList respinse;
+    for (const QString &linie : r.iesire.split(QLatin1Char('\n')))
+        if (!linie.startsWith(QLatin1String("ok ")) && !linie.trimmed().isEmpty())
+            respinse << linie;
+    r.respinse = respinse.join(QLatin1Char('\n'));
+    if (!r.acceptate && r.respinse.isEmpty())
+        r.respinse = r.iesire.isEmpty() ? QStringLiteral("validator failed") : r.iesire;
+    return r;
 }
 
 } // namespace testsupport
