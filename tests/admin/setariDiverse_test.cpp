@@ -7,11 +7,13 @@
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/ui/instances.h"
+#include "platform/ui/widgets.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,19 @@ TEST_F(SetariDiverse, FiltersByNumberOrWordOfTheText)
     EXPECT_GT(stoc.size(), 2);
     for (int r = 0; r < w->Query1->recordCount(); ++r)
         EXPECT_TRUE(w->Query1->fieldAt(r, 1).asString().contains(QStringLiteral("STOC"), Qt::CaseInsensitive));
+}
+
+TEST_F(SetariDiverse, TheOptionsTextTakesTheWidthLeftByTheNumberAndTheValue)
+{
+    w->show();
+    // Filtering reopens the list, which rebuilds its columns.
+    w->Edit2->setText(QStringLiteral("stoc"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LE(w->width(), 1366);
+    EXPECT_LE(w->height(), 728);
+    EXPECT_GE(w->DBGrid1->columnWidth(1), w->DBGrid1->viewport()->width() - 50 - 90 - 4);
+    EXPECT_GE(w->DBGrid1->columnWidth(1), 600);
+    w->close();
 }
 
 TEST_F(SetariDiverse, SavesYesNoAndValueOptionsWithinTheirLimitsAndReloadsTheMainWindow)
