@@ -134,7 +134,7 @@ TavizExp2FM *fereastra()
     TavizExp2FM *f = avizExp2FM();
     f->reinitializeazaAviz();
     f->dataEB->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    f->incarcaSeriiAviz();
+    f->incarcaSeriiAnAviz();
     f->serieQ->locate(QStringLiteral("idseriedoc"), d.idSerie);
     f->serieDBLCB->setKeyValue(QString::number(d.idSerie));
     f->incarcaFirma(d.idFirma, QStringLiteral("CLIENT SRL"), QStringLiteral("RO111"), QString(), QString(), QString(),

@@ -76,13 +76,13 @@ void TavizExp2FM::conecteaza()
     connect(monedaDBLCB, qOverload<int>(&QComboBox::activated), this, [this] { monedaDBLCBCloseUp(); });
     connect(Stergeprodusulselectat1, &QAction::triggered, this, [this] { Stergeprodusulselectat1Click(); });
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
-    connect(StornoAction1, &QAction::triggered, this, [this] { preiaLinieStorno(); });
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { listaPM->popup(ListView1->viewport()->mapToGlobal(p)); });
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { incarcaLinieCurenta(); });
     onKeyPress(cantEB, [this](QChar &k) { cantEBKeyPress(k); });
     onKeyPress(pretEB, [this](QChar &k) { pretEBKeyPress(k); });
     onExit(pretEB, [this] { pretEBExit(); });
+    onExit(cantEB, [this] { cantEBExit(); });
     onKeyPress(nrAvizEB, [this](QChar &k) {
         if (!utilityFM()->filtreazaTastaNumarIntreg(k))
             nrAvizEB->setFocus();
@@ -163,7 +163,7 @@ void TavizExp2FM::FormShow()
         const QSignalBlocker b(dataEB);
         dataEB->setText(textData(QDate::currentDate()));
         dataLivrareEB->setText(dataEB->text());
-        incarcaSeriiAviz();
+        incarcaSeriiAnAviz();
     }
     afiseazaCodProdusCB->setChecked(u->citesteSetare(8));
 }
@@ -187,7 +187,7 @@ void TavizExp2FM::reinitializeazaAviz()
 {
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
-    golesteEditorLinie();
+    golesteCampuriLinie();
     idDocumentSursa = 0;
     adaugareLinieTaxa = false;
     fisierComandaEdi.clear();
@@ -262,7 +262,7 @@ void TavizExp2FM::reinitializeazaAviz()
 
 // ---------------------------------------------------------------- series
 
-void TavizExp2FM::incarcaSeriiAviz()
+void TavizExp2FM::incarcaSeriiAnAviz()
 {
     if (dataEB->text().trimmed().isEmpty())
         return;
@@ -411,7 +411,7 @@ void TavizExp2FM::BitBtn1Click()
 void TavizExp2FM::dataEBClick()
 {
     dataEB->setText(textData(alegeDinCalendar()));
-    incarcaSeriiAviz();
+    incarcaSeriiAnAviz();
     serieDBLCB->setFocus();
 }
 

@@ -185,7 +185,6 @@ public:
     QMenu *listaPM;
     QAction *Stergeprodusulselectat1 = nullptr;
     QAction *N1 = nullptr; // " Sterge toate produsele incarcate"
-    QAction *StornoAction1 = nullptr;
     QLabel *totvalftvaLL;
     QLabel *totvalcutvaLL;
     // discount panel (the coefficient commands fill it)
@@ -249,7 +248,7 @@ public:
 
     // ------------------------------------------- lifecycle (avizExp2.cpp)
     void reinitializeazaAviz();
-    void incarcaSeriiAviz();
+    void incarcaSeriiAnAviz();
     void alegeFirmaBBClick();
     // The client row from a partner's fields (what the partner picker hands back).
     void incarcaFirma(int idFirma, const QString &denumire, const QString &codFiscal, const QString &nrRegCom,
@@ -273,11 +272,11 @@ public:
     bool verificaListareFinalizata();
 
     // ------------------------------- line editor and totals (avizExp2Linii.cpp)
-    void golesteEditorLinie();
+    void golesteCampuriLinie();
     void alegeMaterBBClick();
-    void alegeProdusDinNomenclator();
+    void alegeProdus();
     bool verificaPozitieAviz();
-    bool verificaCantitateStornabila();
+    bool verificaCantitateStornare();
     void preiaLinieStorno();
     void adaugProdBBClick();
     void calculeazaTotalAviz();
@@ -288,6 +287,7 @@ public:
     void incarcaLinieCurenta();
     int citesteGestiuneAviz() const;
     void cantEBKeyPress(QChar &tasta);
+    void cantEBExit();
     void pretEBKeyPress(QChar &tasta);
     void pretEBExit();
     bool completeazaRepereTemp();

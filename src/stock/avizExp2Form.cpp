@@ -261,7 +261,6 @@ void TavizExp2FM::creeazaControale()
     listaPM = new QMenu(this);
     Stergeprodusulselectat1 = listaPM->addAction(QStringLiteral("Sterge produsul selectat"));
     N1 = listaPM->addAction(QStringLiteral(" Sterge toate produsele incarcate"));
-    StornoAction1 = listaPM->addAction(QStringLiteral("Pozitie STORNO la un aviz emis anterior"));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     totvalftvaLL = eticheta("totvalftvaLL", QString());
     totvalcutvaLL = eticheta("totvalcutvaLL", QString());

@@ -69,7 +69,7 @@ bool intrebare(const QString &text, const QString &titlu, platform::ui::Icon ico
 
 // ---------------------------------------------------------------- editor
 
-void TavizExp2FM::golesteEditorLinie()
+void TavizExp2FM::golesteCampuriLinie()
 {
     for (QLineEdit *e : {denEB, codReperEB, denGestEB, cantEB, pretEB, pozEB, idreperEB, idGestEB, idrepernirEB,
                          idreperavizstornoEB, lotEB, idrepernirLotEB, dataExpirareEB, coefEB, descrCoefEB,
@@ -95,14 +95,14 @@ void TavizExp2FM::alegeMaterBBClick()
         return;
     }
     alegeMaterialFM()->idGestiuneInitiala = citesteGestiuneAviz();
-    alegeProdusDinNomenclator();
+    alegeProdus();
     cantEB->setFocus();
 }
 
-void TavizExp2FM::alegeProdusDinNomenclator()
+void TavizExp2FM::alegeProdus()
 {
     TprincipalFM *p = principalFM();
-    golesteEditorLinie();
+    golesteCampuriLinie();
     TalegeMaterialFM *alege = alegeMaterialFM();
     alege->modAlegere = 0;
     platform::ui::showModal(alege);
@@ -273,7 +273,7 @@ bool TavizExp2FM::verificaPozitieAviz()
             faraValidareStocCB->setChecked(true);
         }
     }
-    if (!verificaCantitateStornabila())
+    if (!verificaCantitateStornare())
         return false;
     const QString idGestiune = idGestEB->text().trimmed();
     if (p->optiune184 != 0 && idGestiune.toInt() > 0) {
@@ -291,7 +291,7 @@ bool TavizExp2FM::verificaPozitieAviz()
     return true;
 }
 
-bool TavizExp2FM::verificaCantitateStornabila()
+bool TavizExp2FM::verificaCantitateStornare()
 {
     const int idStorno = idreperavizstornoEB->text().trimmed().toInt();
     if (idStorno < 1)
@@ -317,7 +317,7 @@ void TavizExp2FM::preiaLinieStorno()
 {
     if (!intrebare(QStringLiteral("Pozitia pe care o preluati in documente este STORNO la un aviz emis anterior?"),
                    QStringLiteral("ATENTIONARE"), platform::ui::Icon::Information)) {
-        if (!verificaCantitateStornabila())
+        if (!verificaCantitateStornare())
             cantEB->setFocus();
         return;
     }
@@ -348,7 +348,7 @@ void TavizExp2FM::preiaLinieStorno()
                                                          principalFM()->optiune29));
         idreperavizstornoEB->setText(QString::number(s->idReperAviz));
     }
-    if (!verificaCantitateStornabila())
+    if (!verificaCantitateStornare())
         cantEB->setFocus();
 }
 
@@ -457,7 +457,7 @@ void TavizExp2FM::adaugProdBBClick()
     adaugProdBB->setText(QStringLiteral("Adauga"));
     calculeazaTotalAviz();
     adaugareLinieTaxa = false;
-    golesteEditorLinie();
+    golesteCampuriLinie();
     (p->optiune45 != 0 ? codReperEB : denEB)->setFocus();
     stocEB->clear();
 }
@@ -593,6 +593,16 @@ void TavizExp2FM::cantEBKeyPress(QChar &tasta)
         return;
     tasta = QChar();
     mesajAtentie(QStringLiteral("Cantitatea accepta numai CIFRE !"), QStringLiteral("Mesaj"));
+}
+
+void TavizExp2FM::cantEBExit()
+{
+    separatoriFirma();
+    cantEB->setText(utilityFM()->formateazaNumar(cantEB->text(), principalFM()->optiune29));
+    // A changed quantity drops any reversal link; a negative one asks for it again.
+    idreperavizstornoEB->clear();
+    if (!cantEB->text().isEmpty() && utilityFM()->textInNumar(cantEB->text()) < 0)
+        preiaLinieStorno();
 }
 
 void TavizExp2FM::pretEBKeyPress(QChar &tasta)

@@ -2,6 +2,8 @@
 
 #include "stock/cantitateStoc.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -138,7 +140,8 @@ private:
     int salveazaAntetAviz();
     void salveazaContBancarAviz(int idDoc);
     void salveazaPozitiiAviz(int idDoc);
-    void scrieIesireStoc(int idDoc, const LinieAviz &linie, int idReperAviz);
+    // The exit movement of a line, written in the line's own statement.
+    QString sqlIesireStoc(int idDoc, const LinieAviz &linie, QList<QPair<QString, QVariant>> &parametri);
     int gasesteSauAdaugaDelegat();
     void asociazaDelegatFirma(int idDelegat);
     void salveazaExpediere(int idDoc, int idDelegat);

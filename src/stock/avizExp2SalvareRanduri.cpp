@@ -373,15 +373,29 @@ void SalvareAviz::salveazaPozitiiAviz(int idDoc)
                 .expresie(QStringLiteral("datacomandaclient"), QStringLiteral("CAST(:pdatacomandaclient AS DATE)"))
                 .parametru(QStringLiteral("pdatacomandaclient"), l.dataComandaClient)
                 .camp(QStringLiteral("bonus"), flag(l.bonus));
-            const int idReperAviz = insereaza(m_db, ins, QStringLiteral("idreperaviz"));
+            // The line and its stock exit in one statement.
+            const bool cuIesire = !m_date.docIntern && l.idReper > 0 && m_date.idGestiune > 0;
+            Parametri parametri = ins.parametri();
+            QString sql = QStringLiteral("WITH linie AS (") + ins.sql(QStringLiteral("idreperaviz")) + QLatin1Char(')');
+            if (cuIesire)
+                sql += QStringLiteral(", iesire AS (") + sqlIesireStoc(idDoc, l, parametri)
+                       + QStringLiteral(") SELECT linie.idreperaviz, iesire.idmiscare FROM linie, iesire");
+            else
+                sql += QStringLiteral(" SELECT linie.idreperaviz, 0 FROM linie");
+            platform::Query q(m_db);
+            pregateste(q, sql, parametri);
+            q.open();
+            const int idMiscare = q.field(1).asInteger();
             if (l.idReperAvizStorno > 0)
                 executa(m_db,
                         QStringLiteral("UPDATE repereaviz SET cantitate_ramasa = cantitate_ramasa + "
                                        "CAST(:pcantitate AS numeric) WHERE idreperaviz = :pidreperavizstorno "),
                         {{QStringLiteral("pcantitate"), cantitate},
                          {QStringLiteral("pidreperavizstorno"), l.idReperAvizStorno}});
-            if (!m_date.docIntern)
-                scrieIesireStoc(idDoc, l, idReperAviz);
+            // Only a line taken from a known entry line, entered with stock
+            // validation, is charged now; the stock rebuild charges the others.
+            if (cuIesire && m_date.validareStoc && !l.faraValidareStoc && l.idRepernir > 0)
+                MotorStoc(m_db, true).descarcaIesireDinStoc(l.idRepernir, idMiscare, -l.cantitate, MetodaSelectiv);
         } catch (const std::exception &e) {
             esueaza(QStringLiteral("Eroare salvare"),
                     QStringLiteral("Eroare salvare pozitia ") + QString::number(l.pozitie) + QStringLiteral("\r\n")
@@ -391,36 +405,30 @@ void SalvareAviz::salveazaPozitiiAviz(int idDoc)
     }
 }
 
-void SalvareAviz::scrieIesireStoc(int idDoc, const LinieAviz &l, int idReperAviz)
+QString SalvareAviz::sqlIesireStoc(int idDoc, const LinieAviz &l, QList<QPair<QString, QVariant>> &parametri)
 {
-    if (l.idReper <= 0 || m_date.idGestiune <= 0)
-        return;
-    // The exit of the reversed line: its own document, this product and warehouse.
-    const QString storno = l.idReperAvizStorno > 0
-                               ? QStringLiteral("(SELECT m.idmiscare FROM miscare m, repereaviz ra "
-                                                "WHERE ra.idreperaviz = :pidreperavizstorno AND m.idtipmiscare = 2 "
-                                                "AND m.iddoc = ra.iddoc AND m.idreperaviz = ra.idreperaviz "
-                                                "AND m.idreper = :pidreper AND m.idgestiune = :pidgestiune "
-                                                "ORDER BY m.idmiscare LIMIT 1)")
-                               : QStringLiteral("NULL");
-    const int idMiscare = primulIntreg(
-        m_db,
-        QStringLiteral("INSERT INTO miscare (iddoc, idgestiune, idreper, cantitate, um, datadoc, idtipmiscare, "
-                       "idreperaviz, idmiscarestorno) VALUES (:piddoc, :pidgestiune, :pidreper, "
-                       "CAST(:pcantitate AS numeric), :pum, CAST(:pdatadoc AS DATE), 2, :pidreperaviz, ")
-            + storno + QStringLiteral(") RETURNING idmiscare"),
-        {{QStringLiteral("piddoc"), idDoc},
-         {QStringLiteral("pidgestiune"), l.idGestiune},
-         {QStringLiteral("pidreper"), l.idReper},
-         {QStringLiteral("pcantitate"), (-l.cantitate).text()},
-         {QStringLiteral("pum"), l.um},
-         {QStringLiteral("pdatadoc"), m_date.dataSql},
-         {QStringLiteral("pidreperaviz"), idReperAviz},
-         {QStringLiteral("pidreperavizstorno"), l.idReperAvizStorno}});
-    // Only a line taken from a known entry line, entered with stock
-    // validation, is charged now; the stock rebuild charges the others.
-    if (m_date.validareStoc && !l.faraValidareStoc && l.idRepernir > 0)
-        MotorStoc(m_db, true).descarcaIesireDinStoc(l.idRepernir, idMiscare, -l.cantitate, MetodaSelectiv);
+    // The exit of the line just written ("linie"), its quantity negated; for
+    // a reversal line, linked to the exit of the reversed line (its own
+    // document, this product and warehouse).
+    parametri.append({QStringLiteral("pmiddoc"), idDoc});
+    parametri.append({QStringLiteral("pmidgestiune"), l.idGestiune});
+    parametri.append({QStringLiteral("pmidreper"), l.idReper});
+    parametri.append({QStringLiteral("pmcantitate"), (-l.cantitate).text()});
+    parametri.append({QStringLiteral("pmum"), l.um});
+    parametri.append({QStringLiteral("pmdatadoc"), m_date.dataSql});
+    QString storno = QStringLiteral("NULL");
+    if (l.idReperAvizStorno > 0) {
+        parametri.append({QStringLiteral("pmidreperavizstorno"), l.idReperAvizStorno});
+        storno = QStringLiteral("(SELECT m.idmiscare FROM miscare m, repereaviz ra "
+                                "WHERE ra.idreperaviz = :pmidreperavizstorno AND m.idtipmiscare = 2 "
+                                "AND m.iddoc = ra.iddoc AND m.idreperaviz = ra.idreperaviz "
+                                "AND m.idreper = :pmidreper AND m.idgestiune = :pmidgestiune "
+                                "ORDER BY m.idmiscare LIMIT 1)");
+    }
+    return QStringLiteral("INSERT INTO miscare (iddoc, idgestiune, idreper, cantitate, um, datadoc, idtipmiscare, "
+                          "idreperaviz, idmiscarestorno) SELECT :pmiddoc, :pmidgestiune, :pmidreper, "
+                          "CAST(:pmcantitate AS numeric), :pmum, CAST(:pmdatadoc AS DATE), 2, linie.idreperaviz, ")
+        + storno + QStringLiteral(" FROM linie RETURNING idmiscare");
 }
 
 // ---------------------------------------------------------------- delegate and dispatch

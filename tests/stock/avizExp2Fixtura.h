@@ -112,7 +112,7 @@ protected:
     {
         const QSignalBlocker b(f->dataEB);
         f->dataEB->setText(azi);
-        f->incarcaSeriiAviz();
+        f->incarcaSeriiAnAviz();
         deschide(f->monedaQ, QStringLiteral("SELECT codvaluta, codvaluta AS moneda FROM valuta ORDER BY ordine"),
                  f->monedaDBLCB, QStringLiteral("codvaluta"), QStringLiteral("moneda"));
         f->monedaDBLCB->setKeyValue(QStringLiteral("RON"));
@@ -162,7 +162,7 @@ protected:
     // A line typed without a catalogue product.
     void linieText(const QString &denumire, const QString &cantitate, const QString &pret)
     {
-        f->golesteEditorLinie();
+        f->golesteCampuriLinie();
         f->denEB->setText(denumire);
         f->umLCB->setKeyValue(QStringLiteral("BUC"));
         f->cantEB->setText(cantitate);
