@@ -122,6 +122,46 @@ void TprelNirFM::conecteazaHandlere()
         {pretValutaREB, QStringLiteral("Pretul accepta numai CIFRE !")},
         {totalFaraTVAFurnizEB, QStringLiteral("Valoarea accepta numai CIFRE !")},
         {adaosEB, QStringLiteral("Adaosul accepta numai CIFRE !")}};
+    // Enter moves to the next entry field.
+    const QList<QPair<QLineEdit *, std::function<QWidget *()>>> urmatorul{
+        {cant1EB,
+         [this]() -> QWidget * {
+             platform::Query q(principalFM()->facturareDB);
+             q.setSql(QStringLiteral("SELECT tipdoc FROM tipfactura WHERE tipfactura = :ptip"));
+             q.setParam(QStringLiteral("ptip"), tipDocLivDBLCB->keyValue());
+             q.open();
+             const bool inventar = !q.isEmpty() && q.field(0).asString() == QLatin1String("INV");
+             return inventar ? static_cast<QWidget *>(pret2EB) : static_cast<QWidget *>(cant2EB);
+         }},
+        {cant2EB, [this]() -> QWidget * { return pret1EB; }},
+        {pret1EB, [this]() -> QWidget * { return totalFaraTVAFurnizEB; }},
+        {pret2EB, [this]() -> QWidget * { return tva2EB; }},
+        {codEB, [this]() -> QWidget * { return cant1EB; }},
+        {pretValutaREB, [this]() -> QWidget * { return cant1EB; }}};
+    for (const auto &u : urmatorul) {
+        auto urm = u.second;
+        onKeyDown(u.first, [urm](int tasta, Qt::KeyboardModifiers) {
+            if (tasta != Qt::Key_Return && tasta != Qt::Key_Enter)
+                return false;
+            urm()->setFocus();
+            return true;
+        });
+    }
+    onKeyDown(ListView1, [this](int tasta, Qt::KeyboardModifiers) {
+        if (tasta != Qt::Key_Delete)
+            return false;
+        Stergepozitiacurenta1Click();
+        return true;
+    });
+    auto *sterge = new QAction(QStringLiteral("Sterge pozitia curenta"), ListView1);
+    ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ListView1->addAction(sterge);
+    connect(sterge, &QAction::triggered, this, [this] { Stergepozitiacurenta1Click(); });
+    auto *goleste = new QAction(QStringLiteral("Goleste campuri"), denEB);
+    denEB->setContextMenuPolicy(Qt::ActionsContextMenu);
+    denEB->addAction(goleste);
+    connect(goleste, &QAction::triggered, this, [this] { golesteCampuriProdus(); });
+    onExit(dataDocLivEB, [this] { verificaTvaLaIncasare(); });
     for (const auto &n : numerice) {
         const QString text = n.second;
         onKeyPress(n.first, [text](QChar &tasta) {
@@ -295,6 +335,12 @@ void TprelNirFM::ok1CBClick()
 
 void TprelNirFM::iesireBBClick()
 {
+    if (ok1CB->isChecked()) {
+        mesajAtentie(
+            QStringLiteral("Atentie! Nu ati salvat documentul! \nDaca doriti sa iesiti fara salvare debifati 'NIR "
+                           "Corect'."));
+        return;
+    }
     close();
 }
 
@@ -511,6 +557,26 @@ void TprelNirFM::incarcaFurnizor(int idFirma)
     cifFurnizEB->setText(listaFirmeQ->field(QStringLiteral("codfiscal")).asString());
     denFurnizLL->setText(listaFirmeQ->field(QStringLiteral("denfirma")).asString());
     codTaraEB->setText(listaFirmeQ->field(QStringLiteral("codtara")).asString());
+    verificaTvaLaIncasare();
+}
+
+// Option 131: the supplier under VAT on collection at the document's date ticks the box.
+void TprelNirFM::verificaTvaLaIncasare()
+{
+    if (principalFM()->optiune131 == 0) {
+        tvaLaIncasareCB->setChecked(false);
+        tvaLaIncasareCB->setVisible(false);
+        return;
+    }
+    if (!listaFirmeQ->isActive() || listaFirmeQ->isEmpty() || gol(dataDocLivEB))
+        return;
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT * FROM firmatvalaincasare WHERE idfirma=:pidfirma and datastart <=:pdata AND "
+                            "(dataend >= :pdata OR dataend IS NULL)"));
+    q.setParam(QStringLiteral("pidfirma"), listaFirmeQ->field(QStringLiteral("idfirma")).asInteger());
+    q.setParam(QStringLiteral("pdata"), utilityFM()->convertesteDataPentruSql(dataDocLivEB->text().trimmed()));
+    q.open();
+    tvaLaIncasareCB->setChecked(q.recordCount() == 1);
 }
 
 void TprelNirFM::cifFurnizEBDblClick()

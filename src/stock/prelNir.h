@@ -229,6 +229,7 @@ public:
     void iesireBBClick();
     void cifFurnizEBExit();
     void incarcaFurnizor(int idFirma);
+    void verificaTvaLaIncasare();
     void cifFurnizEBDblClick();
     void completeazaTotalDocumentLivrare();
     void aranjeazaPanouDocumentLivrare();
