@@ -44,6 +44,15 @@ const QString kSelectSerii = QStringLiteral(
     "(SELECT descrtipdoc FROm tipdoc WHERE tipdoc.tipdoc IN (SELECT tipdoc FROM tipfactura WHERE tipfactura.tipfactura = seriedoc.tipfactura)) AS descrtipdoc"
     ", nuafisa FROM seriedoc ");
 
+} // namespace
+
+QString selectSeriiDocument()
+{
+    return kSelectSerii;
+}
+
+namespace {
+
 void avertizeaza(const QString &text, const QString &titlu = QStringLiteral("Atentionare"))
 {
     interfata::mesaj(text, titlu, platform::ui::Icon::Warning);

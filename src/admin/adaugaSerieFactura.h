@@ -122,3 +122,7 @@ private:
 };
 
 TadaugaSerieDocumentFM *adaugaSerieDocumentFM();
+
+// The series list's columns (id, root, start, last number reached, year, kind
+// description, hidden mark) from seriedoc, without a condition or an order.
+QString selectSeriiDocument();

@@ -1,6 +1,8 @@
 #include "admin/cursValutar.h"
 
+#include "admin/cursVizualiz.h"
 #include "common/utility.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 
 TcursValutarFM::TcursValutarFM(QWidget *parent)
@@ -8,6 +10,8 @@ TcursValutarFM::TcursValutarFM(QWidget *parent)
 {
     setObjectName(QStringLiteral("cursValutarFM"));
     setWindowTitle(QStringLiteral("Macheta pentru preluarea cursului valutar"));
+    // Both rate windows list the daily rates, not the group rates.
+    vizualizeazaCursuri = [] { platform::ui::showModal(cursVizualizFM()); };
 }
 
 TcursValutarFM::~TcursValutarFM() = default;

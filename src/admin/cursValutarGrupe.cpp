@@ -1,5 +1,7 @@
 #include "admin/cursValutarGrupe.h"
 
+#include "admin/cursVizualiz.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 
 TcursValutarGrupeFM::TcursValutarGrupeFM(QWidget *parent)
@@ -7,6 +9,8 @@ TcursValutarGrupeFM::TcursValutarGrupeFM(QWidget *parent)
 {
     setObjectName(QStringLiteral("cursValutarGrupeFM"));
     setWindowTitle(QStringLiteral("Macheta pentru preluarea cursului valutar pe grupe de produs"));
+    // Both rate windows list the daily rates, not the group rates.
+    vizualizeazaCursuri = [] { platform::ui::showModal(cursVizualizFM()); };
 }
 
 TcursValutarGrupeFM::~TcursValutarGrupeFM() = default;

@@ -4,6 +4,7 @@
 // "Factura corecta" gate in front of saving.
 #include "invoicing/facturaServ.h"
 
+#include "admin/emiBanca.h"
 #include "app/principal.h"
 #include "catalog/utilityNomenclator.h"
 #include "common/tiparireSabloane.h"
@@ -221,7 +222,7 @@ void TfacturaServFM::FormShow()
                            "IBAN Emitent.\r\n\r\nDaca stiti ca aveti conturi bancare adaugate VERIFICATI data "
                            "calculatorului."),
             QStringLiteral("Atentie - Lipsa Cod IBAN Emitent"));
-        // The issuer bank-account window does not exist yet: the list is read again.
+        deschideConturiBancareEmitent();
         emiContBancaQ->close();
         emiContBancaQ->open();
         emiContBancaDBLCB1->reload();
