@@ -1,10 +1,6 @@
 # Read by ctest after the tests are listed (tests/CMakeLists.txt).
-set(teste_validator
+set_tests_properties(
   "EFacturaTest.EveryKindOfInvoiceIsAcceptedWithWhatItMeansOrRefusedWithAMessage"
   "EFacturaTest.RandomInvoicesAreAcceptedAndAgreeWithTheirStoredAndPrintedTotals"
-  "RoFacturaDateEmitentTest.InvoicesExportedFromTheGeneratedTemplateAreAccepted")
-foreach(test IN LISTS teste_validator)
-  if(TEST "${test}")
-    set_tests_properties("${test}" PROPERTIES TIMEOUT 900 RESOURCE_LOCK validator_efactura)
-  endif()
-endforeach()
+  "RoFacturaDateEmitentTest.InvoicesExportedFromTheGeneratedTemplateAreAccepted"
+  PROPERTIES TIMEOUT 900 RESOURCE_LOCK validator_efactura)

@@ -296,9 +296,9 @@ void TfacturaServFM::dataEBChange()
     dataLivrareEB->setText(data);
     if (!principalFM()->facturareDB.isOpen())
         return; // not logged in: no server time and no rates to read
-    // A date still being typed, or one that does not exist (31.02), reads
-    // no rate: leaving the box or adding a line refuses it.
-    if (!QDate::fromString(data.trimmed(), QStringLiteral("d.M.yyyy")).isValid())
+    // A date being typed, or one that does not exist (31.02), reads no
+    // rate: leaving the box or adding a line refuses it.
+    if (!data.trimmed().isEmpty() && !QDate::fromString(data.trimmed(), QStringLiteral("d.M.yyyy")).isValid())
         return;
     if (!nuModificaOraCB->isChecked())
         oraLivrareME->setText(utilityFM()->citesteOraServer());

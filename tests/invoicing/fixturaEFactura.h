@@ -145,6 +145,7 @@ protected:
         f->Memo1->setPlainText(c.observatii);
         alege(f->DBLookupComboBox1, QString::number(c.codModPlata));
         f->afiseazaTotaluri();
+        bifeaza(f->preiaDocIncasareCB, false); // the previous invoice's payment does not carry over
         // Paid at issue: the whole total, when there is one to pay.
         if (c.platitaLaEmitere && !f->totalFactEB->text().startsWith(QLatin1Char('-'))
             && f->totalFactEB->text() != QLatin1String("0,00")) {
