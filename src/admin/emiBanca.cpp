@@ -169,7 +169,8 @@ void TemiBancaFM::deschideConturi()
                          QStringLiteral("startdate"), QStringLiteral("enddate")},
                         {QStringLiteral("Denumire Banca"), QStringLiteral("COD IBAN"),
                          QStringLiteral("Afiseaza pe factura"), QStringLiteral("Infiintare"),
-                         QStringLiteral("Inchis")});
+                         QStringLiteral("Inchis")},
+                        {170, 240, 120, 85, 85});
     actualizeazaComenzi();
 }
 
