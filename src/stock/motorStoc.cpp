@@ -121,7 +121,7 @@ void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idM
     q.setSql(QStringLiteral(
                  "WITH c AS (SELECT rn.idrepernir, rn.stoc_ramas_recep AS sold, d.datadoc, d.iddoc "
                  "FROM reperenir AS rn INNER JOIN doc AS d ON rn.iddoc = d.iddoc "
-                 "WHERE %2 AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn.stoc_ramas_recep > 0 FOR UPDATE OF rn), "
+                 "WHERE %2 AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn.stoc_ramas_recep > 0 ORDER BY rn.idrepernir FOR UPDATE OF rn), "
                  "o AS (SELECT c.idrepernir, c.sold, row_number() OVER (ORDER BY %1) AS pozitie, "
                  "COALESCE(sum(c.sold) OVER (ORDER BY %1 ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) "
                  "AS inainte FROM c), "

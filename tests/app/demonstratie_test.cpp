@@ -137,6 +137,7 @@ TEST(Demonstratie, TheDemonstrationCompanyIssuesAndExportsAValidEInvoiceWithoutS
     ASSERT_EQ(r->fsVechiQ->recordCount(), 1);
     const QString linie = r->scrieFacturaUBL();
     ASSERT_TRUE(linie.startsWith(QStringLiteral("- ") + iesire)) << linie.toStdString();
+    MERIVALTO_CERE_VALIDATOR_EFACTURA();
     const QStringList verdicte = testsupport::valideazaEFacturi({linie.mid(2)});
     EXPECT_EQ(verdicte, QStringList{QString()}) << verdicte.join(QLatin1Char('\n')).toStdString();
 

@@ -58,8 +58,7 @@ protected:
     void SetUp() override
     {
         FacturaSalvareTest::SetUp();
-        ASSERT_TRUE(QFileInfo(testsupport::validatorEFactura()).isFile())
-            << "the e-invoice validator is missing: " << testsupport::validatorEFactura().toStdString();
+        MERIVALTO_CERE_VALIDATOR_EFACTURA();
         TprincipalFM *p = principalFM();
         p->optiune188 = 0;
         {

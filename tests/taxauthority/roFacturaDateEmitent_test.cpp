@@ -426,8 +426,7 @@ TEST_F(RoFacturaDateEmitentTest, RegisterMenuOpensTheWindowModally)
 
 TEST_F(RoFacturaDateEmitentTest, InvoicesExportedFromTheGeneratedTemplateAreAccepted)
 {
-    ASSERT_TRUE(QFileInfo(testsupport::validatorEFactura()).isFile())
-        << "the e-invoice validator is missing: " << testsupport::validatorEFactura().toStdString();
+    MERIVALTO_CERE_VALIDATOR_EFACTURA();
     const QString iesire = lucru.path() + QStringLiteral("/iesire");
     ASSERT_TRUE(QDir().mkpath(iesire));
     company.exec(QStringLiteral("UPDATE edisetari SET valoaresetareedi = :p WHERE idsetareedi = 4"), {{"p", iesire}});
