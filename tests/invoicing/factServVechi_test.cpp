@@ -14,7 +14,7 @@
 #include "platform/ui/widgets.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
-#include "fixturaFacturiEmise.h"
+#include "facturaCompusaFixtura.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,40 +29,61 @@
 
 namespace {
 
-class RegistruTest : public ::testing::Test
+// An invoice saved by the invoice window: its ids and its lines' ids.
+struct Emisa
+{
+    int idFactura = 0;
+    int idDoc = 0;
+    QList<int> idLinii;
+};
+
+class RegistruTest : public FacturaCompusaTest
 {
 protected:
     void SetUp() override
     {
-        principalFM()->esteConectat = true;
-        principalFM()->numeUtilizator = QStringLiteral("ana");
+        FacturaCompusaTest::SetUp();
         principalFM()->optiune7 = 0;
         principalFM()->optiune131 = 0;
-        company.connect(principalFM()->facturareDB);
-        platform::formatSettings() = utilityFM()->setariFormat;
-        alfa = fixtura::firma(company, {{"denfirma", "ALFA COM SRL"}, {"codfiscal", "RO1234567"},
-                                        {"nrregcom", "J12/345/2010"}, {"adrfirma", "STR. MARE 1"}});
-        persoana = fixtura::firma(company, {{"denfirma", "POPESCU ION"}, {"codfiscal", "1800101123456"},
-                                            {"adrfirma", "SAT NOU"}});
+        alfa = firma({{"denfirma", "ALFA COM SRL"}, {"codfiscal", "RO1234567"}, {"nrregcom", "J12/345/2010"},
+                      {"adrfirma", "STR. MARE 1"}});
+        persoana = firma({{"denfirma", "POPESCU ION"}, {"codfiscal", "1800101123456"}, {"adrfirma", "SAT NOU"}});
         w = fsVechiFM();
     }
-    void TearDown() override { platform::ui::destroyAllInstances(); }
 
-    fixtura::Scrisa factura(const QString &nr, const QString &tip = QStringLiteral("FS"),
-                            QDate data = QDate(2026, 3, 10), std::function<void(fixtura::Factura &)> ajusteaza = {})
+    // Composed in the invoice window and saved, numbered `nr`. An invoice on
+    // delivery notes (FM) is made elsewhere: it is saved as an invoice and
+    // only its kind is changed.
+    Emisa factura(const QString &nr, const QString &tip = QStringLiteral("FS"), QDate data = QDate(2026, 3, 10),
+                  std::function<void(FacturaCompusa &)> ajusteaza = {})
     {
-        fixtura::Factura f;
-        f.nr = nr;
-        f.tip = tip;
-        f.data = data;
-        f.idFirma = alfa;
-        f.linii = {fixtura::Linie()};
+        FacturaCompusa c;
+        c.numar = nr;
+        c.data = data;
+        c.idFirma = alfa;
+        c.proforma = tip == QLatin1String("FP");
+        c.oferta = tip == QLatin1String("OF");
         if (ajusteaza)
-            ajusteaza(f);
-        return fixtura::scrie(company, f);
+            ajusteaza(c);
+        Emisa e;
+        e.idFactura = salveaza(c);
+        if (tip == QLatin1String("FM"))
+            company.exec("UPDATE factura SET tipdoc = 'FM' WHERE idfactura = :i", {{"i", e.idFactura}});
+        e.idDoc = company.scalar("SELECT iddoc FROM doc_factura WHERE idfactura = :i", {{"i", e.idFactura}}).toInt();
+        const QString linii = company.scalar("SELECT string_agg(idreperaviz::text, ',' ORDER BY pozfact) FROM repereaviz "
+                                             "WHERE iddoc = :d OR idfactura = :i",
+                                             {{"d", e.idDoc}, {"i", e.idFactura}});
+        for (const QString &l : linii.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            e.idLinii << l.toInt();
+        return e;
+    }
+    // Cancelling is a command of its own: only the state is set here.
+    void anuleaza(const Emisa &e)
+    {
+        company.exec("UPDATE factura SET ajunsa = 'A' WHERE idfactura = :i", {{"i", e.idFactura}});
     }
     // Every line left stock, as a saved invoice's lines do.
-    void iesiriStoc(const fixtura::Scrisa &s)
+    void iesiriStoc(const Emisa &s)
     {
         for (const int l : s.idLinii)
             company.insertRow("miscare", {{"iddoc", s.idDoc}, {"idreperaviz", l}});
@@ -91,7 +112,6 @@ protected:
     }
     void selecteaza(int idFactura) { ASSERT_TRUE(w->fsVechiQ->locate("idfactura", idFactura)); }
 
-    testsupport::CompanyDatabase company;
     TfsVechiFM *w = nullptr;
     int alfa = 0;
     int persoana = 0;
@@ -99,9 +119,9 @@ protected:
 
 TEST_F(RegistruTest, ListsThePeriodByKindOncePerInvoice)
 {
-    const fixtura::Scrisa a1 = factura("FSA1");
+    const Emisa a1 = factura("FSA1");
     factura("FSA2", "FS", QDate(2025, 12, 31));
-    factura("FSA3", "FS", QDate(2026, 3, 10), [](fixtura::Factura &f) { f.ajunsa = "A"; });
+    anuleaza(factura("FSA3"));
     factura("FPP1", "FP", QDate(2026, 3, 5));
     factura("OFO1", "OF", QDate(2026, 3, 4));
     factura("FMM1", "FM", QDate(2026, 3, 31));
@@ -149,14 +169,14 @@ TEST_F(RegistruTest, ListsThePeriodByKindOncePerInvoice)
 
 TEST_F(RegistruTest, FiltersNarrowTheList)
 {
-    factura("FSB1", "FS", QDate(2026, 3, 1), [](fixtura::Factura &f) {
-        f.linii = {fixtura::Linie{"LAPTE INTEGRAL PRAF", 1, 50, 19}};
+    factura("FSB1", "FS", QDate(2026, 3, 1), [](FacturaCompusa &c) {
+        c.linii = {LinieCompusa("LAPTE INTEGRAL PRAF", "1", "50", "19")};
     });
-    factura("FSB2", "FS", QDate(2026, 3, 2), [&](fixtura::Factura &f) {
-        f.idFirma = persoana;
-        f.linii = {fixtura::Linie{"PAINE", 2, 100, 9}};
+    factura("FSB2", "FS", QDate(2026, 3, 2), [&](FacturaCompusa &c) {
+        c.idFirma = persoana;
+        c.linii = {LinieCompusa("PAINE", "2", "100", "9")};
     });
-    factura("FSB3", "FS", QDate(2026, 3, 3), [](fixtura::Factura &f) { f.obsnir = "livrare urgenta la depozit"; });
+    factura("FSB3", "FS", QDate(2026, 3, 3), [](FacturaCompusa &c) { c.observatii = "livrare urgenta la depozit"; });
     company.exec("INSERT INTO anaf_efactura (nr_factura, cif_beneficiar) VALUES (' FSB3', 'RO 1234567')");
     perioada();
     tipuri(true, false, false, false);
@@ -192,8 +212,8 @@ TEST_F(RegistruTest, FiltersNarrowTheList)
 
 TEST_F(RegistruTest, SplitByVatRateGivesOneRowPerRateInRateOrder)
 {
-    factura("FSC1", "FS", QDate(2026, 3, 1), [](fixtura::Factura &f) {
-        f.linii = {fixtura::Linie{"A", 1, 100, 19}, fixtura::Linie{"B", 1, 100, 9}};
+    factura("FSC1", "FS", QDate(2026, 3, 1), [](FacturaCompusa &c) {
+        c.linii = {LinieCompusa("A", "1", "100", "19"), LinieCompusa("B", "1", "100", "9")};
     });
     perioada();
     tipuri(true, false, false, false);
@@ -234,11 +254,12 @@ TEST_F(RegistruTest, SearchByNumberExactOrContainedNeverFindsOffers)
 
 TEST_F(RegistruTest, TitleClickSortsAscendingAndRowsAreColouredByState)
 {
-    const fixtura::Scrisa b = factura("FSD2", "FS", QDate(2026, 3, 1));
+    const Emisa b = factura("FSD2", "FS", QDate(2026, 3, 1));
     iesiriStoc(b);
-    const fixtura::Scrisa a = factura("FSD1", "FS", QDate(2026, 3, 2), [](fixtura::Factura &f) { f.ajunsa = "A"; });
+    const Emisa a = factura("FSD1", "FS", QDate(2026, 3, 2));
+    anuleaza(a);
     iesiriStoc(a);
-    const fixtura::Scrisa c = factura("FSD3", "FS", QDate(2026, 3, 3), [](fixtura::Factura &f) { f.idTipTva = 5; });
+    const Emisa c = factura("FSD3", "FS", QDate(2026, 3, 3), [](FacturaCompusa &c) { c.modTva = 5; });
     perioada();
     tipuri(true, false, false, false);
     w->BitBtn2Click();
@@ -267,10 +288,11 @@ TEST_F(RegistruTest, TitleClickSortsAscendingAndRowsAreColouredByState)
 
 TEST_F(RegistruTest, CommandsFollowTheSelectedInvoice)
 {
-    const fixtura::Scrisa fs = factura("FSE1");
+    const Emisa fs = factura("FSE1");
     iesiriStoc(fs);
-    const fixtura::Scrisa fp = factura("FPE1", "FP");
-    const fixtura::Scrisa fm = factura("FME1", "FM", QDate(2026, 3, 10), [](fixtura::Factura &f) { f.tvaLaIncasare = 1; });
+    const Emisa fp = factura("FPE1", "FP");
+    const Emisa fm = factura("FME1", "FM");
+    company.exec("UPDATE factura SET tvalaincasare = 1 WHERE idfactura = :i", {{"i", fm.idFactura}});
     iesiriStoc(fm);
     perioada();
     tipuri(true, true, true, false);
@@ -326,7 +348,7 @@ TEST_F(RegistruTest, CommandsFollowTheSelectedInvoice)
 
 TEST_F(RegistruTest, CondenseLevelIsStoredAndTheCurrentOneDisabled)
 {
-    const fixtura::Scrisa s = factura("FSF1");
+    const Emisa s = factura("FSF1");
     company.insertRow("reperefact", {{"idfactura", s.idFactura}, {"tiprepfact", "t"}, {"denrepfact", "text liber"}});
     perioada();
     tipuri(true, false, false, false);
@@ -371,7 +393,7 @@ TEST_F(RegistruTest, OpensOnTheLastSixtyDaysAndFitsA1366x768Screen)
 {
     const QDate azi = calendarFM()->citesteData();
     factura("FSR1", "FS", azi.addDays(-3));
-    factura("FSR2", "FS", azi.addDays(-40), [&](fixtura::Factura &f) { f.idFirma = persoana; });
+    factura("FSR2", "FS", azi.addDays(-40), [&](FacturaCompusa &c) { c.idFirma = persoana; });
     factura("FSR3", "FS", azi.addDays(-90));
     w->show();
     EXPECT_EQ(w->delaEB->text(), azi.addDays(-60).toString(QStringLiteral("dd.MM.yyyy")));

@@ -63,11 +63,11 @@ protected:
         pregatesteFereastra();
     }
 
-    int serie(const QString &tip, const QString &radacina, int nrajuns)
+    int serie(const QString &tip, const QString &radacina, int nrajuns, int anul = 0)
     {
         return company
             .insertRow(QStringLiteral("seriedoc"),
-                       {{"tipfactura", tip}, {"anul", an}, {"radacinaserie", radacina}, {"nrajuns", nrajuns}}, "idseriedoc")
+                       {{"tipfactura", tip}, {"anul", anul ? anul : an}, {"radacinaserie", radacina}, {"nrajuns", nrajuns}}, "idseriedoc")
             .toInt();
     }
 

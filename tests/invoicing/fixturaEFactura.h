@@ -5,7 +5,7 @@
 // company's e-invoice template and folder, the issuer's bank account and a
 // few buyers of every kind.
 
-#include "facturaServSalvareFixtura.h"
+#include "facturaCompusaFixtura.h"
 
 #include "invoicing/factServVechi.h"
 #include "platform/formatsettings.h"
@@ -19,45 +19,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-struct LinieCompusa
-{
-    LinieCompusa() = default;
-    LinieCompusa(const QString &d, const QString &q, const QString &p, const QString &c = QStringLiteral("19"),
-                 bool fara = true)
-        : denumire(d), cantitate(q), pret(p), cota(c), faraTva(fara)
-    {
-    }
-    QString denumire = QStringLiteral("Serviciu");
-    QString cantitate = QStringLiteral("1");
-    QString pret = QStringLiteral("100");
-    QString cota = QStringLiteral("19");
-    bool faraTva = true;
-    QString coeficient;      // percent, blank for none
-    QString cotaCoeficient;  // the coefficient's VAT rate, blank for the line's
-    bool taxareInversa = false;
-    QString idStorno;        // the repereaviz row the line reverses
-    QString cod;
-};
-
-struct FacturaCompusa
-{
-    QList<LinieCompusa> linii{LinieCompusa()};
-    int idFirma = 0;
-    QString moneda = QStringLiteral("RON");
-    QString curs;            // exchange rate of a foreign currency
-    int modTva = 0;
-    int codModPlata = 1;
-    bool platitaLaEmitere = false;
-    QString observatii;
-    bool cuContEmitent = true;
-};
-
-class EFacturaFereastraTest : public FacturaSalvareTest
+class EFacturaFereastraTest : public FacturaCompusaTest
 {
 protected:
     void SetUp() override
     {
-        FacturaSalvareTest::SetUp();
+        FacturaCompusaTest::SetUp();
         MERIVALTO_CERE_VALIDATOR_EFACTURA();
         TprincipalFM *p = principalFM();
         p->optiune188 = 0;
@@ -85,7 +52,7 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(dosarVechi);
-        FacturaSalvareTest::TearDown();
+        FacturaCompusaTest::TearDown();
     }
 
     void folosesteSablon(const QString &nume)
@@ -93,82 +60,6 @@ protected:
         QFile::remove(QStringLiteral("UBI_Invoice_77.xml"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(MERIVALTO_SOURCE_DIR "/tests/invoicing/data/efactura/") + nume,
                                 QStringLiteral("UBI_Invoice_77.xml")));
-    }
-
-    int firma(const QVariantMap &valori)
-    {
-        return company.insertRow(QStringLiteral("firma"), valori, QStringLiteral("idfirma")).toInt();
-    }
-
-    // Composes the invoice in the window as an operator would and presses the
-    // save; returns the new invoice's id. `tiparite` gets the totals a print
-    // of the window shows (base|VAT|total).
-    int salveaza(const FacturaCompusa &c, QString *tiparite = nullptr)
-    {
-        idFirma = c.idFirma ? c.idFirma : firmaRo;
-        pregatesteFereastra();
-        deschide(f->emiContBancaQ,
-                 QStringLiteral("SELECT e.idemicontbanca, e.nrcont, b.denbanca FROM emicontbanca e "
-                                "LEFT JOIN banca b ON b.idbanca = e.idbanca WHERE e.idemicontbanca = %1")
-                     .arg(c.cuContEmitent ? cont : -1),
-                 f->emiContBancaDBLCB1, QStringLiteral("idemicontbanca"), QStringLiteral("nrcont"));
-        if (c.cuContEmitent)
-            alege(f->emiContBancaDBLCB1, QString::number(cont));
-        f->ListView2->clear();
-        auto ro = [](QString t) { return t.replace(QLatin1Char('.'), QLatin1Char(',')); };
-        if (c.moneda != QLatin1String("RON")) {
-            alege(f->monedaDBLCB, c.moneda);
-            alege(f->echivalentMonedaDBLCB, QStringLiteral("RON"));
-            bifeaza(f->afiseazaValoareInRONCB);
-            f->afiseazaValoareInRONCB->setVisible(true);
-            scrie(f->cursSchimbEB, ro(c.curs));
-            f->textCursSchimb = ro(c.curs);
-        }
-        // Numbers as the operator types them, with the company's decimal comma.
-        for (const LinieCompusa &l : c.linii) {
-            const int i = linie(l.denumire, ro(l.cantitate), ro(l.pret), ro(l.cota),
-                                l.faraTva ? QStringLiteral("1") : QStringLiteral("0"));
-            if (!l.cod.isEmpty())
-                f->seteazaTextLinie(i, f->colCodReper, l.cod);
-            if (!l.coeficient.isEmpty()) {
-                f->seteazaTextLinie(i, f->colProcentCoef, ro(l.coeficient));
-                f->seteazaTextLinie(i, f->colDescriereCoef, QStringLiteral("Discount"));
-                f->seteazaTextLinie(i, f->colTvaCoeficient, ro(l.cotaCoeficient));
-            }
-            if (l.taxareInversa)
-                f->seteazaTextLinie(i, f->colTaxareInversa, QStringLiteral("1"));
-            if (!l.idStorno.isEmpty())
-                f->seteazaTextLinie(i, f->colIdReperAvizStorno, l.idStorno);
-        }
-        alege(f->modTaxTVaDBLCB, QString::number(c.modTva));
-        f->Memo1->setPlainText(c.observatii);
-        alege(f->DBLookupComboBox1, QString::number(c.codModPlata));
-        f->afiseazaTotaluri();
-        bifeaza(f->preiaDocIncasareCB, false); // the previous invoice's payment does not carry over
-        // Paid at issue: the whole total, when there is one to pay.
-        if (c.platitaLaEmitere && !f->totalFactEB->text().startsWith(QLatin1Char('-'))
-            && f->totalFactEB->text() != QLatin1String("0,00")) {
-            bifeaza(f->preiaDocIncasareCB);
-            for (QLineEdit *e : {f->seriaDocPlataEB, f->dataDocPlataEB, f->valoarePlataEB})
-                e->setVisible(true);
-            scrie(f->seriaDocPlataEB, QStringLiteral("OP 1"));
-            scrie(f->dataDocPlataEB, azi);
-            scrie(f->valoarePlataEB, f->totalFactEB->text());
-        }
-        if (tiparite) {
-            QString b, v, t;
-            f->calculeazaTotaluriFactura(b, v, t, 2);
-            *tiparite = b + QLatin1Char('|') + v + QLatin1Char('|') + t;
-        }
-        const QString inainte = company.scalar(QStringLiteral("SELECT COALESCE(MAX(idfactura), 0) FROM factura"));
-        {
-            testsupport::ScriptedDialogs dialogs;
-            f->salveazaBBClick();
-            dialogs.verify();
-        }
-        const int id = company.scalar(QStringLiteral("SELECT COALESCE(MAX(idfactura), 0) FROM factura")).toInt();
-        EXPECT_NE(QString::number(id), inainte) << "the invoice was not saved";
-        return id;
     }
 
     // The register listing every kind of invoice of the year.
@@ -244,6 +135,4 @@ protected:
     QTemporaryDir lucru;
     QString dosarVechi;
     QString iesire;
-    int cont = 0;
-    int firmaRo = 0;
 };

@@ -8,7 +8,7 @@
 #include "app/principal.h"
 #include "common/utility.h"
 #include "invoicing/factServVechi.h"
-#include "invoicing/fixturaFacturiEmise.h"
+#include "invoicing/facturaCompusaFixtura.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/ui/instances.h"
@@ -80,17 +80,18 @@ QDomElement cale(QDomElement e, const QString &drum)
     return e;
 }
 
-class RoFacturaDateEmitentTest : public ::testing::Test
+// A company whose invoices are composed in the invoice window and saved.
+class RoFacturaDateEmitentTest : public FacturaCompusaTest
 {
 protected:
     void SetUp() override
     {
+        FacturaCompusaTest::SetUp();
         principalFM()->esteConectat = true;
         principalFM()->numeUtilizator = QStringLiteral("ana");
         principalFM()->optiune188 = 0;
         principalFM()->bazaCB->clear();
         principalFM()->bazaCB->addItem(QStringLiteral("77"));
-        company.connect(principalFM()->facturareDB);
         platform::formatSettings() = utilityFM()->setariFormat;
         company.insertRow(QStringLiteral("tara"), {{"codtara", "DE"}, {"dentara", "GERMANIA"}, {"zona", "UE"}});
         ASSERT_TRUE(lucru.isValid());
@@ -101,7 +102,7 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(dosarVechi);
-        platform::ui::destroyAllInstances();
+        FacturaCompusaTest::TearDown();
     }
 
     // The window as activated, with every field filled.
@@ -136,7 +137,6 @@ protected:
         return QDir(dosar).entryList({QStringLiteral("UBI_Invoice_77*.xml")}, QDir::Files, QDir::Name);
     }
 
-    testsupport::CompanyDatabase company;
     QTemporaryDir lucru;
     QString dosarVechi;
     QString sablon;
@@ -248,7 +248,7 @@ TEST_F(RoFacturaDateEmitentTest, TemplateHoldsTheHeadAndTheSupplierPartyInThePro
 
 TEST_F(RoFacturaDateEmitentTest, EarlierTemplatesAreKeptAsideAndNeverOverwritten)
 {
-    scrie(sablon, "vechi");
+    ::scrie(sablon, "vechi");
     TroFacturaDateEmitentFM *w = fereastra();
     const QDateTime inainte = QDateTime::currentDateTime().addMSecs(-1000);
     genereaza(w, sablon);
@@ -274,7 +274,7 @@ TEST_F(RoFacturaDateEmitentTest, EarlierTemplatesAreKeptAsideAndNeverOverwritten
         const QString copie = lucru.path() + QStringLiteral("/UBI_Invoice_77")
                               + acum.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".xml");
         if (!QFileInfo::exists(copie)) {
-            scrie(copie, "ocupat");
+            ::scrie(copie, "ocupat");
             ++ocupate;
         }
     }
@@ -431,10 +431,10 @@ TEST_F(RoFacturaDateEmitentTest, InvoicesExportedFromTheGeneratedTemplateAreAcce
     ASSERT_TRUE(QDir().mkpath(iesire));
     company.exec(QStringLiteral("UPDATE edisetari SET valoaresetareedi = :p WHERE idsetareedi = 4"), {{"p", iesire}});
     const int banca = company.insertRow(QStringLiteral("banca"), {{"denbanca", "BANCA TEST"}}, "idbanca").toInt();
-    const int cont = company.insertRow(QStringLiteral("emicontbanca"),
-                                       {{"idbanca", banca}, {"nrcont", "RO49AAAA1B31007593840000"}}, "idemicontbanca")
-                         .toInt();
-    const int client = fixtura::firma(company, {{"denfirma", "CLIENT ALFA SRL"}, {"codfiscal", "RO 123 456"},
+    cont = company.insertRow(QStringLiteral("emicontbanca"),
+                             {{"idbanca", banca}, {"nrcont", "RO49AAAA1B31007593840000"}}, "idemicontbanca")
+               .toInt();
+    const int client = firma({{"denfirma", "CLIENT ALFA SRL"}, {"codfiscal", "RO 123 456"},
                                                 {"nrregcom", "J12/34/2010"}, {"adrfirma", "Str. Florilor 3"},
                                                 {"localitatea", "Cluj-Napoca"}, {"codjudet", "CJ"}, {"codtara", "RO"}});
 
@@ -445,11 +445,11 @@ TEST_F(RoFacturaDateEmitentTest, InvoicesExportedFromTheGeneratedTemplateAreAcce
         const char *judet;
         const char *localitate;
         bool neplatitor;
-        fixtura::Linie linie;
+        LinieCompusa linie;
     } cazuri[] = {
-        {"VAT payer in Cluj", "RO12345678", "CJ", "Cluj-Napoca", false, fixtura::Linie{"Consultanta", 3, 33.33, 19}},
-        {"VAT payer in Bucharest", "RO12345678", "B", "SECTOR3", false, fixtura::Linie{"Carte", 2, 45.5, 9}},
-        {"issuer not paying VAT", "12345678", "CJ", "Cluj-Napoca", true, fixtura::Linie{"Serviciu", 2, 150, 0}},
+        {"VAT payer in Cluj", "RO12345678", "CJ", "Cluj-Napoca", false, LinieCompusa("Consultanta", "3", "33.33", "19")},
+        {"VAT payer in Bucharest", "RO12345678", "B", "SECTOR3", false, LinieCompusa("Carte", "2", "45.5", "9")},
+        {"issuer not paying VAT", "12345678", "CJ", "Cluj-Napoca", true, LinieCompusa("Serviciu", "2", "150", "0")},
     };
 
     TfsVechiFM *registru = fsVechiFM();
@@ -459,7 +459,6 @@ TEST_F(RoFacturaDateEmitentTest, InvoicesExportedFromTheGeneratedTemplateAreAcce
     registru->construiesteSqlLista();
 
     QStringList fisiere;
-    int n = 0;
     for (const auto &c : cazuri) {
         SCOPED_TRACE(c.nume);
         company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = :v WHERE idsetaridiverse = 4"),
@@ -470,12 +469,10 @@ TEST_F(RoFacturaDateEmitentTest, InvoicesExportedFromTheGeneratedTemplateAreAcce
         w->localitateEB->setText(QString::fromLatin1(c.localitate));
         genereaza(w, sablon);
 
-        fixtura::Factura f;
-        f.nr = QStringLiteral("TST") + QString::number(++n);
-        f.idFirma = client;
-        f.idEmiContBanca = cont;
-        f.linii = {c.linie};
-        const int idFactura = fixtura::scrie(company, f).idFactura;
+        FacturaCompusa compusa;
+        compusa.idFirma = client;
+        compusa.linii = {c.linie};
+        const int idFactura = salveaza(compusa);
         registru->BitBtn2Click();
         ASSERT_TRUE(registru->fsVechiQ->locate(QStringLiteral("idfactura"), idFactura));
         const QString linie = registru->scrieFacturaUBL();
