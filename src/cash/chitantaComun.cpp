@@ -2,6 +2,7 @@
 // cash desk, currency and rate, checks, save, print and reset.
 #include "cash/chitantaComun.h"
 #include "cash/listaFirme.h"
+#include "cash/listaMonede.h"
 #include "cash/tiparireChitanta.h"
 
 #include "admin/adaugaSerieFactura.h"
@@ -244,11 +245,7 @@ void TchitantaBazaFM::FormShow()
     blancoCB->setVisible(!chitantaPeTeren);
 
     const QString moneda = monedaDBLCB->keyValue();
-    monedaQ->close();
-    monedaQ->setSql(QStringLiteral("SELECT codvaluta, codvaluta || ' - ' || COALESCE(descrvaluta, '') AS afisare "
-                                   "FROM valuta WHERE dataf IS NULL ORDER BY ordine"));
-    monedaQ->open();
-    monedaDBLCB->setDataset(monedaQ, QStringLiteral("codvaluta"), QStringLiteral("afisare"));
+    listaMonede::deschide(monedaQ, monedaDBLCB);
     if (moneda.isEmpty() || !monedaDBLCB->setKeyValue(moneda))
         monedaDBLCB->setCurrentIndex(monedaQ->isEmpty() ? -1 : 0);
     afiseazaCursSchimb();

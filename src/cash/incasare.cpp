@@ -1,5 +1,6 @@
 #include "cash/incasare.h"
 #include "cash/listaFirme.h"
+#include "cash/listaMonede.h"
 
 #include "admin/ajutorFerestre.h"
 #include "app/calendar.h"
@@ -241,11 +242,7 @@ TincasareFM *incasareFM()
 void TincasareFM::FormShow()
 {
     optiuneCasierie = utilityFM()->citesteSetare(26) ? 1 : 0;
-    monedaQ->close();
-    monedaQ->setSql(QStringLiteral("SELECT codvaluta, codvaluta || ' - ' || COALESCE(descrvaluta, '') AS afisare "
-                                   "FROM valuta WHERE dataf IS NULL ORDER BY ordine"));
-    monedaQ->open();
-    monedaDBLCB->setDataset(monedaQ, QStringLiteral("codvaluta"), QStringLiteral("afisare"));
+    listaMonede::deschide(monedaQ, monedaDBLCB);
     monedaDBLCB->setCurrentIndex(monedaQ->isEmpty() ? -1 : 0);
     if (modDeschidere == 1) {
         monedaDBLCB->setKeyValue(codValutaPreselectata);

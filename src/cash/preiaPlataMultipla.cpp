@@ -2,6 +2,7 @@
 #include "cash/chitantaComun.h"
 #include "cash/incasare.h"
 #include "cash/listaFirme.h"
+#include "cash/listaMonede.h"
 #include "cash/repartizare.h"
 
 #include "admin/ajutorFerestre.h"
@@ -205,11 +206,7 @@ TpreiaPlataMultiplaFM *preiaPlataMultiplaFM()
 void TpreiaPlataMultiplaFM::FormShow()
 {
     optiune26 = utilityFM()->citesteSetare(26) ? 1 : 0;
-    monedaQ->close();
-    monedaQ->setSql(QStringLiteral("SELECT codvaluta, codvaluta || ' - ' || COALESCE(descrvaluta, '') AS afisare "
-                                   "FROM valuta WHERE dataf IS NULL ORDER BY ordine"));
-    monedaQ->open();
-    monedaDBLCB->setDataset(monedaQ, QStringLiteral("codvaluta"), QStringLiteral("afisare"));
+    listaMonede::deschide(monedaQ, monedaDBLCB);
     monedaDBLCB->setCurrentIndex(monedaQ->isEmpty() ? -1 : 0);
     if (!codValuta.isEmpty())
         monedaDBLCB->setKeyValue(codValuta);
