@@ -21,6 +21,13 @@ CantitateStoc cantitateCamp(const platform::Query &q, const QString &camp)
 
 } // namespace
 
+QString conditieIntrariPanaLa(const QDate &data, const QString &aliasDoc)
+{
+    // The rebuild replays the exits in date order: an exit only reaches the
+    // entry lines that existed at its date.
+    return data.isValid() ? QStringLiteral(" AND %1.datadoc <= :pintraripanala").arg(aliasDoc) : QString();
+}
+
 QString formateazaCantitate(double valoare, int zecimale)
 {
     const platform::FormatSettings &fs = platform::formatSettings();
@@ -97,12 +104,12 @@ void MotorStoc::descarcaPeLotAles(int idRepernir, int idMiscare, CantitateStoc c
 }
 
 void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc, int idReper,
-                                 int idGestiune)
+                                 int idGestiune, const QDate &intrariPanaLa)
 {
     if (cantitate.esteZero())
         return;
     if (cantitate > CantitateStoc()) {
-        descarcaReturPeLoturi(idMiscare, cantitate, idMetodaStoc);
+        descarcaReturPeLoturi(idMiscare, cantitate, idMetodaStoc, intrariPanaLa);
         return;
     }
     // One statement charges the whole exit: the candidates of the exit's
@@ -121,7 +128,8 @@ void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idM
     q.setSql(QStringLiteral(
                  "WITH c AS (SELECT rn.idrepernir, rn.stoc_ramas_recep AS sold, d.datadoc, d.iddoc "
                  "FROM reperenir AS rn INNER JOIN doc AS d ON rn.iddoc = d.iddoc "
-                 "WHERE %2 AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn.stoc_ramas_recep > 0 ORDER BY rn.idrepernir FOR UPDATE OF rn), "
+                 "WHERE %2 AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn.stoc_ramas_recep > 0%3 "
+                 "ORDER BY rn.idrepernir FOR UPDATE OF rn), "
                  "o AS (SELECT c.idrepernir, c.sold, row_number() OVER (ORDER BY %1) AS pozitie, "
                  "COALESCE(sum(c.sold) OVER (ORDER BY %1 ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) "
                  "AS inainte FROM c), "
@@ -139,14 +147,18 @@ void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idM
                           ? QStringLiteral("rn.idreper = %1 AND rn.idgestiune = %2").arg(idReper).arg(idGestiune)
                           : QStringLiteral("rn.idreper = (SELECT idreper FROM miscare WHERE idmiscare = :pidmiscare) "
                                            "AND rn.idgestiune = (SELECT idgestiune FROM miscare "
-                                           "WHERE idmiscare = :pidmiscare)")));
+                                           "WHERE idmiscare = :pidmiscare)"),
+                      conditieIntrariPanaLa(intrariPanaLa, QStringLiteral("d"))));
     q.setParam(QStringLiteral("pidmiscare"), idMiscare);
+    if (intrariPanaLa.isValid())
+        q.setParam(QStringLiteral("pintraripanala"), intrariPanaLa);
     q.setParam(QStringLiteral("pnecesar"), (-cantitate).text());
     q.setParam(QStringLiteral("pidmetodastoc"), idMetodaStoc);
     q.open();
 }
 
-void MotorStoc::descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc)
+void MotorStoc::descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc,
+                                      const QDate &intrariPanaLa)
 {
     // Goods given back go to the first line in the method's order that holds
     // stock; without one they are recorded without an entry.
@@ -163,9 +175,30 @@ void MotorStoc::descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, in
                        "WHERE rn1.idgestiune = (SELECT idgestiune FROM miscare WHERE idmiscare = :pidmiscare) "
                        "AND rn1.idreper = (SELECT idreper FROM miscare WHERE idmiscare = :pidmiscare) "
                        "AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn1.stoc_ramas_recep > 0 ")
-        + ordine + QStringLiteral(" LIMIT 1 FOR UPDATE OF rn1"));
+        + conditieIntrariPanaLa(intrariPanaLa, QStringLiteral("d")) + ordine
+        + QStringLiteral(" LIMIT 1 FOR UPDATE OF rn1"));
     candidati.setParam(QStringLiteral("pidmiscare"), idMiscare);
+    if (intrariPanaLa.isValid())
+        candidati.setParam(QStringLiteral("pintraripanala"), intrariPanaLa);
     candidati.open();
+    if (candidati.isEmpty()) {
+        // Every line is used up: the goods go back to the newest line, the
+        // one the last exits emptied, so the batch balances keep counting
+        // them. Only without any line are they recorded without an entry.
+        candidati.setSql(
+            QStringLiteral("SELECT rn1.idrepernir, "
+                           "(SELECT me.idmiscare FROM miscare AS me WHERE me.idrepernir = rn1.idrepernir "
+                           "AND me.idtipmiscare = 1 AND (me.inventar IS NULL OR me.inventar <> 1) "
+                           "ORDER BY me.idmiscare LIMIT 1) AS idmiscare_intrare "
+                           "FROM reperenir AS rn1 INNER JOIN doc AS d ON rn1.iddoc = d.iddoc "
+                           "WHERE rn1.idgestiune = (SELECT idgestiune FROM miscare WHERE idmiscare = :pidmiscare) "
+                           "AND rn1.idreper = (SELECT idreper FROM miscare WHERE idmiscare = :pidmiscare) "
+                           "AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn1.stoc_ramas_recep IS NOT NULL "
+                           "AND rn1.cantrecep > 0 AND COALESCE(rn1.idrepernirstorno, 0) <= 0 ")
+            + conditieIntrariPanaLa(intrariPanaLa, QStringLiteral("d"))
+            + QStringLiteral(" ORDER BY d.datadoc DESC, d.iddoc DESC, rn1.idrepernir DESC LIMIT 1 FOR UPDATE OF rn1"));
+        candidati.open();
+    }
     if (candidati.isEmpty()) {
         insereazaAlocare(QVariant(), idMiscare, cantitate, CantitateStoc(), idMetodaStoc);
         return;

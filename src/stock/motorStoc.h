@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "stock/cantitateStoc.h"
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -91,10 +92,40 @@ public:
 
     bool validareStoc() const { return m_validareStoc; }
 
+    // The stock rebuild: charges every exit of the warehouse (of one product
+    // in it) from `data` on again, oldest entry first, as saving the same
+    // documents in date order would have charged them, and sets the batch
+    // balances of its receipt lines from the result. The start moves back to
+    // the oldest exit left without (full) charge, or charged to an entry
+    // dated after it (a back-dated document), so what such changes moved is
+    // replayed too. With inclusivSelectiv off the charges to chosen batches
+    // (method 4) stay and are deducted first. Entry lines are locked first,
+    // all of them, in the order every save uses (product, then line). Runs
+    // in the caller's transaction; an error leaves it to the caller to roll
+    // back. The movements are never changed.
+    void refaStocGestiune(int idGestiune, const QDate &data, bool inclusivSelectiv);
+    // The same for one product; nothing while option 2 is off.
+    void refaStocProdus(int idGestiune, int idReper, const QDate &data, bool inclusivSelectiv);
+
+    // The date of the oldest exit movement with no charge at all, over all
+    // warehouses and products; `data` when there is none.
+    QDate citesteDataPrimeiIesiriNealocate(const QDate &data);
+
+    // Batch balances of the warehouse's (product's) receipt lines from their
+    // received quantity, their reversals and their charges; empty for lines
+    // of cancelled documents, 0 for reversal lines and negative lines.
+    void recalculeazaStocRamasReceptii(int idGestiune, int idReper = 0);
+
 private:
     void descarcaPeLotAles(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
-    void descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc, int idReper, int idGestiune);
-    void descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
+    // intrariPanaLa, when valid, keeps to the entry lines of documents dated
+    // on or before it (the rebuild's replay in date order).
+    void descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc, int idReper, int idGestiune,
+                          const QDate &intrariPanaLa = QDate());
+    void descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc,
+                               const QDate &intrariPanaLa = QDate());
+    QDate inceputRefacere(int idGestiune, int idReper, const QDate &data);
+    void refaStoc(int idGestiune, int idReper, const QDate &data, bool inclusivSelectiv);
     CantitateStoc descarcaPeLinie(int idRepernir, const QVariant &idMiscareIntrare, int idMiscareIesire,
                                   CantitateStoc cantitate, int idMetodaStoc);
     CantitateStoc adunaLaStocRamas(int idRepernir, CantitateStoc cantitate);
@@ -106,6 +137,9 @@ private:
     platform::Database &m_db;
     bool m_validareStoc;
 };
+
+// " AND <alias>.datadoc <= :pintraripanala" when the date is valid.
+QString conditieIntrariPanaLa(const QDate &data, const QString &aliasDoc);
 
 // "ATENTIE! Stocul este negativ pentru cantitatea -5,00000"
 QString textStocNegativ(double cantitate);

@@ -191,14 +191,14 @@ TEST_F(MotorStocTest, UndoLeavesReceiptLinesAloneForChargesWithoutAReceiptLine)
     f.company.exec("INSERT INTO miscarestoc (idmiscare_intrare, idmiscare_iesire, cantitate_iesire, stoc_ramas, "
                    "idmetodastoc) VALUES (:e, :x, -3, 0, 1)",
                    {{"e", idInventar}, {"x", x.idMiscare}});
-    // A reversal giving 2 back when no receipt line has a balance: the charge
-    // has no entry. The candidates are emptied first.
+    // A reversal giving 2 back when no receipt line has a balance goes back
+    // to the newest line, which the last exits emptied. The candidates are
+    // emptied first.
     motor.descarcaIesireDinStoc(0, f.iesire(s.g, s.p, "12", zi(12)).idMiscare, -12.0, MetodaFifo);
     const auto r = f.iesire(s.g, s.p, "-2", zi(12), x.idDoc);
     motor.descarcaIesireDinStoc(0, r.idMiscare, 2.0, MetodaFifo);
-    EXPECT_EQ(f.alocari(r.idMiscare), QStringList({"-:2:0:1"}));
-    // The receipt line never stands for the inventory entry.
-    EXPECT_EQ(f.sold(s.noua.idRepernir), "0");
+    EXPECT_EQ(f.alocari(r.idMiscare), QStringList({id(s.noua.idMiscare) + ":2:2:1"}));
+    EXPECT_EQ(f.sold(s.noua.idRepernir), "2");
 
     motor.anuleazaAlocariStocDocument(x.idDoc);
     EXPECT_TRUE(f.alocari(x.idMiscare).isEmpty());

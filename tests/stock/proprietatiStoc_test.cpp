@@ -29,6 +29,9 @@ struct Linie
     int idGestiune = 0;
     QDate data;
     CantitateStoc sold;
+    CantitateStoc primit;
+    bool anulata = false; // its note cancelled: never a candidate again
+    bool gol = false;     // balance emptied by a rebuild
 };
 
 struct Alocare
@@ -57,6 +60,7 @@ struct Miscare
     int idGestiune = 0;
     QDate data;
     CantitateStoc cantitate;
+    int tip = 1; // 1 entry, 2 exit
 };
 
 // What the ledger should hold.
@@ -77,13 +81,14 @@ struct Model
     Linie *linieIntrare(int idMiscare)
     {
         for (Linie &l : linii)
-            if (l.idMiscare == idMiscare)
+            if (l.idMiscare == idMiscare && !l.anulata)
                 return &l;
         return nullptr;
     }
 
     // The charge of one exit; false when a chosen batch ends below 0.
-    bool descarca(int idRepernir, const Miscare &x, int metoda)
+    // panaLa (the rebuild) keeps to entries dated on or before it.
+    bool descarca(int idRepernir, const Miscare &x, int metoda, const QDate &panaLa = QDate())
     {
         if (idRepernir > 0) {
             Linie *l = linie(idRepernir);
@@ -94,16 +99,25 @@ struct Model
         CantitateStoc rest = x.cantitate;
         while (!rest.esteZero()) {
             QList<Linie *> candidati;
+            QList<Linie *> toate;
             for (Linie &l : linii)
-                if (l.idReper == x.idReper && l.idGestiune == x.idGestiune && l.sold > CantitateStoc())
-                    candidati.append(&l);
+                if (l.idReper == x.idReper && l.idGestiune == x.idGestiune && !l.anulata
+                    && (!panaLa.isValid() || l.data <= panaLa)) {
+                    toate.append(&l);
+                    if (l.sold > CantitateStoc())
+                        candidati.append(&l);
+                }
             auto maiVeche = [](const Linie *a, const Linie *b) {
                 return std::tie(a->data, a->idDoc, a->idRepernir) < std::tie(b->data, b->idDoc, b->idRepernir);
             };
             std::sort(candidati.begin(), candidati.end(), maiVeche);
+            std::sort(toate.begin(), toate.end(), maiVeche);
             if (metoda == MetodaLifo)
                 std::reverse(candidati.begin(), candidati.end());
             Linie *c = candidati.isEmpty() ? nullptr : candidati.first();
+            // Goods given back with every line used up go to the newest line.
+            if (!c && rest > CantitateStoc() && !toate.isEmpty())
+                c = toate.last();
             if (!c && rest < CantitateStoc())
                 break;
             const CantitateStoc sold = c ? c->sold : CantitateStoc();
@@ -120,6 +134,35 @@ struct Model
             alocari.append({c ? c->idMiscare : 0, x.idMiscare, luat, c ? c->sold : CantitateStoc(), metoda});
         }
         return true;
+    }
+
+    // The rebuild of every warehouse, chosen batches included: every exit
+    // charged again oldest entry first, in date order, to the entries that
+    // existed at its date.
+    void refa()
+    {
+        alocari.clear();
+        for (Linie &l : linii) {
+            l.sold = l.anulata ? CantitateStoc() : l.primit;
+            l.gol = l.anulata;
+        }
+        QList<Miscare> iesiri;
+        for (const Miscare &m : miscari)
+            if (m.tip == 2)
+                iesiri << m;
+        std::sort(iesiri.begin(), iesiri.end(),
+                  [](const Miscare &a, const Miscare &b) { return std::tie(a.data, a.idMiscare) < std::tie(b.data, b.idMiscare); });
+        for (const Miscare &x : iesiri)
+            descarca(0, x, MetodaFifo, x.data);
+    }
+
+    void anuleazaReceptie(int idRepernir)
+    {
+        Linie *l = linie(idRepernir);
+        l->anulata = true;
+        const int idMiscare = l->idMiscare;
+        miscari.erase(std::remove_if(miscari.begin(), miscari.end(), [&](const Miscare &m) { return m.idMiscare == idMiscare; }),
+                      miscari.end());
     }
 
     void anuleaza(int idDoc)
@@ -183,15 +226,26 @@ public:
             produse << f.produs(QStringLiteral("P%1").arg(i));
     }
 
-    void pas()
+    void pas(bool cuAnulareReceptii = false)
     {
         const int r = aleator(0, 99);
         if (r < 35 || model.linii.size() < 3)
             receptie();
         else if (r < 85 || model.documenteIesire.isEmpty())
             documentIesire();
+        else if (cuAnulareReceptii && r < 92)
+            anulareReceptie();
         else
             anulare();
+    }
+
+    // Every warehouse rebuilt in one transaction, from `data`.
+    void refa(const QDate &data)
+    {
+        platform::Transaction t(f.db);
+        for (int g : gestiuni)
+            motor.refaStocGestiune(g, data, true);
+        t.commit();
     }
 
     void verifica(int pasNr)
@@ -203,10 +257,12 @@ public:
         q.setSql(QStringLiteral("SELECT idrepernir, stoc_ramas_recep FROM reperenir"));
         q.open();
         for (q.first(); !q.eof(); q.next())
-            solduri.insert(q.field(0).asInteger(), CantitateStoc::dinText(q.field(1).asExactText()).text());
+            solduri.insert(q.field(0).asInteger(), q.field(1).isNull()
+                                                       ? QStringLiteral("gol")
+                                                       : CantitateStoc::dinText(q.field(1).asExactText()).text());
         QMap<int, QString> asteptate;
         for (const Linie &l : model.linii)
-            asteptate.insert(l.idRepernir, l.sold.text());
+            asteptate.insert(l.idRepernir, l.gol ? QStringLiteral("gol") : l.sold.text());
         ASSERT_EQ(solduri, asteptate);
 
         // Every charge, with the balance it left.
@@ -278,7 +334,7 @@ private:
     Miscare miscare(int idDoc, int idReper, int idGestiune, const QDate &data, CantitateStoc cant, int tip,
                     int idRepernir)
     {
-        Miscare m{0, idDoc, idReper, idGestiune, data, cant};
+        Miscare m{0, idDoc, idReper, idGestiune, data, cant, tip};
         m.idMiscare = insereaza(
             QStringLiteral("INSERT INTO miscare (iddoc, idgestiune, idreper, cantitate, um, datadoc, idtipmiscare, "
                            "idrepernir) VALUES (:d, :g, :p, :c, 'BUC', :dt, :t, :rn) RETURNING idmiscare"),
@@ -299,6 +355,7 @@ private:
         l.idGestiune = gestiuni.at(aleator(0, gestiuni.size() - 1));
         l.data = zi(aleator(1, 20));
         l.sold = cantitate(15);
+        l.primit = l.sold;
         l.idDoc = document(aleator(0, 3) == 0 ? QStringLiteral("BT") : QStringLiteral("NIR"), l.data);
         l.idRepernir = insereaza(
             QStringLiteral("INSERT INTO reperenir (iddoc, idreper, idgestiune, cantrecep, stoc_ramas_recep, um) "
@@ -330,7 +387,7 @@ private:
             if (fel >= 6) {
                 QList<int> loturi;
                 for (const Linie &l : dupa.linii)
-                    if (l.idReper == idReper && l.idGestiune == idGestiune)
+                    if (l.idReper == idReper && l.idGestiune == idGestiune && !l.anulata)
                         loturi << l.idRepernir;
                 if (!loturi.isEmpty() && aleator(0, 2) > 0) {
                     idRepernir = loturi.at(aleator(0, loturi.size() - 1));
@@ -364,6 +421,19 @@ private:
             dupa.documenteIesire << idDoc;
             model = dupa;
         }
+    }
+
+    // A goods-received note cancelled: its entry movement goes, the charges
+    // to it stay until the rebuild.
+    void anulareReceptie()
+    {
+        QList<int> vii;
+        for (const Linie &l : model.linii)
+            if (!l.anulata)
+                vii << l.idRepernir;
+        const Linie *l = model.linie(vii.at(aleator(0, vii.size() - 1)));
+        f.stergeMiscariDocument(l->idDoc);
+        model.anuleazaReceptie(l->idRepernir);
     }
 
     void anulare()
@@ -403,6 +473,31 @@ TEST(ProprietatiStoc, RandomSequencesAgreeWithTheModelAfterEveryStep)
         }
         // The run did go through every path.
         EXPECT_GT(s.model.alocari.size(), 15);
+    }
+    platform::ui::destroyAllInstances();
+}
+
+TEST(ProprietatiStoc, RebuildAfterBackDatedNotesAndCancellationsEqualsChargingInDateOrder)
+{
+    for (unsigned seed : {5u, 909u, 31337u}) {
+        SCOPED_TRACE(seed);
+        Secventa s(seed);
+        for (int runda = 0; runda < 2; ++runda) {
+            for (int pas = 0; pas < 35; ++pas) {
+                s.pas(true);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+            s.verifica(runda * 100);
+            s.refa(zi(1, 1));
+            s.model.refa();
+            s.verifica(runda * 100 + 1);
+            // Nothing changed since: a rebuild from any date leaves it as it is.
+            s.refa(zi(10));
+            s.verifica(runda * 100 + 2);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
     }
     platform::ui::destroyAllInstances();
 }
