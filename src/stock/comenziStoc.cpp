@@ -2,8 +2,12 @@
 
 #include "app/principal.h"
 #include "stock/situatieStocuri.h"
+#include "stock/situatieStocuriUserStoc.h"
 
 void leagaComenziStoc()
 {
-    principalFM()->leagaComanda(QStringLiteral("STOCURI1"), [] { return situatieStocuriFM(); });
+    TprincipalFM *principal = principalFM();
+    principal->leagaComanda(QStringLiteral("STOCURI1"), [] { return situatieStocuriFM(); });
+    principal->leagaComanda(QStringLiteral("StocuricantitativelaniveldeGESTIUNE1"),
+                            [] { return situatieStocuriUserStocFM(); });
 }
