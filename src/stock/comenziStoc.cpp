@@ -3,6 +3,7 @@
 #include "app/principal.h"
 #include "stock/situatieStocuri.h"
 #include "stock/situatieStocuriUserStoc.h"
+#include "stock/situatieStocFurnizori.h"
 
 void leagaComenziStoc()
 {
@@ -10,4 +11,5 @@ void leagaComenziStoc()
     principal->leagaComanda(QStringLiteral("STOCURI1"), [] { return situatieStocuriFM(); });
     principal->leagaComanda(QStringLiteral("StocuricantitativelaniveldeGESTIUNE1"),
                             [] { return situatieStocuriUserStocFM(); });
+    principal->leagaComanda(QStringLiteral("Situatiestocuripefurnizori1"), [] { return situatieStocFurnizoriFM(); });
 }
