@@ -3,6 +3,7 @@
 #include "app/principal.h"
 #include "stock/situatieStocuri.h"
 #include "stock/situatieStocuriUserStoc.h"
+#include "stock/situatieStocAtentionare.h"
 #include "stock/situatieStocFurnizori.h"
 
 void leagaComenziStoc()
@@ -12,4 +13,5 @@ void leagaComenziStoc()
     principal->leagaComanda(QStringLiteral("StocuricantitativelaniveldeGESTIUNE1"),
                             [] { return situatieStocuriUserStocFM(); });
     principal->leagaComanda(QStringLiteral("Situatiestocuripefurnizori1"), [] { return situatieStocFurnizoriFM(); });
+    principal->leagaComanda(QStringLiteral("Alertastocuri1"), [] { return situatieStocAtentionareFM(); });
 }
