@@ -37,7 +37,8 @@ class LookupCombo;
 // factServVechi.cpp: the window, the list, the filters, the search, the sort
 // and the colours. factServVechiComenzi.cpp: the menus, their enabling, the
 // condense levels and the print options. factServVechiEFactura.cpp: the
-// e-invoice export commands and look-ups.
+// e-invoice export commands and look-ups. factServVechiAnulare.cpp: cancelling
+// and deleting the selected invoice.
 class TfsVechiFM : public platform::ui::Form
 {
     Q_OBJECT
@@ -191,6 +192,18 @@ public:
     void SeteazaDosarEFactura1Click();
     // The folder picker of that command; tests replace it.
     std::function<QString(const QString &actual)> alegeDosarEFactura;
+
+    // --- Cancel and delete (factServVechiAnulare.cpp) ---
+    // "Anuleaza Factura Selectata" of the context menu and of the window menu.
+    void Anularefactura1Click();
+    void AnuleazaFacturaSelectata1Click();
+    void anuleazaFactura();
+    void anuleazaFacturaLaAvize();
+    // "Sterge Factura Selectata" of the context menu and of the window menu.
+    void StergeFacturaselectata1Click();
+    void StergeFacturaselectata2Click();
+    void stergeFactura();
+    void stergeFacturaLaAvize();
 
 protected:
     void FormShow() override;

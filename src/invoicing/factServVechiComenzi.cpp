@@ -95,7 +95,8 @@ void TfsVechiFM::construiesteMeniurile()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     QMenu *p = PopupMenu1;
-    adaugaComanda(p, QStringLiteral("AnuleazaFacturaSelectata1"), QStringLiteral("Anuleaza Factura Selectata"));
+    adaugaComanda(p, QStringLiteral("AnuleazaFacturaSelectata1"), QStringLiteral("Anuleaza Factura Selectata"),
+                  &W::Anularefactura1Click);
     p->addSeparator();
     adaugaComanda(p, QStringLiteral("GenereazaFacturapebazauneiFacturiProforme1"),
                   QStringLiteral("Genereaza Factura pe baza unei Facturi Proforme"));
@@ -139,7 +140,7 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Factura latime 80mm (RESTAURANT) - beta"));
     p->addSeparator()->setProperty("stergereDocument", true);
     QAction *sterge = adaugaComanda(p, QStringLiteral("StergeFacturaSelectata1"),
-                                    QStringLiteral("Sterge Factura Selectata"));
+                                    QStringLiteral("Sterge Factura Selectata"), &W::StergeFacturaselectata1Click);
     sterge->setVisible(false);
     adaugaComanda(p, QStringLiteral("ScriepefacturaTVALAINCASARE1"), QStringLiteral("Scrie pe factura TVA LA INCASARE"));
     adaugaComanda(p, QStringLiteral("NUscriepefacturaTVALAINCASARE1"),
@@ -232,7 +233,8 @@ void TfsVechiFM::construiesteMeniurile()
     QMenu *f = MainMenu1->addMenu(QStringLiteral("Functionalitati in Fereastra"));
     adaugaComanda(f, QStringLiteral("SituatiaincasarilorlaFacturaSelectata2"),
                   QStringLiteral("Situatia incasarilor la Factura Selectata"));
-    adaugaComanda(f, QStringLiteral("AnuleazaFacturaSelectata2"), QStringLiteral("Anuleaza Factura Selectata"));
+    adaugaComanda(f, QStringLiteral("AnuleazaFacturaSelectata2"), QStringLiteral("Anuleaza Factura Selectata"),
+                  &W::AnuleazaFacturaSelectata1Click);
     adaugaComanda(f, QStringLiteral("GenereazaFacturapebazauneiFacturiProforme2"),
                   QStringLiteral("Genereaza Factura pe baza unei Facturi Proforme"));
     adaugaComanda(f, QStringLiteral("GenereazaFacturaPeTerenpebazauneiFacturiProforme2"),
@@ -260,7 +262,8 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(r2, QStringLiteral("FoarterestranseNivel22"), QStringLiteral("Foarte restranse (Nivel 2)"),
                   &W::FoarterestranseNivel22Click);
     f->addSeparator()->setProperty("stergereDocument", true);
-    adaugaComanda(f, QStringLiteral("StergeFacturaSelectata2"), QStringLiteral("Sterge Factura Selectata"))
+    adaugaComanda(f, QStringLiteral("StergeFacturaSelectata2"), QStringLiteral("Sterge Factura Selectata"),
+                  &W::StergeFacturaselectata2Click)
         ->setVisible(false);
     adaugaComanda(f, QStringLiteral("raducereFacturaSeteazamodificaDictionar1"),
                   QStringLiteral("Traducere Factura - seteaza / modifica Dictionar"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/form.h"
+#include "stock/listaStocuri.h"
 
 #include <QDate>
 #include <QList>
@@ -106,6 +107,8 @@ public:
     bool asiguraGestiuniBifate();
     QString compuneTextGestiuniBifate() const;
     QString compuneTextMetodaEvaluare() const;
+    // What the stock list is asked for, read from the window.
+    listaStocuri::Cerere cerereLista() const;
 
     // --- Company-level stock (situatieStocuriFirma.cpp) ---
     void incarcaStocNivelFirma();

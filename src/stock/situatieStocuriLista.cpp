@@ -1,6 +1,4 @@
-// The stock list of the stock situation window: the stock of the ticked
-// warehouses at a date in the shared table stocuritemp, valued at one price
-// per product and warehouse or batch by batch, then listed.
+// The stock list of the stock situation window, read from its controls.
 #include "stock/situatieStocuri.h"
 
 #include "app/principal.h"
@@ -10,27 +8,13 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "stock/listaStocuri.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
-
-// Ticked warehouse ids of the list, in list order.
-QList<int> gestiuniBifate(const platform::ui::ListView *lista)
-{
-    QList<int> ids;
-    for (int r = 0; r < lista->itemCount(); ++r)
-        if (lista->item(r)->checkState(0) == Qt::Checked)
-            ids << lista->text(r, 2).toInt();
-    return ids;
-}
-
-QString tipar(const QString &text)
-{
-    return QStringLiteral("%") + text.trimmed() + QStringLiteral("%");
-}
 
 // Result columns of the list query, in the order of the list's columns.
 const char *const campuriLista[] = {
@@ -42,21 +26,40 @@ const char *const campuriLista[] = {
 
 } // namespace
 
+QList<int> listaStocuri::gestiuniBifate(const platform::ui::ListView *lista)
+{
+    QList<int> ids;
+    for (int r = 0; r < lista->itemCount(); ++r)
+        if (lista->item(r)->checkState(0) == Qt::Checked)
+            ids << lista->text(r, 2).toInt();
+    return ids;
+}
+
+void listaStocuri::umpleListaStocuri(platform::ui::ListView *lista, const QList<int> &pozitii, platform::Query &q)
+{
+    lista->clear();
+    lista->setUpdatesEnabled(false);
+    QList<QTreeWidgetItem *> randuri;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList celule(pozitii.size(), QString());
+        for (int c = 0; c < pozitii.size(); ++c) {
+            const platform::Field f = q.field(QString::fromLatin1(campuriLista[c]));
+            celule[pozitii.at(c)] = f.isNull() ? QString() : f.asString().trimmed();
+        }
+        randuri << new QTreeWidgetItem(celule);
+    }
+    lista->addTopLevelItems(randuri);
+    lista->setUpdatesEnabled(true);
+}
+
 QString TsituatieStocuriFM::construiesteConditieGestiuniBifate(const QString &prefix) const
 {
-    QString text;
-    for (int id : gestiuniBifate(gestiuniLV))
-        text += (text.trimmed().isEmpty() ? QStringLiteral(" ( ") : QStringLiteral(" OR ")) + prefix
-                + QStringLiteral("idgestiune = ") + QString::number(id);
-    return text.isEmpty() ? text : text + QStringLiteral(" ) ");
+    return listaStocuri::conditieGestiuni(listaStocuri::gestiuniBifate(gestiuniLV), prefix);
 }
 
 QString TsituatieStocuriFM::construiesteListaGestiuniBifate() const
 {
-    QStringList ids;
-    for (int id : gestiuniBifate(gestiuniLV))
-        ids << QString::number(id);
-    return ids.isEmpty() ? QString() : QStringLiteral(" ( ") + ids.join(QStringLiteral(" , ")) + QStringLiteral(" ) ");
+    return listaStocuri::listaGestiuni(listaStocuri::gestiuniBifate(gestiuniLV));
 }
 
 bool TsituatieStocuriFM::asiguraGestiuniBifate()
@@ -92,162 +95,56 @@ QString TsituatieStocuriFM::compuneTextMetodaEvaluare() const
     return text;
 }
 
+listaStocuri::Cerere TsituatieStocuriFM::cerereLista() const
+{
+    listaStocuri::Cerere c;
+    c.data = dataEB->text();
+    c.gestiuni = listaStocuri::gestiuniBifate(gestiuniLV);
+    c.evaluare = conformSetariRB->isChecked()  ? listaStocuri::Evaluare::Fifo
+                 : pretIntrareRB->isChecked()  ? listaStocuri::Evaluare::Intrare
+                 : pretFurnizorRB->isChecked() ? listaStocuri::Evaluare::Furnizor
+                                               : listaStocuri::Evaluare::Nomenclator;
+    c.cod = codProdusEB->text();
+    c.denumire = denProdusEB->text();
+    c.furnizor = furnizorEB->text();
+    c.cumulat = cumulatCB->isChecked();
+    c.stocZero = stocZeroCB->isChecked();
+    c.ordonare = ordonareProdusCB->isChecked()     ? listaStocuri::Ordonare::Produs
+                 : ordonareCodCB->isChecked()      ? listaStocuri::Ordonare::Cod
+                 : ordonareGestiuneCB->isChecked() ? listaStocuri::Ordonare::Gestiune
+                                                   : listaStocuri::Ordonare::Niciuna;
+    return c;
+}
+
 bool TsituatieStocuriFM::creeazaTabelaStocuriTemp()
 {
-    try {
-        platform::Query q(principalFM()->facturareDB);
-        q.setSql(QStringLiteral(
-            "CREATE TEMPORARY TABLE stocuritemp (idreper INTEGER, denprodus CHAR(250), cod CHAR(50), um CHAR(10), "
-            "idgestiune INTEGER, dengestiune CHAR(80), cantitate DECIMAL(15,8), pretfaratva DECIMAL (18,9), "
-            "pretcutva DECIMAL (18,9), codvaluta CHAR(3), cotatva DECIMAL (5,2), idmetodastoc INTEGER, "
-            "metodastoc CHAR(10), nrdoc CHAR(30), datadoc date, idrepernir INTEGER DEFAULT 0, lot CHAR(30) DEFAULT "
-            "NULL, dataexpirare CHAR(16) DEFAULT NULL, dengrupaprodus CHAR(50) DEFAULT NULL, denlocgestiune CHAR(50) "
-            "DEFAULT NULL, denfirma CHAR(250) DEFAULT NULL, pretftvafurniz DECIMAL (15,6), totalftvafurniz DECIMAL "
-            "(15,5))"));
-        q.exec();
-    } catch (const platform::DbError &) {
-        utilityFM()->stergeTabelaTemporara(QStringLiteral("stocuritemp"));
-        return false;
-    }
-    return true;
+    return listaStocuri::creeazaTabelaStocuriTemp();
 }
 
 bool TsituatieStocuriFM::incarcaStocuriLaData()
 {
-    if (conformSetariRB->isChecked())
-        return incarcaStocuriFifoLaData();
-    const int d = principalFM()->optiune3;
-    const QString dz = QString::number(d);
-    QString preturi;
-    QString legaturi;
-    if (pretNomenclatorRB->isChecked()) {
-        preturi = QStringLiteral("CASE when gn.faratva =1 then gn.pret else round(gn.pret/(1+(ctva.cotatva/100)),%1) "
-                                 "end AS pretfaratva, CASE WHEN gn.faratva =0 THEN gn.pret ELSE "
-                                 "round(gn.pret*(1+(ctva.cotatva/100)),%1) END AS pretcutva, gn.codvaluta, "
-                                 "ctva.cotatva")
-                      .arg(dz);
-        legaturi = QStringLiteral(" LEFT JOIN cotatva AS ctva ON n.idcotatva = ctva.idcotatva "
-                                  " LEFT JOIN gest_nom AS gn ON s.idreper = gn.idreper  AND s.idgestiune = gn.idgestiune ");
-    } else {
-        // The newest receipt line of the product in the warehouse dated on
-        // or before the date gives every price column, so the prices with
-        // and without VAT, the currency and the rate belong together.
-        const bool intrare = pretIntrareRB->isChecked();
-        const QString pret = intrare ? QStringLiteral("rn.pretftvarecep") : QStringLiteral("rn.pretftvafurniz");
-        const QString cota = intrare ? QStringLiteral("rn.cotatvarecep") : QStringLiteral("rn.cotatvafurniz");
-        preturi = QStringLiteral("u.pret AS pretfaratva, round(u.pret*(1+(u.cota/100)),%1) AS pretcutva, "
-                                 "u.codvaluta, u.cota AS cotatva")
-                      .arg(dz);
-        legaturi = QStringLiteral(" LEFT JOIN LATERAL (SELECT %1 AS pret, %2 AS cota, rn.codvaluta FROM reperenir AS rn "
-                                  "INNER JOIN doc AS d1 ON rn.iddoc = d1.iddoc WHERE rn.idreper = s.idreper "
-                                  "AND rn.idgestiune = s.idgestiune AND d1.datadoc <= :pdata "
-                                  "ORDER BY d1.iddoc DESC LIMIT 1) AS u ON true ")
-                       .arg(pret, cota);
-    }
-    // The quantities first (one pass over the ledger), then one price look-up
-    // per product and warehouse.
-    // With no warehouse to list there is nothing to count.
-    const QString gestiuni = construiesteConditieGestiuniBifate(QStringLiteral("m."));
-    const QString cantitati = QStringLiteral("SELECT m.idreper, m.idgestiune, sum(m.cantitate) AS cantitate FROM miscare m WHERE ")
-                + (gestiuni.isEmpty() ? QStringLiteral(" false ") : gestiuni)
-                + QStringLiteral(" AND m.datadoc <= :pdata GROUP BY m.idreper, m.idgestiune");
-    QString sql = QStringLiteral("insert into stocuritemp(  cantitate, idreper, idgestiune, denprodus, cod, um, "
-                                 "dengestiune, pretfaratva, pretcutva, codvaluta, cotatva, idrepernir, lot, "
-                                 "dataexpirare, dengrupaprodus, denlocgestiune, denfirma, pretftvafurniz, "
-                                 "totalftvafurniz ) SELECT s.cantitate, s.idreper, s.idgestiune, dr.denreper_ro, "
-                                 "n.cod, n.um, (select den from gestiune g where g.idgestiune=s.idgestiune) AS "
-                                 "dengestiune, ")
-                  + preturi
-                  + QStringLiteral(", 0 AS idrepernir, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM (") + cantitati
-                  + QStringLiteral(") AS s LEFT JOIN nomenclator AS n ON s.idreper=n.idreper LEFT JOIN denreper AS dr "
-                                   "ON dr.iddenreper=n.iddenreper ")
-                  + legaturi + QStringLiteral(" WHERE true ");
-    const QString cod = codProdusEB->text().trimmed();
-    const QString den = denProdusEB->text().trimmed();
-    if (!cod.isEmpty())
-        sql += QStringLiteral(" AND upper(n.cod) LIKE upper(:pcod)");
-    if (!den.isEmpty())
-        sql += QStringLiteral(" AND upper(dr.denreper_ro) LIKE replace(upper(:pdenreper), ' ', '%') ");
-    try {
-        platform::Query q(principalFM()->facturareDB);
-        q.setSql(sql);
-        q.setParam(QStringLiteral("pdata"), utilityFM()->convertesteDataPentruSql(dataEB->text()));
-        if (!cod.isEmpty())
-            q.setParam(QStringLiteral("pcod"), tipar(cod));
-        if (!den.isEmpty())
-            q.setParam(QStringLiteral("pdenreper"), tipar(den));
-        q.exec();
-    } catch (const platform::DbError &e) {
-        platform::ui::message(QStringLiteral("Eroare la incarcarea datelor din NIR!\r\n") + e.message(),
-                              QStringLiteral("Mesaj"), platform::ui::Icon::Warning);
-        return false;
-    }
-    return true;
+    return listaStocuri::incarcaStocuriLaData(cerereLista());
 }
 
 bool TsituatieStocuriFM::incarcaStocuriFifoLaData()
 {
-    // One row per receipt line (batch) entered by the date: what it received,
-    // with its reversals and the charges of the exits dated by the date.
-    // Summed rather than read from the last charge's running balance, which
-    // is only right while the charges were made in date order.
-    const QString gestiuni = construiesteListaGestiuniBifate();
-    const QString inGestiuni = gestiuni.isEmpty() ? QString() : QStringLiteral(" AND me.idgestiune IN ") + gestiuni;
-    const QString sql = QStringLiteral(
-        "WITH a AS (SELECT ms.idmiscare_intrare, sum(ms.cantitate_iesire) AS luat, "
-        "(array_agg(ms.idmetodastoc ORDER BY mx.datadoc DESC, mx.idmiscare DESC))[1] AS metoda "
-        "FROM miscarestoc AS ms INNER JOIN miscare AS mx ON mx.idmiscare = ms.idmiscare_iesire "
-        "WHERE mx.idtipmiscare = 2 AND mx.datadoc <= :pdata GROUP BY ms.idmiscare_intrare), "
-        "st AS (SELECT r2.idrepernirstorno, sum(r2.cantrecep) AS cant FROM reperenir AS r2 "
-        "INNER JOIN doc AS d2 ON d2.iddoc = r2.iddoc WHERE r2.idrepernirstorno > 0 AND d2.datadoc <= :pdata "
-        "AND d2.stare <> 'A' GROUP BY r2.idrepernirstorno), "
-        "b AS (SELECT me.idmiscare, me.idgestiune, rn.idrepernir, rn.cantrecep + COALESCE(st.cant, 0) "
-        "+ COALESCE(a.luat, 0) AS cantitate, a.metoda FROM miscare AS me "
-        "INNER JOIN reperenir AS rn ON rn.idrepernir = me.idrepernir INNER JOIN doc AS d ON d.iddoc = rn.iddoc "
-        "LEFT JOIN a ON a.idmiscare_intrare = me.idmiscare LEFT JOIN st ON st.idrepernirstorno = rn.idrepernir "
-        "WHERE me.idtipmiscare = 1 AND (me.inventar IS NULL OR me.inventar <> 1) AND me.datadoc <= :pdata "
-        "AND d.stare <> 'A' AND d.tipdoc NOT IN ('FP') AND COALESCE(rn.idrepernirstorno, 0) <= 0 "
-        "AND rn.idreper IS NOT NULL%1) "
-        "INSERT INTO stocuritemp (cantitate, idreper, idgestiune, denprodus, cod, um, dengestiune, pretfaratva, "
-        "pretcutva, codvaluta, cotatva, idmetodastoc, metodastoc, nrdoc, datadoc, idrepernir, lot, dataexpirare, "
-        "dengrupaprodus, denlocgestiune, denfirma, pretftvafurniz, totalftvafurniz) "
-        "SELECT b.cantitate, rn.idreper, b.idgestiune, COALESCE(dr.denreper_ro, ''), COALESCE(nom.cod, ''), "
-        "COALESCE(rn.um, nom.um, ''), COALESCE(g.den, ''), COALESCE(rn.pretftvarecep, 0), "
-        "COALESCE(case when rn.faratva = 1 then rn.pretftvarecep*round((1+rn.cotatvarecep/100),2) else "
-        "rn.pretctvarecep end, 0), COALESCE(d.codvaluta, rn.codvaluta, ''), COALESCE(rn.cotatvarecep, 0), "
-        "COALESCE(b.metoda, mr.idmetodastoc, mg.idmetodastoc, 0), "
-        "COALESCE((SELECT metodastoc FROM metodastoc WHERE metodastoc.idmetodastoc = COALESCE(b.metoda, "
-        "mr.idmetodastoc, mg.idmetodastoc)), ''), COALESCE(d.nrdoc, ''), d.datadoc, rn.idrepernir, "
-        "COALESCE(rn.lot, ''), COALESCE(to_char(rn.dataexpirare, 'DD.MM.YYYY'), ''), "
-        "COALESCE(gp.dengrupaprodus, ''), COALESCE(lg.denlocgestiune, ''), COALESCE(f.denfirma, ''), "
-        "COALESCE(rn.pretftvafurniz, 0), COALESCE(rn.totalftvafurniz, 0) "
-        "FROM b INNER JOIN reperenir AS rn ON rn.idrepernir = b.idrepernir INNER JOIN doc AS d ON d.iddoc = rn.iddoc "
-        "LEFT JOIN nomenclator AS nom ON nom.idreper = rn.idreper "
-        "LEFT JOIN denreper AS dr ON dr.iddenreper = nom.iddenreper "
-        "LEFT JOIN gestiune AS g ON g.idgestiune = rn.idgestiune LEFT JOIN firma AS f ON f.idfirma = d.idfirma "
-        "LEFT JOIN grupaprodus AS gp ON gp.idgrupaprodus = rn.idgrupaprodus "
-        "LEFT JOIN locgestiune AS lg ON lg.idlocgestiune = rn.idlocgestiune "
-        "LEFT JOIN LATERAL (SELECT idmetodastoc FROM metodastocreper WHERE idreper = rn.idreper "
-        "AND idgestiune = b.idgestiune AND idmetodastoc > 0 LIMIT 1) AS mr ON true "
-        "LEFT JOIN LATERAL (SELECT idmetodastoc FROM metodastocgestiune WHERE idgestiune = b.idgestiune "
-        "AND idmetodastoc > 0 LIMIT 1) AS mg ON true%2")
-                            .arg(inGestiuni, stocZeroCB->isChecked() ? QString()
-                                                                     : QStringLiteral(" WHERE b.cantitate <> 0"));
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(sql);
-    q.setParam(QStringLiteral("pdata"), utilityFM()->convertesteDataPentruSql(dataEB->text()));
-    q.exec();
-    return true;
+    listaStocuri::Cerere c = cerereLista();
+    c.evaluare = listaStocuri::Evaluare::Fifo;
+    return listaStocuri::incarcaStocuriLaData(c);
 }
 
 void TsituatieStocuriFM::afiseazaStocuri()
 {
-    utilityFM()->stergeTabelaTemporara(QStringLiteral("stocuritemp"));
-    if (!creeazaTabelaStocuriTemp())
-        return;
+    const listaStocuri::Cerere c = cerereLista();
     try {
-        if (!incarcaStocuriLaData())
+        if (!listaStocuri::creeazaTabelaStocuriTemp() || !listaStocuri::incarcaStocuriLaData(c))
             return;
+        platform::Query q(principalFM()->facturareDB);
+        listaStocuri::pregatesteInterogareLista(c, q);
+        q.open();
+        if (conformSetariRB->isChecked())
+            seteazaLatimeColoana(cFurnizor, 100);
+        listaStocuri::umpleListaStocuri(stocLV, pozitieColoana, q);
     } catch (const platform::DbError &e) {
         platform::ui::error(e.message());
         return;
@@ -255,97 +152,6 @@ void TsituatieStocuriFM::afiseazaStocuri()
         platform::ui::error(QString::fromStdString(e.what()));
         return;
     }
-
-    const bool cumulat = cumulatCB->isChecked();
-    const QString catalog = QStringLiteral(
-        ", nom.codbare, CASE WHEN gn.faratva = 1 THEN gn.pret ELSE ROUND(gn.pret / (1 + (SELECT cotatva FROM cotatva "
-        "WHERE idcotatva = nom.idcotatva)/100), 3) END AS pretnomenclatorftva, CASE WHEN gn.faratva = 0 THEN gn.pret "
-        "ELSE ROUND(gn.pret * (1 + (SELECT cotatva FROM cotatva WHERE idcotatva = nom.idcotatva)/100), 2) END AS "
-        "pretnomenclatorcutva, (SELECT cotatva FROM cotatva WHERE idcotatva = nom.idcotatva) AS cotatvanomenclator ");
-    QString sql;
-    if (!cumulat)
-        sql = QStringLiteral(
-                  "SELECT stmp.idreper, stmp.denprodus, stmp.cod, stmp.um, stmp.idgestiune, stmp.dengestiune, "
-                  "stmp.cantitate AS stoc, stmp.pretfaratva, stmp.pretcutva, stmp.codvaluta, "
-                  "round(cantitate*pretfaratva,2) AS total, stmp.cotatva, stmp.idmetodastoc, stmp.metodastoc, "
-                  "stmp.nrdoc, stmp.datadoc, stmp.idrepernir, stmp.lot, stmp.dataexpirare, stmp.denlocgestiune, "
-                  "stmp.denfirma, stmp.pretftvafurniz, round(pretftvafurniz*cantitate,2) AS totalftvafurniz, "
-                  "(SELECT dengrupaprodus FROM grupaprodus WHERE idgrupaprodus = gn.idgrupaprodus) AS dengrupaprodus, "
-                  "stmp.cantitate * nom.valacciza AS acciza")
-              + catalog;
-    else
-        sql = QStringLiteral("SELECT stmp.idreper, stmp.denprodus, stmp.cod, stmp.um, -1 AS idgestiune, 'TOATE' AS "
-                             "dengestiune, sum(cantitate) AS stoc, 0 AS pretfaratva, 0 AS pretcutva, stmp.codvaluta, "
-                             "round(sum(cantitate*pretfaratva),2) AS total, null AS cotatva, stmp.idmetodastoc, "
-                             "stmp.metodastoc, '-' AS nrdoc, NULL AS datadoc, 0 AS idrepernir, '' AS lot, NULL AS "
-                             "dataexpirare, NULL AS denlocgestiune, NULL AS denfirma, 0 AS pretftvafurniz, "
-                             "round(sum(pretftvafurniz*cantitate),2) AS totalftvafurniz, NULL AS dengrupaprodus, "
-                             "NULL AS acciza")
-              + catalog;
-    sql += QStringLiteral(" FROM stocuritemp AS stmp  LEFT JOIN nomenclator AS nom ON stmp.idreper = nom.idreper "
-                          " LEFT JOIN gest_nom AS gn ON stmp.idreper = gn.idreper AND stmp.idgestiune = gn.idgestiune "
-                          " WHERE (nom.farastoc IS NULL OR nom.farastoc <> 1) ");
-    if (!cumulat && !stocZeroCB->isChecked())
-        sql += QStringLiteral(" AND stmp.cantitate <> 0 ");
-    const QString gestiuni = construiesteConditieGestiuniBifate(QStringLiteral("stmp."));
-    if (!gestiuni.isEmpty())
-        sql += QStringLiteral(" AND ") + gestiuni;
-    const QString cod = codProdusEB->text().trimmed();
-    const QString den = denProdusEB->text().trimmed();
-    const QString furnizor = furnizorEB->text().trimmed();
-    if (!cod.isEmpty())
-        sql += cumulat && principalFM()->optiune151
-                   ? QStringLiteral(" AND (upper(stmp.cod) LIKE upper(:pcod) OR upper(nom.codbare) LIKE upper(:pcod)) ")
-                   : QStringLiteral(" AND upper(stmp.cod) LIKE upper(:pcod) ");
-    if (!den.isEmpty())
-        sql += QStringLiteral(" AND upper(stmp.denprodus) LIKE replace(upper(:pdenreper), ' ', '%') ");
-    if (!furnizor.isEmpty())
-        sql += QStringLiteral(" AND upper(stmp.denfirma) LIKE replace(upper(:pfurnizor), ' ', '%') ");
-    if (cumulat) {
-        sql += QStringLiteral(" group by 1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 25, "
-                              "26, 27, 28, 29 ");
-        if (!stocZeroCB->isChecked())
-            sql += QStringLiteral(" HAVING sum(cantitate) <> 0 ");
-    }
-    if (ordonareProdusCB->isChecked())
-        sql += QStringLiteral(" order by 2,6, 3 ");
-    else if (ordonareCodCB->isChecked())
-        sql += QStringLiteral(" order by 3, 6 ");
-    else if (ordonareGestiuneCB->isChecked())
-        sql += QStringLiteral(" order by 6, 2, 3 ");
-    else
-        sql += QStringLiteral(" order by 2, 3 ");
-
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(sql);
-    if (!cod.isEmpty())
-        q.setParam(QStringLiteral("pcod"), tipar(cod));
-    if (!den.isEmpty())
-        q.setParam(QStringLiteral("pdenreper"), tipar(den));
-    if (!furnizor.isEmpty())
-        q.setParam(QStringLiteral("pfurnizor"), tipar(furnizor));
-    try {
-        q.open();
-    } catch (const platform::DbError &e) {
-        platform::ui::error(e.message());
-        return;
-    }
-    if (conformSetariRB->isChecked())
-        seteazaLatimeColoana(cFurnizor, 100);
-    stocLV->clear();
-    stocLV->setUpdatesEnabled(false);
-    QList<QTreeWidgetItem *> randuri;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList celule(NumarColoaneStoc, QString());
-        for (int c = 0; c < NumarColoaneStoc; ++c) {
-            const platform::Field f = q.field(QString::fromLatin1(campuriLista[c]));
-            celule[pozitieColoana.at(c)] = f.isNull() ? QString() : f.asString().trimmed();
-        }
-        auto *item = new QTreeWidgetItem(celule);
-        randuri << item;
-    }
-    stocLV->addTopLevelItems(randuri);
     for (int r = 0; r < stocLV->itemCount(); ++r)
         coloreazaRand(r);
-    stocLV->setUpdatesEnabled(true);
 }

@@ -6,6 +6,8 @@
 #include "stock/coloaneFisierStoc.h"
 #include "stock/motorStoc.h"
 #include "stock/situatieStocuri.h"
+#include "stock/situatieStocuriUserStoc.h"
+#include "stock/comenziStoc.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -241,6 +243,49 @@ TEST_F(SituatieStocuriTest, StockFileColumnsAreResetOnceAndTicksStored)
     EXPECT_EQ(company.scalar("SELECT vizibila FROM coloanefisierstoc WHERE idcoloana = 0"), "");
     c->close();
     s->close();
+}
+
+TEST_F(SituatieStocuriTest, WarehouseLevelWindowListsTheWarehousesTheUserMaySeeWithLiveSearch)
+{
+    // The user may see the stock of the shop and of a warehouse closed long ago.
+    const int inchisa = gestiune(QStringLiteral("G9"), QStringLiteral("Depozit inchis"));
+    company.exec(QStringLiteral("UPDATE gestiune SET desfiintare = '2001-01-01' WHERE idgestiune = %1").arg(inchisa));
+    for (int g : {idGestiune, inchisa})
+        company.exec(QStringLiteral("INSERT INTO dreptgestiuneuserstoc (username, idgestiune) VALUES ('%1', %2)")
+                         .arg(principalFM()->numeUtilizator)
+                         .arg(g));
+    leagaComenziStoc();
+    principalFM()->executaComanda(QStringLiteral("StocuricantitativelaniveldeGESTIUNE1"));
+    TsituatieStocuriUserStocFM *u = situatieStocuriUserStocFM();
+    ASSERT_TRUE(u->isVisible());
+    EXPECT_FALSE(u->isModal());
+    EXPECT_EQ(u->gestiuniLV->itemCount(), 2);
+    EXPECT_FALSE(u->conformSetariRB->isEnabled());
+    EXPECT_FALSE(u->furnizorEB->isVisible());
+    EXPECT_EQ(u->stocLV->columnCount(), 26);
+
+    u->afiseazaBB->click();
+    EXPECT_EQ(u->stocLV->itemCount(), 2);
+    EXPECT_EQ(u->stocLV->text(0, 0), "Produs A");
+    EXPECT_EQ(u->stocLV->text(0, 5), "25");
+    // Typing in the code with live search reloads the list at every change.
+    u->cautaInTimpRealCB->click();
+    u->codProdusEB->setText(QStringLiteral("b"));
+    ASSERT_EQ(u->stocLV->itemCount(), 1);
+    EXPECT_EQ(u->stocLV->text(0, 1), "B1");
+    u->cautaInTimpRealCB->click();
+    u->codProdusEB->setText(QStringLiteral("zz"));
+    EXPECT_EQ(u->stocLV->itemCount(), 1) << "without live search nothing reloads";
+
+    // A user who may see no warehouse gets an empty list, without an error.
+    company.exec(QStringLiteral("DELETE FROM dreptgestiuneuserstoc"));
+    u->close();
+    u->show();
+    EXPECT_EQ(u->gestiuniLV->itemCount(), 0);
+    u->codProdusEB->clear();
+    u->afiseazaBB->click();
+    EXPECT_EQ(u->stocLV->itemCount(), 0);
+    u->close();
 }
 
 } // namespace
