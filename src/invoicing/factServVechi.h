@@ -38,7 +38,8 @@ class LookupCombo;
 // and the colours. factServVechiComenzi.cpp: the menus, their enabling, the
 // condense levels and the print options. factServVechiEFactura.cpp: the
 // e-invoice export commands and look-ups. factServVechiAnulare.cpp: cancelling
-// and deleting the selected invoice.
+// and deleting the selected invoice. factServVechiCorectii.cpp: the guards of
+// the corrections and the commands that open their dialogs.
 class TfsVechiFM : public platform::ui::Form
 {
     Q_OBJECT
@@ -204,6 +205,21 @@ public:
     void StergeFacturaselectata2Click();
     void stergeFactura();
     void stergeFacturaLaAvize();
+
+    // --- Corrections (factServVechiCorectii.cpp) ---
+    // The current user issued the selected invoice or is an administrator.
+    bool poateCorectaFactura();
+    // "nume prenume" of the employee behind the user who issued the selected invoice.
+    QString citesteNumeAngajatUtilizator();
+    // The guards of a correction in their order (empty list, tax-authority
+    // lock, right to correct), each telling its refusal; true: go on.
+    bool verificaCorectie(bool testListaGoala, bool testANAF, bool testDrept);
+    // True (and the refusal told, "Nu poate fi " + actiune) when the tax
+    // authority has accepted the selected invoice.
+    bool esteFacturaSelectataBlocataANAF(const QString &actiune);
+    void Corectiilafactura1Click();
+    void Schimbafirma1Click();
+    void Schimbadelegatullafactura1Click();
 
 protected:
     void FormShow() override;

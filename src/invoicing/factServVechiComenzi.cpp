@@ -111,14 +111,17 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Situatia incasarilor la Factura Selectata"));
     QMenu *corectii = p->addMenu(QStringLiteral("Corectii la Factura Selectata"));
     corectii->menuAction()->setObjectName(QStringLiteral("CorectiilaFacturaSelectata1"));
-    adaugaComanda(corectii, QStringLiteral("SchimbaFirma1"), QStringLiteral("Schimba Firma / Punct Lucru"));
+    connect(corectii, &QMenu::aboutToShow, this, [this] { Corectiilafactura1Click(); });
+    adaugaComanda(corectii, QStringLiteral("SchimbaFirma1"), QStringLiteral("Schimba Firma / Punct Lucru"),
+                  &W::Schimbafirma1Click);
     adaugaComanda(corectii, QStringLiteral("CompleteazaModificaStergeObservatii1"),
                   QStringLiteral("Completeaza / Modifica / Sterge Observatii"));
     adaugaComanda(corectii, QStringLiteral("ModificaFormatulFacturii1"),
                   QStringLiteral("Modifica Formatul Facturii (A4, A5, 2X2, 3X3 ...)"));
     adaugaComanda(corectii, QStringLiteral("CorecteazaModalitateadePlata1"),
                   QStringLiteral("Corecteaza Modalitatea de Plata inscrisa pe Factura"));
-    adaugaComanda(corectii, QStringLiteral("Schimbadelegatullafactura1"), QStringLiteral("Schimba delegatul la factura"));
+    adaugaComanda(corectii, QStringLiteral("Schimbadelegatullafactura1"), QStringLiteral("Schimba delegatul la factura"),
+                  &W::Schimbadelegatullafactura1Click);
     adaugaComanda(corectii, QStringLiteral("Modificadescrierefactura1"), QStringLiteral("Modifica descriere factura "));
     adaugaComanda(corectii, QStringLiteral("Modificaobservatiilabeneficiar1"),
                   QStringLiteral("Modifica observatii la beneficiar factura (sub date beneficiar factura)"));
@@ -244,14 +247,15 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(f, QStringLiteral("GenereazaFacturaPeTerencuacelasicontinut2"),
                   QStringLiteral("Genereaza Factura Pe Teren cu acelasi continut (DUPLICA Factura)"));
     QMenu *c2 = f->addMenu(QStringLiteral("Corectii la Factura Selectata"));
-    adaugaComanda(c2, QStringLiteral("SchimbaFirma2"), QStringLiteral("Schimba Firma"));
+    adaugaComanda(c2, QStringLiteral("SchimbaFirma2"), QStringLiteral("Schimba Firma"), &W::Schimbafirma1Click);
     adaugaComanda(c2, QStringLiteral("CompleteazaModificaStergeObservatii2"),
                   QStringLiteral("Completeaza / Modifica / Sterge Observatii"));
     adaugaComanda(c2, QStringLiteral("ModificaFormatulFacturii2"),
                   QStringLiteral("Modifica Formatul Facturii (A4, A5, 2X2, 3X3 ...)"));
     adaugaComanda(c2, QStringLiteral("CorecteazaModalitateadePlata2"),
                   QStringLiteral("Corecteaza Modalitatea de Plata inscrisa pe Factura"));
-    adaugaComanda(c2, QStringLiteral("Schimbadelegatullafactura2"), QStringLiteral("Schimba delegatul la factura"));
+    adaugaComanda(c2, QStringLiteral("Schimbadelegatullafactura2"), QStringLiteral("Schimba delegatul la factura"),
+                  &W::Schimbadelegatullafactura1Click);
     adaugaComanda(c2, QStringLiteral("Modificadescrierefactura2"), QStringLiteral("Modifica descriere factura"));
     adaugaComanda(c2, QStringLiteral("CorecteazaDATAintocmiriifacturii2"),
                   QStringLiteral("Corecteaza DATA intocmirii facturii"));
