@@ -20,6 +20,8 @@ class QRadioButton;
 class QTabWidget;
 class QWidget;
 
+class TmodifTextDocumentFM;
+
 namespace platform {
 class Query;
 }
@@ -220,6 +222,13 @@ public:
     void Corectiilafactura1Click();
     void Schimbafirma1Click();
     void Schimbadelegatullafactura1Click();
+    void completeazaObservatii1Click();
+    void Modificaobservatiilabeneficiarfacturasubdatebeneficiarfactura1Click();
+    void Modificadescrierefactura1Click();
+    void Corecteazaaltedateinantetfacturapunctdelucruetc1Click();
+    void Corecteazadataintocmiriifacturii1Click();
+    void ScriepefacturaTVALAINCASARE1Click();
+    void NUscriepefacturaTVALAINCASARE1Click();
 
 protected:
     void FormShow() override;
@@ -228,6 +237,9 @@ protected:
     bool eventFilter(QObject *obiect, QEvent *eveniment) override;
 
 private:
+    void corecteazaObservatii(TmodifTextDocumentFM *dialog, QString &tipDocument, int &idDocument,
+                              const QString &coloana);
+    void seteazaTvaLaIncasare(bool scrie);
     // The text of the last search by number (the sort of a searched list uses it).
     QString sqlCautare;
 

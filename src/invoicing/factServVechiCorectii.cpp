@@ -4,12 +4,19 @@
 #include "invoicing/factServVechi.h"
 
 #include "app/principal.h"
+#include "app/calendar.h"
+#include "common/utility.h"
+#include "invoicing/modifTexteFactura.h"
 #include "invoicing/schFirma.h"
 #include "invoicing/schimbaDelegat.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 
 namespace {
@@ -124,5 +131,159 @@ void TfsVechiFM::Schimbadelegatullafactura1Click()
     d->idFirma = fsVechiQ->field(QStringLiteral("idfirma")).asInteger();
     d->Label1->setText(QStringLiteral("Factura ") + fsVechiQ->field(QStringLiteral("nrfactura")).asString());
     platform::ui::showModal(d);
+    reimprospateazaLista();
+}
+
+// --- Texts, header data and date ---
+
+namespace {
+
+bool esteFacturaLibera(const QString &tip)
+{
+    const QString t = tip.trimmed();
+    return t == QLatin1String("FS") || t == QLatin1String("FP") || t == QLatin1String("OF");
+}
+
+} // namespace
+
+void TfsVechiFM::corecteazaObservatii(TmodifTextDocumentFM *dialog, QString &tipDocument, int &idDocument,
+                                      const QString &coloana)
+{
+    if (!verificaCorectie(true, true, true))
+        return;
+    dialog->Label1->setText(QStringLiteral("Factura ") + fsVechiQ->field(QStringLiteral("nrfactura")).asString());
+    dialog->Memo1->clear();
+    tipDocument = fsVechiQ->field(QStringLiteral("tipdoc")).asString().trimmed();
+    // The free invoices keep their texts on their document, the others on the invoice.
+    const bool inDocument = esteFacturaLibera(tipDocument);
+    idDocument = fsVechiQ->field(inDocument ? QStringLiteral("iddoc") : QStringLiteral("idfactura")).asInteger();
+    dialog->Memo1->setPlainText(utilityFM()->citesteCampTextLung(
+        inDocument ? QStringLiteral("doc") : QStringLiteral("factura"), coloana,
+        inDocument ? QStringLiteral("iddoc") : QStringLiteral("idfactura"), QString::number(idDocument)));
+    platform::ui::showModal(dialog);
+    reimprospateazaLista();
+}
+
+void TfsVechiFM::completeazaObservatii1Click()
+{
+    TmodifObsFM *d = modifObsFM();
+    const bool libera = esteFacturaLibera(fsVechiQ->isActive() && !fsVechiQ->isEmpty()
+                                              ? fsVechiQ->field(QStringLiteral("tipdoc")).asString()
+                                              : QString());
+    corecteazaObservatii(d, d->tipDocument, d->idDocument, libera ? QStringLiteral("obsnir") : QStringLiteral("obs"));
+}
+
+void TfsVechiFM::Modificaobservatiilabeneficiarfacturasubdatebeneficiarfactura1Click()
+{
+    TmodifObsBeneficiarFM *d = modifObsBeneficiarFM();
+    corecteazaObservatii(d, d->tipDocument, d->idDocument, QStringLiteral("obsbeneficiar"));
+}
+
+void TfsVechiFM::Modificadescrierefactura1Click()
+{
+    if (!verificaCorectie(true, false, true))
+        return;
+    TmodifDescriereFacturaFM *d = modifDescriereFacturaFM();
+    d->idFactura = fsVechiQ->field(QStringLiteral("idfactura")).asInteger();
+    d->idDoc = fsVechiQ->field(QStringLiteral("iddoc")).asInteger();
+    d->Label1->setText(QStringLiteral("Factura ") + fsVechiQ->field(QStringLiteral("nrfactura")).asString());
+    // The stored description: the list shows "** ANULATA **" for a cancelled invoice.
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("select denfactura from factura where idfactura = :pidfactura"));
+    q.setParam(QStringLiteral("pidfactura"), d->idFactura);
+    q.open();
+    d->descriereFacturaEB->setText(q.isEmpty() ? QString() : q.field(0).asString());
+    platform::ui::showModal(d);
+    reimprospateazaLista();
+}
+
+void TfsVechiFM::Corecteazaaltedateinantetfacturapunctdelucruetc1Click()
+{
+    const bool goala = !fsVechiQ->isActive() || fsVechiQ->isEmpty();
+    if (!goala && esteFacturaSelectataBlocataANAF(QStringLiteral("modificata")))
+        return;
+    if (!verificaCorectie(true, false, true))
+        return;
+    TmodifAlteDateFM *d = modifAlteDateFM();
+    d->Label1->setText(QStringLiteral("Factura ") + fsVechiQ->field(QStringLiteral("nrfactura")).asString());
+    d->Memo1->clear();
+    d->idFactura = fsVechiQ->field(QStringLiteral("idfactura")).asInteger();
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("select altedate from factura where idfactura=:pidfactura"));
+    q.setParam(QStringLiteral("pidfactura"), d->idFactura);
+    q.open();
+    if (!q.isEmpty())
+        d->Memo1->setPlainText(q.field(0).asString());
+    platform::ui::showModal(d);
+}
+
+void TfsVechiFM::Corecteazadataintocmiriifacturii1Click()
+{
+    // Only the lock guards the date: any user may correct it.
+    if (!fsVechiQ->isActive() || fsVechiQ->isEmpty())
+        return;
+    if (esteFacturaSelectataBlocataANAF(QStringLiteral("modificata")))
+        return;
+    platform::ui::showModal(calendarFM());
+    if (!platform::ui::questionYesNo(QStringLiteral("ATENTIE!\r\nDoriti modificarea DATEI de intocmire a FACTURII?"),
+                                     QStringLiteral("Mesaj")))
+        return;
+    const QString data = utilityFM()->convertesteDataPentruSql(
+        calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
+    const int idFactura = fsVechiQ->field(QStringLiteral("idfactura")).asInteger();
+    const QVariant idDoc = fsVechiQ->field(QStringLiteral("iddoc")).value();
+    platform::Database &db = principalFM()->facturareDB;
+    try {
+        platform::runTransaction(db, [&] {
+            const struct
+            {
+                const char *sql;
+                const char *cheie;
+                QVariant valoare;
+            } pasi[] = {
+                {"update factura set datafactura = :pdata where idfactura = :pid", "pid", idFactura},
+                {"update doc set datadoc = :pdata where iddoc = :pid", "pid", idDoc},
+                {"update miscare set datadoc = :pdata where iddoc = :pid", "pid", idDoc},
+            };
+            for (const auto &p : pasi) {
+                platform::Query q(db);
+                q.setSql(QString::fromLatin1(p.sql));
+                q.setParam(QStringLiteral("pdata"), data);
+                q.setParam(QString::fromLatin1(p.cheie), p.valoare);
+                q.exec();
+            }
+        });
+    } catch (const platform::DbError &e) {
+        platform::ui::message(QStringLiteral("Modificare data NEREALIZATA!\r\n") + e.message(), QStringLiteral("Atentie"),
+                              Icon::Warning);
+        return;
+    }
+    mesajOk(QStringLiteral("Data a fost modificata cu SUCCES!\r\n\r\nATENTIE - daca lucrati cu stocuri dupa metoda "
+                           "FIFO\r\nva recomandam sa rulati REFACERE STOC din fereastra Gestiune->STOC ."),
+            QStringLiteral("Mesaj"));
+    fsVechiQ->close();
+    fsVechiQ->open();
+    fsVechiQ->locate(QStringLiteral("iddoc"), idDoc, true);
+}
+
+void TfsVechiFM::ScriepefacturaTVALAINCASARE1Click()
+{
+    seteazaTvaLaIncasare(true);
+}
+
+void TfsVechiFM::NUscriepefacturaTVALAINCASARE1Click()
+{
+    seteazaTvaLaIncasare(false);
+}
+
+void TfsVechiFM::seteazaTvaLaIncasare(bool scrie)
+{
+    if (!fsVechiQ->isActive() || fsVechiQ->isEmpty())
+        return;
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(scrie ? QStringLiteral("UPDATE factura SET tvalaincasare = 1 WHERE idfactura = :pidfactura ")
+                   : QStringLiteral("UPDATE factura SET tvalaincasare = NULL WHERE idfactura = :pidfactura "));
+    q.setParam(QStringLiteral("pidfactura"), fsVechiQ->field(QStringLiteral("idfactura")).value());
+    q.exec();
     reimprospateazaLista();
 }

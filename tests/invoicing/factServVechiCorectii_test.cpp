@@ -6,6 +6,8 @@
 #include "invoicing/factServVechi.h"
 
 #include "app/principal.h"
+#include "app/calendar.h"
+#include "invoicing/modifTexteFactura.h"
 #include "invoicing/schFirma.h"
 #include "invoicing/schimbaDelegat.h"
 #include "platform/db/query.h"
@@ -14,7 +16,9 @@
 #include "support/testdb.h"
 #include "facturaCompusaFixtura.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,6 +282,122 @@ TEST_F(CorectiiTest, AFailedPartnerChangeLeavesEveryRowAndTheWindowOpen)
     w->Schimbafirma1Click();
     EXPECT_TEXT(company.scalar("SELECT idfirma FROM factura"), QString::number(fara));
     EXPECT_TEXT(company.scalar("SELECT count(*) FROM fact_contbanca"), "0");
+}
+
+TEST_F(CorectiiTest, TextCorrectionsWriteTheRowTheyWereReadFrom)
+{
+    utilizator(QStringLiteral("ana"), QVariant());
+    const QString lung = QString(QStringLiteral("observatie lunga ")).repeated(400);
+    company.exec("UPDATE doc SET obsnir = :t, obsbeneficiar = 'SUB BENEFICIAR' WHERE tipdoc = 'F'", {{"t", lung}});
+    company.exec("UPDATE factura SET altedate = 'PUNCT DE LUCRU 1'");
+    // Each dialog: what it showed, then the text typed into it and saved.
+    QStringList aratate;
+    QString tastat;
+    ModalHookGuard hook([&](QDialog *dialog) {
+        if (auto *t = qobject_cast<TmodifTextDocumentFM *>(dialog)) {
+            aratate << t->Label1->text() + QLatin1Char(':') + t->Memo1->toPlainText().left(40)
+                    + QString::number(t->Memo1->toPlainText().size());
+            t->Memo1->setPlainText(tastat);
+            t->salveazaBBClick();
+        } else if (auto *d = qobject_cast<TmodifDescriereFacturaFM *>(dialog)) {
+            aratate << d->Label1->text() + QLatin1Char(':') + d->descriereFacturaEB->text();
+            d->descriereFacturaEB->setText(tastat);
+            d->salveazaBBClick();
+        }
+        return 0;
+    });
+    selecteaza();
+    tastat = QStringLiteral("OBS NOU");
+    w->completeazaObservatii1Click();
+    tastat = QString(); // an emptied memo clears the text
+    w->Modificaobservatiilabeneficiarfacturasubdatebeneficiarfactura1Click();
+    tastat = QStringLiteral("DESCRIERE NOUA");
+    w->Modificadescrierefactura1Click();
+    tastat = QStringLiteral("PUNCT DE LUCRU 2");
+    w->Corecteazaaltedateinantetfacturapunctdelucruetc1Click();
+    EXPECT_EQ(aratate, (QStringList{"Factura FS11:" + lung.left(40) + QString::number(lung.size()),
+                                    "Factura FS11:SUB BENEFICIAR14", "Factura FS11:FACTURA",
+                                    "Factura FS11:PUNCT DE LUCRU 116"}));
+    EXPECT_TEXT(rand("SELECT d.obsnir, d.obsbeneficiar, d.descrieredoc, f.denfactura, f.altedate, "
+                     "COALESCE(f.obs, '~'), COALESCE(f.obsbeneficiar, '~') FROM factura f, doc d WHERE d.tipdoc = 'F'"),
+                "OBS NOU||DESCRIERE NOUA|DESCRIERE NOUA|PUNCT DE LUCRU 2|~|~");
+
+    // An invoice on delivery notes keeps its observations on the invoice row.
+    company.exec("UPDATE factura SET tipdoc = 'FM', obs = 'PE FACTURA'");
+    w->facturiLaAvizeCB->setChecked(true);
+    selecteaza();
+    aratate.clear();
+    tastat = QStringLiteral("FM NOU");
+    w->completeazaObservatii1Click();
+    EXPECT_EQ(aratate, (QStringList{"Factura FS11:PE FACTURA10"}));
+    EXPECT_TEXT(rand("SELECT f.obs, d.obsnir FROM factura f, doc d WHERE d.tipdoc = 'F'"), "FM NOU|OBS NOU");
+}
+
+TEST_F(CorectiiTest, TheDateMovesTheInvoiceItsDocumentAndItsStockMovementsTogether)
+{
+    utilizator(QStringLiteral("ion"), 2); // any user may correct the date
+    receptie(idProdusA, QStringLiteral("5"));
+    FacturaCompusa c;
+    LinieCompusa l(QStringLiteral("Produs A"), QStringLiteral("2"), QStringLiteral("10"));
+    l.idReper = idProdusA;
+    l.cod = QStringLiteral("A1");
+    c.linii = {l};
+    idFactura = salveaza(c);
+    auto date = [&] {
+        return rand(QStringLiteral("SELECT f.datafactura, d.datadoc, (SELECT string_agg(DISTINCT datadoc::text, ',') "
+                                   "FROM miscare WHERE iddoc = d.iddoc) FROM factura f JOIN doc_factura df ON "
+                                   "df.idfactura = f.idfactura JOIN doc d ON d.iddoc = df.iddoc WHERE f.idfactura = %1")
+                        .arg(idFactura));
+    };
+    const QDate noua(an, 1, 15);
+    ModalHookGuard hook([&](QDialog *dialog) {
+        if (dialog == calendarFM())
+            calendarFM()->MonthCalendar1->setSelectedDate(noua);
+        return 0;
+    });
+    const QString inainte = date();
+    selecteaza();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerNo(QStringLiteral("Doriti modificarea DATEI de intocmire a FACTURII?"));
+        w->Corecteazadataintocmiriifacturii1Click();
+        dialogs.verify();
+    }
+    EXPECT_TEXT(date(), inainte);
+
+    company.exec("CREATE FUNCTION refuza() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refuzat de test'; END $$ "
+                 "LANGUAGE plpgsql");
+    company.exec("CREATE TRIGGER refuza BEFORE UPDATE ON miscare FOR EACH ROW EXECUTE FUNCTION refuza()");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerYes(QStringLiteral("Doriti modificarea DATEI de intocmire a FACTURII?"));
+        dialogs.expect(QStringLiteral("Modificare data NEREALIZATA!\r\nERROR: refuzat de test"), platform::ui::Ok,
+                       QStringLiteral("Atentie"));
+        w->Corecteazadataintocmiriifacturii1Click();
+        dialogs.verify();
+    }
+    EXPECT_TEXT(date(), inainte);
+
+    company.exec("DROP TRIGGER refuza ON miscare");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerYes(QStringLiteral("Doriti modificarea DATEI de intocmire a FACTURII?"));
+        dialogs.expect(QStringLiteral("Data a fost modificata cu SUCCES!"), platform::ui::Ok, QStringLiteral("Mesaj"));
+        w->Corecteazadataintocmiriifacturii1Click();
+        dialogs.verify();
+    }
+    const QString n = noua.toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_TEXT(date(), n + "|" + n + "|" + n);
+}
+
+TEST_F(CorectiiTest, TheVatOnCollectionMentionIsSetAndCleared)
+{
+    selecteaza();
+    w->ScriepefacturaTVALAINCASARE1Click();
+    EXPECT_TEXT(company.scalar("SELECT COALESCE(tvalaincasare::text, '~') FROM factura"), "1");
+    EXPECT_TEXT(w->fsVechiQ->field("stvalaincasare").asString(), "X");
+    w->NUscriepefacturaTVALAINCASARE1Click();
+    EXPECT_TEXT(company.scalar("SELECT COALESCE(tvalaincasare::text, '~') FROM factura"), "~");
 }
 
 } // namespace
