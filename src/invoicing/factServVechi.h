@@ -229,6 +229,7 @@ public:
     void Corecteazadataintocmiriifacturii1Click();
     void ScriepefacturaTVALAINCASARE1Click();
     void NUscriepefacturaTVALAINCASARE1Click();
+    void Modificaconturilebancarepefactura1Click();
 
 protected:
     void FormShow() override;

@@ -133,7 +133,8 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Corecteaza ALTE DATE in antet factura (punct de lucru, etc...)"),
                   &W::Corecteazaaltedateinantetfacturapunctdelucruetc1Click);
     adaugaComanda(corectii, QStringLiteral("Modificaconturilebancarepefactura1"),
-                  QStringLiteral("Modifica conturile bancare pe factura"));
+                  QStringLiteral("Modifica conturile bancare pe factura"),
+                  &W::Modificaconturilebancarepefactura1Click);
     adaugaComanda(corectii, QStringLiteral("SeteazaModificaUITlafacturaselectata1"),
                   QStringLiteral("Seteaza/Modifica UIT la factura selectata"));
     QMenu *restrangere = corectii->addMenu(QStringLiteral("Restrangere reperele in factura"));

@@ -6,6 +6,7 @@
 #include "app/principal.h"
 #include "app/calendar.h"
 #include "common/utility.h"
+#include "invoicing/modifContBancarPeFactura.h"
 #include "invoicing/modifTexteFactura.h"
 #include "invoicing/schFirma.h"
 #include "invoicing/schimbaDelegat.h"
@@ -286,4 +287,18 @@ void TfsVechiFM::seteazaTvaLaIncasare(bool scrie)
     q.setParam(QStringLiteral("pidfactura"), fsVechiQ->field(QStringLiteral("idfactura")).value());
     q.exec();
     reimprospateazaLista();
+}
+
+// --- Bank account ---
+
+void TfsVechiFM::Modificaconturilebancarepefactura1Click()
+{
+    // Only the lock guards the account.
+    if (!fsVechiQ->isActive() || fsVechiQ->isEmpty())
+        return;
+    if (esteFacturaSelectataBlocataANAF(QStringLiteral("modificata")))
+        return;
+    TmodifContBancarPeFacturaFM *d = modifContBancarPeFacturaFM();
+    d->idFactura = fsVechiQ->field(QStringLiteral("idfactura")).asInteger();
+    platform::ui::showModal(d);
 }

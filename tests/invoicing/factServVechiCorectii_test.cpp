@@ -7,6 +7,7 @@
 
 #include "app/principal.h"
 #include "app/calendar.h"
+#include "invoicing/modifContBancarPeFactura.h"
 #include "invoicing/modifTexteFactura.h"
 #include "invoicing/schFirma.h"
 #include "invoicing/schimbaDelegat.h"
@@ -398,6 +399,36 @@ TEST_F(CorectiiTest, TheVatOnCollectionMentionIsSetAndCleared)
     EXPECT_TEXT(w->fsVechiQ->field("stvalaincasare").asString(), "X");
     w->NUscriepefacturaTVALAINCASARE1Click();
     EXPECT_TEXT(company.scalar("SELECT COALESCE(tvalaincasare::text, '~') FROM factura"), "~");
+}
+
+TEST_F(CorectiiTest, TheIssuerBankAccountIsReplacedByOneValidToday)
+{
+    const QString banca = company.insertRow("banca", {{"denbanca", "BANCA EMITENT"}}, "idbanca");
+    const QString ieri = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    const QString maine = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    const int valabil = company.insertRow("emicontbanca", {{"idbanca", banca}, {"nrcont", "RO10VALABIL"},
+                                                            {"startdate", "2020-01-01"}, {"implicit", "1"}},
+                                          "idemicontbanca").toInt();
+    company.insertRow("emicontbanca", {{"idbanca", banca}, {"nrcont", "RO20INCHIS"}, {"startdate", "2020-01-01"},
+                                       {"enddate", ieri}});
+    company.insertRow("emicontbanca", {{"idbanca", banca}, {"nrcont", "RO30VIITOR"}, {"startdate", maine}});
+    selecteaza();
+    TmodifContBancarPeFacturaFM *d = modifContBancarPeFacturaFM();
+    QString conturi, peFactura;
+    ModalHookGuard hook([&](QDialog *) {
+        d->show();
+        for (int r = 0; r < d->conturiQ->recordCount(); ++r)
+            conturi += d->conturiQ->fieldAt(r, d->conturiQ->fieldIndex("nrcont")).asString()
+                       + d->conturiQ->fieldAt(r, d->conturiQ->fieldIndex("afiseaza")).asString();
+        d->Asociazacontullafactura1Click();
+        peFactura = d->facturaQ->field("nrcont").asString();
+        d->iesireBBClick();
+        return 0;
+    });
+    w->Modificaconturilebancarepefactura1Click();
+    EXPECT_TEXT(conturi, "RO10VALABILX");
+    EXPECT_TEXT(peFactura, "RO10VALABIL");
+    EXPECT_TEXT(company.scalar("SELECT idemicontbanca FROM factura"), QString::number(valabil));
 }
 
 } // namespace
