@@ -302,3 +302,28 @@ void TfsVechiFM::Modificaconturilebancarepefactura1Click()
     d->idFactura = fsVechiQ->field(QStringLiteral("idfactura")).asInteger();
     platform::ui::showModal(d);
 }
+
+// --- Payment method ---
+
+QString TfsVechiFM::citesteModalitatePlataFactura(int idFactura)
+{
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("select m.codmodplata, m.descmodplata, f.scadentzile, f.valoare, f.cecchitanta, "
+                            "f.datascadenta from factura AS f left join modplata AS m on m.codmodplata = f.codmodplata "
+                            "where f.idfactura = :pidfactura"));
+    q.setParam(QStringLiteral("pidfactura"), idFactura);
+    q.open();
+    if (q.isEmpty()) {
+        codModPlataFactura = 0;
+        return QString();
+    }
+    codModPlataFactura = q.field(QStringLiteral("codmodplata")).asInteger();
+    const QString text = q.field(QStringLiteral("cecchitanta")).asString();
+    if (codModPlataFactura == 6 && text.trimmed().isEmpty())
+        return QStringLiteral("Scadent la ") + q.field(QStringLiteral("scadentzile")).asString()
+            + QStringLiteral(" zile - ")
+            + q.field(QStringLiteral("datascadenta")).asDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (!text.trimmed().isEmpty())
+        return text;
+    return q.field(QStringLiteral("descmodplata")).asString();
+}

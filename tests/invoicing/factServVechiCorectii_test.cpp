@@ -431,4 +431,31 @@ TEST_F(CorectiiTest, TheIssuerBankAccountIsReplacedByOneValidToday)
     EXPECT_TEXT(company.scalar("SELECT idemicontbanca FROM factura"), QString::number(valabil));
 }
 
+TEST_F(CorectiiTest, ThePaymentTextOfAnInvoice)
+{
+    company.exec("INSERT INTO modplata (codmodplata, descmodplata) SELECT 6, 'La termen' "
+                 "WHERE NOT EXISTS (SELECT 1 FROM modplata WHERE codmodplata = 6)");
+    const QString descriere1 = company.scalar("SELECT descmodplata FROM modplata WHERE codmodplata = 1");
+    const struct
+    {
+        int cod;
+        const char *text;
+        QString asteptat;
+        int codCitit;
+    } cazuri[] = {
+        {6, "", QStringLiteral("Scadent la 30 zile - 15.02.2026"), 6},   // due on a date, no stored text
+        {6, "OP 12/01.02.2026", QStringLiteral("OP 12/01.02.2026"), 6}, // the stored text wins
+        {1, "  ", descriere1, 1},                                         // the method's name
+        {77, "", QString(), 0},                                           // a code without a method
+        {77, "Numerar", QStringLiteral("Numerar"), 0},
+    };
+    for (const auto &c : cazuri) {
+        SCOPED_TRACE(c.text);
+        company.exec("UPDATE factura SET codmodplata = :c, cecchitanta = :t, scadentzile = 30, datascadenta = '2026-02-15'",
+                     {{"c", c.cod}, {"t", QString::fromLatin1(c.text)}});
+        EXPECT_TEXT(w->citesteModalitatePlataFactura(idFactura), c.asteptat);
+        EXPECT_EQ(w->codModPlataFactura, c.codCitit);
+    }
+}
+
 } // namespace
