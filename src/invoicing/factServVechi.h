@@ -20,6 +20,8 @@ class QRadioButton;
 class QTabWidget;
 class QWidget;
 
+class TmodifTextDocumentFM;
+
 namespace platform {
 class Query;
 }
@@ -38,7 +40,8 @@ class LookupCombo;
 // and the colours. factServVechiComenzi.cpp: the menus, their enabling, the
 // condense levels and the print options. factServVechiEFactura.cpp: the
 // e-invoice export commands and look-ups. factServVechiAnulare.cpp: cancelling
-// and deleting the selected invoice.
+// and deleting the selected invoice. factServVechiCorectii.cpp: the guards of
+// the corrections and the commands that open their dialogs.
 class TfsVechiFM : public platform::ui::Form
 {
     Q_OBJECT
@@ -205,6 +208,32 @@ public:
     void stergeFactura();
     void stergeFacturaLaAvize();
 
+    // --- Corrections (factServVechiCorectii.cpp) ---
+    // The current user issued the selected invoice or is an administrator.
+    bool poateCorectaFactura();
+    // "nume prenume" of the employee behind the user who issued the selected invoice.
+    QString citesteNumeAngajatUtilizator();
+    // The guards of a correction in their order (empty list, tax-authority
+    // lock, right to correct), each telling its refusal; true: go on.
+    bool verificaCorectie(bool testListaGoala, bool testANAF, bool testDrept);
+    // True (and the refusal told, "Nu poate fi " + actiune) when the tax
+    // authority has accepted the selected invoice.
+    bool esteFacturaSelectataBlocataANAF(const QString &actiune);
+    void Corectiilafactura1Click();
+    void Schimbafirma1Click();
+    void Schimbadelegatullafactura1Click();
+    void completeazaObservatii1Click();
+    void Modificaobservatiilabeneficiarfacturasubdatebeneficiarfactura1Click();
+    void Modificadescrierefactura1Click();
+    void Corecteazaaltedateinantetfacturapunctdelucruetc1Click();
+    void Corecteazadataintocmiriifacturii1Click();
+    void ScriepefacturaTVALAINCASARE1Click();
+    void NUscriepefacturaTVALAINCASARE1Click();
+    void Modificaconturilebancarepefactura1Click();
+    // The payment text of an invoice as printed; sets codModPlataFactura.
+    QString citesteModalitatePlataFactura(int idFactura);
+    int codModPlataFactura = 0;
+
 protected:
     void FormShow() override;
     void FormActivate() override;
@@ -212,6 +241,9 @@ protected:
     bool eventFilter(QObject *obiect, QEvent *eveniment) override;
 
 private:
+    void corecteazaObservatii(TmodifTextDocumentFM *dialog, QString &tipDocument, int &idDocument,
+                              const QString &coloana);
+    void seteazaTvaLaIncasare(bool scrie);
     // The text of the last search by number (the sort of a searched list uses it).
     QString sqlCautare;
 

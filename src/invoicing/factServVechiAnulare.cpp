@@ -63,14 +63,8 @@ void TfsVechiFM::Anularefactura1Click()
         return;
     }
     const QString nrFactura = fsVechiQ->field(QStringLiteral("nrfactura")).asString();
-    if (esteFacturaTrimisaANAF(this, nrFactura, fsVechiQ->field(QStringLiteral("codfiscal")).asString(),
-                               fsVechiQ->field(QStringLiteral("datafactura")).asDate())) {
-        mesaj(QStringLiteral("Aceasta factura a fost incarcata pe ANAF. Nu poate fi modificata.\r\nPentru a putea acces "
-                             "la aceasta functionalitate puteti activa optiunea 188 din Administrare->Configurare "
-                             "aplicatie ."),
-              QStringLiteral("Atentionare"), Icon::Warning);
+    if (esteFacturaSelectataBlocataANAF(QStringLiteral("modificata")))
         return;
-    }
     const int raspuns = platform::ui::ask(
         {kCaptieAtentie,
          QStringLiteral("Anulati Factura nr. - ") + nrFactura
@@ -144,14 +138,8 @@ void TfsVechiFM::StergeFacturaselectata1Click()
 {
     if (!fsVechiQ->isActive() || fsVechiQ->isEmpty())
         return;
-    if (esteFacturaTrimisaANAF(this, fsVechiQ->field(QStringLiteral("nrfactura")).asString(),
-                               fsVechiQ->field(QStringLiteral("codfiscal")).asString(),
-                               fsVechiQ->field(QStringLiteral("datafactura")).asDate())) {
-        mesaj(QStringLiteral("Aceasta factura a fost incarcata pe ANAF. Nu poate fi stearsa.\r\nPentru a putea acces la "
-                             "aceasta functionalitate puteti activa optiunea 188 din Administrare->Configurare aplicatie ."),
-              QStringLiteral("Atentionare"), Icon::Warning);
+    if (esteFacturaSelectataBlocataANAF(QStringLiteral("stearsa")))
         return;
-    }
     if (fsVechiQ->field(QStringLiteral("tipdoc")).asString().trimmed() == QLatin1String("FM"))
         stergeFacturaLaAvize();
     else

@@ -111,23 +111,30 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Situatia incasarilor la Factura Selectata"));
     QMenu *corectii = p->addMenu(QStringLiteral("Corectii la Factura Selectata"));
     corectii->menuAction()->setObjectName(QStringLiteral("CorectiilaFacturaSelectata1"));
-    adaugaComanda(corectii, QStringLiteral("SchimbaFirma1"), QStringLiteral("Schimba Firma / Punct Lucru"));
+    connect(corectii, &QMenu::aboutToShow, this, [this] { Corectiilafactura1Click(); });
+    adaugaComanda(corectii, QStringLiteral("SchimbaFirma1"), QStringLiteral("Schimba Firma / Punct Lucru"),
+                  &W::Schimbafirma1Click);
     adaugaComanda(corectii, QStringLiteral("CompleteazaModificaStergeObservatii1"),
-                  QStringLiteral("Completeaza / Modifica / Sterge Observatii"));
+                  QStringLiteral("Completeaza / Modifica / Sterge Observatii"), &W::completeazaObservatii1Click);
     adaugaComanda(corectii, QStringLiteral("ModificaFormatulFacturii1"),
                   QStringLiteral("Modifica Formatul Facturii (A4, A5, 2X2, 3X3 ...)"));
     adaugaComanda(corectii, QStringLiteral("CorecteazaModalitateadePlata1"),
                   QStringLiteral("Corecteaza Modalitatea de Plata inscrisa pe Factura"));
-    adaugaComanda(corectii, QStringLiteral("Schimbadelegatullafactura1"), QStringLiteral("Schimba delegatul la factura"));
-    adaugaComanda(corectii, QStringLiteral("Modificadescrierefactura1"), QStringLiteral("Modifica descriere factura "));
+    adaugaComanda(corectii, QStringLiteral("Schimbadelegatullafactura1"), QStringLiteral("Schimba delegatul la factura"),
+                  &W::Schimbadelegatullafactura1Click);
+    adaugaComanda(corectii, QStringLiteral("Modificadescrierefactura1"), QStringLiteral("Modifica descriere factura "),
+                  &W::Modificadescrierefactura1Click);
     adaugaComanda(corectii, QStringLiteral("Modificaobservatiilabeneficiar1"),
-                  QStringLiteral("Modifica observatii la beneficiar factura (sub date beneficiar factura)"));
+                  QStringLiteral("Modifica observatii la beneficiar factura (sub date beneficiar factura)"),
+                  &W::Modificaobservatiilabeneficiarfacturasubdatebeneficiarfactura1Click);
     adaugaComanda(corectii, QStringLiteral("CorecteazaDATAintocmiriifacturii1"),
-                  QStringLiteral("Corecteaza DATA intocmirii facturii"));
+                  QStringLiteral("Corecteaza DATA intocmirii facturii"), &W::Corecteazadataintocmiriifacturii1Click);
     adaugaComanda(corectii, QStringLiteral("CorecteazaALTEDATEinantetfactura1"),
-                  QStringLiteral("Corecteaza ALTE DATE in antet factura (punct de lucru, etc...)"));
+                  QStringLiteral("Corecteaza ALTE DATE in antet factura (punct de lucru, etc...)"),
+                  &W::Corecteazaaltedateinantetfacturapunctdelucruetc1Click);
     adaugaComanda(corectii, QStringLiteral("Modificaconturilebancarepefactura1"),
-                  QStringLiteral("Modifica conturile bancare pe factura"));
+                  QStringLiteral("Modifica conturile bancare pe factura"),
+                  &W::Modificaconturilebancarepefactura1Click);
     adaugaComanda(corectii, QStringLiteral("SeteazaModificaUITlafacturaselectata1"),
                   QStringLiteral("Seteaza/Modifica UIT la factura selectata"));
     QMenu *restrangere = corectii->addMenu(QStringLiteral("Restrangere reperele in factura"));
@@ -142,9 +149,10 @@ void TfsVechiFM::construiesteMeniurile()
     QAction *sterge = adaugaComanda(p, QStringLiteral("StergeFacturaSelectata1"),
                                     QStringLiteral("Sterge Factura Selectata"), &W::StergeFacturaselectata1Click);
     sterge->setVisible(false);
-    adaugaComanda(p, QStringLiteral("ScriepefacturaTVALAINCASARE1"), QStringLiteral("Scrie pe factura TVA LA INCASARE"));
+    adaugaComanda(p, QStringLiteral("ScriepefacturaTVALAINCASARE1"), QStringLiteral("Scrie pe factura TVA LA INCASARE"),
+                  &W::ScriepefacturaTVALAINCASARE1Click);
     adaugaComanda(p, QStringLiteral("NUscriepefacturaTVALAINCASARE1"),
-                  QStringLiteral("NU scrie pe factura TVA LA INCASARE"));
+                  QStringLiteral("NU scrie pe factura TVA LA INCASARE"), &W::NUscriepefacturaTVALAINCASARE1Click);
     adaugaComanda(p, QStringLiteral("Modificagestiunea1"),
                   QStringLiteral("Modifica gestiunea din care s-au scos produsele de pe factura"));
     adaugaComanda(p, QStringLiteral("GenereazacontinutfacturainfisierExcel1"),
@@ -244,17 +252,19 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(f, QStringLiteral("GenereazaFacturaPeTerencuacelasicontinut2"),
                   QStringLiteral("Genereaza Factura Pe Teren cu acelasi continut (DUPLICA Factura)"));
     QMenu *c2 = f->addMenu(QStringLiteral("Corectii la Factura Selectata"));
-    adaugaComanda(c2, QStringLiteral("SchimbaFirma2"), QStringLiteral("Schimba Firma"));
+    adaugaComanda(c2, QStringLiteral("SchimbaFirma2"), QStringLiteral("Schimba Firma"), &W::Schimbafirma1Click);
     adaugaComanda(c2, QStringLiteral("CompleteazaModificaStergeObservatii2"),
-                  QStringLiteral("Completeaza / Modifica / Sterge Observatii"));
+                  QStringLiteral("Completeaza / Modifica / Sterge Observatii"), &W::completeazaObservatii1Click);
     adaugaComanda(c2, QStringLiteral("ModificaFormatulFacturii2"),
                   QStringLiteral("Modifica Formatul Facturii (A4, A5, 2X2, 3X3 ...)"));
     adaugaComanda(c2, QStringLiteral("CorecteazaModalitateadePlata2"),
                   QStringLiteral("Corecteaza Modalitatea de Plata inscrisa pe Factura"));
-    adaugaComanda(c2, QStringLiteral("Schimbadelegatullafactura2"), QStringLiteral("Schimba delegatul la factura"));
-    adaugaComanda(c2, QStringLiteral("Modificadescrierefactura2"), QStringLiteral("Modifica descriere factura"));
+    adaugaComanda(c2, QStringLiteral("Schimbadelegatullafactura2"), QStringLiteral("Schimba delegatul la factura"),
+                  &W::Schimbadelegatullafactura1Click);
+    adaugaComanda(c2, QStringLiteral("Modificadescrierefactura2"), QStringLiteral("Modifica descriere factura"),
+                  &W::Modificadescrierefactura1Click);
     adaugaComanda(c2, QStringLiteral("CorecteazaDATAintocmiriifacturii2"),
-                  QStringLiteral("Corecteaza DATA intocmirii facturii"));
+                  QStringLiteral("Corecteaza DATA intocmirii facturii"), &W::Corecteazadataintocmiriifacturii1Click);
     QMenu *r2 = c2->addMenu(QStringLiteral("Restrangere reperele in factura"));
     adaugaComanda(r2, QStringLiteral("Normal2"), QStringLiteral("Normal"), &W::Normal2Click);
     adaugaComanda(r2, QStringLiteral("Restransenivel12"), QStringLiteral("Restranse (nivel 1)"),
@@ -271,9 +281,10 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(f, QStringLiteral("PreluareCorectienomenclatorSTATUS1"),
                   QStringLiteral("Preluare/Corectie nomenclator STATUS"));
     adaugaComanda(f, QStringLiteral("ScriepefacturaselectataTVALAINCASARE1"),
-                  QStringLiteral("Scrie pe factura selectata TVA LA INCASARE"));
+                  QStringLiteral("Scrie pe factura selectata TVA LA INCASARE"), &W::ScriepefacturaTVALAINCASARE1Click);
     adaugaComanda(f, QStringLiteral("NUscriepefacturaselectataTVALAINCASARE1"),
-                  QStringLiteral("NU scrie pe factura selectata TVA LA INCASARE"));
+                  QStringLiteral("NU scrie pe factura selectata TVA LA INCASARE"),
+                  &W::NUscriepefacturaTVALAINCASARE1Click);
     adaugaComanda(f, QStringLiteral("TiparestefacturalaIMPRIMANTAMOBILA2"),
                   QStringLiteral("Tipareste factura la IMPRIMANTA MOBILA"));
     QMenu *ef2 = MainMenu1->addMenu(QStringLiteral("E-Factura"));
