@@ -70,9 +70,9 @@ TraportDispozitiePIFM::TraportDispozitiePIFM()
     text(b, QStringLiteral("QRLabel5"), QStringLiteral("din"), 133, 2, 8, 5, true);
     dataQRL = camp(b, QStringLiteral("dataQRL"), 141, 2, 30, 5, Qt::DotLine, Qt::AlignLeft, true);
     text(b, QStringLiteral("QRLabel6"), QStringLiteral("Numele si prenumele"), 3, 8.5, 38, 5);
-    numePrenumeQRL = camp(b, QStringLiteral("numePrenumeQRL"), 41, 8.5, 146, 5, Qt::DashLine);
+    numePrenumeQRL = camp(b, QStringLiteral("numePrenumeQRL"), 44, 8.5, 143, 5, Qt::DashLine);
     text(b, QStringLiteral("QRLabel7"), QStringLiteral("Functia (calitatea)"), 3, 14, 38, 5);
-    functiaQRL = camp(b, QStringLiteral("functiaQRL"), 41, 14, 80, 5);
+    functiaQRL = camp(b, QStringLiteral("functiaQRL"), 44, 14, 80, 5);
     text(b, QStringLiteral("QRLabel8"), QStringLiteral("Suma"), 3, 19.5, 12, 5);
     sumaQRL = camp(b, QStringLiteral("sumaQRL"), 15, 19.5, 35, 5, Qt::DashLine, Qt::AlignHCenter);
     monedaQRL = camp(b, QStringLiteral("monedaQRL"), 51, 19.5, 12, 5, Qt::NoPen);
@@ -115,11 +115,11 @@ TraportDispozitiePIFM::TraportDispozitiePIFM()
     text(beneficiar, QStringLiteral("QRLabel15"), QStringLiteral("DATE SUPLIMENTARE PRIVIND BENEFICIARUL SUMEI :"), 33, 1.5,
          150, 5, true);
     text(beneficiar, QStringLiteral("QRLabel16"), QStringLiteral("Actul de identitate"), 33, 8, 34, 5);
-    actidentitateQRL = camp(beneficiar, QStringLiteral("actidentitateQRL"), 67, 8, 50, 5);
+    actidentitateQRL = camp(beneficiar, QStringLiteral("actidentitateQRL"), 70, 8, 47, 5);
     text(beneficiar, QStringLiteral("QRLabel17"), QStringLiteral("Seria nr. "), 118, 8, 18, 5);
     serieBIQRL = camp(beneficiar, QStringLiteral("serieBIQRL"), 136, 8, 50, 5);
     text(beneficiar, QStringLiteral("QRLabel18"), QStringLiteral("Am primit suma de "), 33, 14, 34, 5);
-    sumaQRL1 = camp(beneficiar, QStringLiteral("sumaQRL1"), 67, 14, 105, 5);
+    sumaQRL1 = camp(beneficiar, QStringLiteral("sumaQRL1"), 70, 14, 102, 5);
     monedaQRL1 = camp(beneficiar, QStringLiteral("monedaQRL1"), 173, 14, 14, 5, Qt::NoPen);
     text(beneficiar, QStringLiteral("QRLabel19"), QStringLiteral("Data "), 33, 21, 10, 5);
     dataQRL1 = camp(beneficiar, QStringLiteral("dataQRL1"), 43, 21, 35, 5);

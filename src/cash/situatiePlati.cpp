@@ -168,6 +168,10 @@ TsituatiePlatiFM::TsituatiePlatiFM(QWidget *parent)
     iesireBB = new QPushButton(QStringLiteral("IESIRE"), this);
     totalDePlataLL = new QLabel(this);
     totalFacturiLL = new QLabel(this);
+    for (QLabel *l : {totalDePlataLL, totalFacturiLL}) {
+        l->setMinimumWidth(110);
+        l->setStyleSheet(QStringLiteral("font-weight: bold"));
+    }
 
     DBGrid1 = new platform::ui::DbGrid(this);
     DBGrid1->setDataset(fsVechiQ);
@@ -698,6 +702,8 @@ void TsituatiePlatiFM::deschideLista()
                          QStringLiteral("Rest de Plata"), QStringLiteral("Moneda"), QStringLiteral("STARE"),
                          QStringLiteral("INCASATA"), QStringLiteral("STATUS"), QStringLiteral("Data STATUS")},
                         {80, 0, 180, 80, 80, 80, 90, 80, 90, 80, 50, 130, 110, 90, 80});
+    // "Descriere factura" is listed but not shown.
+    DBGrid1->setColumnHidden(1, true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }

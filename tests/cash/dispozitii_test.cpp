@@ -191,6 +191,10 @@ TEST_F(DispozitiiTest, ThePrintedDispositionCarriesTheAmountInWords)
     completeaza(QStringLiteral("1.234,50"));
     w->actidentitateEB->setText(QStringLiteral("CI"));
     w->serieBIEB->setText(QStringLiteral("XT 123456"));
+    // With MERIVALTO_ECRAN set to a file name the window is saved as a picture.
+    const QByteArray ecran = qgetenv("MERIVALTO_ECRAN");
+    if (!ecran.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(ecran));
     const auto pagini = salveaza();
     ASSERT_EQ(pagini.size(), 1);
     QTemporaryDir dir;

@@ -114,6 +114,13 @@ TEST_F(SituatiePlatiTest, StateRestAndTotalsOfEachInvoice)
                          "D4|1200.000|-200.000|ACHITATA SUPLIMENTAR;F6|0.000|0.000|OK");
     EXPECT_TEXT(w->totalDePlataLL->text(), "1400.000");
     EXPECT_TEXT(w->totalFacturiLL->text(), "4000.00");
+    // With MERIVALTO_ECRAN set to a file name the window is saved as a picture
+    // (used for the documentation).
+    const QByteArray ecran = qgetenv("MERIVALTO_ECRAN");
+    if (!ecran.isEmpty()) {
+        alege(QStringLiteral("C3"));
+        w->grab().save(QString::fromLocal8Bit(ecran));
+    }
 
     // Only the invoices not fully paid.
     w->afiseazaNeachitateCB->setChecked(true);
