@@ -10,6 +10,7 @@
 #include "invoicing/comenziRegistruFacturi.h"
 #include "stock/comenziNir.h"
 #include "stock/comenziAviz.h"
+#include "taxauthority/comenziAnaf.h"
 
 void leagaComenzileFerestrelor()
 {
@@ -23,4 +24,5 @@ void leagaComenzileFerestrelor()
     leagaComenziNir();
     leagaComenziIncasari();
     leagaComenziAviz();
+    leagaComenziAnaf();
 }
