@@ -193,6 +193,13 @@ public:
     void Definiredatefurnizor1Click();
     // The folder of the e-invoice files (EDI setting 4), chosen by the user.
     void SeteazaDosarEFactura1Click();
+    // The windows of the exchange with the tax authority.
+    void SituatieTrimitereFacturiANAF1Click();
+    void AsociereUMaplicatiecodUMROFactura1Click();
+    void AsocierimodplataprogramcodplataROFactura1Click();
+    void INTRASTATpreluaredefinirecoduriTARIC1Click();
+    void ParametriANAF1Click();
+    void SituatieDECLARATIIETransport1Click();
     // The folder picker of that command; tests replace it.
     std::function<QString(const QString &actual)> alegeDosarEFactura;
 

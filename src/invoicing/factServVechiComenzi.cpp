@@ -8,6 +8,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/widgets.h"
+#include "taxauthority/anafConfigANAF.h"
+#include "taxauthority/anaf_DeclaratiiETransport.h"
+#include "taxauthority/anaf_Facturi.h"
+#include "taxauthority/asociereROFacturaModPlataProgram.h"
+#include "taxauthority/asociereUMROFactura.h"
+#include "taxauthority/prelCoduriTaric.h"
 #include "taxauthority/roFacturaDateEmitent.h"
 
 #include <QAction>
@@ -51,6 +57,38 @@ void TfsVechiFM::N28Click()
 void TfsVechiFM::Definiredatefurnizor1Click()
 {
     platform::ui::showModal(roFacturaDateEmitentFM());
+}
+
+void TfsVechiFM::SituatieTrimitereFacturiANAF1Click()
+{
+    anaf_FacturiFM()->show();
+    anaf_FacturiFM()->raise();
+}
+
+void TfsVechiFM::AsociereUMaplicatiecodUMROFactura1Click()
+{
+    platform::ui::showModal(asociereUMROFacturaFM());
+}
+
+void TfsVechiFM::AsocierimodplataprogramcodplataROFactura1Click()
+{
+    platform::ui::showModal(asociereROFacturaModPlataProgramFM());
+}
+
+void TfsVechiFM::INTRASTATpreluaredefinirecoduriTARIC1Click()
+{
+    platform::ui::showModal(prelCoduriTaricFM());
+}
+
+void TfsVechiFM::ParametriANAF1Click()
+{
+    platform::ui::showModal(anafConfigANAFFM());
+}
+
+void TfsVechiFM::SituatieDECLARATIIETransport1Click()
+{
+    anaf_DeclaratiiETransportFM()->show();
+    anaf_DeclaratiiETransportFM()->raise();
 }
 
 void TfsVechiFM::SeteazaDosarEFactura1Click()
@@ -178,21 +216,22 @@ void TfsVechiFM::construiesteMeniurile()
         adaugaComanda(ef, QStringLiteral("ExportainSERIETOATEFacturiledinlistainXMLformatUBI") + sufix,
                       QStringLiteral("Exporta in SERIE TOATE Facturile din lista in XML format UBL"),
                       &W::ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click);
-        // The queue, the code associations, the tariff codes and the tax
-        // authority's parameters are windows of the exchange with the tax
-        // authority: listed, disabled until they exist.
         adaugaComanda(ef, QStringLiteral("SituatieTrimitereFacturiANAF") + sufix,
-                      QStringLiteral("E-Factura ANAF - vizualizare / trimitere / situatie stare trimitere"));
+                      QStringLiteral("E-Factura ANAF - vizualizare / trimitere / situatie stare trimitere"),
+                      &W::SituatieTrimitereFacturiANAF1Click);
         QMenu *cfg = ef->addMenu(QStringLiteral("Configurari"));
         adaugaComanda(cfg, QStringLiteral("AsociereUMaplicatiecodUMROFactura") + sufix,
-                      QStringLiteral("Asociere UM aplicatie cod UM ROFactura"));
+                      QStringLiteral("Asociere UM aplicatie cod UM ROFactura"), &W::AsociereUMaplicatiecodUMROFactura1Click);
         adaugaComanda(cfg, numeDefinire, QStringLiteral("--"), &W::N28Click);
         adaugaComanda(cfg, QStringLiteral("AsocierimodplataprogramcodplataROFactura") + sufix,
-                      QStringLiteral("Asocieri mod plata program - cod plata ROFactura"));
+                      QStringLiteral("Asocieri mod plata program - cod plata ROFactura"),
+                      &W::AsocierimodplataprogramcodplataROFactura1Click);
         adaugaComanda(cfg, QStringLiteral("INTRASTATpreluaredefinirecoduriTARIC") + sufix,
-                      QStringLiteral("INTRASTAT - preluare / definire coduri TARIC"));
+                      QStringLiteral("INTRASTAT - preluare / definire coduri TARIC"),
+                      &W::INTRASTATpreluaredefinirecoduriTARIC1Click);
         adaugaComanda(cfg, QStringLiteral("ParametriANAF") + sufix,
-                      QStringLiteral("Parametri ANAF (generare/regenerare token eFactura, eTransport)"));
+                      QStringLiteral("Parametri ANAF (generare/regenerare token eFactura, eTransport)"),
+                      &W::ParametriANAF1Click);
         adaugaComanda(cfg, QStringLiteral("SeteazaDosarEFactura") + sufix,
                       QStringLiteral("Folderul fisierelor XML RO E-Factura ..."), &W::SeteazaDosarEFactura1Click);
         return cfg;
@@ -212,7 +251,8 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Genereaza DECLARATIE E-Transport la factura selectata"));
     adaugaComanda(et, QStringLiteral("GenereazaDECLARATIEETransportfarapreluare1"),
                   QStringLiteral("Genereaza DECLARATIE E-Transport (fara preluare automat a facturilor)"));
-    adaugaComanda(et, QStringLiteral("SituatieDECLARATIIETransport1"), QStringLiteral("Situatie DECLARATII E-Transport"));
+    adaugaComanda(et, QStringLiteral("SituatieDECLARATIIETransport1"), QStringLiteral("Situatie DECLARATII E-Transport"),
+                  &W::SituatieDECLARATIIETransport1Click);
     adaugaComanda(et, QStringLiteral("SeteazaModificaUITlafacturaselectata2"),
                   QStringLiteral("Seteaza/Modifica UIT la factura selectata"));
     adaugaComanda(et, QStringLiteral("Scriepedocumentdatedeclaratietransport2"),
