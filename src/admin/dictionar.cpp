@@ -137,6 +137,9 @@ void TdictionarFM::incarcaTabel()
         titluri << titluLimba(l);
     DBGrid2->setColumnCount(titluri.size());
     DBGrid2->setHorizontalHeaderLabels(titluri);
+    DBGrid2->setColumnWidth(kColoanaDocument, 150);
+    DBGrid2->setColumnWidth(kColoanaRomana, 240);
+    DBGrid2->setColumnWidth(kPrimaLimba, 240);
     for (int c = kPrimaLimba + 1; c < titluri.size(); ++c) {
         DBGrid2->horizontalHeaderItem(c)->setForeground(QColor(Qt::darkBlue));
         DBGrid2->setColumnWidth(c, 80);

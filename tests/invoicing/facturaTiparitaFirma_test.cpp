@@ -9,6 +9,7 @@
 #include "common/tiparireEmitent.h"
 #include "common/utility.h"
 #include "invoicing/facturaServTiparire.h"
+#include "invoicing/rapFactServ2007.h"
 #include "platform/report/output.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/preview.h"
@@ -82,7 +83,7 @@ TEST_F(FacturaTiparitaFirmaTest, AccountsMessageLogoAndEnglishOnThePrintedInvoic
     s->Image1Click();
     s->vizibilaCB->setChecked(true);
     s->autodimCB->setChecked(true);
-    s->xEB->setText("520");
+    s->xEB->setText("240");
     s->yEB->setText("8");
     s->latimeEB->setText("150");
     s->inaltimeEB->setText("75");
@@ -96,7 +97,7 @@ TEST_F(FacturaTiparitaFirmaTest, AccountsMessageLogoAndEnglishOnThePrintedInvoic
     // English captions and the English name of the product.
     company.exec("INSERT INTO traducere (denraport, dencamp, romana, engleza, document) VALUES "
                  "('rapFactServ2007FM', 'QRLabel8', 'FACTURA', 'INVOICE', 'Factura'), "
-                 "('rapFactServ2007FM', 'QRLabel10', 'Data (zi, luna, an)', 'Date (day, month, year)', 'Factura')");
+                 "('rapFactServ2007FM', 'QRLabel10', 'Data (zi, luna, an)', 'Date', 'Factura')");
     company.exec(QStringLiteral("INSERT INTO denrepertraducere (iddenreper, limba, denreper_tradus) SELECT iddenreper, "
                                 "'engleza', 'Product A in English' FROM nomenclator WHERE idreper = %1")
                      .arg(idProdusA));
@@ -140,12 +141,15 @@ TEST_F(FacturaTiparitaFirmaTest, AccountsMessageLogoAndEnglishOnThePrintedInvoic
     const platform::report::PageItem *logo = pagina.find("QRImage2");
     ASSERT_TRUE(logo);
     EXPECT_EQ(logo->image.width(), 200);
-    // 520 and 8 report pixels from the band's corner, 150 by 75: 39.7 by 19.8 mm.
+    // 240 and 8 report pixels from the band's corner, 150 by 75: 39.7 by 19.8 mm.
     const platform::report::PageItem *emitent = pagina.find("emitentQRL");
     ASSERT_TRUE(emitent);
     EXPECT_NEAR(logo->rect.width(), 150 * 25.4 / 96, 0.3);
     EXPECT_NEAR(logo->rect.height(), 75 * 25.4 / 96, 0.3);
-    EXPECT_GT(logo->rect.left(), emitent->rect.right());
+    // Both stand on the header band: the logo 240 report pixels from its left edge.
+    const TrapFactServ2007FM proiect;
+    EXPECT_NEAR(logo->rect.left() - emitent->rect.left(), (240 - proiect.emitentQRL->left()) * 25.4 / 96, 0.3);
+    EXPECT_NEAR(logo->rect.top() - emitent->rect.top(), (8 - proiect.emitentQRL->top()) * 25.4 / 96, 0.3);
 
     const QString pdf = dir.filePath("factura-firma.pdf");
     platform::report::writePdf(documente.first(), pdf);
@@ -153,7 +157,7 @@ TEST_F(FacturaTiparitaFirmaTest, AccountsMessageLogoAndEnglishOnThePrintedInvoic
     ASSERT_EQ(r.exitCode, 0);
     const QString text = QString::fromUtf8(r.standardOutput);
     for (const char *t : {"EMITENT FIRMA SRL", "RO11FIRM0001", "RO22FIRM0002", "Plata in 15 zile de la emitere",
-                          "INVOICE", "Date (day, month, year)", "Product A in English(A1)", "Serviciu montaj"})
+                          "INVOICE", "Date ", "Product A in English(A1)", "Serviciu montaj"})
         EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
     for (const char *t : {"RO33FIRM0003", "RO44FIRM0004", "Mesaj pentru avize", "Produs A"})
         EXPECT_FALSE(text.contains(QLatin1String(t))) << t;
