@@ -1,6 +1,7 @@
 #include "admin/adaugaSerieFactura.h"
 
 #include "admin/ajutorFerestre.h"
+#include "admin/decizieSerii.h"
 #include "app/calendar.h"
 #include "app/principal.h"
 #include "common/utility.h"
@@ -164,6 +165,7 @@ TadaugaSerieDocumentFM::TadaugaSerieDocumentFM(QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    genereazaDecizie = [this] { decizieSerii::genereaza(*this); };
     connect(totiAniiCB, &QCheckBox::clicked, this, [this] { totiAniiCBClick(); });
     for (QAction *a : {StergeSeriaGenerata1, StergeSeriaGenerata2})
         connect(a, &QAction::triggered, this, [this] { StergeSeriaGenerata1Click(); });

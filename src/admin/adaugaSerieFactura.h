@@ -60,8 +60,8 @@ public:
     bool existaSerieOF = false;
     bool existaSerieRD = false;
 
-    // The decision document on the series, set by its module; the button
-    // "Genereaza decizie" is shown only once it is set.
+    // The decision document on the series; the button "Genereaza decizie"
+    // is shown while it is set.
     std::function<void()> genereazaDecizie;
 
     platform::ui::LookupCombo *tipdocDBLCB = nullptr;

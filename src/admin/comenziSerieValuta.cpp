@@ -6,9 +6,11 @@
 #include "admin/cursValutar.h"
 #include "admin/cursValutarGrupe.h"
 #include "admin/cursVizualiz.h"
+#include "admin/dictionar.h"
 #include "admin/emiBanca.h"
 #include "admin/emitentMesaj.h"
 #include "admin/seteazaFormular.h"
+#include "admin/sigla.h"
 #include "admin/seteazaSerieDocRaportZilnicDeGestiune.h"
 #include "admin/prelGrupaCursValutar.h"
 #include "admin/tvaNou.h"
@@ -25,6 +27,8 @@ void leagaComenziSerieValuta()
     principal->leagaComanda(QStringLiteral("Adaugacontbancar1"), [] { return emiBancaFM(); });
     principal->leagaComanda(QStringLiteral("Tiparestepedocumentemesajlaobservatii1"), [] { return emitentMesajFM(); });
     principal->leagaComanda(QStringLiteral("Seteazaformulare1"), [] { return seteazaFormularFM(); });
+    principal->leagaComanda(QStringLiteral("ConfigurareSigla1"), [] { return siglaFM(); });
+    principal->leagaComanda(QStringLiteral("Dictionarpentrutiparireainaltalimba1"), [] { return dictionarFM(); });
     for (const char *comanda : {"EliminaAdaugaseriiRGZ1", "EliminaAdaugaseriiRGZ2"})
         principal->leagaComanda(QString::fromLatin1(comanda), [] { return seteazaSerieDocRaportZilnicDeGestiuneFM(); });
     principal->leagaComanda(QStringLiteral("PreluareCursValutar1"), [] { return cursValutarFM(); });

@@ -34,8 +34,6 @@ TcursVizualizBaza::TcursVizualizBaza(bool peGrupe, QWidget *parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     excelBB = new QPushButton(QStringLiteral("Export in EXCEL"), this);
-    // The spreadsheet export of the period is not part of this window yet.
-    excelBB->setEnabled(false);
     iesireBB = new QPushButton(QStringLiteral("IESIRE"), this);
 
     auto *perioada = new QGridLayout;
@@ -68,6 +66,7 @@ TcursVizualizBaza::TcursVizualizBaza(bool peGrupe, QWidget *parent)
     connect(afiseazaBB, &QPushButton::clicked, this, [this] { afiseazaBBClick(); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int coloana) { DBGrid1TitleClick(coloana); });
+    connect(excelBB, &QPushButton::clicked, this, [this] { excelBBClick(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
 }
 

@@ -40,6 +40,11 @@ public:
     // A click on the title of the grid's column.
     void DBGrid1TitleClick(int coloana);
     void iesireBBClick();
+    // The rates of the period of the date boxes into a new workbook.
+    void excelBBClick();
+    void stergeTabelaCursExcel();
+    bool creeazaTabelaCursExcel();
+    bool incarcaTabelaCursExcel();
 
 protected:
     void FormShow() override;

@@ -9,6 +9,7 @@
 #include "platform/sys/host.h"
 
 #include <QComboBox>
+#include <QHash>
 
 #include <cmath>
 #include <stdexcept>
@@ -80,8 +81,20 @@ QString valoareImplicita(const QString &denumireSablon, const QString &numeCamp,
         return QStringLiteral("0");
     QString numeImagine;
     platform::report::Image *imagine = imagineImplicita(denumireSablon, &numeImagine);
-    if (!imagine)
-        return QString();
+    if (!imagine) {
+        // No live form to ask: the logo box as the form is designed.
+        static const QHash<QString, QList<int>> proiectate{{QStringLiteral("SIGLAFACTURA"), {230, 70, 153, 83}},
+                                                           {QStringLiteral("SIGLAAVIZ"), {16, 128, 153, 81}},
+                                                           {QStringLiteral("SIGLACHITANTA"), {104, 16, 153, 81}}};
+        const QList<int> g = proiectate.value(denumireSablon);
+        static const QStringList ordine{QStringLiteral("PozitionareStanga"), QStringLiteral("PozitionareSus"),
+                                        QStringLiteral("Latime"), QStringLiteral("Inaltime")};
+        const int i = ordine.indexOf(proprietate);
+        if (g.isEmpty() || i < 0)
+            return QString();
+        const bool copiaDoua = i == 1 && numeCamp == QLatin1String("QRImage5");
+        return QString::number(g.at(i) + (copiaDoua ? 91 : 0));
+    }
     if (proprietate == QLatin1String("PozitionareStanga"))
         return QString::number(imagine->left());
     if (proprietate == QLatin1String("PozitionareSus")) {

@@ -191,6 +191,9 @@ public:
     // shown modally (factServVechiComenzi.cpp).
     void N28Click();
     void Definiredatefurnizor1Click();
+    // The print dictionary (modal) and the product-name translations.
+    void raducereFacturaSeteazamodificaDictionar1Click();
+    void Traducerenomenclatorproduse1Click();
     // The folder of the e-invoice files (EDI setting 4), chosen by the user.
     void SeteazaDosarEFactura1Click();
     // The windows of the exchange with the tax authority.

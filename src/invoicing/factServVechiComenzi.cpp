@@ -2,6 +2,8 @@
 // levels and the print options held for reprinting.
 #include "invoicing/factServVechi.h"
 
+#include "admin/dictionar.h"
+#include "admin/traducereNomenclator.h"
 #include "app/principal.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
@@ -52,6 +54,16 @@ QAction *TfsVechiFM::adaugaComanda(QMenu *meniu, const QString &componenta, cons
 void TfsVechiFM::N28Click()
 {
     platform::ui::showModal(roFacturaDateEmitentFM());
+}
+
+void TfsVechiFM::raducereFacturaSeteazamodificaDictionar1Click()
+{
+    platform::ui::showModal(dictionarFM());
+}
+
+void TfsVechiFM::Traducerenomenclatorproduse1Click()
+{
+    traducereNomenclatorFM()->show();
 }
 
 void TfsVechiFM::Definiredatefurnizor1Click()
@@ -316,8 +328,10 @@ void TfsVechiFM::construiesteMeniurile()
                   &W::StergeFacturaselectata2Click)
         ->setVisible(false);
     adaugaComanda(f, QStringLiteral("raducereFacturaSeteazamodificaDictionar1"),
-                  QStringLiteral("Traducere Factura - seteaza / modifica Dictionar"));
-    adaugaComanda(f, QStringLiteral("Traducerenomenclatorproduse1"), QStringLiteral("Traducere nomenclator produse"));
+                  QStringLiteral("Traducere Factura - seteaza / modifica Dictionar"),
+                  &W::raducereFacturaSeteazamodificaDictionar1Click);
+    adaugaComanda(f, QStringLiteral("Traducerenomenclatorproduse1"), QStringLiteral("Traducere nomenclator produse"),
+                  &W::Traducerenomenclatorproduse1Click);
     adaugaComanda(f, QStringLiteral("PreluareCorectienomenclatorSTATUS1"),
                   QStringLiteral("Preluare/Corectie nomenclator STATUS"));
     adaugaComanda(f, QStringLiteral("ScriepefacturaselectataTVALAINCASARE1"),
@@ -333,13 +347,14 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Definire date furnizor (initializare fisier XML)"), &W::Definiredatefurnizor1Click);
     MainMenu1->addMenu(QStringLiteral("Help"));
 
-    // The language box's menu: the dictionary window is not part of the program yet.
+    // The language box's menu.
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     adaugaComanda(PopupMenu2, QStringLiteral("Deschidedictionar1"),
-                  QStringLiteral("Traducere Factura - seteaza / modifica Dictionar"));
+                  QStringLiteral("Traducere Factura - seteaza / modifica Dictionar"),
+                  &W::raducereFacturaSeteazamodificaDictionar1Click);
     adaugaComanda(PopupMenu2, QStringLiteral("Traducerenomenclatorproduse2"),
-                  QStringLiteral("Traducere nomenclator produse"));
+                  QStringLiteral("Traducere nomenclator produse"), &W::Traducerenomenclatorproduse1Click);
 
     // A submenu whose every command is disabled is disabled when its menu opens.
     const auto meniuri = findChildren<QMenu *>();

@@ -8,6 +8,7 @@
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
 #include "catalog/alegeMaterial.h"
+#include "common/tiparireTexte.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
@@ -98,18 +99,10 @@ double stocLaData(int idReper, int idGestiune, const QDate &data)
 // none); faraTva is 1 when that sale was priced without VAT.
 double citesteUltimulPretVanzare(int idReper, int idFirma, int &faraTva)
 {
-    faraTva = 0;
-    platform::Query q(bd());
-    q.setSql(QStringLiteral("SELECT pretfaratva, faratva FROM repereaviz AS ra \t\tLEFT JOIN doc AS d ON ra.iddoc = "
-                            "d.iddoc \t\tWHERE idreper = :pidreper AND d.idfirma  = :pidfirma \t\tORDER BY datadoc "
-                            "DESC, d.iddoc DESC LIMIT 1 "));
-    q.setParam(QStringLiteral("pidreper"), idReper);
-    q.setParam(QStringLiteral("pidfirma"), idFirma);
-    q.open();
-    if (q.isEmpty())
-        return 0.0;
-    faraTva = q.field(QStringLiteral("faratva")).asInteger() == 1 ? 1 : 0;
-    return q.field(QStringLiteral("pretfaratva")).asFloat();
+    bool fara = false;
+    const double pret = TtiparireTexte::citesteUltimulPretVanzare(idReper, idFirma, fara);
+    faraTva = fara ? 1 : 0;
+    return pret;
 }
 
 QDate dataFactura(const QLineEdit *dataEB)

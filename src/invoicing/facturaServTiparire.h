@@ -28,6 +28,9 @@ struct TiparireFacturaServ
     static QString &codClientFormularDedicat();
     // True when the selected company is that customer or the sample company.
     static bool esteFirmaClientDedicat();
+    // The language a saved invoice prints in: a column of the print
+    // dictionary; "romana" (the default) prints captions and names as they are.
+    static QString &limbaTiparire();
 
     using Label = platform::report::Label;
     using Memo = platform::report::Memo;

@@ -6,6 +6,7 @@
 #include "app/principal.h"
 #include "catalog/utilityNomenclator.h"
 #include "common/tiparireSabloane.h"
+#include "common/tiparireTexte.h"
 #include "common/utility.h"
 #include "invoicing/facturaServ.h"
 #include "invoicing/rapFactServ2007.h"
@@ -55,16 +56,17 @@ QStringList liniiMemo(QPlainTextEdit *memo)
 
 } // namespace
 
+QString &TiparireFacturaServ::limbaTiparire()
+{
+    static QString limba = QStringLiteral("romana");
+    return limba;
+}
+
 void TiparireFacturaServ::completeazaDateCumparator(TfacturaServFM &f, Label *nume, Label *nrRegCom, Label *codFiscal,
                                                     Label *adresa, Label *judet, Label *cont, Label *banca)
 {
     if (esteBlanco(f)) {
-        const QString p52(52, QLatin1Char('.'));
-        const QString p71(71, QLatin1Char('.'));
-        nume->caption = p52 + QLatin1Char(' ') + p52;
-        adresa->caption = p71 + QLatin1Char(' ') + p71;
-        for (Label *l : {nrRegCom, codFiscal, judet, cont, banca})
-            l->caption = p71;
+        TtiparireTexte::completeazaCumparatorCuPuncte(nume, nrRegCom, codFiscal, adresa, judet, cont, banca);
         return;
     }
     platform::Query *q = f.listaFirmeQ;
@@ -90,10 +92,7 @@ void TiparireFacturaServ::completeazaDateDelegat(TfacturaServFM &f, Label *deleg
                                                  Label *nrTransport)
 {
     if (esteBlanco(f)) {
-        delegat->caption = QString(45, QLatin1Char('.'));
-        buletin->caption = QString(45, QLatin1Char('.'));
-        transport->caption = QString(10, QLatin1Char('.'));
-        nrTransport->caption = QString(24, QLatin1Char('.'));
+        TtiparireTexte::completeazaDelegatCuPuncte(delegat, buletin, transport, nrTransport);
         return;
     }
     const QString nume = f.numeDelegEB->text();
@@ -531,36 +530,17 @@ void TiparireFacturaServ::rearanjeazaTotalFactura(Label *total60, Label *moneda6
 
 void TiparireFacturaServ::afiseazaMonedaPeRaport(Label *legenda, Label *moneda, Label *moneda2, const QString &codValuta)
 {
-    moneda->caption = codValuta;
-    moneda2->caption = codValuta;
-    if (codValuta == QLatin1String("RON") && !utilityFM()->citesteSetare(34)) {
-        legenda->caption.clear();
-        moneda->caption.clear();
-        moneda2->caption.clear();
-    }
+    TtiparireTexte::afiseazaMonedaPeRaport(legenda, moneda, codValuta, moneda2);
 }
 
 QString TiparireFacturaServ::formeazaTextRegComCodFiscal(const QString &nrRegCom, const QString &codFiscal)
 {
-    if (!utilityFM()->citesteSetare(48))
-        return QString();
-    return QStringLiteral("   ") + nrRegCom + QLatin1Char(' ') + codFiscal;
+    return TtiparireTexte::formeazaTextRegComCodFiscal(-1, nrRegCom, codFiscal);
 }
 
 QString TiparireFacturaServ::formeazaTextEchivalentLei(int idDocChitanta)
 {
-    if (!utilityFM()->citesteSetare(49))
-        return QString();
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(QStringLiteral("select cursschimb, round(CAST (valdoc*cursschimb AS numeric),2) AS valoare, afiscurschi "
-                            "from doc WHERE iddoc = :piddoc"));
-    q.setParam(QStringLiteral("piddoc"), idDocChitanta);
-    q.open();
-    if (q.isEmpty() || q.field(QStringLiteral("afiscurschi")).asInteger() != 1
-        || std::abs(q.field(QStringLiteral("valoare")).asFloat()) < 1)
-        return QString();
-    return QStringLiteral("Echivalent ") + q.field(QStringLiteral("valoare")).asString() + QStringLiteral("RON  la curs ")
-           + q.field(QStringLiteral("cursschimb")).asString() + QStringLiteral("RON");
+    return TtiparireTexte::formeazaTextEchivalentLei(idDocChitanta);
 }
 
 QString TiparireFacturaServ::compuneTextCoeficientTva(const QString &descriere, const QString &coeficient,

@@ -11,6 +11,7 @@
 #include "common/tiparireLinii.h"
 #include "common/tiparireSabloane.h"
 #include "common/tiparireSigla.h"
+#include "common/tiparireTraducere.h"
 #include "common/utility.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -145,6 +146,10 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
     }
     TiparireFacturaServ::completeazaDateDelegat(f, rap->numeDlgQRL, rap->biQRL, rap->transpQRL, rap->nrTranspQRL);
 
+    // A saved invoice printed in another language.
+    const QString limba = TiparireFacturaServ::limbaTiparire().trimmed().toLower();
+    const bool traducere = !c.nesalvata && !blanco && !limba.isEmpty() && limba != QLatin1String("romana");
+
     // Lines
     const QString select = TtiparireLinii::construiesteSelectLiniiFactura(f.nrZecimalePret);
     rap->Query1->close();
@@ -166,6 +171,15 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
             return false;
         }
         rap->Query1->setSql(select + QStringLiteral(" from reperetemp AS ra  "));
+        rap->Query1->open();
+    } else if (traducere) {
+        // The names in the print language; a line without one keeps its own.
+        rap->Query1->setSql(TtiparireLinii::construiesteSelectLiniiFacturaTradusa(f.nrZecimalePret, limba)
+                            + QStringLiteral(" from repereaviz AS ra LEFT JOIN repereaviztraducere AS rat ON "
+                                             "rat.idreperaviz = ra.idreperaviz AND UPPER(TRIM(rat.limba)) = "
+                                             "UPPER(:plimba) where ra.iddoc=:piddoc ORDER BY ra.pozfact "));
+        rap->Query1->setParam(QStringLiteral("plimba"), limba);
+        rap->Query1->setParam(QStringLiteral("piddoc"), c.idDoc);
         rap->Query1->open();
     } else {
         rap->Query1->setSql(select + QStringLiteral(" from repereaviz AS ra where ra.iddoc=:piddoc ORDER BY ra.pozfact "));
@@ -278,6 +292,8 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
                                      f.faraStampilaCB->isChecked());
 
     TiparireFacturaServ::aplicaStilRaport(rap);
+    if (traducere)
+        TtiparireTraducere::traduceFormular(rap, limba);
 
     f.previzualizareDeschisa = true;
     rap->raport->preview();

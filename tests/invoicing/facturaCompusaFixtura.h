@@ -27,7 +27,7 @@ struct LinieCompusa
     bool taxareInversa = false;
     QString idStorno;        // the repereaviz row the line reverses
     QString cod;
-    int idReper = 0;         // a catalogue product, its stock leaving the fixture's warehouse
+    int idReper = 0;         // a catalogue product (its stock and its translations), 0 for a free text line
 };
 
 struct FacturaCompusa
