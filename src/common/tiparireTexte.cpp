@@ -91,18 +91,10 @@ QString TtiparireTexte::formeazaTextEchivalentLei(int idDoc)
 
 double TtiparireTexte::citesteUltimulPretVanzare(int idReper, int idFirma, bool &faraTva)
 {
-    faraTva = false;
-    platform::Query q(bd());
-    q.setSql(QStringLiteral("SELECT ra.pretfaratva, ra.faratva FROM repereaviz AS ra LEFT JOIN doc AS d ON ra.iddoc = "
-                            "d.iddoc WHERE ra.idreper = :pidreper AND d.idfirma = :pidfirma "
-                            "ORDER BY datadoc DESC, d.iddoc DESC LIMIT 1"));
-    q.setParam(QStringLiteral("pidreper"), idReper);
-    q.setParam(QStringLiteral("pidfirma"), idFirma);
-    q.open();
-    if (q.isEmpty())
-        return 0.0;
-    faraTva = q.field(QStringLiteral("faratva")).asInteger() == 1;
-    return q.field(QStringLiteral("pretfaratva")).asFloat();
+    int fara = 0;
+    const double pret = utilityFM()->citesteUltimulPretVanzare(idReper, idFirma, fara);
+    faraTva = fara == 1;
+    return pret;
 }
 
 int TtiparireTexte::citesteSetareCamp(int idSetare, const QString &coloana)

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QDate;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -249,6 +250,25 @@ public:
     int numaraLiniiLivrare();
     bool verificaPretPesteAchizitie(const QString &idGestiune, const QString &idReper, const QString &idLinieNir,
                                     const QString &pret, bool pretFaraTva);
+
+    // --- Deliveries: stock, last sale price, customer orders, imports (utilityLivrari.cpp) ---
+    // The product's quantity in the warehouse up to the date (0 without movements).
+    double stocLaData(int idReper, int idGestiune, const QDate &data);
+    // The price of the newest delivery line of the product to the partner,
+    // newest date then newest document first (0 when none); faraTva is 1 when
+    // that price is without VAT.
+    double citesteUltimulPretVanzare(int idReper, int idFirma, int &faraTva);
+    // Lists the documents already issued to the buyer with the product for the
+    // same customer order and asks whether to add it once more; true when the
+    // line may be added. Empty arguments pass without a question.
+    bool verificaComandaDejaLivrata(const QString &nrComanda, const QString &idReper, const QString &idFirma);
+    // The number of a document that other documents were generated from
+    // (empty when none), and the numbers of those documents.
+    QString citesteNumarDocumentImportat(int idDoc);
+    QStringList citesteNumereDocumenteGenerate(int idDoc);
+    // A number in the general text form: up to 15 significant digits, no
+    // thousands separator, the decimal separator in force.
+    QString formateazaNumarGeneral(double valoare);
 
     // --- VAT rates, bonuses and discount coefficients (utilityCautari.cpp) ---
     bool esteCotaTvaValabila(const QString &cotaTva, const QString &data);

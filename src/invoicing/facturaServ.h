@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/culoareLinieDocument.h"
 #include "platform/ui/form.h"
 
 #include <QString>
@@ -438,7 +439,7 @@ public:
     // How a line is drawn: a product line checked for stock, a product line
     // sold without stock check (red on the red tint), a free-text line (green
     // on the info-tip background).
-    enum class CuloareLinie { Produs, ProdusFaraValidareStoc, TextLiber };
+    using CuloareLinie = CuloareLinieDocument;
     CuloareLinie culoareLinie(int linie) const;
 
     // ------------------------------------------ totals (facturaServTotaluri.cpp)

@@ -6,6 +6,7 @@
 #include "admin/setareColoaneGridFereastra.h"
 #include "app/principal.h"
 #include "common/office/officeGridExport.h"
+#include "common/culoriLinii.h"
 #include "common/office/officeLookups.h"
 #include "common/tiparireSabloane.h"
 #include "common/utility.h"
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <stdexcept>
@@ -35,47 +35,6 @@
 namespace {
 
 const QString numeFereastra = QStringLiteral("facturaServFM");
-
-// Background of the lines sold without stock check: the colour of the
-// "FARA VALIDARE stoc" box.
-const QColor fundalFaraValidareStoc(0xFD, 0xDC, 0xD9);
-
-// Paints each line in the colours its columns ask for, whenever it is drawn.
-class DelegatCuloriLinii : public QStyledItemDelegate
-{
-public:
-    explicit DelegatCuloriLinii(TfacturaServFM *fereastra)
-        : QStyledItemDelegate(fereastra)
-        , m_fereastra(fereastra)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *optiune, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(optiune, index);
-        QColor fundal = optiune->palette.color(QPalette::Base);
-        QColor text = optiune->palette.color(QPalette::Text);
-        switch (m_fereastra->culoareLinie(index.row())) {
-        case TfacturaServFM::CuloareLinie::ProdusFaraValidareStoc:
-            fundal = fundalFaraValidareStoc;
-            text = Qt::red;
-            break;
-        case TfacturaServFM::CuloareLinie::Produs:
-            fundal = Qt::white;
-            break;
-        case TfacturaServFM::CuloareLinie::TextLiber:
-            fundal = optiune->palette.color(QPalette::ToolTipBase);
-            text = Qt::darkGreen;
-            break;
-        }
-        optiune->backgroundBrush = fundal;
-        optiune->palette.setColor(QPalette::Text, text);
-    }
-
-private:
-    TfacturaServFM *m_fereastra;
-};
 
 } // namespace
 
@@ -88,7 +47,7 @@ void TfacturaServFM::initLinii()
     paleta.setColor(QPalette::Text, QColor(0, 0, 128)); // navy
     ListView2->setPalette(paleta);
     ListView2->header()->setSectionsClickable(true);
-    ListView2->setItemDelegate(new DelegatCuloriLinii(this));
+    ListView2->setItemDelegate(new DelegatCuloriLinii(this, [this](int rand) { return culoareLinie(rand); }));
 
     // A selected line is not written to a customer display: the display
     // writer of the cash-register module is not part of this program yet.

@@ -8,7 +8,7 @@
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
 #include "catalog/alegeMaterial.h"
-#include "common/tiparireTexte.h"
+#include "catalog/cautareProdus.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
@@ -37,32 +37,6 @@ const QString sqlGestiuniProdus = QStringLiteral(
 
 const QString sqlUnitatiMasura = QStringLiteral("select um\n  from um\nunion\nselect ' '\nfrom um\norder by 1");
 
-const QString sqlNumarCod = QStringLiteral(
-    "SELECT count(*) AS nr FROM nomenclator n WHERE trim(upper(n.cod))=trim(upper(:pcodreper)) OR "
-    "trim(upper(n.codbare))=trim(upper(:pcodreper))");
-
-const QString sqlDetaliiCod = QStringLiteral(
-    "SELECT DISTINCT g.ordine, n.idreper, n.iddenreper, n.cod, n.codbare, n.um, n.idcotatva, n.idacciza, "
-    "n.valacciza, n.nuafisa, denreper_ro, gn.idgestiune, gn.*, \t   (SELECT cotatva FROM cotatva WHERE idcotatva = "
-    "n.idcotatva) AS cotatva \t   from denreper dr,nomenclator n LEFT OUTER JOIN gest_nom AS gn ON  "
-    "n.idreper=gn.idreper \t   LEFT JOIN gestiune AS g ON gn.idgestiune = g.idgestiune \t   WHERE (upper(n.cod) = "
-    "upper(:pcodreper) OR upper(n.codbare) = upper(:pcodreper)) and  n.iddenreper = dr.iddenreper \t   AND ( "
-    "g.desfiintare > :pdata OR g.desfiintare IS NULL ) \t   ORDER BY g.ordine ");
-
-const QString sqlDupaDenumire = QStringLiteral(
-    "SELECT n.idreper, n.iddenreper, n.cod, n.um, n.idcotatva, n.idacciza, n.valacciza, n.nuafisa, denreper_ro, "
-    "gn.idgestiune, gn.*, \t(SELECT cotatva FROM cotatva WHERE idcotatva = n.idcotatva) AS cotatva, cantaribil, "
-    "n.fractie \tFROM denreper dr, nomenclator n \tLEFT OUTER JOIN gest_nom AS gn ON  n.idreper=gn.idreper \tWHERE "
-    "UPPER(TRIM(dr.denreper_ro)) LIKE UPPER(TRIM(REPLACE(:pdenreper, ' ', '%'))) and  n.iddenreper = "
-    "dr.iddenreper \tORDER BY idgestiune ");
-
-const QString sqlDupaDenumireGestiune = QStringLiteral(
-    "SELECT n.idreper, n.iddenreper, n.cod, n.um, n.idcotatva, n.idacciza, n.valacciza, n.nuafisa, denreper_ro, "
-    "gn.idgestiune, gn.*, \t\t(SELECT cotatva FROM cotatva WHERE idcotatva = n.idcotatva) AS cotatva, cantaribil, "
-    "n.fractie \t\tFROM denreper dr, nomenclator n \t\tLEFT OUTER JOIN gest_nom AS gn ON  n.idreper=gn.idreper "
-    "\t\tWHERE UPPER(TRIM(dr.denreper_ro)) LIKE UPPER(TRIM(REPLACE(:pdenreper, ' ', '%'))) and  n.iddenreper = "
-    "dr.iddenreper \t\tAND gn.idgestiune = :pidgestiune \t\tORDER BY idgestiune ");
-
 const QString textUltimulPret = QStringLiteral("Ultimul pret vanzare client");
 
 platform::Database &bd()
@@ -82,27 +56,14 @@ int intreg(const QString &text)
     return text.trimmed().toInt();
 }
 
-// The product's quantity in the warehouse up to the date (0 without movements).
 double stocLaData(int idReper, int idGestiune, const QDate &data)
 {
-    platform::Query q(bd());
-    q.setSql(QStringLiteral("select sum(cantitate) AS stoc FROM miscare WHERE idreper = :pidreper AND idgestiune = "
-                            ":pidgestiune AND datadoc <= :pdata "));
-    q.setParam(QStringLiteral("pidreper"), idReper);
-    q.setParam(QStringLiteral("pidgestiune"), idGestiune);
-    q.setParam(QStringLiteral("pdata"), data);
-    q.open();
-    return q.isEmpty() ? 0.0 : q.field(QStringLiteral("stoc")).asFloat();
+    return utilityFM()->stocLaData(idReper, idGestiune, data);
 }
 
-// The net price of the newest sale of the product to the partner (0 when
-// none); faraTva is 1 when that sale was priced without VAT.
 double citesteUltimulPretVanzare(int idReper, int idFirma, int &faraTva)
 {
-    bool fara = false;
-    const double pret = TtiparireTexte::citesteUltimulPretVanzare(idReper, idFirma, fara);
-    faraTva = fara ? 1 : 0;
-    return pret;
+    return utilityFM()->citesteUltimulPretVanzare(idReper, idFirma, faraTva);
 }
 
 QDate dataFactura(const QLineEdit *dataEB)
@@ -122,14 +83,6 @@ QString cantitateArticolCantarit(const QString &cod)
     return cantitate;
 }
 
-int numaraProduseCuCod(const QString &cod)
-{
-    platform::Query q(bd());
-    q.setSql(sqlNumarCod);
-    q.setParam(QStringLiteral("pcodreper"), cod);
-    q.open();
-    return q.field(QStringLiteral("nr")).asInteger();
-}
 
 // Runs a handler when a box is double-clicked, entered or left; the focus
 // moving to or back from another window (a picker shown modally, a message)
@@ -236,13 +189,7 @@ QString TfacturaServFM::textNumarFix(double valoare, int zecimale) const
 
 QString TfacturaServFM::textNumarSimplu(double valoare) const
 {
-    QString text = QString::number(valoare, 'g', 15);
-    if (text.contains(QLatin1Char('e'))) {
-        text = QString::number(valoare, 'f', 15);
-        while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-            text.chop(1);
-    }
-    return text.replace(QLatin1Char('.'), platform::formatSettings().decimalSeparator);
+    return utilityFM()->formateazaNumarGeneral(valoare);
 }
 
 void TfacturaServFM::redeschideGestiuniProdus()
@@ -294,12 +241,12 @@ bool TfacturaServFM::cautaProdusDupaCod()
     const QString cod = codReperEB->text().trimmed();
     if (cod.isEmpty())
         return false;
-    int numar = numaraProduseCuCod(codReperEB->text());
+    int numar = cautareprodus::numaraProduseCuCod(codReperEB->text());
     if (numar == 0 && utilityFM()->citesteSetare(53) && cod.size() > 8) {
         // A weighed article: two characters of prefix, the product code, then
         // the quantity in the last six characters.
         const QString codInterior = cod.mid(2, cod.size() - 8);
-        numar = numaraProduseCuCod(codInterior);
+        numar = cautareprodus::numaraProduseCuCod(codInterior);
         if (numar > 0) {
             cantEB->setText(cantitateArticolCantarit(cod));
             codReperEB->setText(codInterior);
@@ -312,10 +259,7 @@ bool TfacturaServFM::cautaProdusDupaCod()
     }
 
     platform::Query q(bd());
-    q.setSql(sqlDetaliiCod);
-    q.setParam(QStringLiteral("pcodreper"), codReperEB->text());
-    q.setParam(QStringLiteral("pdata"), utilityFM()->convertesteDataPentruSql(dataEB->text()));
-    q.open();
+    cautareprodus::deschideDupaCod(q, codReperEB->text(), utilityFM()->convertesteDataPentruSql(dataEB->text()));
     if (q.recordCount() >= 2) {
         denGestDBLCB->show();
         deschideAlegereProdus(false, codReperEB->text(), intreg(denGestDBLCB->keyValue()));
@@ -425,17 +369,12 @@ void TfacturaServFM::cautaProdusDupaDenumire()
 
     const QString tipar = QLatin1Char('%') + descrServEB->text() + QLatin1Char('%');
     platform::Query q(bd());
-    q.setSql(sqlDupaDenumire);
-    q.setParam(QStringLiteral("pdenreper"), tipar);
-    q.open();
+    cautareprodus::deschideDupaDenumire(q, tipar);
 
     if (denGestQ->isActive() && !denGestDBLCB->currentText().isEmpty()) {
         const QString idGestiune = denGestDBLCB->keyValue();
         if (!idGestiune.isEmpty() && q.locate(QStringLiteral("idgestiune"), intreg(idGestiune))) {
-            q.close();
-            q.setSql(sqlDupaDenumireGestiune);
-            q.setParam(QStringLiteral("pidgestiune"), intreg(idGestiune));
-            q.open();
+            cautareprodus::deschideDupaDenumire(q, tipar, intreg(idGestiune));
         }
     }
 

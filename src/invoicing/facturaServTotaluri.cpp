@@ -6,6 +6,7 @@
 #include "app/principal.h"
 #include "common/utility.h"
 #include "invoicing/calculTva.h"
+#include "invoicing/tabeleCoeficienti.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
@@ -95,41 +96,6 @@ QString textTotal(double valoare)
             intreg.insert(i, format.thousandSeparator);
     const bool zero = intreg == QLatin1String("0") && fractie == QLatin1String("00");
     return (negativ && !zero ? QStringLiteral("-") : QString()) + intreg + format.decimalSeparator + fractie;
-}
-
-// One statement on the window's connection.
-void executa(const QString &sql)
-{
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(sql);
-    q.exec();
-}
-
-const QString coloaneTabelaTemporara = QStringLiteral(
-    " ( descrcoef CHAR(250), coeficient NUMERIC(11,2), pozfact INTEGER, v1 NUMERIC(11, 3), v2 NUMERIC(11, 3), "
-    "cotatva NUMERIC(5, 2) )");
-
-bool adaugaRandTemporar(const QString &tabela, const QString &descriere, const QString &pozitie,
-                        const QString &baza, const QString &tva, double cotaTva, double coeficient)
-{
-    try {
-        platform::Query q(principalFM()->facturareDB);
-        q.setSql(QStringLiteral("insert into ") + tabela
-                 + QStringLiteral("( descrcoef, coeficient, pozfact, v1, v2, cotatva) "
-                                  "values( :pdescr, :pcoeficient, :ppozfact, :pv1, :pv2, :pcotatva )"));
-        q.setParam(QStringLiteral("pdescr"), descriere);
-        q.setParam(QStringLiteral("pcoeficient"), coeficient);
-        q.setParam(QStringLiteral("ppozfact"), pozitie.trimmed().toInt());
-        q.setParam(QStringLiteral("pv1"), utilityFM()->textInNumar(baza));
-        q.setParam(QStringLiteral("pv2"), utilityFM()->textInNumar(tva));
-        q.setParam(QStringLiteral("pcotatva"), rotunjesteLaBani(cotaTva));
-        q.exec();
-        return true;
-    } catch (const platform::DbError &) {
-        return false;
-    } catch (const std::invalid_argument &) {
-        return false;
-    }
 }
 
 } // namespace
@@ -315,57 +281,46 @@ void TfacturaServFM::afiseazaTotaluri()
 
 void TfacturaServFM::stergeTabelaCoeficienti()
 {
-    try {
-        executa(QStringLiteral("drop table if exists coeftemp"));
-    } catch (const platform::DbError &) {
-    }
+    tabelecoeficienti::sterge(QStringLiteral("coeftemp"));
 }
 
 bool TfacturaServFM::creeazaTabelaCoeficienti()
 {
-    try {
-        executa(QStringLiteral("create temporary table coeftemp") + coloaneTabelaTemporara);
+    if (tabelecoeficienti::creeaza(QStringLiteral("coeftemp")))
         return true;
-    } catch (const platform::DbError &) {
-        platform::ui::message(QStringLiteral("A aparut o eroare la calcularea coeficientilor"),
-                              QStringLiteral("Mesaj eroare"), platform::ui::Icon::Error);
-        stergeTabelaCoeficienti();
-        return false;
-    }
+    platform::ui::message(QStringLiteral("A aparut o eroare la calcularea coeficientilor"),
+                          QStringLiteral("Mesaj eroare"), platform::ui::Icon::Error);
+    stergeTabelaCoeficienti();
+    return false;
 }
 
 bool TfacturaServFM::adaugaCoeficientTemporar(const QString &descriere, const QString &pozitie, const QString &baza,
                                               const QString &tva, double cotaTva, double coeficient)
 {
-    return adaugaRandTemporar(QStringLiteral("coeftemp"), descriere, pozitie, baza, tva, cotaTva, coeficient);
+    return tabelecoeficienti::adaugaRand(QStringLiteral("coeftemp"), descriere, pozitie, baza, tva, cotaTva,
+                                         coeficient);
 }
 
 void TfacturaServFM::stergeTabelaTotaluriPartialeTva()
 {
-    try {
-        executa(QStringLiteral("drop table if exists totaluripartialetvatemp"));
-    } catch (const platform::DbError &) {
-    }
+    tabelecoeficienti::sterge(QStringLiteral("totaluripartialetvatemp"));
 }
 
 bool TfacturaServFM::creeazaTabelaTotaluriPartialeTva()
 {
-    try {
-        executa(QStringLiteral("create temporary table totaluripartialetvatemp") + coloaneTabelaTemporara);
+    if (tabelecoeficienti::creeaza(QStringLiteral("totaluripartialetvatemp")))
         return true;
-    } catch (const platform::DbError &) {
-        platform::ui::message(QStringLiteral("A aparut o eroare la calcularea totaluripartialetvatemp"),
-                              QStringLiteral("Mesaj eroare"), platform::ui::Icon::Error);
-        stergeTabelaTotaluriPartialeTva();
-        return false;
-    }
+    platform::ui::message(QStringLiteral("A aparut o eroare la calcularea totaluripartialetvatemp"),
+                          QStringLiteral("Mesaj eroare"), platform::ui::Icon::Error);
+    stergeTabelaTotaluriPartialeTva();
+    return false;
 }
 
 bool TfacturaServFM::adaugaTotalPartialTva(const QString &descriere, const QString &pozitie, const QString &baza,
                                            const QString &tva, double cotaTva, double coeficient)
 {
-    return adaugaRandTemporar(QStringLiteral("totaluripartialetvatemp"), descriere, pozitie, baza, tva, cotaTva,
-                              coeficient);
+    return tabelecoeficienti::adaugaRand(QStringLiteral("totaluripartialetvatemp"), descriere, pozitie, baza, tva,
+                                         cotaTva, coeficient);
 }
 
 // --------------------------------------------------------------- VAT mode

@@ -69,16 +69,13 @@ void TavizExp2FM::conecteaza()
     connect(niv1RB, &QRadioButton::clicked, this, [this] { maiMulteCB->setChecked(true); });
     connect(niv2RB, &QRadioButton::clicked, this, [this] { maiMulteCB->setChecked(true); });
     connect(dataEB, &QLineEdit::textChanged, this, [this] { dataEBChange(); });
-    connect(serieDBLCB, qOverload<int>(&QComboBox::activated), this, [this] {
-        serieQ->locate(QStringLiteral("idseriedoc"), serieDBLCB->keyValue());
-        serieDSDataChange();
-    });
+    connect(serieDBLCB, qOverload<int>(&QComboBox::activated), this, [this] { serieDBLCBCloseUp(); });
     connect(monedaDBLCB, qOverload<int>(&QComboBox::activated), this, [this] { monedaDBLCBCloseUp(); });
     connect(Stergeprodusulselectat1, &QAction::triggered, this, [this] { Stergeprodusulselectat1Click(); });
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(ListView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { listaPM->popup(ListView1->viewport()->mapToGlobal(p)); });
-    connect(ListView1, &QTreeWidget::itemClicked, this, [this] { incarcaLinieCurenta(); });
+            [this](const QPoint &p) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(p)); });
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1Click(); });
     onKeyPress(cantEB, [this](QChar &k) { cantEBKeyPress(k); });
     onKeyPress(pretEB, [this](QChar &k) { pretEBKeyPress(k); });
     onExit(pretEB, [this] { pretEBExit(); });
@@ -188,8 +185,8 @@ void TavizExp2FM::reinitializeazaAviz()
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
     golesteCampuriLinie();
-    idDocumentSursa = 0;
-    adaugareLinieTaxa = false;
+    idNirImportat = 0;
+    adaugaLinieTaxa = false;
     fisierComandaEdi.clear();
     for (QLineEdit *e : {numeDelegEB, prenDelegEB, serieBuletinEB, nrBuletinEB, nrTranspEB, comandaClientEB,
                          dataComandaClientEB})
@@ -220,7 +217,7 @@ void TavizExp2FM::reinitializeazaAviz()
         coefLCB->setDataset(coefQ, QStringLiteral("idcoef"), QStringLiteral("descrproc"));
         if (!coefQ->isEmpty()) {
             coefLCB->setKeyValue(coefQ->field(QStringLiteral("idcoef")).asExactText());
-            coefLL->setText(coefQ->field(QStringLiteral("procent")).asExactText());
+            coefDSDataChange();
         }
     } catch (const std::exception &) {
         // The coefficient list only feeds the discount panel.
@@ -363,6 +360,7 @@ void TavizExp2FM::incarcaFirma(int idFirma, const QString &denumire, const QStri
     } catch (const std::exception &) {
         reduceriGrupeDBG->setVisible(false);
     }
+    verificaBonusProdus();
     if (u->codNumericFirma(codFiscal) == u->codNumericFirma(principalFM()->codFiscalEmitent)) {
         if (principalFM()->optiune172 != 0)
             afiseazaUltimulPretFurnizorCB->setChecked(true);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/culoareLinieDocument.h"
 #include "platform/ui/form.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -53,8 +56,8 @@ public:
     // ------------------------------------------- members set by openers
     int golesteLaAfisare = 1;      // 1: showing resets the window for a new note
     bool avizEmisPeTeren = false;  // the number is typed in nrAvizEB
-    int idDocumentSursa = 0;       // goods-received note the lines came from (docimport)
-    bool adaugareLinieTaxa = false;
+    int idNirImportat = 0;         // goods-received note the lines came from (docimport)
+    bool adaugaLinieTaxa = false;
     bool listareFinalizata = true; // false while a preview opened here is open
 
     // ------------------------------------------------- save results
@@ -71,6 +74,21 @@ public:
     std::function<void(int idDoc)> tiparesteAvizSalvat;
     std::function<void()> tiparesteAvizBlanco;
     std::function<void()> previzualizeazaAvizNesalvat;
+    // Reading an EDI order file into the lines (mode, document id -1) belongs
+    // to the EDI exchange; until it installs itself the import item is disabled.
+    std::function<void(const QString &fisier, int mod, int idDoc)> importaComandaEdiXml;
+    // The delivery-note import from a delimited text file, and the list of
+    // goods-received notes that leaves the chosen note's id in idNirImportat:
+    // their modules install them; until then their items are disabled.
+    std::function<void()> importaContinutAviz;
+    std::function<void()> alegeNirPentruImport;
+
+    // Lines the print fill of the standard layout writes under the note's
+    // lines: texts (its first summary memo) and amounts (its second), filled
+    // by calculeazaTotaluriCoeficienti and calculeazaTotaluriPartialeTva.
+    QStringList textePeRaport;
+    QStringList valoriPeRaport;
+    bool ignoraIesireDenumire = false;
 
     // Sub-item index of each column of the line list (the caption is -1).
     // Windows that fill the list use them: never change.
@@ -182,16 +200,53 @@ public:
     QPushButton *adaugProdBB;
     // lines
     platform::ui::ListView *ListView1;
-    QMenu *listaPM;
+    QMenu *PopupMenu1;
     QAction *Stergeprodusulselectat1 = nullptr;
     QAction *N1 = nullptr; // " Sterge toate produsele incarcate"
+    QAction *AnuleazaCoeficientlaPOZITIACURENTA1 = nullptr;
+    QAction *AnuleazaCoeficientilaTOATEPOZITIILEdindocument1 = nullptr;
+    QAction *RefapozitiileinAVIZdinultimasalvaretemporara1 = nullptr;
+    QAction *SalveazaTEMPORARpozitiiledinAVIZ1 = nullptr;
+    QAction *ImportacontinutAVIZ1 = nullptr;
+    QAction *ImportaproduseleinAVIZdinNIR1 = nullptr;
+    QAction *Preiaautomatultimulpret1 = nullptr;
+    QAction *ImportcomandaEDIXML1 = nullptr;
+    QAction *Seteazavizibilitateacoloanelor1 = nullptr;
+    QAction *Salveazalatimeacoloanelor1 = nullptr;
+    QLabel *pozTotalLL;
+    QPushButton *BitBtn6; // export of the lines to a spreadsheet
+    // main menu "Functionalitati in Fereastra" and "Help"
+    QMenuBar *MainMenu1;
+    QMenu *meniuFunctionalitati;
+    QAction *Produsbonus1 = nullptr;
+    QAction *StergecorelareSERIEAVIZGestiune1 = nullptr;
+    QAction *Help1 = nullptr;
+    // popup menus of the entry fields
+    QMenu *PopupMenu4;       // currency
+    QMenu *pretPM;           // price sources
+    QMenu *umPM;             // "Adauga unitate de masura"
+    QMenu *cantPM;           // "Activeaza Validarea de Stoc"
+    QMenu *verificaStocLotPM;
+    QPushButton *Image1;     // options shortcut
+    // bonus panel
+    QLineEdit *cantitateAjunsaEB;
+    QLineEdit *marjaCantitateEB;
+    QLineEdit *bonusCantitateEB;
+    QLineEdit *bonusRecomandatEB;
+    QPushButton *BitBtn3;
+    QLabel *comandaClientLL;
     QLabel *totvalftvaLL;
     QLabel *totvalcutvaLL;
     // discount panel (the coefficient commands fill it)
+    QPushButton *BitBtn5; // shows and hides the discount panel
     QWidget *panelSelectieDiscount;
     QListWidget *pozitiiLB;
     platform::ui::LookupCombo *coefLCB;
     QLabel *coefLL;
+    QPushButton *okCoefBB;
+    QPushButton *anulareCoefBB;
+    QPushButton *BitBtn4;
+    QCheckBox *includeInPretCB;
     // delegate
     QGroupBox *panelDelegat;
     QLineEdit *numeDelegEB;
@@ -280,7 +335,8 @@ public:
     void preiaLinieStorno();
     void adaugProdBBClick();
     void calculeazaTotalAviz();
-    void reumplePozitiiDiscount();
+    void completeazaListaPozitii();
+    void verificaBonusProdus();
     void Stergeprodusulselectat1Click();
     void N1Click();
     void renumeroteazaPozitii();
@@ -292,6 +348,94 @@ public:
     void pretEBExit();
     bool completeazaRepereTemp();
 
+    // ------------------- product look-ups and price sources (avizExp2Produs.cpp)
+    bool cautaProdusDupaCod();
+    void completeazaCampuriProdus(const QString &idReper, const QString &cod, const QString &denumire,
+                                  const QString &um, double pret, const QString &codValuta, const QString &faraTva,
+                                  int idCotaTva, int idGestiune);
+    void cautaProdusDupaDenumire();
+    void completeazaAutomatDenumireaCBClick();
+    void codReperEBExit();
+    void codReperEBKeyUp();
+    void denEBKeyPress(QChar &tasta);
+    void denEBKeyDown();
+    void denEBDblClick();
+    void denEBEnter();
+    void denEBExit();
+    void umLCBKeyPress(QChar &tasta);
+    void tvaEBKeyPress(QChar &tasta);
+    void Adaugaunitatedemasura1Click();
+    void denGestDSDataChange();
+    void denGestDBLCBCloseUp();
+    void redeschideGestiuniProdus();
+    void Convertestepretdinaltamoneda1Click();
+    void Selecteazapretdinlivrarileanterioare1Click();
+    void Afiseazaultimelepreturideintraredelafurnizoripentruprodusulselectat1Click();
+    void AfiseazaPreturiDiscount2Click();
+    void Preiaautomatlaproduseultmulpretdelivrarelafirmaspecificata1Click();
+
+    // ------------------- coefficients and VAT subtotals (avizExp2Coeficienti.cpp)
+    void BitBtn5Click();
+    void BitBtn4Click();
+    void okCoefBBClick();
+    void anulareCoefBBClick();
+    void includeCoeficientInPret();
+    void anuleazaCoeficientiToatePozitiile();
+    void anuleazaCoeficientPozitie(int linie);
+    void coefDSDataChange();
+    void Definestecoeficientdiscountlaniveldefirma1Click();
+    void calculeazaTotaluriCoeficienti();
+    void calculeazaTotaluriPartialeTva();
+    bool creeazaTabelaCoeficienti();
+    bool adaugaCoeficientTemporar(const QString &descriere, const QString &pozitie, const QString &v1,
+                                  const QString &v2, double cotaTva, double coeficient);
+    void stergeTabelaCoeficienti();
+    void completeazaLiniiCoeficientiRaport();
+    bool creeazaTabelaTotaluriPartialeTva();
+    bool adaugaTotalPartialTva(const QString &descriere, const QString &pozitie, const QString &v1,
+                               const QString &v2, double cotaTva, double coeficient);
+    void stergeTabelaTotaluriPartialeTva();
+    void completeazaTotaluriPartialeTvaRaport();
+
+    // ------------- taxes, bonus, imports and series bindings (avizExp2Import.cpp)
+    void adaugaTaxeProdus();
+    void BitBtn3Click();
+    void ProdusBONUS1Click();
+    bool verificaMonedaAleasa();
+    void ImportaproduseleinAVIZdinNIR1Click();
+    void importaProduseDinNir();
+    void ImportcomandaEDIXML1Click();
+    void StergecorelareSERIEAVIZGestiune1Click();
+    double citesteStocTotalProdus(int idReper);
+
+    // ---------------- lines list, menus and column layout (avizExp2Meniu.cpp)
+    using CuloareLinie = CuloareLinieDocument;
+    CuloareLinie culoareLinie(int linie) const;
+    void ListView1Click();
+    void ListView1KeyDown();
+    void ListView1MouseUp();
+    void ListView1ColumnClick(int coloana);
+    void RefapozitiileinAVIZdinultimasalvaretemporara1Click();
+    void SalveazaTEMPORARpozitiiledinAVIZpentruacontinuapreluareamaitarziu1Click();
+    void ImportacontinutAVIZ1Click();
+    void Seteazavizibilitateacoloanelorsilatimealor1Click();
+    void Salveazalatimeacoloanelordinlistaasacumsuntacum1Click();
+    void BitBtn6Click();
+    void aplicaMarimeFontListe();
+    void afiseazaColoaneLot();
+    void alegeLot();
+    void VerificaSTOCLOT1Click();
+    void Preluarecursvalutar1Click();
+    void Vizualizarecursvalutar1Click();
+    void ActiveazaValidareadeStoc1Click();
+    void Image1Click();
+    void serieDBLCBCloseUp();
+    void comandaClientEBChange();
+    void dataComandaClientEBChange();
+    void Help1Click();
+    // The calendar's date into a date box, then the focus where the box sends it.
+    void alegeDataCalendar(QLineEdit *camp);
+
     // -------------------------------------- checks (avizExp2Verificari.cpp)
     bool verificaAvizInainteDeSalvare();
 
@@ -300,11 +444,14 @@ public:
 
 protected:
     void FormShow() override;
+    void FormActivate() override;
     void FormClose(platform::ui::CloseAction &action) override;
 
 private:
     void creeazaControale();
+    void creeazaMeniuri();
     void conecteaza();
+    void conecteazaMeniuri();
     void afiseazaCampuriLotSiLivrare();
 };
 

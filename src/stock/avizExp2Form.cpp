@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +34,7 @@ TavizExp2FM::TavizExp2FM(QWidget *parent)
     sqlBazaSerii = QStringLiteral("SELECT * FROM seriedoc ");
     creeazaControale();
     conecteaza();
+    conecteazaMeniuri();
 }
 
 TavizExp2FM::~TavizExp2FM() = default;
@@ -104,6 +106,9 @@ void TavizExp2FM::creeazaControale()
         l->addWidget(monedaDBLCB);
         l->addWidget(new QLabel(QStringLiteral("Descriere"), this));
         l->addWidget(descrEB, 1);
+        Image1 = numit(new QPushButton(QStringLiteral("Setari"), this), "Image1");
+        Image1->setToolTip(QStringLiteral("Modificare setari curente -> Configurare APLICATIE"));
+        l->addWidget(Image1);
     }
 
     // ---- client
@@ -200,6 +205,28 @@ void TavizExp2FM::creeazaControale()
     bonusCB = bifa("bonusCB", QStringLiteral("Produs BONUS"));
     bonusCB->setVisible(false);
     bonusPanel = numit(new QWidget(this), "bonusPanel");
+    cantitateAjunsaEB = numit(new QLineEdit(bonusPanel), "cantitateAjunsaEB");
+    marjaCantitateEB = numit(new QLineEdit(bonusPanel), "marjaCantitateEB");
+    bonusCantitateEB = numit(new QLineEdit(bonusPanel), "bonusCantitateEB");
+    bonusRecomandatEB = numit(new QLineEdit(bonusPanel), "bonusRecomandatEB");
+    BitBtn3 = numit(new QPushButton(QStringLiteral("X"), bonusPanel), "BitBtn3");
+    BitBtn3->setMaximumWidth(24);
+    {
+        auto *l = new QHBoxLayout(bonusPanel);
+        l->setContentsMargins(0, 0, 0, 0);
+        const std::pair<const char *, QLineEdit *> campuri[] = {
+            {"Cantitate livrata (ajunsa)", cantitateAjunsaEB},
+            {"Limita Volum Cantitate ", marjaCantitateEB},
+            {"Bonus cantitate", bonusCantitateEB},
+            {"Bonus recomandat", bonusRecomandatEB}};
+        for (const auto &[text, e] : campuri) {
+            e->setReadOnly(true);
+            e->setMaximumWidth(70);
+            l->addWidget(new QLabel(QLatin1String(text), bonusPanel));
+            l->addWidget(e);
+        }
+        l->addWidget(BitBtn3);
+    }
     bonusPanel->setVisible(false);
     faraValidareStocCB = bifa("faraValidareStocCB", QStringLiteral("FARA VALIDARE stoc"));
     adaugProdBB = buton("adaugProdBB", QStringLiteral("Adauga"));
@@ -230,7 +257,8 @@ void TavizExp2FM::creeazaControale()
         l->addWidget(dataExpirareLL, 1, 12);
         l->addWidget(dataExpirareEB, 1, 13);
         l->addWidget(adaugProdBB, 1, 14);
-        l->addWidget(new QLabel(QStringLiteral("Comanda client Data comanda"), this), 2, 0, 1, 2);
+        comandaClientLL = eticheta("comandaClientLL", QStringLiteral("Comanda client Data comanda"));
+        l->addWidget(comandaClientLL, 2, 0, 1, 2);
         l->addWidget(comandaClientEB, 2, 2);
         l->addWidget(dataComandaClientEB, 2, 3);
         l->addWidget(faraValidareStocCB, 2, 4, 1, 3);
@@ -239,6 +267,7 @@ void TavizExp2FM::creeazaControale()
         l->addWidget(coef3LL, 2, 10);
         l->addWidget(observatiiPretLL, 2, 11, 1, 3);
         l->addWidget(pozLL, 2, 14);
+        l->addWidget(bonusPanel, 3, 0, 1, 15);
         l->setColumnStretch(1, 1);
     }
 
@@ -258,9 +287,9 @@ void TavizExp2FM::creeazaControale()
     for (int c : {colCantitate, colPretFaraTva, colValFaraTva})
         ListView1->headerItem()->setTextAlignment(c + 1, Qt::AlignRight);
     ListView1->setMinimumHeight(120);
-    listaPM = new QMenu(this);
-    Stergeprodusulselectat1 = listaPM->addAction(QStringLiteral("Sterge produsul selectat"));
-    N1 = listaPM->addAction(QStringLiteral(" Sterge toate produsele incarcate"));
+    PopupMenu1 = new QMenu(this);
+    Stergeprodusulselectat1 = PopupMenu1->addAction(QStringLiteral("Sterge produsul selectat"));
+    N1 = PopupMenu1->addAction(QStringLiteral(" Sterge toate produsele incarcate"));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     totvalftvaLL = eticheta("totvalftvaLL", QString());
     totvalcutvaLL = eticheta("totvalcutvaLL", QString());
@@ -270,12 +299,33 @@ void TavizExp2FM::creeazaControale()
     pozitiiLB->setSelectionMode(QAbstractItemView::ExtendedSelection);
     coefLCB = numit(new platform::ui::LookupCombo(panelSelectieDiscount), "coefLCB");
     coefLL = numit(new QLabel(panelSelectieDiscount), "coefLL");
+    pozitiiLB->setToolTip(QStringLiteral("Ctrl + click = selectare multipla "));
+    okCoefBB = numit(new QPushButton(QStringLiteral("Ataseaza discount"), panelSelectieDiscount), "okCoefBB");
+    anulareCoefBB = numit(new QPushButton(QStringLiteral("Anuleaza  discount"), panelSelectieDiscount), "anulareCoefBB");
+    BitBtn4 = numit(new QPushButton(QStringLiteral("Adauga discount/coeficient nou in lista"), panelSelectieDiscount),
+                    "BitBtn4");
+    includeInPretCB = numit(new QCheckBox(QStringLiteral("Include in pret"), panelSelectieDiscount), "includeInPretCB");
     {
         auto *l = new QVBoxLayout(panelSelectieDiscount);
+        l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(coefLCB);
-        l->addWidget(coefLL);
-        l->addWidget(pozitiiLB);
+        auto *procent = new QHBoxLayout;
+        procent->addWidget(coefLL);
+        procent->addWidget(new QLabel(QStringLiteral("% pentru pozitiile: "), panelSelectieDiscount), 1);
+        l->addLayout(procent);
+        l->addWidget(pozitiiLB, 1);
+        l->addWidget(includeInPretCB);
+        l->addWidget(okCoefBB);
+        l->addWidget(anulareCoefBB);
+        l->addWidget(BitBtn4);
     }
+    panelSelectieDiscount->setMaximumWidth(230);
+    BitBtn5 = buton("BitBtn5", QStringLiteral("Discount / Coeficienti Aviz"));
+    BitBtn5->setToolTip(QStringLiteral("Pentru adaugarea unui coeficient de cheltuieli reperelor"));
+    pozTotalLL = eticheta("pozTotalLL", QString());
+    BitBtn6 = buton("BitBtn6", QStringLiteral("XLS"));
+    BitBtn6->setToolTip(QStringLiteral("Exporta in fisier EXCEL lista"));
+    BitBtn6->setMaximumWidth(40);
 
     // ---- delegate, observations
     panelDelegat = grup("panelDelegat", QStringLiteral("Delegat"));
@@ -291,6 +341,7 @@ void TavizExp2FM::creeazaControale()
     BitBtn1 = buton("BitBtn1", QStringLiteral("..."));
     BitBtn1->setMaximumWidth(30);
     Memo1 = memo("Memo1");
+    Memo1->setToolTip(QStringLiteral("   E x p l i c a t i i / O b s e r v a t i i   l a   A V I Z  "));
     Memo1->setMaximumHeight(44);
     Memo2 = memo("Memo2");
     Memo2->setMaximumHeight(44);
@@ -381,6 +432,11 @@ void TavizExp2FM::creeazaControale()
     totaluri->addWidget(oraLivrareME);
     totaluri->addWidget(nuModificaOraCB);
     totaluri->addStretch(1);
+    totaluri->addWidget(BitBtn5);
+    totaluri->addWidget(BitBtn6);
+    totaluri->addWidget(new QLabel(QStringLiteral(" Pozitie in AVIZ "), this));
+    totaluri->addWidget(pozTotalLL);
+    totaluri->addSpacing(12);
     totaluri->addWidget(new QLabel(QStringLiteral("Total valoare fara TVA"), this));
     totaluri->addWidget(totvalftvaLL);
     totaluri->addSpacing(12);
@@ -397,6 +453,8 @@ void TavizExp2FM::creeazaControale()
     jos->addWidget(panelJos, 1);
 
     auto *principal = new QVBoxLayout(this);
+    creeazaMeniuri();
+    principal->setMenuBar(MainMenu1);
     principal->setContentsMargins(6, 6, 6, 6);
     principal->setSpacing(4);
     principal->addWidget(panelData);

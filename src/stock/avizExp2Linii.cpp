@@ -3,9 +3,13 @@
 // renumbering, the totals and the preview table of the unsaved note.
 #include "stock/avizExp2.h"
 
+#include "stock/avizExp2Interne.h"
+
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
+#include "admin/cursValutar.h"
 #include "catalog/alegeMaterial.h"
+#include "catalog/utilityNomenclator.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -28,44 +32,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace {
-
-// The company's separators become the run-time ones before numbers are read or written.
-void separatoriFirma()
-{
-    platform::formatSettings().thousandSeparator = principalFM()->separatorMii;
-    platform::formatSettings().decimalSeparator = principalFM()->separatorZecimal;
-}
-
-// Fixed point, thousand separators, the given decimals.
-QString formatat(double valoare, int zecimale)
-{
-    separatoriFirma();
-    return formateazaCantitate(utilityFM()->rotunjesteValoare(valoare, zecimale), zecimale);
-}
-
-bool esteNumar(const QString &text)
-{
-    try {
-        utilityFM()->textInNumar(text);
-        return true;
-    } catch (const std::invalid_argument &) {
-        return false;
-    }
-}
-
-void mesajAtentie(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::Information)
-{
-    platform::ui::ask({titlu, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
-
-bool intrebare(const QString &text, const QString &titlu, platform::ui::Icon icon)
-{
-    return platform::ui::ask({titlu, text, icon, platform::ui::Yes | platform::ui::No, platform::ui::No})
-        == platform::ui::Yes;
-}
-
-} // namespace
+using namespace avizexp2;
 
 // ---------------------------------------------------------------- editor
 
@@ -83,7 +50,10 @@ void TavizExp2FM::golesteCampuriLinie()
                        static_cast<QWidget *>(coefEB), static_cast<QWidget *>(descrCoefEB),
                        static_cast<QWidget *>(bonusCB), bonusPanel})
         w->setVisible(false);
+    for (QLineEdit *e : {cantitateAjunsaEB, marjaCantitateEB, bonusCantitateEB, bonusRecomandatEB})
+        e->clear();
     pozLL->setText(QStringLiteral("Pozitia %1").arg(numarLinii() + 1));
+    utilityFM()->afiseazaPozitieInDocument(ListView1, pozTotalLL);
 }
 
 void TavizExp2FM::alegeMaterBBClick()
@@ -124,22 +94,22 @@ void TavizExp2FM::alegeProdus()
         if (alege->pret != 0) {
             const double pret = curs::convertesteLaCursulDinData(alege->pret, monedaDBLCB->keyValue(),
                                                                  alege->codValuta, dataEB->text());
-            if (pret != 0)
-                pretEB->setText(formatat(pret, p->optiune133));
+            if (pret != 0) {
+                platform::formatSettings().thousandSeparator = QLatin1Char('.');
+                platform::formatSettings().decimalSeparator = QLatin1Char(',');
+                pretEB->setText(formateazaCantitate(utilityFM()->rotunjesteValoare(pret, p->optiune133), p->optiune133));
+            } else {
+                platform::ui::showModal(cursValutarFM());
+            }
         }
         (alege->faraTva == 1 ? faraTvaRB : cuTvaRB)->setChecked(true);
         if (utilityFM()->citesteSetare(52) && idFirma() > 0) {
-            platform::Query q(p->facturareDB);
-            q.setSql(QStringLiteral("SELECT ra.pretfaratva, ra.faratva FROM repereaviz AS ra LEFT JOIN doc AS d "
-                                    "ON ra.iddoc = d.iddoc WHERE ra.idreper = :pidreper AND d.idfirma = :pidfirma "
-                                    "AND d.tipdoc = 'AE' ORDER BY d.datadoc DESC, d.iddoc DESC LIMIT 1"));
-            q.setParam(QStringLiteral("pidreper"), alege->idReper);
-            q.setParam(QStringLiteral("pidfirma"), idFirma());
-            q.open();
-            const double ultimul = q.isEmpty() ? 0.0 : q.field(QStringLiteral("pretfaratva")).asFloat();
+            int faraTvaVanzare = 0;
+            const double ultimul = utilityFM()->citesteUltimulPretVanzare(alege->idReper, idFirma(), faraTvaVanzare);
             if (ultimul > 0) {
-                pretEB->setText(formatat(ultimul, p->optiune133));
-                (q.field(QStringLiteral("faratva")).asInteger() == 1 ? faraTvaRB : cuTvaRB)->setChecked(true);
+                pretEB->setText(formateazaCantitate(utilityFM()->rotunjesteValoare(ultimul, p->optiune133),
+                                                    p->optiune133));
+                (faraTvaVanzare == 1 ? faraTvaRB : cuTvaRB)->setChecked(true);
                 observatiiPretLL->setText(QStringLiteral("Ultimul pret vanzare client"));
             }
         }
@@ -156,13 +126,21 @@ void TavizExp2FM::alegeProdus()
         denGestQ->setParam(QStringLiteral("pidreper"), alege->idReper);
         denGestQ->open();
         denGestDBLCB->setDataset(denGestQ, QStringLiteral("idgestiune"), QStringLiteral("den"));
-        denGestDBLCB->setKeyValue(idGestEB->text());
+        denGestDBLCB->setKeyValue(QString::number(alege->idGestiune));
         denGestQ->locate(QStringLiteral("idgestiune"), alege->idGestiune);
+        idGestEB->setText(QString::number(alege->idGestiune));
+        denGestEB->setText(alege->denumireGestiune);
+        for (QWidget *w : {static_cast<QWidget *>(codReperLL), static_cast<QWidget *>(codReperEB),
+                           static_cast<QWidget *>(denGestLL), static_cast<QWidget *>(denGestEB),
+                           static_cast<QWidget *>(denGestDBLCB)})
+            w->setVisible(true);
         if (cuStoc) {
             stocLL->setVisible(true);
             stocEB->setVisible(true);
             stocEB->setText(formatat(alege->stocDisponibil, 2));
         }
+        verificaBonusProdus();
+        cantEB->setFocus();
     }
     if (cuStoc) {
         faraValidareStocCB->setVisible(true);
@@ -275,6 +253,17 @@ bool TavizExp2FM::verificaPozitieAviz()
     }
     if (!verificaCantitateStornare())
         return false;
+    if (!comandaClientEB->text().trimmed().isEmpty()) {
+        try {
+            if (!u->verificaComandaDejaLivrata(comandaClientEB->text().trimmed(), idreperEB->text(),
+                                               textFirma(colFirmaId)))
+                return false;
+        } catch (const std::exception &e) {
+            // An unreadable id or a failed query refuses the line.
+            platform::ui::error(QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
     const QString idGestiune = idGestEB->text().trimmed();
     if (p->optiune184 != 0 && idGestiune.toInt() > 0) {
         const int idSerie = serieDBLCB->keyValue().toInt();
@@ -363,7 +352,7 @@ void TavizExp2FM::adaugProdBBClick()
     separatoriFirma();
     const bool linieNoua = pozEB->text().trimmed().isEmpty();
     const QString idReper = idreperEB->text().trimmed();
-    if (linieNoua && !adaugareLinieTaxa && p->optiune45 == 0) {
+    if (linieNoua && !adaugaLinieTaxa && p->optiune45 == 0) {
         for (int i = 0; i < numarLinii(); ++i) {
             const QString id = textLinie(i, colIdReper).trimmed();
             if (!id.isEmpty() && id == idReper
@@ -456,7 +445,17 @@ void TavizExp2FM::adaugProdBBClick()
     seteazaTextLinie(r, colBonus, bonusCB->isVisibleTo(this) && bonusCB->isChecked() ? QStringLiteral("X") : QString());
     adaugProdBB->setText(QStringLiteral("Adauga"));
     calculeazaTotalAviz();
-    adaugareLinieTaxa = false;
+    const int salvareTemporara = citesteSetareCamp(28, QStringLiteral("valoarecurenta"));
+    if (salvareTemporara > 0 && salvareTemporara == numarLinii())
+        SalveazaTEMPORARpozitiiledinAVIZpentruacontinuapreluareamaitarziu1Click();
+    if (!adaugaLinieTaxa) {
+        try {
+            adaugaTaxeProdus();
+        } catch (const std::exception &) {
+            // A tax item that cannot be read or added leaves the product's own line.
+        }
+    }
+    adaugaLinieTaxa = false;
     golesteCampuriLinie();
     (p->optiune45 != 0 ? codReperEB : denEB)->setFocus();
     stocEB->clear();
@@ -489,10 +488,10 @@ void TavizExp2FM::calculeazaTotalAviz()
     }
     totvalftvaLL->setText(formatat(faraTva, 2));
     totvalcutvaLL->setText(formatat(cuTva, 2));
-    reumplePozitiiDiscount();
+    completeazaListaPozitii();
 }
 
-void TavizExp2FM::reumplePozitiiDiscount()
+void TavizExp2FM::completeazaListaPozitii()
 {
     pozitiiLB->clear();
     for (int i = 0; i < numarLinii(); ++i)
@@ -531,26 +530,39 @@ void TavizExp2FM::renumeroteazaPozitii()
 void TavizExp2FM::incarcaLinieCurenta()
 {
     const int r = ListView1->selectedRow();
-    if (r < 0)
+    if (numarLinii() == 0 || r < 0)
         return;
-    pozEB->setText(QString::number(r + 1));
-    adaugProdBB->setText(QStringLiteral("Modifica"));
+    golesteCampuriLinie();
+    pozEB->setText(ListView1->text(r, 0));
     QString denumire = textLinie(r, colDenumire);
     const int storno = denumire.indexOf(QStringLiteral(" (Storno la "));
     if (storno >= 0)
         denumire.truncate(storno);
     denEB->setText(denumire);
-    codReperEB->setText(textLinie(r, colCod));
-    umLCB->setKeyValue(textLinie(r, colUm));
     cantEB->setText(textLinie(r, colCantitate));
+    umLCB->setKeyValue(textLinie(r, colUm));
     pretEB->setText(textLinie(r, colPret));
     tvaEB->setText(textLinie(r, colCotaTva));
-    (textLinie(r, colFaraTva) == QLatin1String("1") ? faraTvaRB : cuTvaRB)->setChecked(true);
-    denGestEB->setText(textLinie(r, colDepozit));
-    idGestEB->setText(textLinie(r, colIdGest));
     idreperEB->setText(textLinie(r, colIdReper));
+    codReperEB->setText(textLinie(r, colCod));
+    idGestEB->setText(textLinie(r, colIdGest));
+    denGestEB->setText(textLinie(r, colDepozit));
+    if (denGestQ->isActive()) {
+        const QString idGest = textLinie(r, colIdGest).trimmed();
+        if (idGest.isEmpty())
+            denGestDBLCB->setCurrentIndex(-1);
+        else
+            denGestDBLCB->setKeyValue(idGest);
+        idGestEB->setText(textLinie(r, colIdGest));
+        denGestEB->setText(textLinie(r, colDepozit));
+    }
+    (textLinie(r, colFaraTva) == QLatin1String("1") ? faraTvaRB : cuTvaRB)->setChecked(true);
     stocEB->setText(textLinie(r, colStocDisponibil));
+    if (!idreperEB->text().isEmpty())
+        denumireProdusNomenclator = denumire;
     idrepernirEB->setText(textLinie(r, colIdRepernir));
+    faraValidareStocCB->setVisible(!textLinie(r, colIdReper).isEmpty());
+    faraValidareStocCB->setChecked(textLinie(r, colFaraValidareStoc) != QLatin1String("0"));
     lotEB->setText(textLinie(r, colLot));
     dataExpirareEB->setText(textLinie(r, colDataExpirare));
     idrepernirLotEB->setText(textLinie(r, colIdRepernirLot));
@@ -558,8 +570,17 @@ void TavizExp2FM::incarcaLinieCurenta()
     coefEB->setText(textLinie(r, colCoef));
     descrCoefEB->setText(textLinie(r, colDescriereCoef));
     tvadiscountEB->setText(textLinie(r, colTvaCoeficient));
+    const bool cuCoeficient = !coefEB->text().isEmpty();
+    for (QWidget *w : {static_cast<QWidget *>(coef2LL), static_cast<QWidget *>(coef3LL),
+                       static_cast<QWidget *>(coefEB), static_cast<QWidget *>(descrCoefEB)})
+        w->setVisible(cuCoeficient);
     comandaClientEB->setText(textLinie(r, colComandaClient));
     dataComandaClientEB->setText(textLinie(r, colDataComandaClient));
+    const bool bonus = !textLinie(r, colBonus).isEmpty();
+    bonusCB->setVisible(bonus);
+    bonusCB->setChecked(bonus);
+    adaugProdBB->setText(QStringLiteral("Modifica"));
+    utilityFM()->afiseazaPozitieInDocument(ListView1, pozTotalLL);
 }
 
 int TavizExp2FM::citesteGestiuneAviz() const

@@ -155,7 +155,7 @@ DateAviz colecteazaDateAviz(TavizExp2FM &f)
     const QString mijloc = f.transportLCB->keyValue();
     d.idMijlocTransport = mijloc.isEmpty() ? QVariant() : QVariant(mijloc.toInt());
     d.numarTransport = f.nrTranspEB->text().trimmed().isEmpty() ? QString() : u->eliminaSpatii(f.nrTranspEB->text());
-    d.idDocumentSursa = f.idDocumentSursa;
+    d.idDocumentSursa = f.idNirImportat;
     return d;
 }
 

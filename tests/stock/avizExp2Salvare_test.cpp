@@ -65,8 +65,10 @@ TEST_F(AvizTest, NoteComposedThroughTheWindowIsSavedRowByRow)
         f->golesteLaAfisare = 0; // shown with the lines it holds
         f->resize(1340, 720);
         f->show();
+        f->BitBtn5Click(); // with the discount panel open
         QApplication::processEvents();
         f->grab().save(QString::fromLocal8Bit(ecran));
+        f->BitBtn5Click();
         f->hide();
     }
 
