@@ -491,6 +491,31 @@ void BM_Alocare_SQLScrieri(benchmark::State &state)
     state.counters["alocari"] = scalar(db, QStringLiteral("SELECT count(*) FROM miscarestoc")).toDouble();
 }
 
+// The rebuild of warehouse 1 (about half of the movements) from scratch: every
+// exit charged again in date order, one transaction.
+void BM_Refacere_Motor(benchmark::State &state)
+{
+    platform::Database &db = dateAlocare();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        golesteAlocari(db);
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        {
+            platform::Transaction tr(db);
+            MotorStoc(db, true).refaStocGestiune(1, QDate(2001, 1, 1), true);
+            tr.commit();
+        }
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        total += t.nsecsElapsed() / 1e9;
+    }
+    noteaza(state, QStringLiteral("refacere gestiune"), total);
+    state.counters["miscari"] = scalar(db, QStringLiteral("SELECT count(*) FROM miscare WHERE idgestiune = 1")).toDouble();
+    state.counters["alocari"] = scalar(db, QStringLiteral("SELECT count(*) FROM miscarestoc")).toDouble();
+}
+
 BENCHMARK(BM_StocProdusGestiune_Motor)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_StocProdusGestiune_SQL)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_StocProdusToateGestiunile_Motor)->Unit(benchmark::kMicrosecond)->MinTime(3);
@@ -501,6 +526,7 @@ BENCHMARK(BM_StocToatePerechile_SQL)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_Alocare_Motor)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_Alocare_SQL)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Alocare_SQLScrieri)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Refacere_Motor)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 void tiparesteRapoarte()
 {
@@ -517,6 +543,7 @@ void tiparesteRapoarte()
         {"stoc toate perechile, tabela pe server", "perechi pe server", "perechi pe server SQL"},
         {"alocare 100.000 iesiri, fata de o instructiune", "alocare", "alocare SQL"},
         {"alocare 100.000 iesiri, fata de scrieri", "alocare", "alocare SQL scrieri"},
+        {"refacere gestiunea 1 (jumatate din date), fata de alocarea SQL a tuturor", "refacere gestiune", "alocare SQL"},
     };
     std::printf("\n%-48s %14s %14s %8s\n", "", "motor", "SQL", "raport");
     for (const auto &c : comparatii) {

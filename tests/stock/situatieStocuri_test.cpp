@@ -175,6 +175,8 @@ TEST_F(SituatieStocuriTest, StockListAtADateWithItsValuationsAndTheStockCard)
     s->dataEB->setText(QStringLiteral("31.12.2020"));
     s->BitBtn3->click();
     EXPECT_EQ(randuriStoc(), QStringList({"Produs A|Magazie|20|8|160|", "Produs B|Magazie|20|8|160|"}));
+    // The price with VAT comes from the same receipt as the price without.
+    EXPECT_EQ(s->stocLV->text(0, TsituatieStocuriFM::cPretCuTva), "9,52");
     s->dataEB->setText(azi);
 
     // Batch by batch: what is left of each receipt at its own price.
