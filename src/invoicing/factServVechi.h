@@ -240,6 +240,7 @@ public:
     void ScriepefacturaTVALAINCASARE1Click();
     void NUscriepefacturaTVALAINCASARE1Click();
     void Modificaconturilebancarepefactura1Click();
+    void Modificagestiuneadincaresauscosprodusele1Click();
     // The payment text of an invoice as printed; sets codModPlataFactura.
     QString citesteModalitatePlataFactura(int idFactura);
     int codModPlataFactura = 0;

@@ -204,7 +204,8 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(p, QStringLiteral("NUscriepefacturaTVALAINCASARE1"),
                   QStringLiteral("NU scrie pe factura TVA LA INCASARE"), &W::NUscriepefacturaTVALAINCASARE1Click);
     adaugaComanda(p, QStringLiteral("Modificagestiunea1"),
-                  QStringLiteral("Modifica gestiunea din care s-au scos produsele de pe factura"));
+                  QStringLiteral("Modifica gestiunea din care s-au scos produsele de pe factura"),
+                  &W::Modificagestiuneadincaresauscosprodusele1Click);
     adaugaComanda(p, QStringLiteral("GenereazacontinutfacturainfisierExcel1"),
                   QStringLiteral("Genereaza continut factura in fisier Excel"));
     adaugaComanda(p, QStringLiteral("Genereazacontinutulfacturilorinexcel1"),

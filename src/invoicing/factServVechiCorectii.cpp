@@ -7,6 +7,7 @@
 #include "app/calendar.h"
 #include "common/utility.h"
 #include "invoicing/modifContBancarPeFactura.h"
+#include "invoicing/modifGestiuneaRepereFactura.h"
 #include "invoicing/modifTexteFactura.h"
 #include "invoicing/schFirma.h"
 #include "invoicing/schimbaDelegat.h"
@@ -326,4 +327,19 @@ QString TfsVechiFM::citesteModalitatePlataFactura(int idFactura)
     if (!text.trimmed().isEmpty())
         return text;
     return q.field(QStringLiteral("descmodplata")).asString();
+}
+
+// --- Warehouse of the lines ---
+
+void TfsVechiFM::Modificagestiuneadincaresauscosprodusele1Click()
+{
+    if (!fsVechiQ->isActive() || fsVechiQ->isEmpty())
+        return;
+    TmodifGestiuneaRepereFacturaFM *d = modifGestiuneaRepereFacturaFM();
+    d->nrFacturaEB->setText(fsVechiQ->field(QStringLiteral("nrfactura")).asString());
+    d->dataFacturaEB->setText(fsVechiQ->field(QStringLiteral("datadoc")).asDate().toString(QStringLiteral("dd.MM.yyyy")));
+    d->beneficiarEB->setText(fsVechiQ->field(QStringLiteral("denfirma")).asString());
+    d->iddocEB->setText(fsVechiQ->field(QStringLiteral("iddoc")).asString());
+    d->idfacturaEB->setText(fsVechiQ->field(QStringLiteral("idfactura")).asString());
+    platform::ui::showModal(d);
 }

@@ -8,6 +8,7 @@
 #include "app/principal.h"
 #include "app/calendar.h"
 #include "invoicing/modifContBancarPeFactura.h"
+#include "invoicing/modifGestiuneaRepereFactura.h"
 #include "invoicing/modifTexteFactura.h"
 #include "invoicing/schFirma.h"
 #include "invoicing/schimbaDelegat.h"
@@ -456,6 +457,82 @@ TEST_F(CorectiiTest, ThePaymentTextOfAnInvoice)
         EXPECT_TEXT(w->citesteModalitatePlataFactura(idFactura), c.asteptat);
         EXPECT_EQ(w->codModPlataFactura, c.codCitit);
     }
+}
+
+TEST_F(CorectiiTest, TheLinesAndTheirStockMovementsMoveToAnotherWarehouse)
+{
+    receptie(idProdusA, QStringLiteral("5"));
+    receptie(idProdusB, QStringLiteral("5"));
+    FacturaCompusa c;
+    LinieCompusa a(QStringLiteral("Produs A"), QStringLiteral("1"), QStringLiteral("10"));
+    a.idReper = idProdusA;
+    a.cod = QStringLiteral("A1");
+    LinieCompusa b(QStringLiteral("Produs B"), QStringLiteral("2"), QStringLiteral("10"));
+    b.idReper = idProdusB;
+    b.cod = QStringLiteral("B1");
+    c.linii = {a, b, LinieCompusa()}; // the service line has no warehouse
+    idFactura = salveaza(c);
+    const int g2 = gestiune(QStringLiteral("G2"));
+    auto gestiuni = [&] {
+        return randuri(QStringLiteral("SELECT ra.pozfact, COALESCE(ra.idgestiune, 0), COALESCE(m.idgestiune, 0) FROM "
+                                      "repereaviz ra JOIN doc_factura df ON df.iddoc = ra.iddoc LEFT JOIN miscare m ON "
+                                      "m.idreperaviz = ra.idreperaviz WHERE df.idfactura = %1 ORDER BY ra.pozfact")
+                           .arg(idFactura));
+    };
+    const QString g1 = QString::number(idGestiune);
+    const QString doi = QString::number(g2);
+    w->facturiFaraAvizeCB->setChecked(true);
+    selecteaza();
+    TmodifGestiuneaRepereFacturaFM *d = modifGestiuneaRepereFacturaFM();
+    QStringList afisate;
+    ModalHookGuard hook([&](QDialog *) {
+        d->show();
+        afisate << d->nrFacturaEB->text() + "|" + d->beneficiarEB->text();
+        for (int r = 0; r < d->repereQ->recordCount(); ++r)
+            afisate << d->repereQ->fieldAt(r, d->repereQ->fieldIndex("den")).asString();
+        // The second line alone.
+        d->repereQ->setRecNo(1);
+        d->Schimbagestiuneadincareafostfacturatprodusul1Click();
+        EXPECT_TRUE(d->schimbaGestiuneGB->isVisibleTo(d));
+        d->gestiuneDBLCB->setKeyValue(doi);
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expect(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"), platform::ui::Ok,
+                           QStringLiteral("SUCCES"));
+            d->modificaBBClick();
+            dialogs.verify();
+        }
+        EXPECT_TEXT(gestiuni(), "1|" + g1 + "|" + g1 + ";2|" + doi + "|" + doi + ";3|0|0");
+        // A failure moves nothing.
+        company.exec("CREATE FUNCTION refuza() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refuzat de test'; END $$ "
+                     "LANGUAGE plpgsql");
+        company.exec("CREATE TRIGGER refuza BEFORE UPDATE ON miscare FOR EACH ROW EXECUTE FUNCTION refuza()");
+        d->Schimbagestiuneadincareafostfacturatprodusul1Click();
+        d->toatePozitiileCB->setChecked(true);
+        d->gestiuneDBLCB->setKeyValue(g1);
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expect(QStringLiteral("EROARE la salvare!\r\nNoile modificari NU au fost salvate!"), platform::ui::Ok,
+                           QStringLiteral("EROARE"));
+            d->modificaBBClick();
+            dialogs.verify();
+        }
+        EXPECT_TEXT(gestiuni(), "1|" + g1 + "|" + g1 + ";2|" + doi + "|" + doi + ";3|0|0");
+        company.exec("DROP TRIGGER refuza ON miscare");
+        // Every line: the service line keeps having none.
+        d->Schimbagestiuneadincareafostfacturatprodusul1Click();
+        d->toatePozitiileCB->setChecked(true);
+        d->gestiuneDBLCB->setKeyValue(doi);
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"));
+        d->modificaBBClick();
+        dialogs.verify();
+        return 0;
+    });
+    w->Modificagestiuneadincaresauscosprodusele1Click();
+    const QString den = company.scalar("SELECT COALESCE(den, '') FROM gestiune WHERE idgestiune = :g", {{"g", idGestiune}});
+    EXPECT_EQ(afisate, (QStringList{"FS12|CLIENT SRL", den, den, ""}));
+    EXPECT_TEXT(gestiuni(), "1|" + doi + "|" + doi + ";2|" + doi + "|" + doi + ";3|0|0");
 }
 
 } // namespace
