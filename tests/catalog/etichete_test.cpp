@@ -79,6 +79,9 @@ protected:
     {
         TsetariEtichetaFM *s = setariEtichetaFM();
         s->show();
+        // The boxes keep what was typed before: every one starts empty here.
+        for (QLineEdit *e : s->findChildren<QLineEdit *>())
+            e->clear();
         for (const auto &[camp, proprietate, valoare] : valori)
             s->caseta(QLatin1String(camp), QLatin1String(proprietate))->setText(QLatin1String(valoare));
         for (const char *camp : {"denReperQRE", "codQRE", "pretCuTVAQRE", "pretReferintaQRE", "cantPachetQRE", "monedaQRL"})
