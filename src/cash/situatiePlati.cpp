@@ -406,6 +406,9 @@ TsituatiePlatiFM::TsituatiePlatiFM(QWidget *parent)
             statusIstoricPlataQ->isEmpty() ? QString() : statusIstoricPlataQ->field(QStringLiteral("observatii")).asString());
     });
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int) { afiseazaTabSelectat(); });
+    interfata::laIntrare(DBGrid1, [this] { utilityFM()->afiseazaMeniuContextual(meniuFacturi, DBGrid1); });
+    interfata::laIntrare(DBGrid2, [this] { utilityFM()->afiseazaMeniuContextual(meniuPlati, DBGrid2); });
+    interfata::laTastaEliberata(DBGrid1, [this] { incarcaDetaliiFactura(); });
 
     // Actions (situatiePlatiActiuni.cpp).
     connect(PreiaPlataFactura1, &QAction::triggered, this, [this] { preiaPlataFacturaSelectata(true); });
