@@ -18,7 +18,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QColor>
 #include <QDate>
+#include <QDateTime>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -137,14 +140,7 @@ TanafConfigANAFFM::TanafConfigANAFFM(QWidget *parent)
     anaf_tokenDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     anaf_tokenDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     anaf_tokenDBGrid->setItemDelegate(new interfata::StilRanduri(
-        [this](int rand, QFont &font, QColor &culoare) {
-            const QDateTime expira = anaf_tokenQ->fieldAt(rand, anaf_tokenQ->fieldIndex(QStringLiteral("expiration_date")))
-                                         .asDateTime();
-            if (expira.isValid() && expira < QDateTime(QDate::currentDate(), QTime(0, 0))) {
-                culoare = Qt::red;
-                font.setItalic(true);
-            }
-        },
+        [this](int rand, QFont &font, QColor &culoare) { anaf_tokenDBGridDrawColumnCell(rand, font, culoare); },
         anaf_tokenDBGrid));
     BitBtn4 = new QPushButton(QStringLiteral("Excel"), jos);
     BitBtn4->setToolTip(QStringLiteral("Exporta lista in fisier EXCEL"));
@@ -195,11 +191,11 @@ TanafConfigANAFFM::TanafConfigANAFFM(QWidget *parent)
     interfata::laClick(panalaEB, [this] { panalaEBClick(); });
     onKeyPress(delaEB, [this](QChar &tasta) {
         tasta = QChar();
-        delaEBClick();
+        delaEBKeyPress();
     });
     onKeyPress(panalaEB, [this](QChar &tasta) {
         tasta = QChar();
-        panalaEBClick();
+        panalaEBKeyPress();
     });
 }
 
@@ -483,6 +479,16 @@ void TanafConfigANAFFM::revokeTokenBBClick()
     platform::ui::message(QStringLiteral("Revocare token-ului o puteti verifica pe coloana Status dupa."),
                           QStringLiteral("INFO"), platform::ui::Icon::Information);
     incarcaTokene();
+}
+
+void TanafConfigANAFFM::anaf_tokenDBGridDrawColumnCell(int rand, QFont &font, QColor &culoare)
+{
+    const QDateTime expira =
+        anaf_tokenQ->fieldAt(rand, anaf_tokenQ->fieldIndex(QStringLiteral("expiration_date"))).asDateTime();
+    if (expira.isValid() && expira < QDateTime(QDate::currentDate(), QTime(0, 0))) {
+        culoare = Qt::red;
+        font.setItalic(true);
+    }
 }
 
 void TanafConfigANAFFM::BitBtn4Click()

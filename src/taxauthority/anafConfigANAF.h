@@ -6,6 +6,8 @@
 
 class QAction;
 class QCheckBox;
+class QColor;
+class QFont;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -80,6 +82,10 @@ public:
     void closePanelClientSecretANAFClick();
     void delaEBClick();
     void panalaEBClick();
+    void delaEBKeyPress() { delaEBClick(); }
+    void panalaEBKeyPress() { panalaEBClick(); }
+    // A token past its expiry day is drawn in red italics.
+    void anaf_tokenDBGridDrawColumnCell(int rand, QFont &font, QColor &culoare);
     void BitBtn1Click();
     void BitBtn2Click();
     void verificaStatusBBClick();

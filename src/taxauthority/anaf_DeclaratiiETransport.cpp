@@ -22,7 +22,8 @@ TexteListaAnaf texte()
     t.sqlLista = QStringLiteral("select rae.*, rto.descriere AS descrieretipoperatinie, case when blocat = 1 THEN 'X' ELSE '' "
                                 "END blocat_x from rot_anaf_etransport rae LEFT JOIN rot_tipoperatiune rto on "
                                 "rae.codtipoperatiune = rto.cod where 1 = 1 ");
-    t.filtruText = QStringLiteral(" AND upper(cast(mesaj_xml as text) ) like ( upper(trim(( :ptext )) ) ) ");
+    t.filtruText = QStringLiteral(" AND upper(cast(mesaj_xml as text) ) like ( upper(trim(( :pmesaj_xml )) ) ) ");
+    t.parametruText = QStringLiteral("pmesaj_xml");
     t.filtruIndex = QStringLiteral(" AND (index_incarcare like ( :pindex ) OR uit_response like ( :pindex) )");
     t.filtruDataFactura = false;
     t.ordine = QStringLiteral(" order by created_date desc ");

@@ -14,6 +14,11 @@ public:
     QPushButton *BitBtn2 = nullptr;
     void BitBtn2Click();
 
+    platform::Query *&listaDeclaratiiQ = listaQ;
+    void listaDeclaratiiDSDataChange() { listaDSDataChange(); }
+    void trimitedoarfacturaSELECTATA1Click() { trimiteSelectatClick(); }
+    void blocheazaDeclaratia(bool blocat) { blocheaza(blocat); }
+
 protected:
     void exportaLista() override;
     QString adresaTrimiteSelectat() override;

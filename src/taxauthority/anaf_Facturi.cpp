@@ -23,7 +23,8 @@ TexteListaAnaf texte()
     t.antet = QStringLiteral("Lista Facturi trimise ANAF");
     t.grupFiltru = QStringLiteral("  Afiseaza Facturile ");
     t.sqlLista = QStringLiteral("select *, case when blocat = 1 THEN 'X' ELSE '' END blocat_x from anaf_efactura where 1 = 1 ");
-    t.filtruText = QStringLiteral(" AND upper(cast(file_content as text) ) like ( upper(trim(( :ptext )) ) ) ");
+    t.filtruText = QStringLiteral(" AND upper(cast(file_content as text) ) like ( upper(trim(( :pfile_content )) ) ) ");
+    t.parametruText = QStringLiteral("pfile_content");
     t.filtruIndex = QStringLiteral(" AND (index_incarcare like ( :pindex ) OR index_descarcare like ( :pindex) )");
     t.filtruDataFactura = true;
     t.ordine = QStringLiteral(" order by created_date desc, data_factura desc  ");

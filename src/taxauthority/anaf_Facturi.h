@@ -16,6 +16,11 @@ public:
 
     void GenereazaTokenClick();
 
+    platform::Query *&listaFacturiQ = listaQ;
+    void listaFacturiDSDataChange() { listaDSDataChange(); }
+    void rimitedoarfacturaSELECTATA1Click() { trimiteSelectatClick(); }
+    void blocheazaFactura(bool blocat) { blocheaza(blocat); }
+
 protected:
     void exportaLista() override;
     QString adresaTrimiteSelectat() override;

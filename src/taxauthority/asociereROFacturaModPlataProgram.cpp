@@ -9,6 +9,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,6 +69,9 @@ TasociereROFacturaModPlataProgramFM::TasociereROFacturaModPlataProgramFM(QWidget
     jos->addWidget(iesireBB);
     layout->addLayout(jos);
 
+    modPlataDBG->horizontalHeader()->setStretchLastSection(true);
+    xmlPaymentMeansCodeDBG->horizontalHeader()->setStretchLastSection(true);
+    asocieriDBG->horizontalHeader()->setStretchLastSection(true);
     connect(adaugaBB, &QPushButton::clicked, this, [this] { asociazaModPlata(); });
     connect(modPlataDBG, &platform::ui::DbGrid::activated, this, [this] { asociazaModPlata(); });
     connect(xmlPaymentMeansCodeDBG, &platform::ui::DbGrid::activated, this, [this] { asociazaModPlata(); });

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +80,8 @@ TasociereUMROFacturaFM::TasociereUMROFacturaFM(QWidget *parent)
     jos->addWidget(iesireBB);
     layout->addLayout(jos);
 
+    umEDIDBG->horizontalHeader()->setStretchLastSection(true);
+    asociereumEDIDBG->horizontalHeader()->setStretchLastSection(true);
     connect(codEB, &QLineEdit::textChanged, this, [this] { filtreazaCoduriUnitati(); });
     connect(descriereEB, &QLineEdit::textChanged, this, [this] { filtreazaCoduriUnitati(); });
     connect(adaugaBB, &QPushButton::clicked, this, [this] { adaugaBBClick(); });

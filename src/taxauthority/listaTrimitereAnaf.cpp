@@ -292,7 +292,7 @@ QString ListaTrimitereAnaf::pregatesteInterogareLista()
     auto data = [](QLineEdit *e) { return utilityFM()->convertesteDataPentruSql(e->text().trimmed()); };
     if (!beneficiarEB->text().trimmed().isEmpty()) {
         sql += t.filtruText;
-        p.insert(QStringLiteral("ptext"), QString(QStringLiteral("%") + beneficiarEB->text() + QStringLiteral("%")));
+        p.insert(t.parametruText, QString(QStringLiteral("%") + beneficiarEB->text() + QStringLiteral("%")));
     }
     if (!delaEB->text().trimmed().isEmpty()) {
         sql += QStringLiteral(" AND created_date>= :pdatastart ");

@@ -33,7 +33,8 @@ struct TexteListaAnaf
     QString antet;             // heading over the list
     QString grupFiltru;
     QString sqlLista;          // start of the list query
-    QString filtruText;        // condition of the text box, with :ptext
+    QString filtruText;        // condition of the text box
+    QString parametruText;     // its parameter
     QString filtruIndex;       // condition of the index box, with :pindex
     bool filtruDataFactura = false;
     QString ordine;
@@ -110,6 +111,11 @@ public:
     void deblocheazaClick();
     void stergeClick();
     void PopupMenu1Popup();
+    void BlocheazafacturaselectatadelatrimiterespreANAF1Click() { blocheazaClick(); }
+    void DeblocheazafacturaselectatadelatrimiterespreANAF1Click() { deblocheazaClick(); }
+    void Stergefacturadinlistadetrimitere1Click() { stergeClick(); }
+    // Its box is hidden and always ticked: it shows the audit again.
+    void afiseazaPanelAuditCBClick() { afiseazaAudit(); }
 
     QString pregatesteInterogareLista();
     void afiseazaAudit();

@@ -131,9 +131,7 @@ void TprelCoduriTaricFM::FormShow()
     gn2EB->clear();
     adresaTaricEB->setText(utilityFM()->citesteSetareAlta(143).trimmed() + kCaleTaric);
     office::reimprospateazaSetDate(coduriTaricQ);
-    DBGrid1->setColumns({QStringLiteral("codtaric"), QStringLiteral("dencodtaric"), QStringLiteral("xinchis")},
-                        {QStringLiteral("Cod TARIC"), QStringLiteral("Denumire"), QStringLiteral("Inactiv")},
-                        {130, 420, 60});
+    aplicaColoane();
 }
 
 void TprelCoduriTaricFM::FormActivate()
@@ -210,6 +208,7 @@ void TprelCoduriTaricFM::gnokBBClick()
         return;
     }
     office::reimprospateazaSetDate(coduriTaricQ);
+    aplicaColoane();
 }
 
 void TprelCoduriTaricFM::preiaCodSelectat()
@@ -238,6 +237,7 @@ void TprelCoduriTaricFM::schimbaStareCod()
     q.setParam(QStringLiteral("pidcodtaric"), coduriTaricQ->field(QStringLiteral("idcodtaric")).asInteger());
     q.exec();
     office::reimprospateazaSetDate(coduriTaricQ);
+    aplicaColoane();
 }
 
 void TprelCoduriTaricFM::DBGrid1TitleClick(int coloana)
@@ -253,6 +253,15 @@ void TprelCoduriTaricFM::DBGrid1TitleClick(int coloana)
     coduriTaricQ->close();
     coduriTaricQ->setSql(sql);
     coduriTaricQ->open();
+    aplicaColoane();
+}
+
+void TprelCoduriTaricFM::aplicaColoane()
+{
+    DBGrid1->setColumns({QStringLiteral("codtaric"), QStringLiteral("dencodtaric"), QStringLiteral("xinchis")},
+                        {QStringLiteral("Cod TARIC"), QStringLiteral("Denumire"), QStringLiteral("Inactiv")},
+                        {130, 480, 60});
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void TprelCoduriTaricFM::CoduriTaricBBClick()

@@ -51,6 +51,9 @@ public:
 protected:
     void FormShow() override;
     void FormActivate() override;
+
+private:
+    void aplicaColoane();
 };
 
 TprelCoduriTaricFM *prelCoduriTaricFM();
