@@ -416,15 +416,15 @@ TEST_F(RegistruTest, TheEInvoiceFolderCommandStoresTheChosenFolder)
     QAction *comanda = w->comanda(QStringLiteral("SeteazaDosarEFactura1"));
     ASSERT_TRUE(comanda);
     EXPECT_TRUE(comanda->isEnabled());
-    // Opening the menu disables the submenus with no command to choose
-    // (the e-transport commands are not built); the e-invoice one stays.
+    // Opening the menu disables the submenus with no command to choose; the
+    // e-invoice one and the e-transport one (its list of declarations) stay.
     Q_EMIT w->PopupMenu1->aboutToShow();
     QStringList dezactivate, active;
     for (QAction *a : w->PopupMenu1->actions()) {
         if (a->menu())
             (a->isEnabled() ? active : dezactivate) << a->text();
     }
-    EXPECT_TRUE(dezactivate.contains(QStringLiteral("E-Transport"))) << dezactivate.join(',').toStdString();
+    EXPECT_TRUE(active.contains(QStringLiteral("E-Transport"))) << active.join(',').toStdString();
     EXPECT_TRUE(active.contains(QStringLiteral("E-Factura"))) << active.join(',').toStdString();
     company.exec("UPDATE edisetari SET valoaresetareedi = '/tmp/vechi' WHERE idsetareedi = 4");
     QString propus;
