@@ -3,7 +3,7 @@
 
 PACKAGES="g++ cmake ninja-build pkg-config ccache libgtest-dev libgmock-dev qt6-base-dev libqt6sql6-odbc
 qt6-serialport-dev unixodbc unixodbc-dev odbc-postgresql postgresql-15 postgresql-client-15
-libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev libssl-dev poppler-utils fonts-dejavu-core
+libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev libssl-dev zlib1g-dev poppler-utils fonts-dejavu-core
 openssl socat xvfb xauth curl python3 libbenchmark-dev libxml2-utils default-jre-headless libsaxonhe-java libshp-dev"
 
 PG_BIN=/usr/lib/postgresql/15/bin

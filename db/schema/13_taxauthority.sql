@@ -37,6 +37,16 @@ CREATE TABLE anaf_token (
 );
 CREATE INDEX anaf_token_client_id_idx ON anaf_token (client_id);
 
+-- Authorisation requests waiting for the tax authority's redirect: the
+-- connector takes a token only for a state drawn here, once, within the hour.
+CREATE TABLE anaf_oauth_stare (
+    stare         text NOT NULL,
+    serviciu      text,
+    client_id     text,
+    created_date  timestamp DEFAULT CURRENT_TIMESTAMP,
+    CONSTRAINT anaf_oauth_stare_pkey PRIMARY KEY (stare)
+);
+
 -- E-invoice upload queue. The export fills the invoice columns; the
 -- connector fills executionstatus (NULL, '0', '1'; '-1' superseded), stare,
 -- the indexes and dateresponse; blocat 1 holds a row back.
@@ -60,6 +70,7 @@ CREATE TABLE anaf_efactura (
     ip                text,
     computername      text,
     username          text,
+    arhiva_raspuns    text,
     CONSTRAINT anaf_efactura_pkey PRIMARY KEY (id)
 );
 CREATE INDEX anaf_efactura_nr_factura_idx ON anaf_efactura (nr_factura);

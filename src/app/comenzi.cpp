@@ -11,6 +11,7 @@
 #include "stock/comenziNir.h"
 #include "stock/comenziAviz.h"
 #include "stock/comenziStoc.h"
+#include "taxauthority/comenziAnaf.h"
 
 void leagaComenzileFerestrelor()
 {
@@ -25,4 +26,5 @@ void leagaComenzileFerestrelor()
     leagaComenziIncasari();
     leagaComenziAviz();
     leagaComenziStoc();
+    leagaComenziAnaf();
 }

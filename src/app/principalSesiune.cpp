@@ -141,6 +141,14 @@ void TprincipalFM::Logon1Click()
             utilizatorPropus = utilizator;
             continue;
         }
+        if (rezultat == RezultatConectare::Sesiune) {
+            // Tokens about to expire are announced once per login; the results are not used.
+            try {
+                utilityFM()->verificaExpirareTokenAnaf(QStringLiteral("E-Factura"));
+                utilityFM()->verificaExpirareTokenAnaf(QStringLiteral("E-Transport"));
+            } catch (const platform::DbError &) {
+            }
+        }
         if (rezultat != RezultatConectare::AutentificareAdministrator)
             break;
         // The setup created the administrator: he logs in now.

@@ -1,4 +1,5 @@
 #include "cash/chiVechi.h"
+#include "cash/chitantaComun.h"
 #include "cash/tiparireChitanta.h"
 
 #include "admin/ajutorFerestre.h"
@@ -521,7 +522,9 @@ void TchiVechiFM::vizualizBBClick()
         d.platitor += QStringLiteral("   ") + campCurent(QStringLiteral("nrregcom")).trimmed() + QLatin1Char(' ')
             + campCurent(QStringLiteral("codfiscal")).trimmed();
     d.adresa = campCurent(QStringLiteral("adrfirma")) + QStringLiteral(" - ") + campCurent(QStringLiteral("denjudet"));
-    d.suma = campCurent(QStringLiteral("valdoc"));
+    // The stored amount with the company's separators, as the receipt window
+    // prints it; its words are read from that text.
+    d.suma = formateazaSuma(chiVechiQ->field(QStringLiteral("valdoc")).asFloat());
     d.sumaPentruLitere = d.suma;
     d.reprezentand = campCurent(QStringLiteral("obsnir"));
     d.moneda = campCurent(QStringLiteral("codvaluta"));

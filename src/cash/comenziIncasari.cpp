@@ -6,6 +6,31 @@
 #include "cash/chitantaMultipla.h"
 #include "cash/incasare.h"
 #include "cash/incasareMultipla.h"
+#include "cash/dispozitiepi.h"
+#include "cash/dispozitiepiVechi.h"
+#include "cash/limitaCreditareFirma.h"
+#include "cash/setariTermenPlataClienti.h"
+#include "cash/situatieIncasariPeGrupe.h"
+#include "cash/situatiePlati.h"
+#include "invoicing/facturaServFerestre.h"
+#include "platform/ui/dialogs.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// The buyer-panel commands of the invoice window that open windows of this area.
+void leagaFerestreFactura()
+{
+    facturaserv::FerestreExterne &f = facturaserv::ferestreExterne();
+    f.limitaCreditareFirma = [](const QString &denFirma) {
+        limitaCreditareFirmaFM()->Edit1->setText(denFirma);
+        platform::ui::showModal(limitaCreditareFirmaFM());
+    };
+    f.setariTermenPlataClienti = [] { platform::ui::showModal(setariTermenPlataClientiFM()); };
+}
+
+} // namespace
 
 void leagaComenziIncasari()
 {
@@ -34,4 +59,18 @@ void leagaComenziIncasari()
         incasareMultiplaFM()->modDeschidere = 0;
         return true;
     });
+    p->leagaComanda(QStringLiteral("Plati1"), [] { return situatiePlatiFM(); });
+    p->leagaComanda(QStringLiteral("EmitereDPDI1"), [] { return dispozitiepiFM(); }, [] {
+        dispozitiepiFM()->dispozitiePeTeren = false;
+        return true;
+    });
+    p->leagaComanda(QStringLiteral("PreluareDPDIemisepeteren1"), [] { return dispozitiepiFM(); }, [] {
+        dispozitiepiFM()->dispozitiePeTeren = true;
+        return true;
+    });
+    p->leagaComanda(QStringLiteral("VizualizareSituatii1"), [] { return dispozitiepiVechiFM(); });
+    p->leagaComanda(QStringLiteral("Seteazatermendeplatafacturilaclienti1"), [] { return setariTermenPlataClientiFM(); });
+    p->leagaComanda(QStringLiteral("Limitacreditarefirme1"), [] { return limitaCreditareFirmaFM(); });
+    p->leagaComanda(QStringLiteral("Situatiaincasarilorpegrupe1"), [] { return situatieIncasariPeGrupeFM(); });
+    leagaFerestreFactura();
 }

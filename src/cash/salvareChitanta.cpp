@@ -83,9 +83,11 @@ RezultatChitanta SalvareChitanta::scrie(platform::Database &db, const DateChitan
         platform::Query q(db);
         q.setSql(QStringLiteral(
             "INSERT INTO doc (tipdoc, nrdoc, datadoc, idfirma, idang, username, stare, obsnir, valdoc, serie, nr, "
-            "codvaluta, idseriedoc, altedate, cursschimb) VALUES (:ptipdoc, :pnrdoc, CAST(:pdatadoc AS DATE), :pidfirma, "
-            ":pidang, :pusername, '1', :pobsnir, :pvaldoc, :pserie, :pnr, :pcodvaluta, :pidseriedoc, :paltedate, "
-            ":pcursschimb) RETURNING iddoc"));
+            "codvaluta, idseriedoc, altedate, cursschimb, obs, obsbeneficiar) VALUES (:ptipdoc, :pnrdoc, CAST(:pdatadoc AS "
+            "DATE), :pidfirma, :pidang, :pusername, '1', :pobsnir, :pvaldoc, :pserie, :pnr, :pcodvaluta, :pidseriedoc, "
+            ":paltedate, :pcursschimb, :pobs, :pobsbeneficiar) RETURNING iddoc"));
+        q.setParam(QStringLiteral("pobs"), d.functie.isValid() ? d.functie : QVariant());
+        q.setParam(QStringLiteral("pobsbeneficiar"), d.obsBeneficiar.isValid() ? d.obsBeneficiar : QVariant());
         q.setParam(QStringLiteral("ptipdoc"), d.tipDoc);
         q.setParam(QStringLiteral("pnrdoc"), nrDocTastat);
         q.setParam(QStringLiteral("pdatadoc"), d.dataSql);

@@ -42,6 +42,8 @@ struct DateChitanta
     QVariant cursDoc;                     // doc.cursschimb: NULL for RON, 0 when not typed
     QVariant cursPlata;                   // plati.cursschimb: the typed rate or NULL
     QString alteDate;
+    QVariant functie;                     // doc.obs of a disposition, NULL on receipts
+    QVariant obsBeneficiar;               // doc.obsbeneficiar of a disposition, NULL on receipts
     QVariant idCasierie;
     int idFacturaLegata = 0;              // doc_factura link, 0 none
     QVector<Aplicare> aplicari;           // factura_plati rows, in display order

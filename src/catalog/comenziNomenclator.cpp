@@ -4,6 +4,7 @@
 #include "catalog/asociazaCodInternCodFirma.h"
 #include "catalog/gestPrima.h"
 #include "catalog/gestPrimaLocatii.h"
+#include "catalog/importNomenclator.h"
 #include "catalog/modifCoeficientGrupaProdusFirma.h"
 #include "catalog/modifCoeficientProdusGestFirma.h"
 #include "catalog/nomenclator.h"
@@ -66,5 +67,6 @@ void leagaComenziNomenclator()
                     [] { return modifCoeficientGrupaProdusFirmaFM(); });
     p->leagaComanda(QStringLiteral("PreluareModificaretaxeprodusebonuslaproduse1"), [] { return prelRepereTaxaFM(); });
     p->leagaComanda(QStringLiteral("Asocierecodproduscodprodusbeneficiar1"), [] { return asociazaCodInternCodFirmaFM(); });
+    p->leagaComanda(QStringLiteral("ImportNOMENCLATOR1"), [] { return importNomenclatorFM(); });
     leagaFerestreFactura();
 }

@@ -126,6 +126,7 @@ TnomenclatorFM::TnomenclatorFM(QWidget *parent)
     Label12 = new QLabel(QStringLiteral("( click dreapta - modifica pret/TVA/acciza, sterge produs)"), this);
     panelArticoleSagaPerioada = new QWidget(this);
     panelArticoleSagaPerioada->hide();
+    construiestePanouSaga();
 
     DBGrid1 = new platform::ui::DbGrid(this);
     DBGrid1->setDataset(repereQ);
@@ -248,6 +249,23 @@ void TnomenclatorFM::construiesteMeniurile()
     QMenu *eticheta = PopupMenu1->addMenu(QStringLiteral("Genereaza ETICHETA"));
     eticheta->menuAction()->setObjectName(QStringLiteral("GenereazaETICHETA1"));
     adaugaComanda(eticheta, QStringLiteral("SeteazaformatETICHETA1"), QStringLiteral("Seteaza format ETICHETA"));
+    adaugaComanda(eticheta, QStringLiteral("GenereazaETICHETA2"),
+                  QStringLiteral("Genereaza ETICHETA pentru produsul selectat"));
+    adaugaComanda(eticheta, QStringLiteral("GenereazaETICHETApentrutoatalistadeproduse1"),
+                  QStringLiteral("Genereaza ETICHETA pentru toata lista de produse"));
+    adaugaComanda(eticheta, QStringLiteral("GenereazaETICHETACODBAR1"), QStringLiteral("Genereaza ETICHETA COD BARE"));
+    QMenu *unul = eticheta->addMenu(QStringLiteral("Doar pentru produsul selectat"));
+    adaugaComanda(unul, QStringLiteral("FormatPretlangaDenumire1"),
+                  QStringLiteral("Format Pret langa Denumire (Model 1)"));
+    adaugaComanda(unul, QStringLiteral("FormatPretsubDenumire1"), QStringLiteral("Format Pret sub Denumire (Model 2)"));
+    adaugaComanda(unul, QStringLiteral("Model32"), QStringLiteral("Model 3"));
+    adaugaComanda(unul, QStringLiteral("Model41"), QStringLiteral("Model 4"));
+    QMenu *toate = eticheta->addMenu(QStringLiteral("Pentru TOATE produsele din lista"));
+    adaugaComanda(toate, QStringLiteral("FormatPretlangaDenumire2"),
+                  QStringLiteral("Format Pret langa Denumire (Model 1)"));
+    adaugaComanda(toate, QStringLiteral("FormatPretsubDenumire2"), QStringLiteral("Format Pret sub Denumire (Model 2)"));
+    adaugaComanda(toate, QStringLiteral("Model31"), QStringLiteral("Model 3"));
+    adaugaComanda(toate, QStringLiteral("Model42"), QStringLiteral("Model 4"));
     adaugaSeparator(PopupMenu1, QStringLiteral("N11"));
     Excludereperuldinlistapentrureperelecarenupotfisterse1 = adaugaComanda(
         PopupMenu1, QStringLiteral("Excludereperuldinlistapentrureperelecarenupotfisterse1"),
@@ -282,6 +300,7 @@ void TnomenclatorFM::construiesteMeniurile()
         adaugaComanda(PopupMenu1, QStringLiteral("Inlocuiesteprodusulselectatcuunaltprodusdinlista1"),
                       QStringLiteral("Inlocuieste produsul selectat cu un alt produs din lista"));
     leagaComenziLista();
+    leagaComenziEtichete();
 }
 
 // --- Showing, activating and closing ---
@@ -505,6 +524,7 @@ void TnomenclatorFM::incarcaListaRepere()
               "t.codtara, t.dentara, s.stoc, s.stocfractie, gn.stocminim, gn.stocmaxim, "
               "CAST(CASE WHEN n.faradiscount = 1 THEN 'X' ELSE '' END AS CHAR(10)) AS xfaradiscount, n.faradiscount, "
               "n.cantpachet, n.cantreferinta, n.umreferinta, "
+              "COALESCE(trim_scale(n.cantpachet)::text, '') || ' ' || COALESCE(n.umreferinta, '') AS sircantpachet, "
               "CASE WHEN COALESCE(n.cantpachet, 0) <> 0 THEN trim_scale(round(")
         + pretCuTva(QStringLiteral("2"))
         + QStringLiteral(

@@ -235,6 +235,41 @@ public:
     void Adaugacodurialternativelaprodusulselectat1Click();
     void Inlocuiesteprodusulselectatcuunaltprodusdinlista1Click();
 
+    // --- Price labels (nomenclatorEtichete.cpp) ---
+    void SeteazaformatETICHETA1Click();
+    void GenereazaETICHETA2Click();
+    void GenereazaETICHETApentrutoatalistadeproduse1Click();
+    void GenereazaETICHETACODBAR1Click();
+    void FormatPretlangaDenumire1Click();
+    void FormatPretsubDenumire1Click();
+    void FormatPretlangaDenumire2Click();
+    void FormatPretsubDenumire2Click();
+    void Model32Click();
+    void Model31Click();
+    void Model41Click();
+    void Model42Click();
+
+    // --- Exports (nomenclatorExport.cpp) ---
+    void BitBtn1Click();
+    void SAGAexportanomenclatorarticole1Click();
+    void delaEBClick();
+    void panalaEBClick();
+    void renuntaSAGABBClick();
+    void BitBtn5Click();
+    void BitBtn4Click();
+    void BitBtn6Click();
+    void incarcaArticoleSagaPerioada();
+    void completeazaFisierArticoleSaga();
+    // The SAGA panel.
+    QLineEdit *delaEB = nullptr;
+    QLineEdit *panalaEB = nullptr;
+    QPushButton *BitBtn5 = nullptr;
+    QPushButton *BitBtn4 = nullptr;
+    QPushButton *BitBtn6 = nullptr;
+    QPushButton *renuntaSAGABB = nullptr;
+    platform::ui::DbGrid *repereSagaDBG = nullptr;
+    platform::Query *repereSagaQ = nullptr;
+
     // --- Saving (nomenclatorSalvare.cpp) ---
     void salvezBBClick();
     // True when a product with exactly this code has a row in the warehouse.
@@ -249,6 +284,12 @@ private:
     void construiestePanoul(QWidget *parinte);
     void construiesteMeniurile();
     void leagaComenziLista();
+    void leagaComenziEtichete();
+    void construiestePanouSaga();
+    // Sets and opens the label query of the current product, or of the whole
+    // list as the catalogue shows it (the warehouse taken from the list's own
+    // parameter or from the warehouse box).
+    void pregatesteInterogareEticheta(platform::Query *q, bool gestiuneDinLista, bool toataLista);
     void legaTastelePanoului();
     int idGestiuneAleasa() const;
     void deschideListe();

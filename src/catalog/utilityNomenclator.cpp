@@ -1,6 +1,7 @@
 #include "catalog/utilityNomenclator.h"
 
 #include "app/principal.h"
+#include "common/utility.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/sys/host.h"
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QUrl>
 #include <QWidget>
 
 bool existaCoduriDeBare()
@@ -58,4 +60,18 @@ void deschideComandaMeniu(const QString &comanda)
     p->executaComanda(comanda);
     if (ascuns)
         p->hide();
+}
+
+void deschidePaginaTestCodBare(const QString &cod, const QString &denumire)
+{
+    const QString fisier = platform::host::findFileCaseInsensitive(QStringLiteral("merivalto.ini"));
+    if (fisier.isEmpty())
+        return;
+    const QString adresa =
+        QSettings(fisier, QSettings::IniFormat).value(QStringLiteral("adrese/paginaCodBare")).toString().trimmed();
+    if (adresa.isEmpty())
+        return;
+    utilityFM()->deschideAdresaWeb(adresa + QStringLiteral("?barCode=") + QString::fromLatin1(QUrl::toPercentEncoding(cod))
+                                   + QStringLiteral("&prodName=")
+                                   + QString::fromLatin1(QUrl::toPercentEncoding(denumire)));
 }

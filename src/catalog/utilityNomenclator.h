@@ -29,3 +29,8 @@ QString adresaAjutor(const QString &cheie);
 // Opens the window of a main-menu command (one of another part of the
 // program) from a window shown over the hidden main window, which stays hidden.
 void deschideComandaMeniu(const QString &comanda);
+
+// Opens the barcode test page (key `paginaCodBare` of the section [adrese] of
+// "merivalto.ini") with the product's code and name as its query values
+// "barCode" and "prodName"; nothing when no address is configured.
+void deschidePaginaTestCodBare(const QString &cod, const QString &denumire);

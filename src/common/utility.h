@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QTcpSocket;
 class QWidget;
 
 namespace platform {
@@ -396,6 +397,21 @@ public:
     void incarcaPaginaWeb(const QString &adresa, bool vizibil);
     // Hides the browser window and opens the address or file in the desktop's own program.
     void deschideAdresaWeb(const QString &adresa);
+
+    // --- Tax authority connector, tokens and tariff codes (utilityAnaf.cpp) ---
+    // The one TCP client of the connector probe; a successful probe leaves
+    // its connection open until the next probe, start or stop.
+    QTcpSocket *IdTCPClient1 = nullptr;
+    // True when host:port takes a connection within 5000 ms; else, with
+    // showMessages, tells the user to start the connector.
+    bool verificaConectorPornit(const QString &host, int port, bool showMessages);
+    void deconecteazaClientConector();
+    // 0 after warning that the service's token expires soon, 1 otherwise.
+    int verificaExpirareTokenAnaf(const QString &serviciu);
+    // 1 (after the warning, with showMessage) when the service has no active token, 0 otherwise.
+    int verificaTokenAnafActiv(const QString &serviciu, bool showMessage);
+    // The product's tariff code: id, code and description, all "" when it has none.
+    void citesteCodTaricProdus(int idReper, QString &id, QString &cod, QString &denumire);
 
     // --- Printed documents (utilityRaport.cpp) ---
     void afiseazaNumeSiCnpAngajat(platform::report::Label *nume, platform::report::Label *cnp, int idAngajat);

@@ -20,6 +20,8 @@ class QRadioButton;
 class QTabWidget;
 class QWidget;
 
+class TmodifTextDocumentFM;
+
 namespace platform {
 class Query;
 }
@@ -37,7 +39,9 @@ class LookupCombo;
 // factServVechi.cpp: the window, the list, the filters, the search, the sort
 // and the colours. factServVechiComenzi.cpp: the menus, their enabling, the
 // condense levels and the print options. factServVechiEFactura.cpp: the
-// e-invoice export commands and look-ups.
+// e-invoice export commands and look-ups. factServVechiAnulare.cpp: cancelling
+// and deleting the selected invoice. factServVechiCorectii.cpp: the guards of
+// the corrections and the commands that open their dialogs.
 class TfsVechiFM : public platform::ui::Form
 {
     Q_OBJECT
@@ -189,8 +193,53 @@ public:
     void Definiredatefurnizor1Click();
     // The folder of the e-invoice files (EDI setting 4), chosen by the user.
     void SeteazaDosarEFactura1Click();
+    // The windows of the exchange with the tax authority.
+    void SituatieTrimitereFacturiANAF1Click();
+    void AsociereUMaplicatiecodUMROFactura1Click();
+    void AsocierimodplataprogramcodplataROFactura1Click();
+    void INTRASTATpreluaredefinirecoduriTARIC1Click();
+    void ParametriANAF1Click();
+    void SituatieDECLARATIIETransport1Click();
     // The folder picker of that command; tests replace it.
     std::function<QString(const QString &actual)> alegeDosarEFactura;
+
+    // --- Cancel and delete (factServVechiAnulare.cpp) ---
+    // "Anuleaza Factura Selectata" of the context menu and of the window menu.
+    void Anularefactura1Click();
+    void AnuleazaFacturaSelectata1Click();
+    void anuleazaFactura();
+    void anuleazaFacturaLaAvize();
+    // "Sterge Factura Selectata" of the context menu and of the window menu.
+    void StergeFacturaselectata1Click();
+    void StergeFacturaselectata2Click();
+    void stergeFactura();
+    void stergeFacturaLaAvize();
+
+    // --- Corrections (factServVechiCorectii.cpp) ---
+    // The current user issued the selected invoice or is an administrator.
+    bool poateCorectaFactura();
+    // "nume prenume" of the employee behind the user who issued the selected invoice.
+    QString citesteNumeAngajatUtilizator();
+    // The guards of a correction in their order (empty list, tax-authority
+    // lock, right to correct), each telling its refusal; true: go on.
+    bool verificaCorectie(bool testListaGoala, bool testANAF, bool testDrept);
+    // True (and the refusal told, "Nu poate fi " + actiune) when the tax
+    // authority has accepted the selected invoice.
+    bool esteFacturaSelectataBlocataANAF(const QString &actiune);
+    void Corectiilafactura1Click();
+    void Schimbafirma1Click();
+    void Schimbadelegatullafactura1Click();
+    void completeazaObservatii1Click();
+    void Modificaobservatiilabeneficiarfacturasubdatebeneficiarfactura1Click();
+    void Modificadescrierefactura1Click();
+    void Corecteazaaltedateinantetfacturapunctdelucruetc1Click();
+    void Corecteazadataintocmiriifacturii1Click();
+    void ScriepefacturaTVALAINCASARE1Click();
+    void NUscriepefacturaTVALAINCASARE1Click();
+    void Modificaconturilebancarepefactura1Click();
+    // The payment text of an invoice as printed; sets codModPlataFactura.
+    QString citesteModalitatePlataFactura(int idFactura);
+    int codModPlataFactura = 0;
 
 protected:
     void FormShow() override;
@@ -199,6 +248,9 @@ protected:
     bool eventFilter(QObject *obiect, QEvent *eveniment) override;
 
 private:
+    void corecteazaObservatii(TmodifTextDocumentFM *dialog, QString &tipDocument, int &idDocument,
+                              const QString &coloana);
+    void seteazaTvaLaIncasare(bool scrie);
     // The text of the last search by number (the sort of a searched list uses it).
     QString sqlCautare;
 

@@ -8,6 +8,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/widgets.h"
+#include "taxauthority/anafConfigANAF.h"
+#include "taxauthority/anaf_DeclaratiiETransport.h"
+#include "taxauthority/anaf_Facturi.h"
+#include "taxauthority/asociereROFacturaModPlataProgram.h"
+#include "taxauthority/asociereUMROFactura.h"
+#include "taxauthority/prelCoduriTaric.h"
 #include "taxauthority/roFacturaDateEmitent.h"
 
 #include <QAction>
@@ -53,6 +59,38 @@ void TfsVechiFM::Definiredatefurnizor1Click()
     platform::ui::showModal(roFacturaDateEmitentFM());
 }
 
+void TfsVechiFM::SituatieTrimitereFacturiANAF1Click()
+{
+    anaf_FacturiFM()->show();
+    anaf_FacturiFM()->raise();
+}
+
+void TfsVechiFM::AsociereUMaplicatiecodUMROFactura1Click()
+{
+    platform::ui::showModal(asociereUMROFacturaFM());
+}
+
+void TfsVechiFM::AsocierimodplataprogramcodplataROFactura1Click()
+{
+    platform::ui::showModal(asociereROFacturaModPlataProgramFM());
+}
+
+void TfsVechiFM::INTRASTATpreluaredefinirecoduriTARIC1Click()
+{
+    platform::ui::showModal(prelCoduriTaricFM());
+}
+
+void TfsVechiFM::ParametriANAF1Click()
+{
+    platform::ui::showModal(anafConfigANAFFM());
+}
+
+void TfsVechiFM::SituatieDECLARATIIETransport1Click()
+{
+    anaf_DeclaratiiETransportFM()->show();
+    anaf_DeclaratiiETransportFM()->raise();
+}
+
 void TfsVechiFM::SeteazaDosarEFactura1Click()
 {
     const QString actual = utilityFM()->citesteValoareCamp(QStringLiteral("edisetari"), QStringLiteral("valoaresetareedi"),
@@ -95,7 +133,8 @@ void TfsVechiFM::construiesteMeniurile()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     QMenu *p = PopupMenu1;
-    adaugaComanda(p, QStringLiteral("AnuleazaFacturaSelectata1"), QStringLiteral("Anuleaza Factura Selectata"));
+    adaugaComanda(p, QStringLiteral("AnuleazaFacturaSelectata1"), QStringLiteral("Anuleaza Factura Selectata"),
+                  &W::Anularefactura1Click);
     p->addSeparator();
     adaugaComanda(p, QStringLiteral("GenereazaFacturapebazauneiFacturiProforme1"),
                   QStringLiteral("Genereaza Factura pe baza unei Facturi Proforme"));
@@ -110,23 +149,30 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Situatia incasarilor la Factura Selectata"));
     QMenu *corectii = p->addMenu(QStringLiteral("Corectii la Factura Selectata"));
     corectii->menuAction()->setObjectName(QStringLiteral("CorectiilaFacturaSelectata1"));
-    adaugaComanda(corectii, QStringLiteral("SchimbaFirma1"), QStringLiteral("Schimba Firma / Punct Lucru"));
+    connect(corectii, &QMenu::aboutToShow, this, [this] { Corectiilafactura1Click(); });
+    adaugaComanda(corectii, QStringLiteral("SchimbaFirma1"), QStringLiteral("Schimba Firma / Punct Lucru"),
+                  &W::Schimbafirma1Click);
     adaugaComanda(corectii, QStringLiteral("CompleteazaModificaStergeObservatii1"),
-                  QStringLiteral("Completeaza / Modifica / Sterge Observatii"));
+                  QStringLiteral("Completeaza / Modifica / Sterge Observatii"), &W::completeazaObservatii1Click);
     adaugaComanda(corectii, QStringLiteral("ModificaFormatulFacturii1"),
                   QStringLiteral("Modifica Formatul Facturii (A4, A5, 2X2, 3X3 ...)"));
     adaugaComanda(corectii, QStringLiteral("CorecteazaModalitateadePlata1"),
                   QStringLiteral("Corecteaza Modalitatea de Plata inscrisa pe Factura"));
-    adaugaComanda(corectii, QStringLiteral("Schimbadelegatullafactura1"), QStringLiteral("Schimba delegatul la factura"));
-    adaugaComanda(corectii, QStringLiteral("Modificadescrierefactura1"), QStringLiteral("Modifica descriere factura "));
+    adaugaComanda(corectii, QStringLiteral("Schimbadelegatullafactura1"), QStringLiteral("Schimba delegatul la factura"),
+                  &W::Schimbadelegatullafactura1Click);
+    adaugaComanda(corectii, QStringLiteral("Modificadescrierefactura1"), QStringLiteral("Modifica descriere factura "),
+                  &W::Modificadescrierefactura1Click);
     adaugaComanda(corectii, QStringLiteral("Modificaobservatiilabeneficiar1"),
-                  QStringLiteral("Modifica observatii la beneficiar factura (sub date beneficiar factura)"));
+                  QStringLiteral("Modifica observatii la beneficiar factura (sub date beneficiar factura)"),
+                  &W::Modificaobservatiilabeneficiarfacturasubdatebeneficiarfactura1Click);
     adaugaComanda(corectii, QStringLiteral("CorecteazaDATAintocmiriifacturii1"),
-                  QStringLiteral("Corecteaza DATA intocmirii facturii"));
+                  QStringLiteral("Corecteaza DATA intocmirii facturii"), &W::Corecteazadataintocmiriifacturii1Click);
     adaugaComanda(corectii, QStringLiteral("CorecteazaALTEDATEinantetfactura1"),
-                  QStringLiteral("Corecteaza ALTE DATE in antet factura (punct de lucru, etc...)"));
+                  QStringLiteral("Corecteaza ALTE DATE in antet factura (punct de lucru, etc...)"),
+                  &W::Corecteazaaltedateinantetfacturapunctdelucruetc1Click);
     adaugaComanda(corectii, QStringLiteral("Modificaconturilebancarepefactura1"),
-                  QStringLiteral("Modifica conturile bancare pe factura"));
+                  QStringLiteral("Modifica conturile bancare pe factura"),
+                  &W::Modificaconturilebancarepefactura1Click);
     adaugaComanda(corectii, QStringLiteral("SeteazaModificaUITlafacturaselectata1"),
                   QStringLiteral("Seteaza/Modifica UIT la factura selectata"));
     QMenu *restrangere = corectii->addMenu(QStringLiteral("Restrangere reperele in factura"));
@@ -139,11 +185,12 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Factura latime 80mm (RESTAURANT) - beta"));
     p->addSeparator()->setProperty("stergereDocument", true);
     QAction *sterge = adaugaComanda(p, QStringLiteral("StergeFacturaSelectata1"),
-                                    QStringLiteral("Sterge Factura Selectata"));
+                                    QStringLiteral("Sterge Factura Selectata"), &W::StergeFacturaselectata1Click);
     sterge->setVisible(false);
-    adaugaComanda(p, QStringLiteral("ScriepefacturaTVALAINCASARE1"), QStringLiteral("Scrie pe factura TVA LA INCASARE"));
+    adaugaComanda(p, QStringLiteral("ScriepefacturaTVALAINCASARE1"), QStringLiteral("Scrie pe factura TVA LA INCASARE"),
+                  &W::ScriepefacturaTVALAINCASARE1Click);
     adaugaComanda(p, QStringLiteral("NUscriepefacturaTVALAINCASARE1"),
-                  QStringLiteral("NU scrie pe factura TVA LA INCASARE"));
+                  QStringLiteral("NU scrie pe factura TVA LA INCASARE"), &W::NUscriepefacturaTVALAINCASARE1Click);
     adaugaComanda(p, QStringLiteral("Modificagestiunea1"),
                   QStringLiteral("Modifica gestiunea din care s-au scos produsele de pe factura"));
     adaugaComanda(p, QStringLiteral("GenereazacontinutfacturainfisierExcel1"),
@@ -169,21 +216,22 @@ void TfsVechiFM::construiesteMeniurile()
         adaugaComanda(ef, QStringLiteral("ExportainSERIETOATEFacturiledinlistainXMLformatUBI") + sufix,
                       QStringLiteral("Exporta in SERIE TOATE Facturile din lista in XML format UBL"),
                       &W::ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click);
-        // The queue, the code associations, the tariff codes and the tax
-        // authority's parameters are windows of the exchange with the tax
-        // authority: listed, disabled until they exist.
         adaugaComanda(ef, QStringLiteral("SituatieTrimitereFacturiANAF") + sufix,
-                      QStringLiteral("E-Factura ANAF - vizualizare / trimitere / situatie stare trimitere"));
+                      QStringLiteral("E-Factura ANAF - vizualizare / trimitere / situatie stare trimitere"),
+                      &W::SituatieTrimitereFacturiANAF1Click);
         QMenu *cfg = ef->addMenu(QStringLiteral("Configurari"));
         adaugaComanda(cfg, QStringLiteral("AsociereUMaplicatiecodUMROFactura") + sufix,
-                      QStringLiteral("Asociere UM aplicatie cod UM ROFactura"));
+                      QStringLiteral("Asociere UM aplicatie cod UM ROFactura"), &W::AsociereUMaplicatiecodUMROFactura1Click);
         adaugaComanda(cfg, numeDefinire, QStringLiteral("--"), &W::N28Click);
         adaugaComanda(cfg, QStringLiteral("AsocierimodplataprogramcodplataROFactura") + sufix,
-                      QStringLiteral("Asocieri mod plata program - cod plata ROFactura"));
+                      QStringLiteral("Asocieri mod plata program - cod plata ROFactura"),
+                      &W::AsocierimodplataprogramcodplataROFactura1Click);
         adaugaComanda(cfg, QStringLiteral("INTRASTATpreluaredefinirecoduriTARIC") + sufix,
-                      QStringLiteral("INTRASTAT - preluare / definire coduri TARIC"));
+                      QStringLiteral("INTRASTAT - preluare / definire coduri TARIC"),
+                      &W::INTRASTATpreluaredefinirecoduriTARIC1Click);
         adaugaComanda(cfg, QStringLiteral("ParametriANAF") + sufix,
-                      QStringLiteral("Parametri ANAF (generare/regenerare token eFactura, eTransport)"));
+                      QStringLiteral("Parametri ANAF (generare/regenerare token eFactura, eTransport)"),
+                      &W::ParametriANAF1Click);
         adaugaComanda(cfg, QStringLiteral("SeteazaDosarEFactura") + sufix,
                       QStringLiteral("Folderul fisierelor XML RO E-Factura ..."), &W::SeteazaDosarEFactura1Click);
         return cfg;
@@ -203,7 +251,8 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Genereaza DECLARATIE E-Transport la factura selectata"));
     adaugaComanda(et, QStringLiteral("GenereazaDECLARATIEETransportfarapreluare1"),
                   QStringLiteral("Genereaza DECLARATIE E-Transport (fara preluare automat a facturilor)"));
-    adaugaComanda(et, QStringLiteral("SituatieDECLARATIIETransport1"), QStringLiteral("Situatie DECLARATII E-Transport"));
+    adaugaComanda(et, QStringLiteral("SituatieDECLARATIIETransport1"), QStringLiteral("Situatie DECLARATII E-Transport"),
+                  &W::SituatieDECLARATIIETransport1Click);
     adaugaComanda(et, QStringLiteral("SeteazaModificaUITlafacturaselectata2"),
                   QStringLiteral("Seteaza/Modifica UIT la factura selectata"));
     adaugaComanda(et, QStringLiteral("Scriepedocumentdatedeclaratietransport2"),
@@ -232,7 +281,8 @@ void TfsVechiFM::construiesteMeniurile()
     QMenu *f = MainMenu1->addMenu(QStringLiteral("Functionalitati in Fereastra"));
     adaugaComanda(f, QStringLiteral("SituatiaincasarilorlaFacturaSelectata2"),
                   QStringLiteral("Situatia incasarilor la Factura Selectata"));
-    adaugaComanda(f, QStringLiteral("AnuleazaFacturaSelectata2"), QStringLiteral("Anuleaza Factura Selectata"));
+    adaugaComanda(f, QStringLiteral("AnuleazaFacturaSelectata2"), QStringLiteral("Anuleaza Factura Selectata"),
+                  &W::AnuleazaFacturaSelectata1Click);
     adaugaComanda(f, QStringLiteral("GenereazaFacturapebazauneiFacturiProforme2"),
                   QStringLiteral("Genereaza Factura pe baza unei Facturi Proforme"));
     adaugaComanda(f, QStringLiteral("GenereazaFacturaPeTerenpebazauneiFacturiProforme2"),
@@ -242,17 +292,19 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(f, QStringLiteral("GenereazaFacturaPeTerencuacelasicontinut2"),
                   QStringLiteral("Genereaza Factura Pe Teren cu acelasi continut (DUPLICA Factura)"));
     QMenu *c2 = f->addMenu(QStringLiteral("Corectii la Factura Selectata"));
-    adaugaComanda(c2, QStringLiteral("SchimbaFirma2"), QStringLiteral("Schimba Firma"));
+    adaugaComanda(c2, QStringLiteral("SchimbaFirma2"), QStringLiteral("Schimba Firma"), &W::Schimbafirma1Click);
     adaugaComanda(c2, QStringLiteral("CompleteazaModificaStergeObservatii2"),
-                  QStringLiteral("Completeaza / Modifica / Sterge Observatii"));
+                  QStringLiteral("Completeaza / Modifica / Sterge Observatii"), &W::completeazaObservatii1Click);
     adaugaComanda(c2, QStringLiteral("ModificaFormatulFacturii2"),
                   QStringLiteral("Modifica Formatul Facturii (A4, A5, 2X2, 3X3 ...)"));
     adaugaComanda(c2, QStringLiteral("CorecteazaModalitateadePlata2"),
                   QStringLiteral("Corecteaza Modalitatea de Plata inscrisa pe Factura"));
-    adaugaComanda(c2, QStringLiteral("Schimbadelegatullafactura2"), QStringLiteral("Schimba delegatul la factura"));
-    adaugaComanda(c2, QStringLiteral("Modificadescrierefactura2"), QStringLiteral("Modifica descriere factura"));
+    adaugaComanda(c2, QStringLiteral("Schimbadelegatullafactura2"), QStringLiteral("Schimba delegatul la factura"),
+                  &W::Schimbadelegatullafactura1Click);
+    adaugaComanda(c2, QStringLiteral("Modificadescrierefactura2"), QStringLiteral("Modifica descriere factura"),
+                  &W::Modificadescrierefactura1Click);
     adaugaComanda(c2, QStringLiteral("CorecteazaDATAintocmiriifacturii2"),
-                  QStringLiteral("Corecteaza DATA intocmirii facturii"));
+                  QStringLiteral("Corecteaza DATA intocmirii facturii"), &W::Corecteazadataintocmiriifacturii1Click);
     QMenu *r2 = c2->addMenu(QStringLiteral("Restrangere reperele in factura"));
     adaugaComanda(r2, QStringLiteral("Normal2"), QStringLiteral("Normal"), &W::Normal2Click);
     adaugaComanda(r2, QStringLiteral("Restransenivel12"), QStringLiteral("Restranse (nivel 1)"),
@@ -260,7 +312,8 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(r2, QStringLiteral("FoarterestranseNivel22"), QStringLiteral("Foarte restranse (Nivel 2)"),
                   &W::FoarterestranseNivel22Click);
     f->addSeparator()->setProperty("stergereDocument", true);
-    adaugaComanda(f, QStringLiteral("StergeFacturaSelectata2"), QStringLiteral("Sterge Factura Selectata"))
+    adaugaComanda(f, QStringLiteral("StergeFacturaSelectata2"), QStringLiteral("Sterge Factura Selectata"),
+                  &W::StergeFacturaselectata2Click)
         ->setVisible(false);
     adaugaComanda(f, QStringLiteral("raducereFacturaSeteazamodificaDictionar1"),
                   QStringLiteral("Traducere Factura - seteaza / modifica Dictionar"));
@@ -268,9 +321,10 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(f, QStringLiteral("PreluareCorectienomenclatorSTATUS1"),
                   QStringLiteral("Preluare/Corectie nomenclator STATUS"));
     adaugaComanda(f, QStringLiteral("ScriepefacturaselectataTVALAINCASARE1"),
-                  QStringLiteral("Scrie pe factura selectata TVA LA INCASARE"));
+                  QStringLiteral("Scrie pe factura selectata TVA LA INCASARE"), &W::ScriepefacturaTVALAINCASARE1Click);
     adaugaComanda(f, QStringLiteral("NUscriepefacturaselectataTVALAINCASARE1"),
-                  QStringLiteral("NU scrie pe factura selectata TVA LA INCASARE"));
+                  QStringLiteral("NU scrie pe factura selectata TVA LA INCASARE"),
+                  &W::NUscriepefacturaTVALAINCASARE1Click);
     adaugaComanda(f, QStringLiteral("TiparestefacturalaIMPRIMANTAMOBILA2"),
                   QStringLiteral("Tipareste factura la IMPRIMANTA MOBILA"));
     QMenu *ef2 = MainMenu1->addMenu(QStringLiteral("E-Factura"));

@@ -646,6 +646,9 @@ public:
     // Checks the line-entry fields before they become a line; false when
     // refused (its message shown or the focus moved).
     bool verificaLinie();
+    // True when a line of this value (with VAT) would take the invoice total
+    // past what its stored totals hold.
+    bool depasesteTotalulMaxim(double valoareLinie);
 
     // ------------------------------------------------ saving (facturaServSalvare*.cpp)
     // "SALVEAZA si genereaza FACTURA": checks, one transaction, then printing

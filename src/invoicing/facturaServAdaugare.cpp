@@ -5,6 +5,7 @@
 
 #include "app/principal.h"
 #include "catalog/utilityNomenclator.h"
+#include "invoicing/calculTva.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
@@ -107,6 +108,22 @@ QString TfacturaServFM::calculeazaValoareLinie(const QString &cantitate, const Q
 }
 
 // ------------------------------------------------------------ line check
+
+bool TfacturaServFM::depasesteTotalulMaxim(double valoareLinie)
+{
+    // The other lines as they stand (a line loaded back for editing is
+    // replaced, so it does not count), each with its VAT and coefficient.
+    const QString editata = pozEB->text().trimmed();
+    const calcultva::Rezultat valori = calculeazaValoriTva();
+    double total = valoareLinie;
+    for (int i = 0; i < valori.linii.size() && i < numarLinii(); ++i) {
+        if (!editata.isEmpty() && textLinie(i, colPoz).trimmed() == editata)
+            continue;
+        const calcultva::LinieCalculata &l = valori.linii.at(i);
+        total += (std::llabs(l.linie.net + l.linie.tva) + std::llabs(l.coeficient.net + l.coeficient.tva)) / 100.0;
+    }
+    return total >= 1e13;
+}
 
 bool TfacturaServFM::verificaLinie()
 {
@@ -224,6 +241,16 @@ bool TfacturaServFM::verificaLinie()
     if (tvaEB->text().isEmpty()) {
         platform::ui::message(QStringLiteral("TVA-ul nu are completata valoarea !"), atentionare);
         tvaEB->setFocus();
+        return false;
+    }
+    // The invoice's stored totals keep 13 digits before the decimal point:
+    // a line that would take the total, with its VAT, past them is refused
+    // here rather than failing at the save.
+    if (depasesteTotalulMaxim(std::fabs(cantitate * pret) * (1 + std::fabs(numar(tvaEB->text())) / 100))) {
+        platform::ui::message(QStringLiteral("Valoarea facturii este prea mare! Totalul facturii poate avea cel mult "
+                                             "13 cifre inainte de virgula."),
+                              atentie);
+        cantEB->setFocus();
         return false;
     }
     // 11.

@@ -191,7 +191,7 @@ struct RezultatSalvareFactura
     QString nrFactura;          // series root followed by the number
     int numarFactura = 0;       // taken from the series (automatic mode)
     QString textSerieNumar;
-    QString numarChitanta;      // the receipt number, re-read in automatic mode
+    QString numarChitanta;      // the receipt number, taken at saving in automatic mode
 };
 
 class SalvareFacturaServ
@@ -212,7 +212,8 @@ public:
     static double rotunjesteLaPar(double valoare);
 
 private:
-    void citesteNumarChitanta();
+    int iaNumarChitanta();
+    void numeroteazaChitanta();
     void genereazaNumarFactura();
     void numeroteazaFactura();
     int salveazaDocumentFactura();
@@ -234,7 +235,6 @@ private:
                         int idEmiContBanca);
     void stergeBlanco(const QString &numar);
     void actualizeazaNumarAjunsSerie();
-    void salveazaNumarChitanta();
     int salveazaChitanta(int idFactura);
     void salveazaPlataLaEmitere(int idDocChitanta, int idFactura);
     int insereazaPlata(const QString &nrDocPlata, double valoare, const QVariant &idDocChitanta,
@@ -246,6 +246,7 @@ private:
     RezultatSalvareFactura m_rezultat;
     bool m_delegatLegatDeFirma = false;
     QList<int> m_platiScrise; // payments of this save, their remarks name the invoice
+    int m_idPlataChitanta = 0; // the payment recorded by the receipt issued with the invoice
 };
 
 // Before the save's transaction (GUI thread, may show a box): stores the

@@ -144,6 +144,8 @@ void SalvareFacturaServ::salveazaPlataLaEmitere(int idDocChitanta, int idFactura
               platform::ui::Icon::Error);
         throw;
     }
+    if (m == 2 && p.chitantaAutomata)
+        m_idPlataChitanta = idPlata;
     adaugaPlataFactura(idFactura, idPlata, p.valoarePlata);
 }
 

@@ -52,19 +52,18 @@ RezultatSalvareFactura SalvareFacturaServ::salveaza(platform::Database &db, cons
 RezultatSalvareFactura SalvareFacturaServ::scrie()
 {
     m_rezultat = RezultatSalvareFactura();
-    m_rezultat.numarChitanta = m_date.plata.numarChitanta;
     const PlataFacturaServ &plata = m_date.plata;
+    // A receipt issued with the invoice is numbered at the end of the save.
+    if (!plata.genereazaChitanta())
+        m_rezultat.numarChitanta = plata.numarChitanta;
 
     m_platiScrise.clear();
+    m_idPlataChitanta = 0;
     if (m_date.numarTastat) {
         m_rezultat.nrFactura = m_date.radacinaSerie + m_date.numarTastatText;
         m_rezultat.textSerieNumar = QStringLiteral("Seria ") + m_date.radacinaSerie + QStringLiteral(" nr. ")
             + m_date.numarTastatText;
     } else {
-        // The receipt takes the series' number of the moment of saving, not
-        // the one shown when the box was ticked.
-        if (plata.genereazaChitanta())
-            citesteNumarChitanta();
         // A blank invoice is its number; an invoice takes its number last
         // (numeroteazaFactura), so that the series row stays locked for
         // one statement and not for the whole save.
@@ -98,10 +97,13 @@ RezultatSalvareFactura SalvareFacturaServ::scrie()
         }
     }
 
+    // The receipt takes the series' number of the moment of saving, never
+    // the one the box showed: its rows are written unnumbered and numbered
+    // by the save's last statements, like the invoice.
     if (plata.genereazaChitanta()) {
-        salveazaNumarChitanta();
         if (m_date.blanco)
-            salveazaBlanco(QStringLiteral("C"), plata.radacinaChitanta + m_rezultat.numarChitanta, QString(), false, 0);
+            salveazaBlanco(QStringLiteral("C"), plata.radacinaChitanta + QString::number(iaNumarChitanta()), QString(),
+                           false, 0);
         else if (plata.chitantaAutomataVizibila)
             m_rezultat.idDocChitanta = salveazaChitanta(m_rezultat.idFactura);
     }
@@ -110,6 +112,8 @@ RezultatSalvareFactura SalvareFacturaServ::scrie()
     // taken when the filled-in form is entered under its number.
     if (m_rezultat.idFactura > 0)
         salveazaPlataLaEmitere(m_rezultat.idDocChitanta, m_rezultat.idFactura);
+    if (plata.genereazaChitanta() && !m_date.blanco)
+        numeroteazaChitanta();
     if (!m_date.numarTastat && !m_date.blanco)
         numeroteazaFactura();
     return m_rezultat;
@@ -117,12 +121,71 @@ RezultatSalvareFactura SalvareFacturaServ::scrie()
 
 // ------------------------------------------------------------------ numbers
 
-void SalvareFacturaServ::citesteNumarChitanta()
+int SalvareFacturaServ::iaNumarChitanta()
 {
-    QString radacina;
-    int numar = 0;
-    TutilityFM::citesteUrmatorulNumarSerie(m_db, m_date.plata.idSerieChitanta, radacina, numar);
-    m_rezultat.numarChitanta = QString::number(numar);
+    // The receipt series is raised and read back in one statement; its row
+    // stays locked from here to the commit only.
+    try {
+        platform::Query q(m_db);
+        pregateste(q,
+                   QStringLiteral("UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 WHERE idseriedoc = :pidseriedoc "
+                                  "RETURNING nrajuns"),
+                   {{QStringLiteral("pidseriedoc"), m_date.plata.idSerieChitanta}});
+        q.open();
+        if (q.isEmpty())
+            throw platform::DbError(QStringLiteral("seria chitantei nu mai exista"), q.sql());
+        m_rezultat.numarChitanta = QString::number(q.field(0).asInteger());
+    } catch (const platform::DbError &e) {
+        mesaj(QStringLiteral("A aparut o eroare la salvarea numarului de chitanta.\r\n") + e.message(), QString());
+        throw;
+    }
+    return m_rezultat.numarChitanta.toInt();
+}
+
+void SalvareFacturaServ::numeroteazaChitanta()
+{
+    // Numbers what was written unnumbered: the receipt document, the
+    // payment it records and the invoice's payment text, from the series'
+    // next number, in one statement.
+    const PlataFacturaServ &p = m_date.plata;
+    const QChar semn(0x1);
+    PlataFacturaServ cuSemn = p;
+    cuSemn.numarChitanta = semn;
+    const QString text = compuneTextModPlata(cuSemn, m_date.data, m_date.codValuta);
+    const qsizetype poz = text.indexOf(semn);
+    const QString nr = QStringLiteral("CAST(s.nrajuns AS text)");
+    QString sql = QStringLiteral(
+        "WITH s AS (UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 WHERE idseriedoc = :pidseriedoc "
+        "RETURNING nrajuns), "
+        "f AS (UPDATE factura SET cecchitanta = :ptextinainte || %1 || :ptextdupa FROM s "
+        "WHERE factura.idfactura = :pidfactura)").arg(nr);
+    Parametri parametri{{QStringLiteral("pidseriedoc"), p.idSerieChitanta},
+                        {QStringLiteral("ptextinainte"), poz < 0 ? text : text.left(poz)},
+                        {QStringLiteral("ptextdupa"), poz < 0 ? QString() : text.mid(poz + 1)},
+                        {QStringLiteral("pidfactura"), m_rezultat.idFactura},
+                        {QStringLiteral("pradacina"), p.radacinaChitanta}};
+    if (m_rezultat.idDocChitanta > 0) {
+        sql += QStringLiteral(", d AS (UPDATE doc SET nrdoc = :pradacina || %1, nr = s.nrajuns FROM s "
+                              "WHERE doc.iddoc = :piddocchitanta)").arg(nr);
+        parametri.append({QStringLiteral("piddocchitanta"), m_rezultat.idDocChitanta});
+    }
+    if (m_idPlataChitanta > 0) {
+        sql += QStringLiteral(", pl AS (UPDATE plati SET nrdocplata = :pradacina || %1 FROM s "
+                              "WHERE plati.idplata = :pidplata)").arg(nr);
+        parametri.append({QStringLiteral("pidplata"), m_idPlataChitanta});
+    }
+    sql += QStringLiteral(" SELECT nrajuns FROM s");
+    try {
+        platform::Query q(m_db);
+        pregateste(q, sql, parametri);
+        q.open();
+        if (q.isEmpty())
+            throw platform::DbError(QStringLiteral("seria chitantei nu mai exista"), sql);
+        m_rezultat.numarChitanta = QString::number(q.field(0).asInteger());
+    } catch (const platform::DbError &e) {
+        mesaj(QStringLiteral("A aparut o eroare la salvarea numarului de chitanta.\r\n") + e.message(), QString());
+        throw;
+    }
 }
 
 void SalvareFacturaServ::genereazaNumarFactura()
@@ -217,18 +280,6 @@ void SalvareFacturaServ::actualizeazaNumarAjunsSerie()
 {
     // Raises the counter to the typed number only when it is higher.
     TutilityFM::actualizeazaNumarAjunsSerie(m_db, m_date.data, m_date.idSerie, m_date.numarTastatText.toInt());
-}
-
-void SalvareFacturaServ::salveazaNumarChitanta()
-{
-    try {
-        executa(m_db, QStringLiteral("update seriedoc set nrajuns=:pnrajuns where idseriedoc = :pidseriedoc"),
-                {{QStringLiteral("pnrajuns"), m_rezultat.numarChitanta.trimmed().toInt()},
-                 {QStringLiteral("pidseriedoc"), m_date.plata.idSerieChitanta}});
-    } catch (const platform::DbError &e) {
-        mesaj(QStringLiteral("A aparut o eroare la salvarea numarului de chitanta.\r\n") + e.message(), QString());
-        throw;
-    }
 }
 
 // ---------------------------------------------------------- document row
@@ -489,7 +540,7 @@ int SalvareFacturaServ::salveazaChitanta(int idFactura)
                                                         + numarFactura + QStringLiteral(" din data ") + d.data))
             .camp(QStringLiteral("valdoc"), numar(p.valoareChitantaNumar))
             .camp(QStringLiteral("serie"), p.radacinaChitanta)
-            .camp(QStringLiteral("nr"), m_rezultat.numarChitanta.trimmed().toInt())
+            .camp(QStringLiteral("nr"), QVariant()) // numbered last (numeroteazaChitanta)
             .camp(QStringLiteral("codvaluta"), d.codValuta)
             .camp(QStringLiteral("idseriedoc"), serii.isEmpty() ? QVariant() : QVariant(serii.field(0).asInteger()))
             .camp(QStringLiteral("altedate"), d.alteDate)

@@ -9,7 +9,12 @@
 #include "cash/preiaPlataMultipla.h"
 #include "cash/repartizare.h"
 #include "cash/salvareChitanta.h"
+#include "platform/report/output.h"
+#include "platform/report/preview.h"
+#include "platform/sys/host.h"
 #include "platform/ui/widgets.h"
+
+#include <QTemporaryDir>
 
 #include <QAction>
 #include <QLabel>
@@ -255,6 +260,34 @@ TEST_F(AnulareTest, APaymentOverSeveralReceivedInvoicesIsTakenBackFromAllOfThem)
     utilityFM()->incarcaFacturiPrimiteNeachitate(l, furnizor, false);
     ASSERT_EQ(l->itemCount(), 2);
     EXPECT_TEXT(l->text(0, 4) + QLatin1Char(';') + l->text(1, 4), "1000,00;300,00");
+}
+
+TEST_F(AnulareTest, AReceiptReprintedFromTheRegisterKeepsItsAmountInWords)
+{
+    chitanta({}, 1234.5);
+    TchiVechiFM *r = registru();
+    ASSERT_EQ(r->chiVechiQ->recordCount(), 1);
+    QList<platform::report::Document> pagini;
+    {
+        testsupport::ModalHookGuard hook([&](QDialog *dialog) {
+            if (auto *p = dynamic_cast<platform::report::PreviewWindow *>(dialog))
+                pagini << p->document();
+            return int(QDialog::Accepted);
+        });
+        r->vizualizBBClick();
+    }
+    ASSERT_EQ(pagini.size(), 1);
+    QTemporaryDir dir;
+    const QString cale = dir.filePath(QStringLiteral("chitanta.pdf"));
+    platform::report::writePdf(pagini.first(), cale);
+    const auto rez = platform::host::runAndWait(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cale, QStringLiteral("-")});
+    ASSERT_EQ(rez.exitCode, 0);
+    const QString text = QString::fromUtf8(rez.standardOutput);
+    EXPECT_TRUE(text.contains(QStringLiteral("1.234,50"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("omiedouasutetreizecisipatruRONsicincizecibani"))
+                || text.contains(QStringLiteral("omiedouasutetreizecisipatruRON")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("douasprezecemii"))) << text.toStdString();
 }
 
 } // namespace

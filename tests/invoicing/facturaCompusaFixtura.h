@@ -27,6 +27,7 @@ struct LinieCompusa
     bool taxareInversa = false;
     QString idStorno;        // the repereaviz row the line reverses
     QString cod;
+    int idReper = 0;         // a catalogue product, its stock leaving the fixture's warehouse
 };
 
 struct FacturaCompusa
@@ -97,7 +98,7 @@ protected:
         // Numbers as the operator types them, with the company's decimal comma.
         for (const LinieCompusa &l : c.linii) {
             const int i = linie(l.denumire, ro(l.cantitate), ro(l.pret), ro(l.cota),
-                                l.faraTva ? QStringLiteral("1") : QStringLiteral("0"));
+                                l.faraTva ? QStringLiteral("1") : QStringLiteral("0"), l.idReper, l.cod);
             if (!l.cod.isEmpty())
                 f->seteazaTextLinie(i, f->colCodReper, l.cod);
             if (!l.coeficient.isEmpty()) {

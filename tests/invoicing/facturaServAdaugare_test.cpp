@@ -158,6 +158,12 @@ TEST_F(FacturaServAdaugareTest, EachCheckRefusesTheLineWithItsMessageAndAddsNoth
          "Cantitatea este prea mica!", "Atentie"},
         {"price too large", [](TfacturaServFM *f) { f->pretEB->setText(QStringLiteral("1000000")); },
          "Pretul este prea mare!", "Atentie"},
+        {"invoice total past 13 digits", // 9.999.999 x 999.999 with 19% VAT
+         [](TfacturaServFM *f) {
+             f->cantEB->setText(QStringLiteral("9999999"));
+             f->pretEB->setText(QStringLiteral("999999"));
+         },
+         "Valoarea facturii este prea mare!", "Atentie"},
         {"impossible invoice date", [](TfacturaServFM *f) { f->dataEB->setText(QStringLiteral("31.02.2024")); },
          "Data facturii nu este o data valida!", "Atentie"},
         {"VAT not a number", [](TfacturaServFM *f) { f->tvaEB->setText(QStringLiteral("1a")); },
@@ -191,6 +197,36 @@ TEST_F(FacturaServAdaugareTest, EachCheckRefusesTheLineWithItsMessageAndAddsNoth
         EXPECT_EQ(w->numarLinii(), 0);
         EXPECT_EQ(w->descrServEB->text(), denumire);
     }
+}
+
+// The limit counts the lines already on the invoice, with their VAT, and
+// not the line being edited, whose new value replaces it.
+TEST_F(FacturaServAdaugareTest, ALineThatTakesTheInvoiceTotalPastWhatIsStoredIsRefused)
+{
+    w->dataEB->setText(QStringLiteral("10.02.2024"));
+    intrare(QStringLiteral("UTILAJ 1"), QStringLiteral("5000000"), QStringLiteral("900000"));
+    w->adaugaBBClick(); // 4.5e12 + VAT = 5.355e12
+    ASSERT_EQ(w->numarLinii(), 1);
+    dialoguri.verify();
+
+    intrare(QStringLiteral("UTILAJ 2"), QStringLiteral("5000000"), QStringLiteral("900000"));
+    dialoguri.expect(QStringLiteral("Valoarea facturii este prea mare!"), platform::ui::Ok);
+    w->adaugaBBClick(); // 1.071e13 in all
+    dialoguri.verify();
+    EXPECT_EQ(w->numarLinii(), 1);
+
+    // A smaller line fits: 9.639e12 in all.
+    intrare(QStringLiteral("UTILAJ 2"), QStringLiteral("4000000"), QStringLiteral("900000"));
+    w->adaugaBBClick();
+    dialoguri.verify();
+    EXPECT_EQ(w->numarLinii(), 2);
+
+    // The first line saved again with the same value: counted once, it fits.
+    intrare(QStringLiteral("UTILAJ 1"), QStringLiteral("5000000"), QStringLiteral("900000"));
+    w->pozEB->setText(w->textLinie(0, w->colPoz));
+    w->adaugaBBClick();
+    dialoguri.verify();
+    EXPECT_EQ(w->numarLinii(), 2);
 }
 
 TEST_F(FacturaServAdaugareTest, NewLineHoldsItsPricesWithAndWithoutVat)

@@ -1,10 +1,20 @@
 // Saving an invoice through the invoice window: the rows of a goods invoice,
-// the kinds of document, the payment at issue, typed and blank numbers.
+// the kinds of document, the payment at issue (receipts numbered at saving),
+// typed and blank numbers.
 #include "facturaServSalvareFixtura.h"
+
+#include "invoicing/facturaServSalvare.h"
+#include "platform/db/database.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
 
 
 using testsupport::ScriptedDialogs;
@@ -211,6 +221,73 @@ TEST_F(PlataLaEmitereTest, ReceiptGeneratedWithTheInvoiceTakesTheSeriesNumberAtS
     EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM doc_factura WHERE idfactura = ") + idFactura), "2");
     ASSERT_EQ(tiparite.size(), 1);
     EXPECT_TEXT(QString::number(tiparite.at(0).second), company.scalar(QStringLiteral("SELECT iddoc FROM doc WHERE tipdoc = 'C'")));
+}
+
+// Several computers saving invoices under typed numbers, each paid by a
+// receipt of one series that every box showed as 15: each receipt takes the
+// series' next number at saving, and its payment and the invoice's payment
+// text name the same number.
+TEST_F(PlataLaEmitereTest, ReceiptsSavedAtOnceTakeConsecutiveNumbersEvenUnderTypedInvoiceNumbers)
+{
+    alege(f->DBLookupComboBox1, QStringLiteral("2"));
+    f->autoRB->setVisible(true);
+    f->tastezRB->setVisible(true);
+    bifeaza(f->autoRB);
+    scrie(f->zileEB, QStringLiteral("15"));
+    scrie(f->valChiEB, QStringLiteral("119,00"));
+    scrie(f->valoarePlataEB, QStringLiteral("119,00"));
+    linie(QStringLiteral("Consultanta"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("19"), QStringLiteral("1"));
+    bifeaza(f->preiaDocIncasareCB);
+    const DateFacturaServ date = colecteazaDateFactura(*f);
+
+    constexpr int conexiuni = 8;
+    std::vector<QString> chitante(conexiuni);
+    std::vector<std::string> erori(conexiuni);
+    std::atomic<int> conectate{0};
+    std::vector<std::thread> fire;
+    for (int i = 0; i < conexiuni; ++i) {
+        fire.emplace_back([&, i] {
+            platform::Database db(QStringLiteral("chitante-concurente-%1").arg(i));
+            try {
+                company.connect(db);
+            } catch (const std::exception &e) {
+                erori[i] = e.what();
+            }
+            ++conectate;
+            while (conectate.load() < conexiuni)
+                std::this_thread::yield();
+            if (!erori[i].empty())
+                return;
+            DateFacturaServ d = date;
+            d.numarTastat = true;
+            d.numarTastatText = QString::number(101 + i);
+            try {
+                chitante[i] = SalvareFacturaServ::salveaza(db, d).numarChitanta;
+            } catch (const std::exception &e) {
+                erori[i] = e.what();
+            }
+        });
+    }
+    for (std::thread &t : fire)
+        t.join();
+
+    QStringList numere;
+    for (int i = 0; i < conexiuni; ++i) {
+        EXPECT_EQ(erori[i], "") << "connection " << i;
+        numere << chitante[i];
+    }
+    std::sort(numere.begin(), numere.end());
+    EXPECT_EQ(numere.join(QLatin1Char(',')), QStringLiteral("15,16,17,18,19,20,21,22"));
+    EXPECT_TEXT(nrajuns(idSerieChitanta), "22");
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(DISTINCT nrdoc) FROM doc WHERE tipdoc = 'C' AND nrdoc = 'CH' || nr")),
+                "8");
+    EXPECT_TEXT(company.scalar(QStringLiteral(
+                    "SELECT count(*) FROM factura f JOIN doc_factura df ON df.idfactura = f.idfactura "
+                    "JOIN doc c ON c.iddoc = df.iddoc AND c.tipdoc = 'C' "
+                    "JOIN factura_plati fp ON fp.idfactura = f.idfactura JOIN plati p ON p.idplata = fp.idplata "
+                    "WHERE p.nrdocplata = c.nrdoc AND p.iddoc = c.iddoc AND f.cecchitanta = 'Chitanta ' || c.nrdoc || '/%1/119,00RON'")
+                                   .arg(azi)),
+                "8");
 }
 
 TEST_F(PlataLaEmitereTest, FiscalReceiptGivesOneRowPerAmountWithTheChangeTakenFromCash)

@@ -58,7 +58,7 @@ QString compuneTextDataGenerare()
     return QStringLiteral("Documentul a fost generat la ") + citesteMomentServer().toString(tipar);
 }
 
-bool FoaieDeCalcul::pornesteProgramul(bool calcIntai)
+bool FoaieDeCalcul::pornesteProgramul(bool calcIntai, const QString &mesajLipsa)
 {
     const QStringList &programe = utilityFM()->aplicatiiOle;
     const QString excel = programe.value(0);
@@ -74,8 +74,10 @@ bool FoaieDeCalcul::pornesteProgramul(bool calcIntai)
             calcPornit = !calcIntai;
         } catch (const AutomationError &) {
             platform::ui::message(
-                QStringLiteral("Nu aveti instalat nici un editor de texte Microsoft Excel sau OpenOffice(free) !\r\n"
-                               "Instalati unul din cele doua editoare de texte si incercati din nou. "),
+                !mesajLipsa.isEmpty()
+                    ? mesajLipsa
+                    : QStringLiteral("Nu aveti instalat nici un editor de texte Microsoft Excel sau OpenOffice(free) !\r\n"
+                                     "Instalati unul din cele doua editoare de texte si incercati din nou. "),
                 QStringLiteral("Mesaj"), platform::ui::Icon::Warning);
             return false;
         }

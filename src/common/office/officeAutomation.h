@@ -56,7 +56,8 @@ public:
     // Starts a new program: Calc first when calcIntai (option 121 on), Excel
     // first otherwise, the other one when the first cannot start. When neither
     // starts, shows the message and returns false.
-    bool pornesteProgramul(bool calcIntai);
+    // `mesajLipsa` replaces the usual message when a writer has its own.
+    bool pornesteProgramul(bool calcIntai, const QString &mesajLipsa = QString());
     // Adds the workbook and reaches its sheet; false when the Calc document
     // could not be created.
     bool obtineFoaia();

@@ -35,6 +35,8 @@ public:
     void setParams(const QString &dataSource, const QString &userName, const QString &password);
     QString dataSource() const { return m_dataSource; }
     QString userName() const { return m_userName; }
+    // For a helper program of this session (the local connector) only.
+    QString password() const { return m_password; }
 
     // The session limits; they take effect at the next open().
     void setLimits(const SessionLimits &limits) { m_limits = limits; }

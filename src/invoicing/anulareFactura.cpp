@@ -1,0 +1,301 @@
+#include "invoicing/anulareFactura.h"
+
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "stock/motorStoc.h"
+
+#include <QList>
+#include <QPair>
+#include <QVariant>
+
+namespace {
+
+using Parametri = QList<QPair<QString, QVariant>>;
+
+int executa(platform::Database &db, const QString &sql, const Parametri &parametri)
+{
+    platform::Query q(db);
+    q.setSql(sql);
+    for (const auto &p : parametri)
+        q.setParam(p.first, p.second);
+    return q.exec();
+}
+
+// Runs `pas` as step `e`, so that a failure names it.
+template<typename F>
+void etapa(EtapaAnulare *unde, EtapaAnulare e, F &&pas)
+{
+    if (unde)
+        *unde = e;
+    pas();
+}
+
+// The invoice row, locked: its state, or a blank text when it is gone.
+QString blocheazaFactura(platform::Database &db, int idFactura)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT ajunsa FROM factura WHERE idfactura = :pidfactura FOR UPDATE"));
+    q.setParam(QStringLiteral("pidfactura"), idFactura);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asString().trimmed();
+}
+
+bool areIncasari(platform::Database &db, int idFactura)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM factura_plati WHERE idfactura = :pidfactura"));
+    q.setParam(QStringLiteral("pidfactura"), idFactura);
+    q.open();
+    return q.field(0).asInteger() > 0;
+}
+
+// The documents whose movements the invoice's cancellation takes back: its
+// own document for kind FS, the documents holding its lines for kind FM.
+QList<int> documenteCuLinii(platform::Database &db, int idFactura)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT DISTINCT iddoc FROM repereaviz WHERE idfactura = :pidfactura AND iddoc IS NOT NULL "
+                            "ORDER BY iddoc"));
+    q.setParam(QStringLiteral("pidfactura"), idFactura);
+    q.open();
+    QList<int> id;
+    for (q.first(); !q.eof(); q.next())
+        id << q.field(0).asInteger();
+    return id;
+}
+
+// Gives back the stock charges of the documents' movements: the entry lines
+// they touch are locked first, in the order of every save (product, then
+// line), then the engine returns each charge to its line.
+void dauInapoiStocul(platform::Database &db, bool validareStoc, const QList<int> &documente)
+{
+    if (documente.isEmpty())
+        return;
+    MotorStoc motor(db, validareStoc);
+    if (validareStoc) {
+        QList<QPair<int, int>> produse;
+        QList<int> loturi;
+        for (const int idDoc : documente) {
+            platform::Query p(db);
+            p.setSql(QStringLiteral("SELECT DISTINCT idreper, idgestiune FROM miscare WHERE iddoc = :piddoc "
+                                    "AND idreper IS NOT NULL AND idgestiune IS NOT NULL"));
+            p.setParam(QStringLiteral("piddoc"), idDoc);
+            p.open();
+            for (p.first(); !p.eof(); p.next()) {
+                const QPair<int, int> cheie{p.field(0).asInteger(), p.field(1).asInteger()};
+                if (!produse.contains(cheie))
+                    produse << cheie;
+            }
+            platform::Query l(db);
+            l.setSql(QStringLiteral("SELECT DISTINCT me.idrepernir FROM miscarestoc ms "
+                                    "JOIN miscare m ON m.idmiscare = ms.idmiscare_iesire "
+                                    "JOIN miscare me ON me.idmiscare = ms.idmiscare_intrare "
+                                    "WHERE m.iddoc = :piddoc AND me.idrepernir IS NOT NULL"));
+            l.setParam(QStringLiteral("piddoc"), idDoc);
+            l.open();
+            for (l.first(); !l.eof(); l.next())
+                if (!loturi.contains(l.field(0).asInteger()))
+                    loturi << l.field(0).asInteger();
+        }
+        motor.blocheazaLoturi(produse, loturi);
+    }
+    for (const int idDoc : documente)
+        motor.anuleazaAlocariStocDocument(idDoc);
+}
+
+// The delivery-note lines the invoice's lines invoiced get back, in
+// cantitate_ramasa, what those lines took from them (once per note line).
+void dauInapoiCantitatileAvizelor(platform::Database &db, int idFactura)
+{
+    executa(db,
+            QStringLiteral("UPDATE repereaviz AS r SET cantitate_ramasa = r.cantitate_ramasa + s.cantitate "
+                           "FROM (SELECT i_idreperaviz, SUM(cantitate) AS cantitate FROM repereaviz "
+                           "WHERE idfactura = :pidfactura AND i_idreperaviz IS NOT NULL GROUP BY i_idreperaviz) AS s "
+                           "WHERE r.idreperaviz = s.i_idreperaviz"),
+            {{QStringLiteral("pidfactura"), idFactura}});
+}
+
+// The series gives its last number back when the invoice held it. The series
+// row is locked last, so it is held for the least time.
+void dauInapoiNumarul(platform::Database &db, const FacturaEmisa &f)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral("select idseriedoc, nrajuns from seriedoc where tipfactura=:ptip AND radacinaserie=:pradacina "
+                            "AND anul=:pan ORDER BY idseriedoc LIMIT 1 FOR UPDATE"));
+    q.setParam(QStringLiteral("ptip"), tipSerieFactura(f.tipDoc));
+    q.setParam(QStringLiteral("pradacina"), f.serie);
+    q.setParam(QStringLiteral("pan"), f.an);
+    q.open();
+    if (q.isEmpty() || q.field(QStringLiteral("nrajuns")).asInteger() != f.nr)
+        return;
+    executa(db, QStringLiteral("update seriedoc set nrajuns=:pnrajuns where idseriedoc=:pidseriedoc "),
+            {{QStringLiteral("pnrajuns"), f.nr - 1},
+             {QStringLiteral("pidseriedoc"), q.field(QStringLiteral("idseriedoc")).asInteger()}});
+}
+
+} // namespace
+
+QString tipSerieFactura(const QString &tipDoc)
+{
+    if (tipDoc == QLatin1String("FP") || tipDoc == QLatin1String("OF"))
+        return tipDoc;
+    return QStringLiteral("FIN");
+}
+
+RezultatAnulare anuleazaFacturaEmisa(platform::Database &db, const FacturaEmisa &f, EtapaAnulare *unde)
+{
+    RezultatAnulare rezultat = RezultatAnulare::Anulata;
+    const Parametri factura{{QStringLiteral("pidfactura"), f.idFactura}};
+    const Parametri doc{{QStringLiteral("piddoc"), f.idDoc}};
+    platform::runTransaction(db, [&] {
+        rezultat = RezultatAnulare::Anulata;
+        etapa(unde, EtapaAnulare::Factura, [&] {
+            if (blocheazaFactura(db, f.idFactura) != QLatin1String("9"))
+                rezultat = RezultatAnulare::DejaAnulata;
+            else if (areIncasari(db, f.idFactura))
+                rezultat = RezultatAnulare::AreIncasari;
+        });
+        if (rezultat != RezultatAnulare::Anulata)
+            return;
+        const bool cuStoc = f.tipDoc == QLatin1String("FS");
+        if (cuStoc)
+            etapa(unde, EtapaAnulare::Miscari, [&] { dauInapoiStocul(db, f.validareStoc, {f.idDoc}); });
+        etapa(unde, EtapaAnulare::Document, [&] {
+            executa(db,
+                    QStringLiteral("update doc set stare = 'A' where iddoc IN (SELECT iddoc FROM doc_factura WHERE "
+                                   "idfactura = :pidfactura ) AND tipdoc LIKE 'F%' "),
+                    factura);
+        });
+        etapa(unde, EtapaAnulare::Factura, [&] {
+            executa(db, QStringLiteral("update factura set ajunsa = 'A' where idfactura = :pidfactura and ajunsa = '9'"),
+                    factura);
+        });
+        etapa(unde, EtapaAnulare::Totaluri,
+              [&] { executa(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura); });
+        if (cuStoc)
+            etapa(unde, EtapaAnulare::Miscari,
+                  [&] { executa(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc); });
+    });
+    return rezultat;
+}
+
+RezultatAnulare anuleazaFacturaLaAvizeEmisa(platform::Database &db, const FacturaEmisa &f, EtapaAnulare *unde)
+{
+    RezultatAnulare rezultat = RezultatAnulare::Anulata;
+    const Parametri factura{{QStringLiteral("pidfactura"), f.idFactura}};
+    platform::runTransaction(db, [&] {
+        rezultat = RezultatAnulare::Anulata;
+        etapa(unde, EtapaAnulare::Factura, [&] {
+            if (blocheazaFactura(db, f.idFactura) != QLatin1String("9"))
+                rezultat = RezultatAnulare::DejaAnulata;
+        });
+        if (rezultat != RezultatAnulare::Anulata)
+            return;
+        etapa(unde, EtapaAnulare::Miscari,
+              [&] { dauInapoiStocul(db, f.validareStoc, documenteCuLinii(db, f.idFactura)); });
+        etapa(unde, EtapaAnulare::Factura, [&] {
+            executa(db, QStringLiteral("update factura set ajunsa = 'A' where idfactura = :pidfactura and ajunsa = '9'"),
+                    factura);
+        });
+        etapa(unde, EtapaAnulare::Document, [&] {
+            executa(db,
+                    QStringLiteral("update doc set stare='A' where iddoc in (select iddoc from repereaviz where "
+                                   "idfactura = :pidfactura)"),
+                    factura);
+        });
+        etapa(unde, EtapaAnulare::Totaluri,
+              [&] { executa(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura); });
+        etapa(unde, EtapaAnulare::Miscari, [&] {
+            executa(db,
+                    QStringLiteral("delete from miscare WHERE iddoc IN (SELECT iddoc FROM repereaviz WHERE "
+                                   "idfactura=:pidfactura)"),
+                    factura);
+        });
+        etapa(unde, EtapaAnulare::DocFactura,
+              [&] { executa(db, QStringLiteral("delete from doc_factura where idfactura=:pidfactura"), factura); });
+        etapa(unde, EtapaAnulare::CantitatiAvize, [&] { dauInapoiCantitatileAvizelor(db, f.idFactura); });
+    });
+    return rezultat;
+}
+
+RezultatStergere stergeFacturaEmisa(platform::Database &db, const FacturaEmisa &f, EtapaAnulare *unde)
+{
+    RezultatStergere rezultat = RezultatStergere::Stearsa;
+    const Parametri factura{{QStringLiteral("pidfactura"), f.idFactura}};
+    const Parametri doc{{QStringLiteral("piddoc"), f.idDoc}};
+    platform::runTransaction(db, [&] {
+        rezultat = RezultatStergere::Stearsa;
+        etapa(unde, EtapaAnulare::Factura, [&] {
+            if (blocheazaFactura(db, f.idFactura).isEmpty())
+                rezultat = RezultatStergere::NuExista;
+            else if (areIncasari(db, f.idFactura))
+                rezultat = RezultatStergere::AreIncasari;
+        });
+        if (rezultat != RezultatStergere::Stearsa)
+            return;
+        etapa(unde, EtapaAnulare::Miscari, [&] { dauInapoiStocul(db, f.validareStoc, {f.idDoc}); });
+        etapa(unde, EtapaAnulare::Randuri, [&] {
+            executa(db, QStringLiteral("delete from fact_contbanca where idfactura=:pidfactura"), factura);
+        });
+        etapa(unde, EtapaAnulare::CantitatiAvize, [&] { dauInapoiCantitatileAvizelor(db, f.idFactura); });
+        etapa(unde, EtapaAnulare::Randuri, [&] {
+            executa(db, QStringLiteral("delete from doc_factura where idfactura=:pidfactura"), factura);
+            executa(db, QStringLiteral("delete from expediere where iddoc=:piddoc"), doc);
+            executa(db, QStringLiteral("delete from repereaviz where iddoc=:piddoc"), doc);
+            executa(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura);
+            executa(db,
+                    QStringLiteral("delete from plati where idplata in (select idplata from factura_plati where "
+                                   "idfactura=:pidfactura)"),
+                    factura);
+            executa(db, QStringLiteral("delete from factura_plati where idfactura=:pidfactura"), factura);
+            // Charges the engine did not keep (stock validation off) go with their exits.
+            executa(db,
+                    QStringLiteral("delete from miscarestoc where idmiscare_iesire in (select idmiscare from miscare "
+                                   "where iddoc = :piddoc) "),
+                    doc);
+            executa(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
+            executa(db, QStringLiteral("delete from doc where iddoc=:piddoc"), doc);
+            executa(db, QStringLiteral("delete from factura where idfactura=:pidfactura"), factura);
+        });
+        etapa(unde, EtapaAnulare::Serie, [&] { dauInapoiNumarul(db, f); });
+    });
+    return rezultat;
+}
+
+RezultatStergere stergeFacturaLaAvizeEmisa(platform::Database &db, const FacturaEmisa &f, EtapaAnulare *unde)
+{
+    RezultatStergere rezultat = RezultatStergere::Stearsa;
+    const Parametri factura{{QStringLiteral("pidfactura"), f.idFactura}};
+    platform::runTransaction(db, [&] {
+        rezultat = RezultatStergere::Stearsa;
+        QString stare;
+        etapa(unde, EtapaAnulare::Factura, [&] { stare = blocheazaFactura(db, f.idFactura); });
+        if (stare.isEmpty()) {
+            rezultat = RezultatStergere::NuExista;
+            return;
+        }
+        etapa(unde, EtapaAnulare::Miscari,
+              [&] { dauInapoiStocul(db, f.validareStoc, documenteCuLinii(db, f.idFactura)); });
+        etapa(unde, EtapaAnulare::Randuri, [&] {
+            executa(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura);
+            executa(db,
+                    QStringLiteral("delete from doc where iddoc IN (SELECT iddoc FROM doc_factura WHERE "
+                                   "idfactura=:pidfactura) AND tipdoc LIKE 'F%' "),
+                    factura);
+            executa(db,
+                    QStringLiteral("delete from miscare where iddoc IN (SELECT iddoc FROM repereaviz WHERE "
+                                   "idfactura=:pidfactura)"),
+                    factura);
+            executa(db, QStringLiteral("delete from doc_factura where idfactura=:pidfactura"), factura);
+        });
+        // A cancelled invoice gave the quantities back when it was cancelled.
+        if (stare != QLatin1String("A"))
+            etapa(unde, EtapaAnulare::CantitatiAvize, [&] { dauInapoiCantitatileAvizelor(db, f.idFactura); });
+        etapa(unde, EtapaAnulare::Randuri, [&] {
+            executa(db, QStringLiteral("DELETE FROM repereaviz WHERE idfactura = :pidfactura"), factura);
+            executa(db, QStringLiteral("DELETE FROM factura WHERE idfactura=:pidfactura"), factura);
+        });
+        etapa(unde, EtapaAnulare::Serie, [&] { dauInapoiNumarul(db, f); });
+    });
+    return rezultat;
+}

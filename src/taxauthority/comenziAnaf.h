@@ -1,0 +1,5 @@
+#pragma once
+
+// Wires the commands of the exchange with the tax authority: the main menu's
+// tariff codes and the catalogue's "Seteaza/Modifica Cod TARIC / Tara de ORIGINE".
+void leagaComenziAnaf();
