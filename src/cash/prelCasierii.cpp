@@ -33,6 +33,11 @@ TprelCasieriiFM::TprelCasieriiFM(QWidget *parent)
     DBGrid1->setDataset(casierieQ);
     DBGrid1->setItemDelegate(new interfata::StilRanduri(
         [this](int rand, QFont &font, QColor &culoare) { DBGrid1DrawColumnCell(rand, font, culoare); }, DBGrid1));
+    // Reading the list again resets the grid's columns: their widths are set anew.
+    connect(casierieQ, &platform::Query::reopened, this, [this] {
+        DBGrid1->setColumnWidth(0, 300);
+        DBGrid1->setColumnWidth(1, 90);
+    });
     gn2EB = new QLineEdit(this);
     gn2EB->setMaxLength(80);
     modificaCB = new QCheckBox(QStringLiteral("Modifica denumirea casieriei selectate"), this);
