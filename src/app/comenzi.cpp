@@ -2,6 +2,7 @@
 
 #include "admin/comenziAdministrare.h"
 #include "admin/comenziSerieValuta.h"
+#include "cash/comenziCasa.h"
 #include "cash/comenziIncasari.h"
 #include "catalog/comenziNomenclator.h"
 #include "catalog/comenziParteneri.h"
@@ -24,6 +25,7 @@ void leagaComenzileFerestrelor()
     leagaComenziRegistruFacturi();
     leagaComenziNir();
     leagaComenziIncasari();
+    leagaComenziCasa();
     leagaComenziAviz();
     leagaComenziStoc();
     leagaComenziAnaf();

@@ -1,0 +1,17 @@
+#include "cash/comenziCasa.h"
+
+#include "app/principal.h"
+#include "cash/asociazaSerieDocumentCasa.h"
+#include "cash/prelBanca.h"
+#include "cash/prelCasierii.h"
+#include "cash/prelGrupa.h"
+
+void leagaComenziCasa()
+{
+    TprincipalFM *p = principalFM();
+    p->leagaComanda(QStringLiteral("Casierii1"), [] { return prelCasieriiFM(); });
+    p->leagaComanda(QStringLiteral("CasieriiRGZ1"), [] { return prelCasieriiFM(); });
+    p->leagaComanda(QStringLiteral("AsociereSerieChitanteEmiseCasa1"), [] { return asociazaSerieDocumentCasaFM(); });
+    p->leagaComanda(QStringLiteral("NomenclatorGrupeDocumenteCasa1"), [] { return prelGrupaFM(); });
+    p->leagaComanda(QStringLiteral("Banci1"), [] { return prelBancaFM(); });
+}
