@@ -3,14 +3,14 @@
 INSERT INTO tipdoc (tipdoc, descrtipdoc, genereazaserie, aremesaj, altele, aretva, aredocincasare, doccasa, docbanca) VALUES
 ('AE',  'Aviz de insotire a marfii',                    1,    1,    NULL, NULL, NULL, NULL, NULL),
 ('F',   'Factura',                                      1,    1,    1,    1,    1,    NULL, NULL),
-('C',   'Chitanta',                                     1,    NULL, NULL, NULL, NULL, NULL, NULL),
+('C',   'Chitanta',                                     1,    NULL, NULL, NULL, NULL, 1,    NULL),
 ('FP',  'Factura proforma',                             1,    1,    NULL, NULL, NULL, NULL, NULL),
 ('NIR', 'Nota de receptie si constatare de diferente',  1,    1,    NULL, NULL, NULL, NULL, NULL),
 ('BT',  'Bon de transfer',                              1,    1,    NULL, NULL, NULL, NULL, NULL),
 ('BC',  'Bon de consum',                                1,    1,    NULL, NULL, NULL, NULL, NULL),
 ('INV', 'Fisa de inventar',                             1,    NULL, NULL, NULL, NULL, NULL, NULL),
-('DI',  'Dispozitie de incasare',                       1,    NULL, NULL, NULL, NULL, NULL, NULL),
-('DP',  'Dispozitie de plata',                          1,    NULL, NULL, NULL, NULL, NULL, NULL),
+('DI',  'Dispozitie de incasare',                       1,    NULL, NULL, NULL, NULL, 1,    NULL),
+('DP',  'Dispozitie de plata',                          1,    NULL, NULL, NULL, NULL, 1,    NULL),
 ('CCC', 'Comanda client',                               1,    1,    NULL, NULL, NULL, NULL, NULL),
 ('CS',  'Comanda service auto',                         1,    NULL, NULL, NULL, NULL, NULL, NULL),
 ('CSO', 'Comanda service auto (numerotare separata)',   1,    NULL, NULL, NULL, NULL, NULL, NULL),
@@ -18,7 +18,7 @@ INSERT INTO tipdoc (tipdoc, descrtipdoc, genereazaserie, aremesaj, altele, aretv
 ('CT',  'Comanda tipografie',                           1,    NULL, NULL, NULL, NULL, NULL, NULL),
 ('OF',  'Oferta de pret',                               1,    1,    NULL, NULL, NULL, NULL, NULL),
 ('RD',  'Formular de incarcare / descarcare deseuri',   1,    NULL, NULL, NULL, NULL, NULL, NULL),
-('M',   'Monetar (incasari zilnice)',                   1,    NULL, NULL, NULL, NULL, NULL, NULL),
+('M',   'Monetar (incasari zilnice)',                   1,    NULL, NULL, NULL, NULL, 1,    NULL),
 ('PVM', 'Proces verbal de modificare a pretului',       1,    1,    NULL, NULL, NULL, NULL, NULL),
 ('BF',  'Bon fiscal',                                   NULL, 1,    1,    1,    1,    1,    NULL);
 
