@@ -2,6 +2,7 @@
 // legal cash limit, all-or-nothing on a failed insert, eight connections
 // numbering receipts at once, and the printed receipt.
 #include "fixturaIncasari.h"
+#include "support/deodata.h"
 
 #include "cash/chitanta.h"
 #include "cash/salvareChitanta.h"
@@ -20,8 +21,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 using testsupport::ScriptedDialogs;
@@ -240,31 +239,10 @@ TEST_F(ChitantaTest, EightConnectionsIssuingReceiptsAtOnceGetConsecutiveNumbers)
 
     constexpr int conexiuni = 8;
     std::vector<RezultatChitanta> rezultate(conexiuni);
-    std::vector<std::string> erori(conexiuni);
-    std::atomic<int> conectate{0};
-    std::vector<std::thread> fire;
-    for (int i = 0; i < conexiuni; ++i) {
-        fire.emplace_back([&, i] {
-            platform::Database db(QStringLiteral("chitanta-concurenta-%1").arg(i));
-            try {
-                company.connect(db);
-            } catch (const std::exception &e) {
-                erori[i] = e.what();
-            }
-            ++conectate;
-            while (conectate.load() < conexiuni)
-                std::this_thread::yield();
-            if (!erori[i].empty())
-                return;
-            try {
-                rezultate[i] = SalvareChitanta::salveaza(db, d);
-            } catch (const std::exception &e) {
-                erori[i] = e.what();
-            }
+    const std::vector<std::string> erori = testsupport::peConexiuniDeodata(
+        company, conexiuni, QStringLiteral("chitanta-concurenta"), [&](platform::Database &db, int i) {
+            rezultate[i] = SalvareChitanta::salveaza(db, d);
         });
-    }
-    for (std::thread &t : fire)
-        t.join();
 
     std::vector<int> numere;
     for (int i = 0; i < conexiuni; ++i) {

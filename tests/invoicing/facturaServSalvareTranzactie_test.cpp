@@ -4,6 +4,7 @@
 // while the transaction holds its locks, opposite line orders do not lock
 // each other out, and a connection lost after the commit is no failed save.
 #include "facturaServSalvareFixtura.h"
+#include "support/deodata.h"
 
 #include "invoicing/facturaServSalvare.h"
 #include "platform/db/database.h"
@@ -14,7 +15,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -75,32 +75,10 @@ TEST_F(FacturaSalvareTest, EightConnectionsSavingIntoOneSeriesGetConsecutiveNumb
 
     constexpr int conexiuni = 8;
     std::vector<RezultatSalvareFactura> rezultate(conexiuni);
-    std::vector<std::string> erori(conexiuni);
-    std::atomic<int> conectate{0};
-    std::vector<std::thread> fire;
-    for (int i = 0; i < conexiuni; ++i) {
-        fire.emplace_back([&, i] {
-            platform::Database db(QStringLiteral("salvare-concurenta-%1").arg(i));
-            try {
-                company.connect(db);
-            } catch (const std::exception &e) {
-                erori[i] = e.what();
-            }
-            // All connected first, so that the saves really overlap.
-            ++conectate;
-            while (conectate.load() < conexiuni)
-                std::this_thread::yield();
-            if (!erori[i].empty())
-                return;
-            try {
-                rezultate[i] = SalvareFacturaServ::salveaza(db, date);
-            } catch (const std::exception &e) {
-                erori[i] = e.what();
-            }
+    const std::vector<std::string> erori = testsupport::peConexiuniDeodata(
+        company, conexiuni, QStringLiteral("salvare-concurenta"), [&](platform::Database &db, int i) {
+            rezultate[i] = SalvareFacturaServ::salveaza(db, date);
         });
-    }
-    for (std::thread &t : fire)
-        t.join();
 
     std::vector<int> numere;
     for (int i = 0; i < conexiuni; ++i) {

@@ -2,6 +2,7 @@
 // the kinds of document, the payment at issue (receipts numbered at saving),
 // typed and blank numbers.
 #include "facturaServSalvareFixtura.h"
+#include "support/deodata.h"
 
 #include "invoicing/facturaServSalvare.h"
 #include "platform/db/database.h"
@@ -11,9 +12,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 
@@ -242,34 +241,13 @@ TEST_F(PlataLaEmitereTest, ReceiptsSavedAtOnceTakeConsecutiveNumbersEvenUnderTyp
 
     constexpr int conexiuni = 8;
     std::vector<QString> chitante(conexiuni);
-    std::vector<std::string> erori(conexiuni);
-    std::atomic<int> conectate{0};
-    std::vector<std::thread> fire;
-    for (int i = 0; i < conexiuni; ++i) {
-        fire.emplace_back([&, i] {
-            platform::Database db(QStringLiteral("chitante-concurente-%1").arg(i));
-            try {
-                company.connect(db);
-            } catch (const std::exception &e) {
-                erori[i] = e.what();
-            }
-            ++conectate;
-            while (conectate.load() < conexiuni)
-                std::this_thread::yield();
-            if (!erori[i].empty())
-                return;
+    const std::vector<std::string> erori = testsupport::peConexiuniDeodata(
+        company, conexiuni, QStringLiteral("chitante-concurente"), [&](platform::Database &db, int i) {
             DateFacturaServ d = date;
             d.numarTastat = true;
             d.numarTastatText = QString::number(101 + i);
-            try {
-                chitante[i] = SalvareFacturaServ::salveaza(db, d).numarChitanta;
-            } catch (const std::exception &e) {
-                erori[i] = e.what();
-            }
+            chitante[i] = SalvareFacturaServ::salveaza(db, d).numarChitanta;
         });
-    }
-    for (std::thread &t : fire)
-        t.join();
 
     QStringList numere;
     for (int i = 0; i < conexiuni; ++i) {

@@ -4,6 +4,7 @@
 // connections on one series, and reversal lines with the quantity still to
 // invoice of the lines they reverse.
 #include "avizExp2Fixtura.h"
+#include "support/deodata.h"
 
 #include "platform/db/database.h"
 #include "platform/ui/instances.h"
@@ -14,9 +15,7 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
-#include <thread>
 #include <vector>
 
 using testsupport::ScriptedDialogs;
@@ -235,31 +234,10 @@ TEST_F(AvizTest, EightConnectionsSavingIntoOneSeriesGetConsecutiveNumbersAndACon
 
     constexpr int conexiuni = 8;
     std::vector<RezultatSalvareAviz> rezultate(conexiuni);
-    std::vector<std::string> erori(conexiuni);
-    std::atomic<int> conectate{0};
-    std::vector<std::thread> fire;
-    for (int i = 0; i < conexiuni; ++i) {
-        fire.emplace_back([&, i] {
-            platform::Database db(QStringLiteral("aviz-concurent-%1").arg(i));
-            try {
-                company.connect(db);
-            } catch (const std::exception &e) {
-                erori[i] = e.what();
-            }
-            ++conectate;
-            while (conectate.load() < conexiuni)
-                std::this_thread::yield();
-            if (!erori[i].empty())
-                return;
-            try {
-                rezultate[i] = SalvareAviz::salveaza(db, i % 2 ? invers : inainte);
-            } catch (const std::exception &e) {
-                erori[i] = e.what();
-            }
+    const std::vector<std::string> erori = testsupport::peConexiuniDeodata(
+        company, conexiuni, QStringLiteral("aviz-concurent"), [&](platform::Database &db, int i) {
+            rezultate[i] = SalvareAviz::salveaza(db, i % 2 ? invers : inainte);
         });
-    }
-    for (std::thread &t : fire)
-        t.join();
     std::vector<int> numere;
     for (int i = 0; i < conexiuni; ++i) {
         EXPECT_EQ(erori[i], "") << "connection " << i;
