@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -66,13 +67,18 @@ QString textEroare(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// The server ended the transaction to resolve a deadlock or a serialization
-// conflict: running it again from the start is expected to succeed.
-bool esteConflictDeTranzactie(const QString &text)
+// Built inside a catch block: whether the error being handled is a deadlock
+// or serialization failure, after which the save may run again.
+bool conflictInCurs()
 {
-    return text.contains(QLatin1String("deadlock detected"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("could not serialize"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("40P01")) || text.contains(QLatin1String("40001"));
+    try {
+        if (const std::exception_ptr e = std::current_exception())
+            std::rethrow_exception(e);
+    } catch (const platform::DbError &e) {
+        return e.canRetry();
+    } catch (...) {
+    }
+    return false;
 }
 
 } // namespace
@@ -82,6 +88,7 @@ EroareSalvareNir::EroareSalvareNir(const QString &mesaj, const QString &titlu, c
     , m_mesaj(mesaj)
     , m_titlu(titlu)
     , m_text(text)
+    , m_conflict(conflictInCurs())
 {
 }
 
@@ -102,10 +109,10 @@ RezultatSalvareNir SalvareNir::salveaza(platform::Database &db, const DateNir &d
             rezultat.incercari = incercare;
             return rezultat;
         } catch (const EroareSalvareNir &e) {
-            if (incercare >= maximIncercari || !esteConflictDeTranzactie(e.text()))
+            if (incercare >= maximIncercari || !e.conflict())
                 throw;
         } catch (const platform::DbError &e) {
-            if (incercare >= maximIncercari || !esteConflictDeTranzactie(e.message()))
+            if (incercare >= maximIncercari || !e.canRetry())
                 throw;
         }
     }

@@ -108,11 +108,14 @@ public:
     QString mesaj() const { return m_mesaj; }
     QString titlu() const { return m_titlu; }
     QString text() const { return m_text; }
+    // Raised over a deadlock or serialization failure: the save may run again.
+    bool conflict() const { return m_conflict; }
 
 private:
     QString m_mesaj;
     QString m_titlu;
     QString m_text;
+    bool m_conflict = false;
 };
 
 class SalvareNir {

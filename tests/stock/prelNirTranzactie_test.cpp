@@ -89,6 +89,64 @@ TEST_F(NirTranzactieTest, FailureAfterTheNumberLeavesNothingAndTheSameClickSaves
     EXPECT_EQ(f->numarLinii(), 0);
 }
 
+// A deadlock or serialization failure ends the whole transaction on the
+// server; the save runs again from the start, a few times at most.
+TEST_F(NirTranzactieTest, ATransactionEndedByAConflictIsRunAgainAFewTimesAtMost)
+{
+    struct Caz
+    {
+        const char *nume;
+        const char *stare; // the SQLSTATE the server raises
+        int conflicte;     // how many attempts it ends
+        int incercari;     // attempts of a save that succeeds; 0: it fails
+    };
+    const Caz cazuri[] = {
+        {"deadlock once", "40P01", 1, 2},
+        {"serialization failure twice", "40001", 2, 3},
+        {"conflict on every attempt", "40P01", 99, 0},
+        {"other error, not run again", "23505", 1, 0},
+    };
+    testsupport::ScriptedDialogs dialogs;
+    pregatesteNir(QStringLiteral("50"), QStringLiteral("9,50"));
+    adaugaLinie({.cod = QStringLiteral("A1"),
+                 .cantFurniz = QStringLiteral("10"),
+                 .cantRecep = QStringLiteral("10"),
+                 .pretFurniz = QStringLiteral("5"),
+                 .pretRecep = QStringLiteral("8")});
+    const DateNir date = colecteazaDateNir(*f);
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        // A sequence is not rolled back: it counts the attempts across them.
+        company.exec(QStringLiteral("DROP SEQUENCE IF EXISTS incercari_nir; CREATE SEQUENCE incercari_nir"));
+        company.exec(QStringLiteral("CREATE OR REPLACE FUNCTION conflict_nir() RETURNS trigger AS $$ BEGIN "
+                                    "IF nextval('incercari_nir') <= %1 THEN "
+                                    "RAISE EXCEPTION 'conflict de test' USING ERRCODE = '%2'; END IF; "
+                                    "RETURN NEW; END $$ LANGUAGE plpgsql")
+                         .arg(c.conflicte)
+                         .arg(QString::fromLatin1(c.stare)));
+        company.exec(QStringLiteral("DROP TRIGGER IF EXISTS conflict_nir ON reperenir; "
+                                    "CREATE TRIGGER conflict_nir BEFORE INSERT ON reperenir "
+                                    "FOR EACH ROW EXECUTE FUNCTION conflict_nir()"));
+        const QString inainte = randuriNir();
+        const QString serieInainte = nrajunsSerie();
+        platform::Database db(QStringLiteral("nir-conflict"));
+        company.connect(db);
+        if (c.incercari > 0) {
+            const RezultatSalvareNir r = SalvareNir::salveaza(db, date);
+            EXPECT_EQ(r.incercari, c.incercari);
+            EXPECT_EQ(r.numarNir, serieInainte.toInt() + 1);
+            EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM doc WHERE nr = %1").arg(r.numarNir)), "1");
+        } else {
+            EXPECT_ANY_THROW(SalvareNir::salveaza(db, date));
+            EXPECT_TEXT(randuriNir(), inainte);
+            EXPECT_TEXT(nrajunsSerie(), serieInainte);
+            EXPECT_TEXT(company.scalar(QStringLiteral("SELECT last_value FROM incercari_nir")),
+                        c.conflicte == 99 ? "4" : "1");
+        }
+    }
+    dialogs.verify();
+}
+
 TEST_F(NirTranzactieTest, EightConnectionsOnOneSeriesTakeEightConsecutiveNumbers)
 {
     testsupport::ScriptedDialogs dialogs; // a message from any worker fails the test
