@@ -5,6 +5,7 @@
 // company database (MERIVALTO_BENCH_DSN_AVIZ) and passes the administrator's
 // password file in MERIVALTO_BENCH_PASSFILE.
 #include "parolaBench.h"
+#include "salvareBench.h"
 #include "app/principal.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
@@ -29,36 +30,9 @@
 
 namespace {
 
+using namespace salvarebench;
+
 constexpr int linii = 10;
-
-void executa(platform::Database &db, const QString &sql)
-{
-    platform::Query q(db);
-    q.setSql(sql);
-    q.exec();
-}
-
-QString scalar(platform::Database &db, const QString &sql)
-{
-    platform::Query q(db);
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asExactText();
-}
-
-// Answers every question Yes and counts the messages: a save that shows one
-// is not the path being measured.
-class Raspunsuri : public platform::ui::DialogService
-{
-public:
-    int ask(const platform::ui::DialogRequest &r) override
-    {
-        ++mesaje;
-        std::fprintf(stderr, "dialog: %s\n", qPrintable(r.text));
-        return r.buttons & platform::ui::Yes ? platform::ui::Yes : platform::ui::Ok;
-    }
-    int mesaje = 0;
-};
 
 struct Date
 {
@@ -69,12 +43,6 @@ struct Date
     QList<int> produse;
     QList<int> intrari;
 };
-
-QMap<QString, double> &timpi()
-{
-    static QMap<QString, double> t;
-    return t;
-}
 
 // The company: one client, ten products each received on one entry line
 // with plenty of stock, two delivery-note series.
@@ -157,11 +125,6 @@ TavizExp2FM *fereastra()
     }
     f->calculeazaTotalAviz();
     return f;
-}
-
-void noteaza(benchmark::State &state, const QString &nume, double secunde)
-{
-    timpi()[nume] = secunde / double(state.iterations());
 }
 
 // Plain SQL: the same rows with the fewest statements a hand-written save
@@ -259,37 +222,9 @@ void BM_SalvareAviz(benchmark::State &state)
 }
 BENCHMARK(BM_SalvareAviz)->Unit(benchmark::kMillisecond)->MinTime(10);
 
-void tiparesteRaport()
-{
-    const QMap<QString, double> &t = timpi();
-    const double sql = t.value(QStringLiteral("sql"), 0);
-    if (sql <= 0)
-        return;
-    std::printf("\n%-44s %12s %8s\n", "salvare aviz 10 linii", "timp", "raport");
-    for (const auto &[cheie, text] : {std::pair{"fereastra", "clic SALVEAZA (verificari, tranzactie, reset)"},
-                                      std::pair{"tranzactie", "tranzactia salvarii"},
-                                      std::pair{"sql", "SQL direct, aceleasi randuri"}}) {
-        const double v = t.value(QString::fromLatin1(cheie), 0);
-        if (v > 0)
-            std::printf("%-44s %10.3fms %7.2fx\n", text, v * 1e3, v / sql);
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
-        date();
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const platform::DbError &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql()));
-        return 1;
-    }
-    benchmark::Shutdown();
-    tiparesteRaport();
-    return 0;
+    return salvarebench::ruleaza(argc, argv, [] { date(); }, "salvare aviz 10 linii");
 }

@@ -7,6 +7,7 @@
 #include "app/principal.h"
 #include "common/utility.h"
 #include "parolaBench.h"
+#include "salvareBench.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -28,28 +29,9 @@
 
 namespace {
 
+using namespace salvarebench;
+
 constexpr int linii = 20;
-
-QString scalar(platform::Database &db, const QString &sql)
-{
-    platform::Query q(db);
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asExactText();
-}
-
-// Answers every question Yes and counts the messages: a save that shows one
-// is not the path being measured.
-class Raspunsuri : public platform::ui::DialogService {
-public:
-    int ask(const platform::ui::DialogRequest &r) override
-    {
-        ++mesaje;
-        std::fprintf(stderr, "dialog: %s\n", qPrintable(r.text));
-        return r.buttons & platform::ui::Yes ? platform::ui::Yes : platform::ui::Ok;
-    }
-    int mesaje = 0;
-};
 
 struct Date {
     int idFirma = 0;
@@ -58,12 +40,6 @@ struct Date {
     int idSerieDirect = 0;
     QList<int> produse;
 };
-
-QMap<QString, double> &timpi()
-{
-    static QMap<QString, double> t;
-    return t;
-}
 
 // The company: one supplier, twenty products in one warehouse, two note series.
 Date &date()
@@ -166,11 +142,6 @@ TprelNirFM *fereastra()
         f->adaugProdBBClick();
     }
     return f;
-}
-
-void noteaza(benchmark::State &state, const QString &nume, double secunde)
-{
-    timpi()[nume] = secunde / double(state.iterations());
 }
 
 // Plain SQL: the same rows with the fewest statements a hand-written save
@@ -313,37 +284,9 @@ void BM_SalvareNir(benchmark::State &state)
 }
 BENCHMARK(BM_SalvareNir)->Unit(benchmark::kMillisecond)->MinTime(10);
 
-void tiparesteRaport()
-{
-    const QMap<QString, double> &t = timpi();
-    const double sql = t.value(QStringLiteral("sql"), 0);
-    if (sql <= 0)
-        return;
-    std::printf("\n%-44s %12s %8s\n", "salvare NIR 20 linii", "timp", "raport");
-    for (const auto &[cheie, text] :
-         {std::pair{"fereastra", "clic SALVEAZA (verificari, tranzactie, reset)"},
-          std::pair{"tranzactie", "tranzactia salvarii"}, std::pair{"sql", "SQL direct, aceleasi randuri"}}) {
-        const double v = t.value(QString::fromLatin1(cheie), 0);
-        if (v > 0)
-            std::printf("%-44s %10.3fms %7.2fx\n", text, v * 1e3, v / sql);
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
-        date();
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const platform::DbError &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql()));
-        return 1;
-    }
-    benchmark::Shutdown();
-    tiparesteRaport();
-    return 0;
+    return salvarebench::ruleaza(argc, argv, [] { date(); }, "salvare NIR 20 linii");
 }
