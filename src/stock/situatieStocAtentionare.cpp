@@ -52,9 +52,11 @@ TsituatieStocAtentionareFM::TsituatieStocAtentionareFM(QWidget *parent)
     gestiuniLV->setColumnHidden(2, true);
     gestiuniLV->setColumnHidden(3, true);
     dataEB = new QLineEdit(this);
-    dataEB->setMaximumWidth(100);
+    dataEB->setFixedWidth(100);
     codProdusEB = new QLineEdit(this);
+    codProdusEB->setMinimumWidth(120);
     denumireProdusEB = new QLineEdit(this);
+    denumireProdusEB->setMinimumWidth(200);
     doarCeleCuSetareCB = new QCheckBox(QStringLiteral("Doar cele care au setat stoc minim / maxim"), this);
     auto *limite = new QWidget(this);
     stocDepasitRB = new QRadioButton(QStringLiteral("Doar cele cu stoc depasit"), limite);

@@ -9,6 +9,7 @@
 #include "stock/situatieStocAtentionare.h"
 #include "support/scripteddialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,6 +77,11 @@ TEST_F(AlertaStocTest, ProductsOutsideTheirLimitsAreListedAndColoured)
         EXPECT_EQ(randuri(w), QStringList({"F1|Alfa|7|~|-", "P1|Alfa|12|~|#ff00ff", "S1|Alfa|2|1|#ff0000",
                                            "S1|Beta|4|1|#ff0000"})
                                   .replaceInStrings("~", ""));
+        // With MERIVALTO_ECRAN set to a file name the window is saved as a picture.
+        if (const QByteArray ecran = qgetenv("MERIVALTO_ECRAN"); !ecran.isEmpty()) {
+            QApplication::processEvents();
+            w->grab().save(QString::fromLocal8Bit(ecran));
+        }
         w->stocSubMinimRB->click();
         EXPECT_EQ(randuri(w), QStringList({"S1|Alfa|2|1|#ff0000", "S1|Beta|4|1|#ff0000"}));
         // The same limits in both warehouses: one cumulated row, 6 being within them.
