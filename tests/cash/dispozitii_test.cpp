@@ -2,6 +2,7 @@
 // save writes, blank forms and field-mode numbers, the printed form, and
 // the register's cancel and delete.
 #include "fixturaIncasari.h"
+#include "support/poza.h"
 
 #include "cash/dispozitiepi.h"
 #include "cash/dispozitiepiVechi.h"
@@ -226,6 +227,7 @@ TEST_F(DispozitiiTest, RegisterCancelsAndDeletesOnlyItsOwnRows)
     TdispozitiepiVechiFM *r = dispozitiepiVechiFM();
     r->show();
     ASSERT_EQ(r->chiVechiQ->recordCount(), 2);
+    testsupport::salveazaPoza(r);
     ASSERT_TRUE(r->chiVechiQ->locate(QStringLiteral("nrdoc"), QStringLiteral("DI10")));
     {
         ScriptedDialogs d;

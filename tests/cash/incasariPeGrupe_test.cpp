@@ -2,6 +2,7 @@
 // value of each part, its share of the collections, the group filter and
 // the spreadsheet subtitle.
 #include "fixturaIncasari.h"
+#include "support/poza.h"
 
 #include "cash/salvareChitanta.h"
 #include "cash/situatieIncasariPeGrupe.h"
@@ -99,6 +100,7 @@ TEST_F(IncasariPeGrupeTest, EachGroupAndRateGetsItsShareOfTheCollections)
     SalvareChitanta::salveaza(company.fixture(), c);
     w->BitBtn2Click();
     EXPECT_TEXT(lista(), QStringLiteral("%1|288|144|G1|238|119|19;%1|288|144||50|25|9").arg(nr));
+    testsupport::salveazaPoza(w);
 
     // A ticked group keeps its lines only; a line without a group then goes.
     ASSERT_EQ(w->grupeProdusLV->itemCount(), 2);

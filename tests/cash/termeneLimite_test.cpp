@@ -2,6 +2,7 @@
 // save writes or changes, the refusals, the deletes, the partner search, and
 // the invoice window's buyer-panel commands that open them.
 #include "fixturaIncasari.h"
+#include "support/poza.h"
 
 #include "cash/comenziIncasari.h"
 #include "cash/limitaCreditareFirma.h"
@@ -47,6 +48,7 @@ TEST_F(TermeneTest, PaymentTermIsSavedOnceAndChecked)
     w->afiseazaBBClick();
     ASSERT_EQ(w->listaQ->recordCount(), 1);
     EXPECT_TEXT(w->listaQ->field(QStringLiteral("denfirma")).asString(), "SC ALFA BETA SRL");
+    testsupport::salveazaPoza(w);
     EXPECT_TRUE(w->zileEB->text().isEmpty());
     EXPECT_TRUE(w->modPlataDBLCB->keyValue().isEmpty());
 
@@ -120,6 +122,7 @@ TEST_F(TermeneTest, CreditLimitsPerCurrency)
     salveaza("1000", "EUR");
     EXPECT_TEXT(limite(), QStringLiteral("%1|1000|EUR;%1|7000|RON").arg(beta));
     EXPECT_EQ(w->limiteQ->recordCount(), 2);
+    testsupport::salveazaPoza(w);
     EXPECT_EQ(utilityFM()->citesteLimitaCreditare(beta, QStringLiteral("RON")), 7000);
     // An empty value closes the panel and writes nothing.
     w->AdaugaModificalimitaexistenta1Click();
