@@ -3,6 +3,7 @@
 // names listed per language and searched by words, a translation saved in
 // place of the previous one.
 #include "admin/dictionar.h"
+#include "support/poza.h"
 #include "admin/traducereNomenclator.h"
 
 #include "app/principal.h"
@@ -145,6 +146,7 @@ TEST_F(DictionarTest, ProductNamesPerLanguageSearchedByWordsAndSavedInPlace)
     EXPECT_EQ(lista(), "Piulita M8:,Surub lemn:,Surub metric M8:Metric screw");
     w->toateLimbileCB->setChecked(true);
     EXPECT_EQ(lista(), "Piulita M8:,Surub lemn:,Surub metric M8:Metric screw,Surub metric M8:Vis metrique");
+    testsupport::salveazaPoza(w);
     w->toateLimbileCB->setChecked(false);
     w->cautaReperEB->setText("sur m8");
     EXPECT_EQ(lista(), "Surub metric M8:Metric screw");

@@ -169,6 +169,7 @@ TEST_F(CoduriTaricTest, PaymentMethodIsLinkedOnceAndUnitCodesAreReplacedOnlyAfte
     EXPECT_EQ(company.scalar("SELECT codmodplata || '>' || paymentmeanscode FROM xml_paymentmeanscode_modplata"), "2>42");
     EXPECT_EQ(coloana(p->modPlataProgramQ, QStringLiteral("descmodplata")), QStringList{"Numerar"});
     EXPECT_EQ(coloana(p->asocieriQ, QStringLiteral("paymentmeanscodedescription")), QStringList{"Payment to bank account"});
+    fotografiaza(p, "asociere-modplata-rofactura");
     p->stergeBBClick();
     EXPECT_EQ(coloana(p->modPlataProgramQ, QStringLiteral("descmodplata")), (QStringList{"Numerar", "Ordin de plata"}));
 
