@@ -21,13 +21,6 @@ CantitateStoc cantitateCamp(const platform::Query &q, const QString &camp)
 
 } // namespace
 
-QString conditieIntrariPanaLa(const QDate &data, const QString &aliasDoc)
-{
-    // The rebuild replays the exits in date order: an exit only reaches the
-    // entry lines that existed at its date.
-    return data.isValid() ? QStringLiteral(" AND %1.datadoc <= :pintraripanala").arg(aliasDoc) : QString();
-}
-
 QString formateazaCantitate(double valoare, int zecimale)
 {
     const platform::FormatSettings &fs = platform::formatSettings();
@@ -104,12 +97,12 @@ void MotorStoc::descarcaPeLotAles(int idRepernir, int idMiscare, CantitateStoc c
 }
 
 void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc, int idReper,
-                                 int idGestiune, const QDate &intrariPanaLa)
+                                 int idGestiune)
 {
     if (cantitate.esteZero())
         return;
     if (cantitate > CantitateStoc()) {
-        descarcaReturPeLoturi(idMiscare, cantitate, idMetodaStoc, intrariPanaLa);
+        descarcaReturPeLoturi(idMiscare, cantitate, idMetodaStoc);
         return;
     }
     // One statement charges the whole exit: the candidates of the exit's
@@ -128,7 +121,7 @@ void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idM
     q.setSql(QStringLiteral(
                  "WITH c AS (SELECT rn.idrepernir, rn.stoc_ramas_recep AS sold, d.datadoc, d.iddoc "
                  "FROM reperenir AS rn INNER JOIN doc AS d ON rn.iddoc = d.iddoc "
-                 "WHERE %2 AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn.stoc_ramas_recep > 0%3 "
+                 "WHERE %2 AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn.stoc_ramas_recep > 0 "
                  "ORDER BY rn.idrepernir FOR UPDATE OF rn), "
                  "o AS (SELECT c.idrepernir, c.sold, row_number() OVER (ORDER BY %1) AS pozitie, "
                  "COALESCE(sum(c.sold) OVER (ORDER BY %1 ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) "
@@ -147,18 +140,14 @@ void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idM
                           ? QStringLiteral("rn.idreper = %1 AND rn.idgestiune = %2").arg(idReper).arg(idGestiune)
                           : QStringLiteral("rn.idreper = (SELECT idreper FROM miscare WHERE idmiscare = :pidmiscare) "
                                            "AND rn.idgestiune = (SELECT idgestiune FROM miscare "
-                                           "WHERE idmiscare = :pidmiscare)"),
-                      conditieIntrariPanaLa(intrariPanaLa, QStringLiteral("d"))));
+                                           "WHERE idmiscare = :pidmiscare)")));
     q.setParam(QStringLiteral("pidmiscare"), idMiscare);
-    if (intrariPanaLa.isValid())
-        q.setParam(QStringLiteral("pintraripanala"), intrariPanaLa);
     q.setParam(QStringLiteral("pnecesar"), (-cantitate).text());
     q.setParam(QStringLiteral("pidmetodastoc"), idMetodaStoc);
     q.open();
 }
 
-void MotorStoc::descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc,
-                                      const QDate &intrariPanaLa)
+void MotorStoc::descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc)
 {
     // Goods given back go to the first line in the method's order that holds
     // stock; without one they are recorded without an entry.
@@ -175,11 +164,9 @@ void MotorStoc::descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, in
                        "WHERE rn1.idgestiune = (SELECT idgestiune FROM miscare WHERE idmiscare = :pidmiscare) "
                        "AND rn1.idreper = (SELECT idreper FROM miscare WHERE idmiscare = :pidmiscare) "
                        "AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn1.stoc_ramas_recep > 0 ")
-        + conditieIntrariPanaLa(intrariPanaLa, QStringLiteral("d")) + ordine
+        + ordine
         + QStringLiteral(" LIMIT 1 FOR UPDATE OF rn1"));
     candidati.setParam(QStringLiteral("pidmiscare"), idMiscare);
-    if (intrariPanaLa.isValid())
-        candidati.setParam(QStringLiteral("pintraripanala"), intrariPanaLa);
     candidati.open();
     if (candidati.isEmpty()) {
         // Every line is used up: the goods go back to the newest line, the
@@ -195,7 +182,6 @@ void MotorStoc::descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, in
                            "AND rn1.idreper = (SELECT idreper FROM miscare WHERE idmiscare = :pidmiscare) "
                            "AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn1.stoc_ramas_recep IS NOT NULL "
                            "AND rn1.cantrecep > 0 AND COALESCE(rn1.idrepernirstorno, 0) <= 0 ")
-            + conditieIntrariPanaLa(intrariPanaLa, QStringLiteral("d"))
             + QStringLiteral(" ORDER BY d.datadoc DESC, d.iddoc DESC, rn1.idrepernir DESC LIMIT 1 FOR UPDATE OF rn1"));
         candidati.open();
     }

@@ -118,14 +118,11 @@ public:
 
 private:
     void descarcaPeLotAles(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
-    // intrariPanaLa, when valid, keeps to the entry lines of documents dated
-    // on or before it (the rebuild's replay in date order).
-    void descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc, int idReper, int idGestiune,
-                          const QDate &intrariPanaLa = QDate());
-    void descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc,
-                               const QDate &intrariPanaLa = QDate());
+    void descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc, int idReper, int idGestiune);
+    void descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
     QDate inceputRefacere(int idGestiune, int idReper, const QDate &data);
     void refaStoc(int idGestiune, int idReper, const QDate &data, bool inclusivSelectiv);
+    void reiaIesirile(int idGestiune, int idReper, const QDate &inceput);
     CantitateStoc descarcaPeLinie(int idRepernir, const QVariant &idMiscareIntrare, int idMiscareIesire,
                                   CantitateStoc cantitate, int idMetodaStoc);
     CantitateStoc adunaLaStocRamas(int idRepernir, CantitateStoc cantitate);
@@ -137,9 +134,6 @@ private:
     platform::Database &m_db;
     bool m_validareStoc;
 };
-
-// " AND <alias>.datadoc <= :pintraripanala" when the date is valid.
-QString conditieIntrariPanaLa(const QDate &data, const QString &aliasDoc);
 
 // "ATENTIE! Stocul este negativ pentru cantitatea -5,00000"
 QString textStocNegativ(double cantitate);
