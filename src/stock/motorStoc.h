@@ -122,7 +122,6 @@ private:
     void descarcaReturPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc);
     QDate inceputRefacere(int idGestiune, int idReper, const QDate &data);
     void refaStoc(int idGestiune, int idReper, const QDate &data, bool inclusivSelectiv);
-    void reiaIesirile(int idGestiune, int idReper, const QDate &inceput);
     CantitateStoc descarcaPeLinie(int idRepernir, const QVariant &idMiscareIntrare, int idMiscareIesire,
                                   CantitateStoc cantitate, int idMetodaStoc);
     CantitateStoc adunaLaStocRamas(int idRepernir, CantitateStoc cantitate);

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 // " AND <alias>.idreper = :pidreper" when the rebuild is of one product.
@@ -52,17 +54,130 @@ QString textCantitate(CantitateStoc c)
     return c.text();
 }
 
-// An entry line the replay may charge: a line of a live goods-received note
-// or transfer of the warehouse that has a balance.
+// Where a product's lines lie in the list: [inceput, sfarsit); before
+// primulCuSold no line has stock to give; before panaLa the lines are dated
+// on or before the last exit replayed (exits come in date order).
+struct LiniiProdus
+{
+    qsizetype inceput = 0, sfarsit = 0, primulCuSold = 0, panaLa = 0;
+};
+
+// A receipt line of the warehouse with the balance it has and the balance
+// the rebuild gives it.
 struct LinieIntrare
 {
     int idRepernir = 0;
     int idMiscareIntrare = 0; // its entry movement; 0 when it has none
-    CantitateStoc sold;
     QDate data;
+    CantitateStoc soldCitit, sold;
+    bool soldCititNul = true, soldNul = true;
+    bool candidat = false;      // a line of a live goods-received note or transfer with a balance
     bool primesteRetur = false; // a received line, not a reversal
-    bool modificata = false;
 };
+
+// The warehouse's (product's) receipt lines, per product in the order a
+// save consumes them (oldest first), with the balances that their received
+// quantity, their live reversals and the charges left give them: received
+// plus reversals plus charges for a received line that has its entry
+// movement, 0 for reversal and negative lines, none for lines of cancelled
+// documents; other lines keep what they have. `produse` gets every
+// product's [first, end) range in the list.
+QList<LinieIntrare> incarcaLinii(platform::Database &db, int idGestiune, int idReper,
+                                 QHash<int, LiniiProdus> *produse)
+{
+    platform::Query q(db);
+    q.setSql(QStringLiteral(
+                 "WITH l AS MATERIALIZED (SELECT rn.idrepernir, rn.idreper, rn.iddoc, rn.cantrecep, rn.idrepernirstorno, "
+                 "rn.stoc_ramas_recep FROM reperenir AS rn WHERE rn.idgestiune = :pidgestiune%1), "
+                 "me AS MATERIALIZED (SELECT me.idrepernir, me.idmiscare FROM l "
+                 "INNER JOIN miscare AS me ON me.idrepernir = l.idrepernir WHERE me.idtipmiscare = 1 "
+                 "AND (me.inventar IS NULL OR me.inventar <> 1)), "
+                 "e AS (SELECT me.idrepernir, min(me.idmiscare) AS intrare FROM me GROUP BY me.idrepernir), "
+                 "a AS (SELECT me.idrepernir, sum(ms.cantitate_iesire) AS luat FROM me "
+                 "INNER JOIN miscarestoc AS ms ON ms.idmiscare_intrare = me.idmiscare "
+                 "INNER JOIN miscare AS mx ON mx.idmiscare = ms.idmiscare_iesire WHERE mx.idtipmiscare = 2 "
+                 "GROUP BY me.idrepernir), "
+                 "s AS (SELECT r2.idrepernirstorno AS idrepernir, sum(r2.cantrecep) AS cant FROM reperenir AS r2 "
+                 "INNER JOIN doc AS d2 ON d2.iddoc = r2.iddoc INNER JOIN l ON l.idrepernir = r2.idrepernirstorno "
+                 "WHERE r2.idrepernirstorno > 0 AND d2.stare <> 'A' GROUP BY r2.idrepernirstorno) "
+                 "SELECT l.idrepernir, l.idreper, l.cantrecep, COALESCE(l.idrepernirstorno, 0) AS storno, "
+                 "l.stoc_ramas_recep, d.iddoc, d.tipdoc, d.stare, d.datadoc, e.intrare, a.luat, s.cant AS stornat "
+                 "FROM l LEFT JOIN doc AS d ON d.iddoc = l.iddoc LEFT JOIN e ON e.idrepernir = l.idrepernir "
+                 "LEFT JOIN a ON a.idrepernir = l.idrepernir LEFT JOIN s ON s.idrepernir = l.idrepernir "
+                 "ORDER BY l.idreper, d.datadoc, d.iddoc, l.idrepernir")
+                 .arg(conditieProdus(QStringLiteral("rn"), idReper)));
+    parametri(q, idGestiune, idReper);
+    q.open();
+
+    const auto col = [&q](const char *camp) { return q.fieldIndex(QString::fromLatin1(camp)); };
+    const int cIdRepernir = col("idrepernir"), cIdReper = col("idreper"), cPrimit = col("cantrecep"),
+              cStorno = col("storno"), cSold = col("stoc_ramas_recep"), cIdDoc = col("iddoc"), cTip = col("tipdoc"),
+              cStare = col("stare"), cData = col("datadoc"), cIntrare = col("intrare"), cLuat = col("luat"),
+              cStornat = col("stornat");
+    auto cantitate = [&q](int c) { return CantitateStoc::dinText(q.field(c).asExactText()); };
+    QList<LinieIntrare> linii;
+    linii.reserve(q.recordCount());
+    for (q.first(); !q.eof(); q.next()) {
+        LinieIntrare l;
+        l.idRepernir = q.field(cIdRepernir).asInteger();
+        l.idMiscareIntrare = q.field(cIntrare).asInteger();
+        l.data = q.field(cData).asDate();
+        l.soldCititNul = q.field(cSold).isNull();
+        l.soldCitit = cantitate(cSold);
+        l.sold = l.soldCitit;
+        l.soldNul = l.soldCititNul;
+
+        const int produs = q.field(cIdReper).asInteger();
+        const CantitateStoc primit = cantitate(cPrimit);
+        const bool storno = q.field(cStorno).asInteger() > 0;
+        const bool areDocument = !q.field(cIdDoc).isNull();
+        const bool anulat = q.field(cStare).asString() == QLatin1String("A");
+        if (areDocument && !anulat) {
+            if (produs > 0 && primit >= CantitateStoc() && !storno && l.idMiscareIntrare > 0) {
+                l.sold = primit + cantitate(cStornat) + cantitate(cLuat);
+                l.soldNul = false;
+            } else if (primit < CantitateStoc() || storno) {
+                l.sold = CantitateStoc();
+                l.soldNul = false;
+            }
+        } else if (areDocument && produs > 0) {
+            l.soldNul = true;
+        }
+        const QString tip = q.field(cTip).asString().trimmed();
+        l.candidat = areDocument && !anulat && !l.soldNul && (tip == QLatin1String("NIR") || tip == QLatin1String("BT"));
+        l.primesteRetur = primit > CantitateStoc() && !storno;
+
+        auto it = produse->find(produs);
+        if (it == produse->end())
+            produse->insert(produs, {linii.size(), linii.size() + 1, linii.size(), linii.size()});
+        else
+            it->sfarsit = linii.size() + 1;
+        linii.append(l);
+    }
+    return linii;
+}
+
+// Writes the balances that changed, in blocks.
+void scrieSolduri(platform::Database &db, const QList<LinieIntrare> &linii)
+{
+    QList<int> idLinii;
+    QList<QString> solduri;
+    for (const LinieIntrare &l : linii) {
+        if (l.soldNul != l.soldCititNul || (!l.soldNul && l.sold != l.soldCitit)) {
+            idLinii.append(l.idRepernir);
+            solduri.append(l.soldNul ? QStringLiteral("NULL") : l.sold.text());
+        }
+    }
+    constexpr qsizetype bloc = 50000;
+    platform::Query q(db);
+    q.setSql(QStringLiteral("UPDATE reperenir AS rn SET stoc_ramas_recep = v.sold FROM unnest(CAST(:pid AS integer[]), "
+                            "CAST(:psold AS numeric[])) AS v(idrepernir, sold) WHERE rn.idrepernir = v.idrepernir"));
+    for (qsizetype i = 0; i < idLinii.size(); i += bloc) {
+        q.setParam(QStringLiteral("pid"), tablou(idLinii.mid(i, bloc), textId));
+        q.setParam(QStringLiteral("psold"), tablou(solduri.mid(i, bloc), [](const QString &t) { return t; }));
+        q.exec();
+    }
+}
 
 // The charges the replay writes, as columns.
 struct Alocari
@@ -83,7 +198,7 @@ struct Alocari
 // The replay's charges, in blocks, in the order they were made.
 void scrieAlocari(platform::Database &db, const Alocari &alocari)
 {
-    constexpr qsizetype bloc = 20000;
+    constexpr qsizetype bloc = 50000;
     platform::Query q(db);
     q.setSql(QStringLiteral("INSERT INTO miscarestoc (idmiscare_intrare, idmiscare_iesire, cantitate_iesire, stoc_ramas, "
                             "idmetodastoc) SELECT v.intrare, v.iesire, v.cantitate, v.sold, :pidmetodastoc "
@@ -98,6 +213,87 @@ void scrieAlocari(platform::Database &db, const Alocari &alocari)
         q.setParam(QStringLiteral("psolduri"), tablou(alocari.solduri.mid(i, bloc), textCantitate));
         q.exec();
     }
+}
+
+// The exits of the warehouse (product) from `inceput` on that have no
+// charge, in date order, charged on the lines as a save in date order would
+// have charged them.
+void reiaIesirile(platform::Database &db, int idGestiune, int idReper, const QDate &inceput,
+                  QList<LinieIntrare> &linii, QHash<int, LiniiProdus> &liniiProdus)
+{
+    // Exit by exit, what a save's charge statement does, in memory; the
+    // charges go back in a few statements.
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT m.idmiscare, m.idreper, m.cantitate, m.datadoc FROM miscare AS m "
+                            "WHERE m.idgestiune = :pidgestiune%1 AND m.idtipmiscare = 2 AND m.datadoc >= :pinceput "
+                            "AND NOT EXISTS (SELECT 1 FROM miscarestoc AS ms WHERE ms.idmiscare_iesire = m.idmiscare) "
+                            "ORDER BY m.datadoc, m.idmiscare")
+                 .arg(conditieProdus(QStringLiteral("m"), idReper)));
+    parametri(q, idGestiune, idReper);
+    q.setParam(QStringLiteral("pinceput"), inceput);
+    q.open();
+
+    const int cIdMiscare = q.fieldIndex(QStringLiteral("idmiscare")), cIdReper = q.fieldIndex(QStringLiteral("idreper")),
+              cCantitate = q.fieldIndex(QStringLiteral("cantitate")), cData = q.fieldIndex(QStringLiteral("datadoc"));
+    Alocari alocari;
+    for (q.first(); !q.eof(); q.next()) {
+        const int idMiscare = q.field(cIdMiscare).asInteger();
+        const CantitateStoc cantitate = CantitateStoc::dinText(q.field(cCantitate).asExactText());
+        const QDate data = q.field(cData).asDate();
+        if (cantitate.esteZero())
+            continue;
+        auto produs = liniiProdus.find(q.field(cIdReper).asInteger());
+        if (produs == liniiProdus.end()) {
+            if (cantitate > CantitateStoc())
+                alocari.adauga(0, idMiscare, cantitate, CantitateStoc());
+            continue;
+        }
+        LiniiProdus &p = *produs;
+        // The product's lines dated on or before the exit: a prefix.
+        while (p.panaLa < p.sfarsit && linii.at(p.panaLa).data.isValid() && linii.at(p.panaLa).data <= data)
+            ++p.panaLa;
+        auto areSold = [&linii](qsizetype i) { return linii.at(i).candidat && linii.at(i).sold > CantitateStoc(); };
+
+        if (cantitate > CantitateStoc()) {
+            // Goods given back: to the oldest line that holds stock, else to
+            // the newest line, else recorded without an entry.
+            qsizetype aleasa = -1;
+            for (qsizetype i = p.primulCuSold; i < p.panaLa && aleasa < 0; ++i) {
+                if (areSold(i))
+                    aleasa = i;
+            }
+            for (qsizetype i = p.panaLa - 1; i >= p.inceput && aleasa < 0; --i) {
+                if (linii.at(i).candidat && linii.at(i).primesteRetur)
+                    aleasa = i;
+            }
+            if (aleasa < 0) {
+                alocari.adauga(0, idMiscare, cantitate, CantitateStoc());
+                continue;
+            }
+            LinieIntrare &l = linii[aleasa];
+            l.sold += cantitate;
+            alocari.adauga(l.idMiscareIntrare, idMiscare, cantitate, l.sold);
+            p.primulCuSold = std::min(p.primulCuSold, aleasa);
+            continue;
+        }
+
+        // An exit takes from the oldest lines until it is covered; what they
+        // cannot cover stays unallocated.
+        CantitateStoc necesar = -cantitate;
+        for (qsizetype i = p.primulCuSold; i < p.panaLa && necesar > CantitateStoc(); ++i) {
+            if (!areSold(i))
+                continue;
+            LinieIntrare &l = linii[i];
+            const CantitateStoc luat = std::min(l.sold, necesar);
+            l.sold -= luat;
+            necesar -= luat;
+            alocari.adauga(l.idMiscareIntrare, idMiscare, -luat, l.sold);
+        }
+        while (p.primulCuSold < p.sfarsit && !areSold(p.primulCuSold))
+            ++p.primulCuSold;
+    }
+
+    scrieAlocari(db, alocari);
 }
 
 } // namespace
@@ -153,10 +349,17 @@ void MotorStoc::refaStoc(int idGestiune, int idReper, const QDate &data, bool in
     const QString produsRn = conditieProdus(QStringLiteral("rn"), idReper);
     const QString produsM = conditieProdus(QStringLiteral("m"), idReper);
 
+    // Whole-warehouse statements: no compiling of plans that run once, and
+    // room to sort and hash in memory (for this transaction only).
+    platform::Query q(m_db);
+    q.setSql(QStringLiteral("SET LOCAL jit = off"));
+    q.exec();
+    q.setSql(QStringLiteral("SET LOCAL work_mem = '64MB'"));
+    q.exec();
+
     // 1. Every receipt line of the warehouse (product), in the order every
     //    save locks them: a save charging these products waits for the
     //    rebuild and then sees its result.
-    platform::Query q(m_db);
     q.setSql(QStringLiteral("SELECT rn.idrepernir FROM reperenir AS rn WHERE rn.idgestiune = :pidgestiune%1 "
                             "ORDER BY rn.idreper, rn.idrepernir FOR UPDATE")
                  .arg(produsRn));
@@ -187,167 +390,17 @@ void MotorStoc::refaStoc(int idGestiune, int idReper, const QDate &data, bool in
     q.setParam(QStringLiteral("pinceput"), inceput);
     q.exec();
 
-    // 4. Balances as the charges kept leave them.
-    recalculeazaStocRamasReceptii(idGestiune, idReper);
-
-    // 5. The exits left without charge, in date order, charged again as a
-    //    save in date order would have charged them.
-    reiaIesirile(idGestiune, idReper, inceput);
-}
-
-void MotorStoc::reiaIesirile(int idGestiune, int idReper, const QDate &inceput)
-{
-    // The warehouse's entry lines with their balances as the kept charges
-    // leave them, per product in the order a save consumes them (oldest
-    // first), and the exits to charge in date order. The replay runs in
-    // memory with what a save's charge statement does, exit by exit; the
-    // charges and balances go back in a few statements.
-    platform::Query q(m_db);
-    q.setSql(QStringLiteral(
-                 "SELECT rn.idrepernir, rn.idreper, d.datadoc, rn.stoc_ramas_recep, "
-                 "CASE WHEN rn.cantrecep > 0 AND COALESCE(rn.idrepernirstorno, 0) <= 0 THEN 1 ELSE 0 END AS retur, "
-                 "(SELECT me.idmiscare FROM miscare AS me WHERE me.idrepernir = rn.idrepernir AND me.idtipmiscare = 1 "
-                 "AND (me.inventar IS NULL OR me.inventar <> 1) ORDER BY me.idmiscare LIMIT 1) AS idmiscare_intrare "
-                 "FROM reperenir AS rn INNER JOIN doc AS d ON rn.iddoc = d.iddoc "
-                 "WHERE rn.idgestiune = :pidgestiune%1 AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' "
-                 "AND rn.stoc_ramas_recep IS NOT NULL ORDER BY rn.idreper, d.datadoc, d.iddoc, rn.idrepernir")
-                 .arg(conditieProdus(QStringLiteral("rn"), idReper)));
-    parametri(q, idGestiune, idReper);
-    q.open();
-    QList<LinieIntrare> linii;
-    linii.reserve(q.recordCount());
-    QHash<int, QPair<qsizetype, qsizetype>> liniiProdus; // product -> [first, end) in linii
-    for (q.first(); !q.eof(); q.next()) {
-        LinieIntrare l;
-        l.idRepernir = q.field(QStringLiteral("idrepernir")).asInteger();
-        l.idMiscareIntrare = q.field(QStringLiteral("idmiscare_intrare")).asInteger();
-        l.sold = CantitateStoc::dinText(q.field(QStringLiteral("stoc_ramas_recep")).asExactText());
-        l.data = q.field(QStringLiteral("datadoc")).asDate();
-        l.primesteRetur = q.field(QStringLiteral("retur")).asInteger() == 1;
-        const int produs = q.field(QStringLiteral("idreper")).asInteger();
-        auto it = liniiProdus.find(produs);
-        if (it == liniiProdus.end())
-            liniiProdus.insert(produs, {linii.size(), linii.size() + 1});
-        else
-            it->second = linii.size() + 1;
-        linii.append(l);
-    }
-
-    q.setSql(QStringLiteral("SELECT m.idmiscare, m.idreper, m.cantitate, m.datadoc FROM miscare AS m "
-                            "WHERE m.idgestiune = :pidgestiune%1 AND m.idtipmiscare = 2 AND m.datadoc >= :pinceput "
-                            "AND NOT EXISTS (SELECT 1 FROM miscarestoc AS ms WHERE ms.idmiscare_iesire = m.idmiscare) "
-                            "ORDER BY m.datadoc, m.idmiscare")
-                 .arg(conditieProdus(QStringLiteral("m"), idReper)));
-    parametri(q, idGestiune, idReper);
-    q.setParam(QStringLiteral("pinceput"), inceput);
-    q.open();
-
-    Alocari alocari;
-    for (q.first(); !q.eof(); q.next()) {
-        const int idMiscare = q.field(QStringLiteral("idmiscare")).asInteger();
-        const CantitateStoc cantitate = CantitateStoc::dinText(q.field(QStringLiteral("cantitate")).asExactText());
-        const QDate data = q.field(QStringLiteral("datadoc")).asDate();
-        if (cantitate.esteZero())
-            continue;
-        const auto interval = liniiProdus.value(q.field(QStringLiteral("idreper")).asInteger(), {0, 0});
-        // The product's lines dated on or before the exit: a prefix.
-        qsizetype sfarsit = interval.first;
-        while (sfarsit < interval.second && linii.at(sfarsit).data <= data)
-            ++sfarsit;
-
-        if (cantitate > CantitateStoc()) {
-            // Goods given back: to the oldest line that holds stock, else to
-            // the newest line, else recorded without an entry.
-            qsizetype aleasa = -1;
-            for (qsizetype i = interval.first; i < sfarsit && aleasa < 0; ++i) {
-                if (linii.at(i).sold > CantitateStoc())
-                    aleasa = i;
-            }
-            for (qsizetype i = sfarsit - 1; i >= interval.first && aleasa < 0; --i) {
-                if (linii.at(i).primesteRetur)
-                    aleasa = i;
-            }
-            if (aleasa < 0) {
-                alocari.adauga(0, idMiscare, cantitate, CantitateStoc());
-                continue;
-            }
-            LinieIntrare &l = linii[aleasa];
-            l.sold += cantitate;
-            l.modificata = true;
-            alocari.adauga(l.idMiscareIntrare, idMiscare, cantitate, l.sold);
-            continue;
-        }
-
-        // An exit takes from the oldest lines until it is covered; what they
-        // cannot cover stays unallocated.
-        CantitateStoc necesar = -cantitate;
-        for (qsizetype i = interval.first; i < sfarsit && necesar > CantitateStoc(); ++i) {
-            LinieIntrare &l = linii[i];
-            if (l.sold <= CantitateStoc())
-                continue;
-            const CantitateStoc luat = std::min(l.sold, necesar);
-            l.sold -= luat;
-            l.modificata = true;
-            necesar -= luat;
-            alocari.adauga(l.idMiscareIntrare, idMiscare, -luat, l.sold);
-        }
-    }
-
-    scrieAlocari(m_db, alocari);
-
-    QList<int> idLinii;
-    QList<CantitateStoc> solduri;
-    for (const LinieIntrare &l : std::as_const(linii)) {
-        if (l.modificata) {
-            idLinii.append(l.idRepernir);
-            solduri.append(l.sold);
-        }
-    }
-    constexpr qsizetype bloc = 20000;
-    q.setSql(QStringLiteral("UPDATE reperenir AS rn SET stoc_ramas_recep = v.sold FROM unnest(CAST(:pid AS integer[]), "
-                            "CAST(:psold AS numeric[])) AS v(idrepernir, sold) WHERE rn.idrepernir = v.idrepernir"));
-    for (qsizetype i = 0; i < idLinii.size(); i += bloc) {
-        q.setParam(QStringLiteral("pid"), tablou(idLinii.mid(i, bloc), textId));
-        q.setParam(QStringLiteral("psold"), tablou(solduri.mid(i, bloc), textCantitate));
-        q.exec();
-    }
+    // 4. The balances as the charges kept leave them, and the exits left
+    //    without charge replayed on them in date order, as a save in date
+    //    order would have charged them; then what changed is written.
+    QHash<int, LiniiProdus> produse;
+    QList<LinieIntrare> linii = incarcaLinii(m_db, idGestiune, idReper, &produse);
+    reiaIesirile(m_db, idGestiune, idReper, inceput, linii, produse);
+    scrieSolduri(m_db, linii);
 }
 
 void MotorStoc::recalculeazaStocRamasReceptii(int idGestiune, int idReper)
 {
-    const QString produsRn = conditieProdus(QStringLiteral("rn"), idReper);
-    // A line stands for a batch when an entry movement names it (an
-    // inventory entry names an inventory line instead).
-    const QString cuIntrare =
-        QStringLiteral(" AND EXISTS (SELECT 1 FROM miscare AS me WHERE me.idrepernir = rn.idrepernir "
-                       "AND me.idtipmiscare = 1 AND (me.inventar IS NULL OR me.inventar <> 1))");
-    platform::Query q(m_db);
-    // Received, plus the reversals of live documents, plus the charges of exits.
-    q.setSql(QStringLiteral(
-                 "UPDATE reperenir AS rn SET stoc_ramas_recep = rn.cantrecep "
-                 "+ COALESCE((SELECT sum(r2.cantrecep) FROM reperenir AS r2 INNER JOIN doc AS d2 ON d2.iddoc = r2.iddoc "
-                 "WHERE r2.idrepernirstorno = rn.idrepernir AND d2.stare <> 'A'), 0) "
-                 "+ COALESCE((SELECT sum(ms.cantitate_iesire) FROM miscare AS me "
-                 "INNER JOIN miscarestoc AS ms ON ms.idmiscare_intrare = me.idmiscare "
-                 "INNER JOIN miscare AS mx ON mx.idmiscare = ms.idmiscare_iesire "
-                 "WHERE me.idrepernir = rn.idrepernir AND me.idtipmiscare = 1 AND (me.inventar IS NULL OR me.inventar <> 1) "
-                 "AND mx.idtipmiscare = 2), 0) "
-                 "FROM doc AS d WHERE d.iddoc = rn.iddoc AND d.stare <> 'A' AND rn.idgestiune = :pidgestiune%1 "
-                 "AND rn.idreper > 0 AND rn.cantrecep >= 0 AND COALESCE(rn.idrepernirstorno, 0) <= 0%2")
-                 .arg(produsRn, cuIntrare));
-    parametri(q, idGestiune, idReper);
-    q.exec();
-
-    q.setSql(QStringLiteral("UPDATE reperenir AS rn SET stoc_ramas_recep = 0 WHERE rn.idgestiune = :pidgestiune%1 "
-                            "AND (rn.cantrecep < 0 OR rn.idrepernirstorno > 0) AND rn.iddoc IN "
-                            "(SELECT iddoc FROM doc WHERE stare <> 'A')")
-                 .arg(produsRn));
-    parametri(q, idGestiune, idReper);
-    q.exec();
-
-    q.setSql(QStringLiteral("UPDATE reperenir AS rn SET stoc_ramas_recep = NULL WHERE rn.idgestiune = :pidgestiune%1 "
-                            "AND rn.idreper > 0 AND rn.iddoc IN (SELECT iddoc FROM doc WHERE stare = 'A')")
-                 .arg(produsRn));
-    parametri(q, idGestiune, idReper);
-    q.exec();
+    QHash<int, LiniiProdus> produse;
+    scrieSolduri(m_db, incarcaLinii(m_db, idGestiune, idReper, &produse));
 }
