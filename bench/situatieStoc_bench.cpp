@@ -291,15 +291,17 @@ void BM_FisaMagazie(benchmark::State &state)
     s->dataFinalEB->setText(QStringLiteral("31.12.2025"));
     QElapsedTimer t;
     t.start();
+    int randuri = 0;
     for (auto _ : state) {
         s->CheckBox1->setChecked(true);
         QApplication::processEvents();
         state.PauseTiming();
+        randuri = s->fisaMagazieLV->itemCount();
         s->CheckBox1->setChecked(false);
         state.ResumeTiming();
     }
     timpi()[QStringLiteral("fisa")] = secunde(t) / state.iterations();
-    state.counters["randuri"] = s->fisaMagazieLV->itemCount();
+    state.counters["randuri"] = randuri;
 }
 
 // The plain query: the product's movements in the warehouse with a running balance.
