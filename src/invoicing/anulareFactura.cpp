@@ -2,7 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "stock/motorStoc.h"
+#include "stock/motorStocDocument.h"
 
 #include <QList>
 #include <QPair>
@@ -64,45 +64,6 @@ QList<int> documenteCuLinii(platform::Database &db, int idFactura)
     return id;
 }
 
-// Gives back the stock charges of the documents' movements: the entry lines
-// they touch are locked first, in the order of every save (product, then
-// line), then the engine returns each charge to its line.
-void dauInapoiStocul(platform::Database &db, bool validareStoc, const QList<int> &documente)
-{
-    if (documente.isEmpty())
-        return;
-    MotorStoc motor(db, validareStoc);
-    if (validareStoc) {
-        QList<QPair<int, int>> produse;
-        QList<int> loturi;
-        for (const int idDoc : documente) {
-            platform::Query p(db);
-            p.setSql(QStringLiteral("SELECT DISTINCT idreper, idgestiune FROM miscare WHERE iddoc = :piddoc "
-                                    "AND idreper IS NOT NULL AND idgestiune IS NOT NULL"));
-            p.setParam(QStringLiteral("piddoc"), idDoc);
-            p.open();
-            for (p.first(); !p.eof(); p.next()) {
-                const QPair<int, int> cheie{p.field(0).asInteger(), p.field(1).asInteger()};
-                if (!produse.contains(cheie))
-                    produse << cheie;
-            }
-            platform::Query l(db);
-            l.setSql(QStringLiteral("SELECT DISTINCT me.idrepernir FROM miscarestoc ms "
-                                    "JOIN miscare m ON m.idmiscare = ms.idmiscare_iesire "
-                                    "JOIN miscare me ON me.idmiscare = ms.idmiscare_intrare "
-                                    "WHERE m.iddoc = :piddoc AND me.idrepernir IS NOT NULL"));
-            l.setParam(QStringLiteral("piddoc"), idDoc);
-            l.open();
-            for (l.first(); !l.eof(); l.next())
-                if (!loturi.contains(l.field(0).asInteger()))
-                    loturi << l.field(0).asInteger();
-        }
-        motor.blocheazaLoturi(produse, loturi);
-    }
-    for (const int idDoc : documente)
-        motor.anuleazaAlocariStocDocument(idDoc);
-}
-
 // The delivery-note lines the invoice's lines invoiced get back, in
 // cantitate_ramasa, what those lines took from them (once per note line).
 void dauInapoiCantitatileAvizelor(platform::Database &db, int idFactura)
@@ -159,7 +120,7 @@ RezultatAnulare anuleazaFacturaEmisa(platform::Database &db, const FacturaEmisa 
             return;
         const bool cuStoc = f.tipDoc == QLatin1String("FS");
         if (cuStoc)
-            etapa(unde, EtapaAnulare::Miscari, [&] { dauInapoiStocul(db, f.validareStoc, {f.idDoc}); });
+            etapa(unde, EtapaAnulare::Miscari, [&] { motorstoc::dauInapoiStoculDocumentelor(db, f.validareStoc, {f.idDoc}); });
         etapa(unde, EtapaAnulare::Document, [&] {
             executa(db,
                     QStringLiteral("update doc set stare = 'A' where iddoc IN (SELECT iddoc FROM doc_factura WHERE "
@@ -192,7 +153,7 @@ RezultatAnulare anuleazaFacturaLaAvizeEmisa(platform::Database &db, const Factur
         if (rezultat != RezultatAnulare::Anulata)
             return;
         etapa(unde, EtapaAnulare::Miscari,
-              [&] { dauInapoiStocul(db, f.validareStoc, documenteCuLinii(db, f.idFactura)); });
+              [&] { motorstoc::dauInapoiStoculDocumentelor(db, f.validareStoc, documenteCuLinii(db, f.idFactura)); });
         etapa(unde, EtapaAnulare::Factura, [&] {
             executa(db, QStringLiteral("update factura set ajunsa = 'A' where idfactura = :pidfactura and ajunsa = '9'"),
                     factura);
@@ -233,7 +194,7 @@ RezultatStergere stergeFacturaEmisa(platform::Database &db, const FacturaEmisa &
         });
         if (rezultat != RezultatStergere::Stearsa)
             return;
-        etapa(unde, EtapaAnulare::Miscari, [&] { dauInapoiStocul(db, f.validareStoc, {f.idDoc}); });
+        etapa(unde, EtapaAnulare::Miscari, [&] { motorstoc::dauInapoiStoculDocumentelor(db, f.validareStoc, {f.idDoc}); });
         etapa(unde, EtapaAnulare::Randuri, [&] {
             executa(db, QStringLiteral("delete from fact_contbanca where idfactura=:pidfactura"), factura);
         });
@@ -275,7 +236,7 @@ RezultatStergere stergeFacturaLaAvizeEmisa(platform::Database &db, const Factura
             return;
         }
         etapa(unde, EtapaAnulare::Miscari,
-              [&] { dauInapoiStocul(db, f.validareStoc, documenteCuLinii(db, f.idFactura)); });
+              [&] { motorstoc::dauInapoiStoculDocumentelor(db, f.validareStoc, documenteCuLinii(db, f.idFactura)); });
         etapa(unde, EtapaAnulare::Randuri, [&] {
             executa(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura);
             executa(db,

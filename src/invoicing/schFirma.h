@@ -42,7 +42,7 @@ public:
 
     void afiseazaBBClick();
     void afiseazaConturiBancare();
-    void BitBtn1Click();
+    virtual void BitBtn1Click();
     void BitBtn2Click();
     // A work-point row is drawn bold.
     bool DBGrid1DrawColumnCell(int rand) const;

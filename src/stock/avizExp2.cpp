@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDate>
+#include <QScreen>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +165,15 @@ void TavizExp2FM::FormShow()
         incarcaSeriiAnAviz();
     }
     afiseazaCodProdusCB->setChecked(u->citesteSetare(8));
+    // The window fits its screen: a list sized by its longest item would
+    // otherwise widen it past a laptop's 1366 pixels on first showing.
+    QTimer::singleShot(0, this, [this] {
+        const QScreen *ecran = screen();
+        if (!ecran || frameGeometry().width() <= ecran->availableGeometry().width())
+            return;
+        const int cadru = frameGeometry().width() - width();
+        resize(qMax(minimumWidth(), ecran->availableGeometry().width() - cadru), height());
+    });
 }
 
 void TavizExp2FM::afiseazaCampuriLotSiLivrare()
@@ -422,6 +433,7 @@ void TavizExp2FM::dataEBChange()
 
 void TavizExp2FM::monedaDBLCBEnter()
 {
+    utilityFM()->afiseazaMeniuContextual(PopupMenu4, monedaDBLCB);
     monedaLaIntrare = monedaDBLCB->keyValue();
 }
 

@@ -363,6 +363,15 @@ public:
     void denEBEnter();
     void denEBExit();
     void umLCBKeyPress(QChar &tasta);
+    // Entering a box: its menu pops up by itself when option 15 asks for it;
+    // the number boxes take the company's separators.
+    void umLCBEnter();
+    void cantEBEnter();
+    void pretEBEnter();
+    void tvaEBEnter();
+    void ListView1Enter();
+    void pozitiiLBEnter();
+    void pozitiiLBExit();
     void tvaEBKeyPress(QChar &tasta);
     void Adaugaunitatedemasura1Click();
     void denGestDSDataChange();

@@ -35,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QDate>
 #include <QMenuBar>
@@ -255,6 +256,25 @@ void TavizExp2FM::conecteazaMeniuri()
         return false;
     }));
     onKeyPress(umLCB, [this](QChar &k) { umLCBKeyPress(k); });
+    // Entering a box, not coming back to it from its own popup or another window.
+    const auto laIntrare = [this](QWidget *camp, std::function<void()> handler) {
+        camp->installEventFilter(new platform::ui::EventFilter(this, [handler](QObject *, QEvent *e) {
+            if (e->type() == QEvent::FocusIn) {
+                const Qt::FocusReason motiv = static_cast<QFocusEvent *>(e)->reason();
+                if (motiv != Qt::ActiveWindowFocusReason && motiv != Qt::PopupFocusReason)
+                    handler();
+            }
+            return false;
+        }));
+    };
+    laIntrare(umLCB, [this] { umLCBEnter(); });
+    laIntrare(cantEB, [this] { cantEBEnter(); });
+    laIntrare(pretEB, [this] { pretEBEnter(); });
+    laIntrare(tvaEB, [this] { tvaEBEnter(); });
+    laIntrare(monedaDBLCB, [this] { monedaDBLCBEnter(); });
+    laIntrare(ListView1, [this] { ListView1Enter(); });
+    laIntrare(pozitiiLB, [this] { pozitiiLBEnter(); });
+    onExit(pozitiiLB, [this] { pozitiiLBExit(); });
     onKeyPress(tvaEB, [this](QChar &k) { tvaEBKeyPress(k); });
     connect(denGestDBLCB, &QComboBox::currentIndexChanged, this, [this] { denGestDSDataChange(); });
     connect(completeazaAutomatDenumireaCB, &QCheckBox::clicked, this, [this] { completeazaAutomatDenumireaCBClick(); });
@@ -329,6 +349,25 @@ void TavizExp2FM::ListView1KeyDown()
     renumeroteazaPozitii();
     calculeazaTotalAviz();
     incarcaLinieCurenta();
+}
+
+void TavizExp2FM::ListView1Enter()
+{
+    utilityFM()->afiseazaMeniuContextual(PopupMenu1, ListView1);
+}
+
+void TavizExp2FM::pozitiiLBEnter()
+{
+    QPalette paleta = pozitiiLB->palette();
+    paleta.setColor(QPalette::Base, utilityFM()->alegeCuloareFundal(true));
+    pozitiiLB->setPalette(paleta);
+}
+
+void TavizExp2FM::pozitiiLBExit()
+{
+    QPalette paleta = pozitiiLB->palette();
+    paleta.setColor(QPalette::Base, utilityFM()->alegeCuloareFundal(false));
+    pozitiiLB->setPalette(paleta);
 }
 
 void TavizExp2FM::ListView1MouseUp()

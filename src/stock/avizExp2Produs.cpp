@@ -12,6 +12,7 @@
 #include "catalog/alegeMaterial.h"
 #include "catalog/cautareProdus.h"
 #include "catalog/prelUM.h"
+#include "catalog/reguliPret.h"
 #include "invoicing/convertestePret.h"
 #include "invoicing/facturaServFerestre.h"
 #include "platform/db/query.h"
@@ -306,6 +307,27 @@ void TavizExp2FM::umLCBKeyPress(QChar &tasta)
         tasta = QChar();
         pretEB->setFocus();
     }
+}
+
+void TavizExp2FM::umLCBEnter()
+{
+    utilityFM()->afiseazaMeniuContextual(umPM, umLCB);
+}
+
+void TavizExp2FM::cantEBEnter()
+{
+    utilityFM()->afiseazaMeniuContextual(cantPM, cantEB);
+    reguliPret::aplicaSeparatori();
+}
+
+void TavizExp2FM::pretEBEnter()
+{
+    reguliPret::aplicaSeparatori();
+}
+
+void TavizExp2FM::tvaEBEnter()
+{
+    reguliPret::aplicaSeparatori();
 }
 
 void TavizExp2FM::tvaEBKeyPress(QChar &tasta)

@@ -142,9 +142,9 @@ private:
     void salveazaPozitiiAviz(int idDoc);
     // The exit movement of a line, written in the line's own statement.
     QString sqlIesireStoc(int idDoc, const LinieAviz &linie, QList<QPair<QString, QVariant>> &parametri);
-    int gasesteSauAdaugaDelegat();
-    void asociazaDelegatFirma(int idDelegat);
-    void salveazaExpediere(int idDoc, int idDelegat);
+    // The delegate found by name and identity card (added when new), tied to
+    // the client, and the dispatch row: one statement.
+    void salveazaExpediere(int idDoc);
     void preiaNumarTastat();
     void genereazaNumarAviz(int idDoc);
     void salveazaBlanco();
@@ -157,9 +157,3 @@ private:
 // Reads the window into the data of one save (GUI thread). Raises
 // std::invalid_argument for a text that is not a number or a date.
 DateAviz colecteazaDateAviz(TavizExp2FM &fereastra);
-
-// Cancels a delivery note in one transaction on the connection: its stock
-// charges are given back, its movements deleted, its state set to 'A', and
-// the lines it reversed get back the quantity still to invoice that the
-// reversal took. False (nothing changed) for a note already cancelled.
-bool anuleazaAviz(platform::Database &db, int idDoc, bool validareStoc);

@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "stock/metodaStoc.h"
 #include "stock/motorStoc.h"
+#include "stock/motorStocDocument.h"
 
 #include <QMap>
 #include <QStringList>
@@ -170,9 +171,7 @@ RezultatSalvareAviz SalvareAviz::scrie()
     if (!m_date.linii.isEmpty())
         salveazaPozitiiAviz(idDoc);
     if (!m_date.numeDelegat.trimmed().isEmpty()) {
-        const int idDelegat = gasesteSauAdaugaDelegat();
-        asociazaDelegatFirma(idDelegat);
-        salveazaExpediere(idDoc, idDelegat);
+        salveazaExpediere(idDoc);
     }
     if (m_date.emisPeTeren)
         preiaNumarTastat();
@@ -210,17 +209,26 @@ void SalvareAviz::blocheaza()
             t << QString::number(id);
         return t.join(QLatin1Char(','));
     };
+    // One statement, one round trip: each set is locked by a subquery that
+    // runs, in full, before the next set's rows are read, so the order holds.
+    // The ids are numbers read by the program, never typed text.
+    QStringList seturi;
+    if (!produse.isEmpty())
+        seturi << QStringLiteral("SELECT idreper AS id FROM nomenclator WHERE idreper IN (") + lista(produse)
+                      + QStringLiteral(") ORDER BY idreper FOR NO KEY UPDATE");
+    if (!intrari.isEmpty())
+        seturi << QStringLiteral("SELECT idrepernir AS id FROM reperenir WHERE idrepernir IN (") + lista(intrari)
+                      + QStringLiteral(") ORDER BY idrepernir FOR NO KEY UPDATE");
+    if (!stornate.isEmpty())
+        seturi << QStringLiteral("SELECT idreperaviz AS id FROM repereaviz WHERE idreperaviz IN (") + lista(stornate)
+                      + QStringLiteral(") ORDER BY idreperaviz FOR NO KEY UPDATE");
+    if (seturi.isEmpty())
+        return;
+    QStringList blocate;
+    for (int i = 0; i < seturi.size(); ++i)
+        blocate << QStringLiteral("(SELECT count(*) FROM (%1) AS s%2)").arg(seturi.at(i)).arg(i);
     try {
-        // The ids are numbers read by the program, never typed text.
-        if (!produse.isEmpty())
-            executa(m_db, QStringLiteral("SELECT idreper FROM nomenclator WHERE idreper IN (") + lista(produse)
-                              + QStringLiteral(") ORDER BY idreper FOR NO KEY UPDATE"), {});
-        if (!intrari.isEmpty())
-            executa(m_db, QStringLiteral("SELECT idrepernir FROM reperenir WHERE idrepernir IN (") + lista(intrari)
-                              + QStringLiteral(") ORDER BY idrepernir FOR NO KEY UPDATE"), {});
-        if (!stornate.isEmpty())
-            executa(m_db, QStringLiteral("SELECT idreperaviz FROM repereaviz WHERE idreperaviz IN (") + lista(stornate)
-                              + QStringLiteral(") ORDER BY idreperaviz FOR NO KEY UPDATE"), {});
+        executa(m_db, QStringLiteral("SELECT ") + blocate.join(QStringLiteral(", ")), {});
     } catch (const std::exception &e) {
         esueaza(QString(), QString(), e);
     }
@@ -373,29 +381,36 @@ void SalvareAviz::salveazaPozitiiAviz(int idDoc)
                 .expresie(QStringLiteral("datacomandaclient"), QStringLiteral("CAST(:pdatacomandaclient AS DATE)"))
                 .parametru(QStringLiteral("pdatacomandaclient"), l.dataComandaClient)
                 .camp(QStringLiteral("bonus"), flag(l.bonus));
-            // The line and its stock exit in one statement.
+            // The line, its stock exit, the charge of the exit to its entry
+            // line and the reversed line's remaining quantity in one statement.
+            // Only a line taken from a known entry line, entered with stock
+            // validation, is charged now; the stock rebuild charges the others.
             const bool cuIesire = !m_date.docIntern && l.idReper > 0 && m_date.idGestiune > 0;
+            const bool cuAlocare = cuIesire && m_date.validareStoc && !l.faraValidareStoc && l.idRepernir > 0;
             Parametri parametri = ins.parametri();
             QString sql = QStringLiteral("WITH linie AS (") + ins.sql(QStringLiteral("idreperaviz")) + QLatin1Char(')');
             if (cuIesire)
-                sql += QStringLiteral(", iesire AS (") + sqlIesireStoc(idDoc, l, parametri)
-                       + QStringLiteral(") SELECT linie.idreperaviz, iesire.idmiscare FROM linie, iesire");
-            else
-                sql += QStringLiteral(" SELECT linie.idreperaviz, 0 FROM linie");
+                sql += QStringLiteral(", iesire AS (") + sqlIesireStoc(idDoc, l, parametri) + QLatin1Char(')');
+            if (cuAlocare) {
+                sql += QStringLiteral(", ")
+                       + motorstoc::sqlDescarcaPeLotAles(QStringLiteral("(SELECT idmiscare FROM iesire)"),
+                                                         QStringLiteral("ps"));
+                parametri += motorstoc::parametriDescarcaPeLotAles(QStringLiteral("ps"), l.idRepernir, -l.cantitate,
+                                                                    MetodaSelectiv);
+            }
+            if (l.idReperAvizStorno > 0) {
+                sql += QStringLiteral(", storno AS (UPDATE repereaviz SET cantitate_ramasa = cantitate_ramasa + "
+                                      "CAST(:pcantitate AS numeric) WHERE idreperaviz = :pidreperavizstorno)");
+                parametri.append({QStringLiteral("pidreperavizstorno"), l.idReperAvizStorno});
+            }
+            sql += QStringLiteral(" SELECT linie.idreperaviz, ")
+                   + (cuAlocare ? QStringLiteral("(SELECT stoc_ramas FROM alocare)") : QStringLiteral("NULL"))
+                   + QStringLiteral(" AS stoc_ramas FROM linie");
             platform::Query q(m_db);
             pregateste(q, sql, parametri);
             q.open();
-            const int idMiscare = q.field(1).asInteger();
-            if (l.idReperAvizStorno > 0)
-                executa(m_db,
-                        QStringLiteral("UPDATE repereaviz SET cantitate_ramasa = cantitate_ramasa + "
-                                       "CAST(:pcantitate AS numeric) WHERE idreperaviz = :pidreperavizstorno "),
-                        {{QStringLiteral("pcantitate"), cantitate},
-                         {QStringLiteral("pidreperavizstorno"), l.idReperAvizStorno}});
-            // Only a line taken from a known entry line, entered with stock
-            // validation, is charged now; the stock rebuild charges the others.
-            if (cuIesire && m_date.validareStoc && !l.faraValidareStoc && l.idRepernir > 0)
-                MotorStoc(m_db, true).descarcaIesireDinStoc(l.idRepernir, idMiscare, -l.cantitate, MetodaSelectiv);
+            if (cuAlocare)
+                motorstoc::verificaStocRamas(CantitateStoc::dinText(q.field(1).asExactText()), -l.cantitate);
         } catch (const std::exception &e) {
             esueaza(QStringLiteral("Eroare salvare"),
                     QStringLiteral("Eroare salvare pozitia ") + QString::number(l.pozitie) + QStringLiteral("\r\n")
@@ -433,63 +448,45 @@ QString SalvareAviz::sqlIesireStoc(int idDoc, const LinieAviz &l, QList<QPair<QS
 
 // ---------------------------------------------------------------- delegate and dispatch
 
-int SalvareAviz::gasesteSauAdaugaDelegat()
+void SalvareAviz::salveazaExpediere(int idDoc)
 {
     const DateAviz &d = m_date;
-    QString sql = QStringLiteral("select iddelegat from delegat where nume=:pnume  ");
-    Parametri parametri{{QStringLiteral("pnume"), d.numeDelegat}};
-    if (!d.prenumeDelegat.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and prenume=:pprenume ");
-        parametri.append({QStringLiteral("pprenume"), d.prenumeDelegat});
-    }
+    QString gasit = QStringLiteral("select iddelegat from delegat where nume=:pnume  ");
+    QStringList coloane{QStringLiteral("nume"), QStringLiteral("prenume")};
+    QStringList valori{QStringLiteral(":pnume"), QStringLiteral(":pprenume")};
+    Parametri parametri{{QStringLiteral("pnume"), d.numeDelegat}, {QStringLiteral("pprenume"), d.prenumeDelegat}};
+    if (!d.prenumeDelegat.trimmed().isEmpty())
+        gasit += QStringLiteral(" and prenume=:pprenume ");
     if (!d.serieBuletin.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and seriebi=:pseriebi ");
+        gasit += QStringLiteral(" and seriebi=:pseriebi ");
+        coloane << QStringLiteral("seriebi");
+        valori << QStringLiteral(":pseriebi");
         parametri.append({QStringLiteral("pseriebi"), d.serieBuletin});
     }
     if (!d.numarBuletin.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and nrbi=:pnrbi ");
+        gasit += QStringLiteral(" and nrbi=:pnrbi ");
+        coloane << QStringLiteral("nrbi");
+        valori << QStringLiteral(":pnrbi");
         parametri.append({QStringLiteral("pnrbi"), d.numarBuletin});
     }
+    const bool cuTransport = !d.numarTransport.isEmpty();
+    parametri.append({QStringLiteral("pidfirma"), d.idFirma});
+    parametri.append({QStringLiteral("piddoc"), idDoc});
+    parametri.append({QStringLiteral("pidmijltr"), cuTransport ? d.idMijlocTransport : QVariant()});
+    parametri.append({QStringLiteral("pnrtransp"), cuTransport ? QVariant(d.numarTransport) : QVariant()});
+    const QString sql =
+        QStringLiteral("WITH gasit AS (") + gasit
+        + QStringLiteral(" ORDER BY iddelegat LIMIT 1), nou AS (INSERT INTO delegat (") + coloane.join(QStringLiteral(", "))
+        + QStringLiteral(") SELECT ") + valori.join(QStringLiteral(", "))
+        + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM gasit) RETURNING iddelegat), "
+                         "del AS (SELECT iddelegat FROM gasit UNION ALL SELECT iddelegat FROM nou), "
+                         "firma AS (INSERT INTO firmadelegat (idfirma, iddelegat) SELECT :pidfirma, del.iddelegat FROM del "
+                         "WHERE NOT EXISTS (SELECT 1 FROM firmadelegat f WHERE f.idfirma = :pidfirma "
+                         "AND f.iddelegat = del.iddelegat) ON CONFLICT DO NOTHING) "
+                         "INSERT INTO expediere (iddoc, iddelegat, idmijltr, nrtransp) SELECT :piddoc, del.iddelegat, "
+                         ":pidmijltr, :pnrtransp FROM del");
     try {
-        const int gasit = primulIntreg(m_db, sql + QStringLiteral(" ORDER BY iddelegat LIMIT 1"), parametri);
-        if (gasit > 0)
-            return gasit;
-        Insert ins(QStringLiteral("delegat"));
-        ins.camp(QStringLiteral("nume"), d.numeDelegat).camp(QStringLiteral("prenume"), d.prenumeDelegat);
-        if (!d.serieBuletin.trimmed().isEmpty())
-            ins.camp(QStringLiteral("seriebi"), d.serieBuletin);
-        if (!d.numarBuletin.trimmed().isEmpty())
-            ins.camp(QStringLiteral("nrbi"), d.numarBuletin);
-        return insereaza(m_db, ins, QStringLiteral("iddelegat"));
-    } catch (const std::exception &e) {
-        esueaza(QStringLiteral("Atentie"), QStringLiteral("Salvare delegat nereusita"), e);
-    }
-}
-
-void SalvareAviz::asociazaDelegatFirma(int idDelegat)
-{
-    try {
-        executa(m_db,
-                QStringLiteral("INSERT INTO firmadelegat (idfirma, iddelegat) SELECT :pidfirma, :piddelegat "
-                               "WHERE NOT EXISTS (SELECT 1 FROM firmadelegat WHERE idfirma = :pidfirma "
-                               "AND iddelegat = :piddelegat) ON CONFLICT DO NOTHING"),
-                {{QStringLiteral("pidfirma"), m_date.idFirma}, {QStringLiteral("piddelegat"), idDelegat}});
-    } catch (const std::exception &e) {
-        esueaza(QString(), QString(), e);
-    }
-}
-
-void SalvareAviz::salveazaExpediere(int idDoc, int idDelegat)
-{
-    const bool cuTransport = !m_date.numarTransport.isEmpty();
-    try {
-        executa(m_db,
-                QStringLiteral("INSERT INTO expediere (iddoc, iddelegat, idmijltr, nrtransp) VALUES (:piddoc, "
-                               ":piddelegat, :pidmijltr, :pnrtransp)"),
-                {{QStringLiteral("piddoc"), idDoc},
-                 {QStringLiteral("piddelegat"), idDelegat},
-                 {QStringLiteral("pidmijltr"), cuTransport ? m_date.idMijlocTransport : QVariant()},
-                 {QStringLiteral("pnrtransp"), cuTransport ? QVariant(m_date.numarTransport) : QVariant()}});
+        executa(m_db, sql, parametri);
     } catch (const std::exception &e) {
         esueaza(QStringLiteral("Atentie"), QStringLiteral("Eroare - Salvare date expeditie"), e);
     }
@@ -571,31 +568,4 @@ void SalvareAviz::salveazaBlanco()
             esueaza(QString(), QString(), e);
         }
     }
-}
-
-// ---------------------------------------------------------------- cancel
-
-bool anuleazaAviz(platform::Database &db, int idDoc, bool validareStoc)
-{
-    platform::Transaction tranzactie(db);
-    platform::Query stare(db);
-    stare.setSql(QStringLiteral("SELECT stare FROM doc WHERE iddoc = :piddoc FOR UPDATE"));
-    stare.setParam(QStringLiteral("piddoc"), idDoc);
-    stare.open();
-    if (stare.isEmpty() || stare.field(0).asString() == QLatin1String("A"))
-        return false;
-    MotorStoc(db, validareStoc).anuleazaAlocariStocDocument(idDoc);
-    const Parametri doc{{QStringLiteral("piddoc"), idDoc}};
-    executa(db, QStringLiteral("update doc set stare = 'A' where iddoc=:piddoc"), doc);
-    executa(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
-    // The lines this note reversed get back what the reversal took from
-    // the quantity they still have to invoice.
-    executa(db,
-            QStringLiteral("UPDATE repereaviz r SET cantitate_ramasa = r.cantitate_ramasa - s.cantitate "
-                           "FROM (SELECT idreperavizstorno, sum(cantitate) AS cantitate FROM repereaviz "
-                           "WHERE iddoc = :piddoc AND idreperavizstorno > 0 GROUP BY idreperavizstorno) s "
-                           "WHERE r.idreperaviz = s.idreperavizstorno"),
-            doc);
-    tranzactie.commit();
-    return true;
 }

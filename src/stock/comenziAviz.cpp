@@ -2,6 +2,10 @@
 
 #include "app/principal.h"
 #include "stock/avizExp2.h"
+#include "stock/avizeVechi.h"
+#include "stock/tiparireAviz.h"
+
+#include <QCheckBox>
 
 #include <QLineEdit>
 
@@ -15,6 +19,16 @@ bool pregatesteAviz(bool emisPeTeren)
     f->golesteLaAfisare = 1;
     f->avizEmisPeTeren = emisPeTeren;
     f->nrAvizEB->setVisible(emisPeTeren);
+    // After a committed save the note is previewed from its stored rows; a
+    // paper print from that preview counts as a copy.
+    f->tiparesteAvizSalvat = [f](int idDoc) {
+        OptiuniTiparireAviz o;
+        o.inclusivTva = f->inclusivTVACB->isChecked();
+        o.faraStampila = f->faraStampilaCB->isChecked();
+        o.ultimulPretFurnizor = f->afiseazaUltimulPretFurnizorCB->isChecked();
+        o.numaraCopiile = true;
+        tiparesteAvizEmis(idDoc, o, previzualizeazaAviz);
+    };
     return true;
 }
 
@@ -26,4 +40,5 @@ void leagaComenziAviz()
     auto fereastra = [] { return avizExp2FM(); };
     principal->leagaComanda(QStringLiteral("Preluareavize"), fereastra, [] { return pregatesteAviz(false); });
     principal->leagaComanda(QStringLiteral("Avizeemisepeteren1"), fereastra, [] { return pregatesteAviz(true); });
+    principal->leagaComanda(QStringLiteral("VizualizareAnulareAvizdeExpeditie1"), [] { return avizeVechiFM(); });
 }

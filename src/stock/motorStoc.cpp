@@ -6,6 +6,7 @@
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "stock/metodaStoc.h"
+#include "stock/motorStocDocument.h"
 
 #include <QVariant>
 
@@ -69,31 +70,53 @@ void MotorStoc::descarcaIesireDinStoc(int idRepernir, int idMiscare, CantitateSt
         descarcaPeLoturi(idMiscare, cantitate, idMetodaStoc, idReper, idGestiune);
 }
 
-void MotorStoc::descarcaPeLotAles(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc)
+QString motorstoc::sqlDescarcaPeLotAles(const QString &idMiscare, const QString &prefix)
 {
     // The relative update of the line's balance (it takes the line's row
     // lock; the balance it returns is this transaction's own) and the charge
-    // against the line's entry movement, in one statement. A line that does
-    // not exist gets a charge without an entry and a balance of 0.
+    // against the line's entry movement. A line that does not exist gets a
+    // charge without an entry and a balance of 0.
     // Inventory entries keep an inventory line's id in idrepernir: they never
     // stand for a receipt line.
-    platform::Query q(m_db);
-    q.setSql(QStringLiteral(
-        "WITH sold AS (UPDATE reperenir SET stoc_ramas_recep = stoc_ramas_recep + CAST(:pcantitate AS numeric) "
-        "WHERE idrepernir = :pidrepernir RETURNING stoc_ramas_recep) "
-        "INSERT INTO miscarestoc (idmiscare_intrare, idmiscare_iesire, cantitate_iesire, stoc_ramas, idmetodastoc) "
-        "SELECT (SELECT me.idmiscare FROM miscare AS me WHERE me.idrepernir = :pidrepernir AND me.idtipmiscare = 1 "
-        "AND (me.inventar IS NULL OR me.inventar <> 1) ORDER BY me.idmiscare LIMIT 1), "
-        "CAST(:pidmiscare AS integer), CAST(:pcantitate AS numeric), COALESCE(sold.stoc_ramas_recep, 0), "
-        "CAST(:pidmetodastoc AS integer) FROM (SELECT 1) AS unu LEFT JOIN sold ON true RETURNING stoc_ramas"));
-    q.setParam(QStringLiteral("pcantitate"), cantitate.text());
-    q.setParam(QStringLiteral("pidrepernir"), idRepernir);
-    q.setParam(QStringLiteral("pidmiscare"), idMiscare);
-    q.setParam(QStringLiteral("pidmetodastoc"), idMetodaStoc);
-    q.open();
-    const CantitateStoc stocRamas = cantitateCamp(q, QStringLiteral("stoc_ramas"));
+    return QStringLiteral(
+               "sold AS (UPDATE reperenir SET stoc_ramas_recep = stoc_ramas_recep + CAST(:%1cantitate AS numeric) "
+               "WHERE idrepernir = :%1idrepernir RETURNING stoc_ramas_recep), "
+               "alocare AS (INSERT INTO miscarestoc (idmiscare_intrare, idmiscare_iesire, cantitate_iesire, stoc_ramas, "
+               "idmetodastoc) "
+               "SELECT (SELECT me.idmiscare FROM miscare AS me WHERE me.idrepernir = :%1idrepernir AND me.idtipmiscare = 1 "
+               "AND (me.inventar IS NULL OR me.inventar <> 1) ORDER BY me.idmiscare LIMIT 1), "
+               "%2, CAST(:%1cantitate AS numeric), COALESCE(sold.stoc_ramas_recep, 0), "
+               "CAST(:%1idmetodastoc AS integer) FROM (SELECT 1) AS unu LEFT JOIN sold ON true RETURNING stoc_ramas)")
+        .arg(prefix, idMiscare);
+}
+
+QList<QPair<QString, QVariant>> motorstoc::parametriDescarcaPeLotAles(const QString &prefix, int idRepernir,
+                                                                      CantitateStoc cantitate, int idMetodaStoc)
+{
+    return {{prefix + QStringLiteral("cantitate"), cantitate.text()},
+            {prefix + QStringLiteral("idrepernir"), idRepernir},
+            {prefix + QStringLiteral("idmetodastoc"), idMetodaStoc}};
+}
+
+void motorstoc::verificaStocRamas(CantitateStoc stocRamas, CantitateStoc cantitate)
+{
+    // Raised without a box: the transaction still holds its locks. The
+    // caller rolls back and then shows the text (caption "Eroare STOC").
     if (stocRamas < CantitateStoc())
-        stocNegativ(cantitate);
+        throw EroareStocNegativ(textStocNegativ(cantitate.valoare()));
+}
+
+void MotorStoc::descarcaPeLotAles(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc)
+{
+    platform::Query q(m_db);
+    q.setSql(QStringLiteral("WITH ") + motorstoc::sqlDescarcaPeLotAles(QStringLiteral("CAST(:pidmiscare AS integer)"),
+                                                            QStringLiteral("p"))
+             + QStringLiteral(" SELECT stoc_ramas FROM alocare"));
+    for (const auto &p : motorstoc::parametriDescarcaPeLotAles(QStringLiteral("p"), idRepernir, cantitate, idMetodaStoc))
+        q.setParam(p.first, p.second);
+    q.setParam(QStringLiteral("pidmiscare"), idMiscare);
+    q.open();
+    motorstoc::verificaStocRamas(cantitateCamp(q, QStringLiteral("stoc_ramas")), cantitate);
 }
 
 void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idMetodaStoc, int idReper,
@@ -407,4 +430,40 @@ int MotorStoc::citesteIdMiscare(int idReper, int idGestiune, int idDoc)
     q.setParam(QStringLiteral("piddoc"), idDoc);
     q.open();
     return q.isEmpty() ? 0 : q.field(QStringLiteral("idmiscare")).asInteger();
+}
+
+void motorstoc::dauInapoiStoculDocumentelor(platform::Database &db, bool validareStoc, const QList<int> &documente)
+{
+    if (documente.isEmpty())
+        return;
+    MotorStoc motor(db, validareStoc);
+    if (validareStoc) {
+        QList<QPair<int, int>> produse;
+        QList<int> loturi;
+        for (const int idDoc : documente) {
+            platform::Query p(db);
+            p.setSql(QStringLiteral("SELECT DISTINCT idreper, idgestiune FROM miscare WHERE iddoc = :piddoc "
+                                    "AND idreper IS NOT NULL AND idgestiune IS NOT NULL"));
+            p.setParam(QStringLiteral("piddoc"), idDoc);
+            p.open();
+            for (p.first(); !p.eof(); p.next()) {
+                const QPair<int, int> cheie{p.field(0).asInteger(), p.field(1).asInteger()};
+                if (!produse.contains(cheie))
+                    produse << cheie;
+            }
+            platform::Query l(db);
+            l.setSql(QStringLiteral("SELECT DISTINCT me.idrepernir FROM miscarestoc ms "
+                                    "JOIN miscare m ON m.idmiscare = ms.idmiscare_iesire "
+                                    "JOIN miscare me ON me.idmiscare = ms.idmiscare_intrare "
+                                    "WHERE m.iddoc = :piddoc AND me.idrepernir IS NOT NULL"));
+            l.setParam(QStringLiteral("piddoc"), idDoc);
+            l.open();
+            for (l.first(); !l.eof(); l.next())
+                if (!loturi.contains(l.field(0).asInteger()))
+                    loturi << l.field(0).asInteger();
+        }
+        motor.blocheazaLoturi(produse, loturi);
+    }
+    for (const int idDoc : documente)
+        motor.anuleazaAlocariStocDocument(idDoc);
 }

@@ -7,7 +7,12 @@
 #include "catalog/alegeMaterial.h"
 #include "common/utility.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+
+#include <algorithm>
 
 using testsupport::ScriptedDialogs;
 
@@ -504,4 +509,59 @@ TEST_F(AvizTest, AProductAlreadyDeliveredForTheOrderIsListedBeforeItIsAddedAgain
     EXPECT_TRUE(utilityFM()->verificaComandaDejaLivrata(QStringLiteral(" "), QString::number(idProdusA),
                                                         QString::number(idFirma)));
     EXPECT_TRUE(utilityFM()->verificaComandaDejaLivrata(QStringLiteral("CMD7"), QString(), QString::number(idFirma)));
+}
+
+TEST_F(AvizTest, EnteringBoxesPopsTheirMenusWithOption15AndTheDiscountPanelFitsALaptopScreen)
+{
+    optiune(company, 15, 1);
+    alegeClient();
+    linieText(QStringLiteral("Unu"), QStringLiteral("1"), QStringLiteral("10"));
+    f->golesteLaAfisare = 0;
+    f->resize(1340, 720);
+    f->show();
+    f->activateWindow();
+    QApplication::processEvents();
+
+    // The quantity's menu pops up on entry, once: closing it gives the focus
+    // back to the box without popping it up again.
+    f->cantEB->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->cantPM->isVisible());
+    f->cantPM->hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->cantPM->isVisible());
+    f->umLCB->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->umPM->isVisible());
+    f->umPM->hide();
+
+    // The currency is remembered on entry: closing its list unchanged asks nothing.
+    const QString moneda = f->monedaDBLCB->keyValue();
+    f->monedaDBLCB->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    f->PopupMenu4->hide();
+    {
+        ScriptedDialogs dialogs;
+        f->monedaDBLCBCloseUp();
+    }
+    EXPECT_TEXT(f->monedaDBLCB->keyValue(), moneda);
+
+    // The positions list of the discount panel is coloured while it has the focus,
+    // and the open panel leaves the window narrow enough for a 1366-px screen.
+    f->BitBtn5Click();
+    QApplication::processEvents();
+    // The window can fit a laptop's 1366 px, and does fit its screen when the
+    // screen is at least that wide, also with the panel open.
+    EXPECT_LE(f->minimumSizeHint().width(), 1340) << f->minimumSizeHint().width();
+    const int cadru = f->frameGeometry().width() - f->width();
+    EXPECT_LE(f->width(),
+              std::max(f->minimumSizeHint().width(), f->screen()->availableGeometry().width() - cadru));
+    const QColor normal = f->pozitiiLB->palette().color(QPalette::Base);
+    f->pozitiiLB->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(f->pozitiiLB->palette().color(QPalette::Base), utilityFM()->alegeCuloareFundal(true));
+    f->denEB->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(f->pozitiiLB->palette().color(QPalette::Base), normal);
+    f->hide();
 }

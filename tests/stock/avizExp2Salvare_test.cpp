@@ -8,6 +8,7 @@
 
 #include "platform/db/database.h"
 #include "platform/ui/instances.h"
+#include "stock/anulareAviz.h"
 #include "stock/avizExp2Salvare.h"
 #include "stock/listaAvizStorno.h"
 #include "stock/stocLaData.h"
@@ -325,10 +326,13 @@ TEST_F(AvizTest, AReversalNeverExceedsWhatIsLeftOfTheLineAndIsGivenBackOnCancel)
     EXPECT_TEXT(ramas(), "1.00000000");
 
     // Cancelling the first reversal gives its 2 back, to invoice and to reverse.
-    ASSERT_TRUE(anuleazaAviz(principalFM()->facturareDB, r.idDoc, true));
+    AvizEmis anulat;
+    anulat.idDoc = r.idDoc;
+    anulat.validareStoc = true;
+    ASSERT_EQ(anuleazaAvizEmis(principalFM()->facturareDB, anulat), RezultatAviz::Efectuat);
     EXPECT_TEXT(ramas(), "3.00000000");
     EXPECT_DOUBLE_EQ(TlistaAvizStornoFM::cantitateStornabila(principalFM()->facturareDB, linie), 3);
     EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM miscare WHERE iddoc = %1").arg(r.idDoc)), "0");
-    EXPECT_FALSE(anuleazaAviz(principalFM()->facturareDB, r.idDoc, true)); // twice gives nothing back twice
+    EXPECT_EQ(anuleazaAvizEmis(principalFM()->facturareDB, anulat), RezultatAviz::DejaAnulat); // nothing back twice
     EXPECT_TEXT(ramas(), "3.00000000");
 }

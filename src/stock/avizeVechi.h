@@ -1,0 +1,168 @@
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class TmodifTextDocumentFM;
+
+namespace platform {
+class Query;
+}
+
+namespace platform::ui {
+class DbGrid;
+class LookupCombo;
+}
+
+// The register of issued delivery notes: found by number or by period and
+// text filters, sorted and coloured; its current row is the note every
+// command of its menu acts on.
+//
+// avizeVechi.cpp: the window, the list, the searches, the sort, the colours,
+// the spreadsheet and the copies of a note's lines into other windows.
+// avizeVechiComenzi.cpp: the context menu, its enabling, and the cancel,
+// delete, stock, flag and date commands.
+class TavizeVechiFM : public platform::ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TavizeVechiFM(QWidget *parent = nullptr);
+    ~TavizeVechiFM() override;
+
+    // --- The list ---
+    platform::Query *avizeVechiQ = nullptr;
+    platform::ui::DbGrid *DBGrid1 = nullptr;
+    QString textSelectCurent;
+    int modCautare = 0; // 1 by number, 2 by period
+    QColor culoareAviz = QColor(Qt::black);
+    bool printareInSerie = false;
+
+    // --- Searches and filters ---
+    QLineEdit *avizEB = nullptr;
+    QPushButton *okBB = nullptr;
+    QLineEdit *delaEB = nullptr;
+    QLineEdit *panalaEB = nullptr;
+    QLineEdit *beneficiarEB = nullptr;
+    QLineEdit *denProdusEB = nullptr;
+    QLineEdit *adresaEB = nullptr;
+    QLineEdit *observatiiEB = nullptr;
+    QLineEdit *observatiiBeneficiarEB = nullptr;
+    QLineEdit *adresapunctlucruEB = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+
+    // --- Print options ---
+    QCheckBox *inclusivTVACB = nullptr;
+    QCheckBox *faraStampilaCB = nullptr;
+    QCheckBox *afiseazaPretCB = nullptr;
+    QCheckBox *afiseazaTotalCB = nullptr;
+    QCheckBox *afiseazaUltimulPretFurnizorCB = nullptr;
+    platform::Query *coloaneQ = nullptr;
+    platform::ui::LookupCombo *limbaDBLCB = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *culoareLL = nullptr;
+    QCheckBox *duplicatCB = nullptr;
+    QLineEdit *duplicatEB = nullptr;
+
+    // --- Buttons ---
+    QPushButton *vizualiz2007BB = nullptr;
+    QPushButton *printeazaInSerieBB = nullptr;
+    QPushButton *BitBtn4 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+
+    // --- Menus ---
+    QMenu *PopupMenu1 = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+    // The command of a component name; nullptr when none.
+    QAction *comanda(const QString &componenta) const;
+    // What the enabling rule decided for a command; a command whose work
+    // belongs to a window not built yet stays disabled whatever the rule says.
+    static bool activDupaRegula(const QAction *comanda);
+
+    // Printing a note: the preview, or the printer while printing in series.
+    std::function<void(int idDoc)> tiparesteAviz;
+
+    // --- The list (avizeVechi.cpp) ---
+    QString textSelectAvize() const;
+    void incarcaListaAvize();
+    void okBBClick();
+    void avizEBKeyPress(QChar &tasta);
+    void avizEBDblClick();
+    void delaEBClick();
+    void panalaEBClick();
+    void BitBtn3Click();
+    void DBGrid1TitleClick(int coloana);
+    struct CuloriRand
+    {
+        QColor fundal; // invalid: the grid's own
+        QColor font;   // invalid: the grid's own
+    };
+    CuloriRand DBGrid1DrawColumnCell(int rand) const;
+    void DBGrid1DblClick();
+    void avizeVechiDSDataChange();
+    void duplicatCBClick();
+    void culoareLLClick();
+    void BitBtn4Click();
+    void BitBtn2Click();
+    void vizualiz2007BBClick();
+    void printeazaInSerieBBClick();
+    void incarcaAvizInFereastraAviz();
+    // The list reopened on the same note.
+    void reimprospateazaLista();
+
+    // --- Commands (avizeVechiComenzi.cpp) ---
+    void PopupMenu1Popup();
+    bool poateModificaAviz();
+    QString numeAngajatAviz();
+    void AnuleazaAvuzulselectat1Click();
+    void STERGEAVIZULselectat1Click();
+    void ScadepozitiiledinAVIZdinSTOC1Click();
+    void NUSCADEdinstocpozitiiledinAVIZ1Click();
+    void Normal1Click();
+    void RestranseNivel11Click();
+    void FoarterestranseNivel21Click();
+    void afiseazacutvaMIClick();
+    void afiseazafaratvaMIClick();
+    void inchisMIClick();
+    void avizulNuSeFactureazaMIClick();
+    void docinternMIClick();
+    void Corecetazadataintocmiriiavizului1Click();
+    void Schimbafirmaclient1Click();
+    void Schimbadelegat1Click();
+    void Corecteazaobservatiilaavizsublistadeproduse1Click();
+    void Corecteazainformatiiscrisesubrubricabeneficiar1Click();
+    void CorecteazaDESCRIEREAVIZ1Click();
+    void DuplicaAVIZ1Click();
+    void DuplicaAVIZpreluareavizpeteren1Click();
+    void Clickaicipenturavedeameniuriledisponibile1Click();
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose(platform::ui::CloseAction &action) override;
+    bool eventFilter(QObject *obiect, QEvent *eveniment) override;
+
+private:
+    void construiesteMeniurile();
+    void alegeData(QLineEdit *camp);
+    void seteazaFlag(const QString &sql);
+    void corecteazaText(TmodifTextDocumentFM *dialog, QString &tipDocument, int &idDocument,
+                        const QString &coloana);
+    int idDocSelectat() const;
+    QString sqlBaza;      // the search's SQL before its ORDER BY
+    int coloanaOrdonare = -1;
+    bool ordonareDescrescatoare = false;
+};
+
+TavizeVechiFM *avizeVechiFM();

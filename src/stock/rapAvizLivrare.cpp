@@ -1,0 +1,230 @@
+#include "stock/rapAvizLivrare.h"
+
+#include "app/principal.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/report/components.h"
+#include "platform/report/report.h"
+#include "platform/ui/dialogs.h"
+
+using namespace platform::report;
+
+namespace {
+
+Label *text(Container *c, const char *nume, const QString &caption, double x, double y, double w, double h,
+            bool bold = false, int marime = 8)
+{
+    Label *l = c->addCaption(QLatin1String(nume), caption, x, y, w, h);
+    l->font.setPointSize(marime);
+    l->font.setBold(bold);
+    return l;
+}
+
+Label *camp(Container *c, const char *nume, double x, double y, double w, double h, bool bold = false, int marime = 8)
+{
+    Label *l = c->addLabel(QLatin1String(nume), x, y, w, h);
+    l->caption.clear();
+    l->font.setPointSize(marime);
+    l->font.setBold(bold);
+    return l;
+}
+
+Expr *expresie(Container *c, const char *nume, const QString &text, double x, double y, double w, double h,
+               Qt::Alignment aliniere, const QString &masca = QString())
+{
+    Expr *e = c->addExpr(QLatin1String(nume), text, x, y, w, h);
+    e->font.setPointSize(9);
+    e->alignment = aliniere | Qt::AlignVCenter;
+    e->mask = masca;
+    return e;
+}
+
+} // namespace
+
+TrapAvizLivrareFM *rapAvizLivrareFM()
+{
+    return GlobalForm<TrapAvizLivrareFM>::form;
+}
+
+TrapAvizLivrareFM::TrapAvizLivrareFM()
+    : ReportForm(QStringLiteral("rapAvizLivrareFM"))
+{
+    Query1 = new platform::Query(principalFM()->facturareDB, this);
+    Query1->setObjectName(QStringLiteral("Query1"));
+    raport->units = Unit::Millimetres;
+    raport->page.setPaper(PaperSize::A4);
+    raport->setTopMargin(12.7);
+    raport->setBottomMargin(12.7);
+    raport->setLeftMargin(17.78);
+    raport->setRightMargin(7.112);
+    raport->units = Unit::Pixels;
+
+    // ---- page header: issuer, title, buyer
+    Band *antet = raport->addBand(QStringLiteral("QRBand1"), BandKind::PageHeader, 217);
+    antet->frame.setAll(true);
+    text(antet, "QRLabel2", QStringLiteral("Emitent :"), 4, 4, 50, 14);
+    camp(antet, "emitentQRL", 54, 4, 180, 14, true);
+    const char *const eticheteEmitent[] = {"CIF", "Nr. O.R.C./an", "Judetul", "Adresa", "Capital social", "Cod IBAN", "Banca"};
+    const char *const campuriEmitent[] = {"emCifQRL", "emNrRegQRL", "emJudetQRL", "emAdrQRL", "emCsQRL", "emContQRL", "emBancaQRL"};
+    for (int i = 0; i < 7; ++i) {
+        text(antet, QStringLiteral("QRLabel%1").arg(3 + i).toLatin1().constData(), QLatin1String(eticheteEmitent[i]), 4,
+             20 + 15 * i, 70, 14);
+        Label *l = camp(antet, campuriEmitent[i], 74, 20 + 15 * i, 160, 14);
+        l->wordWrap = i == 3;
+    }
+    antet->addImage(QStringLiteral("QRImage2"), 4, 126, 120, 40);
+    Memo *altele = antet->addMemo(QStringLiteral("QRMemo4"), 4, 168, 230, 46);
+    altele->font.setPointSize(7);
+    antet->addShape(QStringLiteral("QRShape1"), ShapeKind::Rectangle, 240, 8, 210, 90);
+    Label *titlu = text(antet, "QRLabel15", QStringLiteral("AVIZ DE INSOTIRE A MARFII"), 242, 14, 206, 18, true, 12);
+    titlu->alignment = Qt::AlignHCenter;
+    Label *numar = camp(antet, "nrAvizQRL", 242, 40, 206, 16, true, 10);
+    numar->alignment = Qt::AlignHCenter;
+    text(antet, "QRLabel16", QStringLiteral("Data ( zi, luna, an)"), 250, 64, 100, 14);
+    camp(antet, "dataAvizQRL", 352, 64, 90, 14, true);
+    Label *duplicat = camp(antet, "duplicatQRL", 250, 104, 190, 30, true, 20);
+    duplicat->alignment = Qt::AlignHCenter;
+    Image *specimen = antet->addImage(QStringLiteral("QRImage1"), 240, 140, 0, 0);
+    specimen->stretch = true;
+    text(antet, "QRLabel17", QStringLiteral("Cumparator :"), 456, 4, 70, 14);
+    camp(antet, "cumparatorCQRL", 526, 4, 170, 28, true)->wordWrap = true;
+    const char *const eticheteCumparator[] = {"CIF", "Nr. O.R.C./an", "Judetul", "Adresa"};
+    const char *const campuriCumparator[] = {"codfiscalCQRL", "regcomertCQRL", "judetCQRL", "sediuCQRL"};
+    for (int i = 0; i < 4; ++i) {
+        text(antet, QStringLiteral("QRLabel%1").arg(30 + i).toLatin1().constData(), QLatin1String(eticheteCumparator[i]),
+             456, 34 + 15 * i, 70, 14);
+        Label *l = camp(antet, campuriCumparator[i], 526, 34 + 15 * i, 170, i == 3 ? 28 : 14);
+        l->wordWrap = i == 3;
+    }
+    Memo *beneficiar = antet->addMemo(QStringLiteral("QRMemo5"), 456, 112, 240, 70);
+    beneficiar->font.setPointSize(7);
+    text(antet, "moneQRL", QStringLiteral("Moneda documentului "), 456, 196, 110, 14);
+    camp(antet, "monedaQRL", 566, 196, 60, 14, true);
+
+    // ---- column header
+    Band *coloane = raport->addBand(QStringLiteral("QRBand2"), BandKind::ColumnHeader, 48);
+    coloane->frame.setAll(true);
+    struct Coloana
+    {
+        const char *nume;
+        const char *text;
+        double x, w;
+    };
+    const Coloana capete[] = {{"QRLabel19", "Nr.crt.", 0, 40},        {"QRLabel20", "Denumirea Produselor", 40, 330},
+                              {"QRLabel21", "UM", 370, 40},           {"QRLabel23", "Cantitate", 410, 80},
+                              {"QRLabel25", "Pret unitar", 490, 100}, {"QRLabel27", "Valoare", 590, 110}};
+    for (const Coloana &c : capete)
+        text(coloane, c.nume, QLatin1String(c.text), c.x, 2, c.w, 14, true)->alignment = Qt::AlignHCenter;
+    text(coloane, "QRLabel26", QStringLiteral("(fara TVA) lei"), 490, 16, 100, 12)->alignment = Qt::AlignHCenter;
+    text(coloane, "QRLabel28", QStringLiteral("RON"), 590, 16, 110, 12)->alignment = Qt::AlignHCenter;
+    coloane->addShape(QStringLiteral("QRShape7"), ShapeKind::HorizontalLine, 0, 30, 700, 2);
+    for (int i = 1; i <= 5; ++i)
+        text(coloane, QStringLiteral("QRLabel%1").arg(40 + i).toLatin1().constData(), QString::number(i),
+             capete[i].x, 32, capete[i].w, 14)
+            ->alignment = Qt::AlignHCenter;
+    Label *uit = camp(coloane, "uitQRL", 40, 16, 200, 12);
+    uit->color = Qt::yellow;
+    camp(coloane, "QRLabel11", 250, 16, 100, 12);
+
+    // ---- lines
+    Band *linii = raport->addBand(QStringLiteral("QRBand3"), BandKind::Detail, 24);
+    linii->frame.left = linii->frame.right = true;
+    SysData *nr = linii->addSysData(QStringLiteral("QRSysData1"), SystemData::DetailNumber, 0, 4, 36, 16);
+    nr->alignment = Qt::AlignRight | Qt::AlignVCenter;
+    Expr *denumire = expresie(linii, "denprodQRE", QStringLiteral("Query1.den_produs"), 44, 4, 322, 16, Qt::AlignLeft);
+    denumire->autoStretch = true;
+    denumire->wordWrap = true;
+    expresie(linii, "umQRE", QStringLiteral("Query1.um"), 370, 4, 40, 16, Qt::AlignHCenter);
+    expresie(linii, "cantQRE", QStringLiteral("Query1.cantitate"), 410, 4, 80, 16, Qt::AlignHCenter,
+             QStringLiteral("###,###,###,##0.###"));
+    expresie(linii, "pretQRE",
+             QStringLiteral("IF(Query1.pretfaratva=0,' ',IF(Query1.nuafiseazapret=1,' ',Query1.pretfaratva))"), 490, 4,
+             96, 16, Qt::AlignRight, QStringLiteral("###,###,###,##0.00###"));
+    expresie(linii, "valoareQRE", QStringLiteral("IF(Query1.valoare=0,' ',IF(Query1.nuafiseazapret=1,' ',Query1.valoare))"),
+             590, 4, 106, 16, Qt::AlignRight, QStringLiteral("###,###,###,##0.00"));
+    expresie(linii, "QRExpr1", QString(), 0, 0, 0, 0, Qt::AlignLeft);
+    expresie(linii, "QRExpr2", QString(), 0, 0, 0, 0, Qt::AlignLeft);
+    linii->beforePrint = [this](Band &banda, bool &) {
+        // Every second line shaded while option 101 is on.
+        ++nrLinie;
+        const bool umbrit = principalFM()->optiune101 != 0 && nrLinie % 2 == 0;
+        banda.color = umbrit ? QColor(210, 210, 210) : QColor(Qt::white);
+        banda.transparent = !umbrit;
+    };
+
+    // ---- remarks and coefficient lines
+    Band *sumar = raport->addBand(QStringLiteral("QRBand4"), BandKind::Summary, 22);
+    Memo *observatii = sumar->addMemo(QStringLiteral("QRMemo1"), 40, 2, 440, 18);
+    observatii->autoStretch = true;
+    Memo *valori = sumar->addMemo(QStringLiteral("QRMemo2"), 490, 2, 206, 18);
+    valori->alignment = Qt::AlignRight;
+    valori->autoStretch = true;
+
+    // ---- page footer: stamp, issued by, dispatch, total
+    Band *subsol = raport->addBand(QStringLiteral("QRBand5"), BandKind::PageFooter, 112);
+    subsol->frame.setAll(true);
+    subsol->addImage(QStringLiteral("QRImageStampila"), 4, 30, 100, 60);
+    text(subsol, "QRLabel35", QStringLiteral("Semnatura si stampila"), 4, 4, 130, 12);
+    text(subsol, "QRLabel36", QStringLiteral("furnizorului"), 4, 16, 130, 12);
+    text(subsol, "QRLabel37", QStringLiteral("Intocmit:"), 4, 80, 50, 12);
+    camp(subsol, "intocmitQRL", 54, 80, 150, 12);
+    text(subsol, "QRLabel1", QStringLiteral("CNP:"), 4, 94, 50, 12);
+    camp(subsol, "cnpQRL", 54, 94, 150, 12);
+    text(subsol, "QRLabel38", QStringLiteral("Date privind expeditia"), 210, 4, 200, 12, true);
+    text(subsol, "QRLabel39", QStringLiteral("Numele delegatului"), 210, 20, 100, 12);
+    camp(subsol, "delegatQRL", 310, 20, 170, 12);
+    text(subsol, "QRLabel40", QStringLiteral("B.I."), 210, 36, 30, 12);
+    camp(subsol, "seriaBiQRL", 240, 36, 40, 12);
+    camp(subsol, "nrBiQRL", 284, 36, 100, 12);
+    text(subsol, "QRLabel46", QStringLiteral("Transport"), 210, 52, 60, 12);
+    camp(subsol, "transpQRL", 270, 52, 100, 12);
+    text(subsol, "QRLabel48", QStringLiteral("nr."), 374, 52, 20, 12);
+    camp(subsol, "nrTranspQRL", 394, 52, 90, 12);
+    text(subsol, "QRLabel49", QStringLiteral("Semnatura"), 210, 68, 80, 12);
+    camp(subsol, "dataOraQRL", 210, 90, 270, 12);
+    text(subsol, "QRLabel50", QStringLiteral("TOTAL"), 490, 4, 60, 16, true, 10);
+    Label *total = camp(subsol, "totalQRL", 550, 4, 146, 16, true, 10);
+    total->alignment = Qt::AlignRight | Qt::AlignVCenter;
+    subsol->addShape(QStringLiteral("QRShape8"), ShapeKind::HorizontalLine, 490, 80, 206, 2);
+    text(subsol, "QRLabel51", QStringLiteral("Semnatura de primire"), 490, 84, 206, 12)->alignment = Qt::AlignHCenter;
+    Band *greutate = subsol->addChildBand(QStringLiteral("ChildBand1"), 23);
+    text(greutate, "QRLabel47", QStringLiteral(" Greutate colet KG"), 490, 4, 110, 14);
+    expresie(greutate, "totalGreutateQRE", QStringLiteral("SUM(Query1.greutatecolet)"), 600, 4, 96, 14, Qt::AlignRight,
+             QStringLiteral("###,###,###,##0.##"));
+    Label *semnatura = camp(subsol, "semnaturaLumentarQRL", 4, 104, 690, 8, false, 6);
+    semnatura->alignment = Qt::AlignLeft;
+    for (int i = 2; i <= 6; ++i)
+        linii->addShape(QStringLiteral("QRShape%1").arg(i), ShapeKind::VerticalLine, capete[i - 1].x - 1, 0, 2, 24);
+    antet->addImage(QStringLiteral("banerStangaQRI"), 0, 0, 0, 0);
+
+    // ---- events
+    raport->beforePrint = [this](Report &, bool &) {
+        if (previzualizareNesalvata == 1 && pregatit == 1 && principalFM()->optiune162 == 0)
+            platform::ui::error(QStringLiteral("Sunteti in vizualizare! Datele nu sunt salvate. \nPentru listare bifati "
+                                               "'Aviz Corect' si mergeti pe butonul 'Salveaza datele si genereaza "
+                                               "documentele'."));
+        if (pregatit == 0)
+            pregatit = 1;
+    };
+    raport->afterPrint = [this](Report &) {
+        if (idDoc == 0)
+            return;
+        platform::Database &db = principalFM()->facturareDB;
+        try {
+            platform::runTransaction(db, [&] {
+                platform::Query q(db);
+                q.setSql(QStringLiteral("update doc set copie = COALESCE(copie, 0) + 1 where iddoc = :piddoc"));
+                q.setParam(QStringLiteral("piddoc"), idDoc);
+                q.exec();
+            });
+        } catch (const std::exception &) {
+            platform::ui::message(QStringLiteral("Eroare la inregistrarea listarii."), QStringLiteral("A aparut o eroare"));
+        }
+    };
+    raport->startPage = [this](Report &) {
+        if (principalFM()->optiune158 != 0) {
+            c<Label>("QRLabel1")->caption.clear();
+            c<Label>("cnpQRL")->caption.clear();
+        }
+    };
+}

@@ -1,0 +1,209 @@
+// A saved delivery note on paper: the standard form filled from the note's
+// stored header, partner, dispatch and lines.
+#include "stock/tiparireAviz.h"
+
+#include "app/principal.h"
+#include "common/tiparireEmitent.h"
+#include "common/tiparireLinii.h"
+#include "common/tiparireSigla.h"
+#include "common/tiparireTexte.h"
+#include "common/utility.h"
+#include "invoicing/facturaServTiparire.h"
+#include "platform/db/query.h"
+#include "platform/formatsettings.h"
+#include "platform/report/components.h"
+#include "platform/report/report.h"
+#include "stock/avizExp2Interne.h"
+#include "stock/rapAvizLivrare.h"
+
+#include <QPrinter>
+
+using platform::report::Expr;
+using platform::report::Label;
+using platform::report::Memo;
+
+namespace {
+
+QString text(const platform::Query &q, const char *camp)
+{
+    return q.field(QLatin1String(camp)).asString();
+}
+
+void completeazaEmitent(TrapAvizLivrareFM &r, const QString &alteDate)
+{
+    platform::Database &db = principalFM()->facturareDB;
+    platform::Query e(db);
+    e.setSql(QStringLiteral("SELECT e.*, j.denjudet FROM emitent e LEFT JOIN judet j ON j.codjudet = e.codjudet "
+                            "ORDER BY 1 LIMIT 1"));
+    e.open();
+    if (!e.isEmpty()) {
+        r.c<Label>("emitentQRL")->caption = text(e, "denemitent");
+        r.c<Label>("emNrRegQRL")->caption = text(e, "nrregcom");
+        r.c<Label>("emAdrQRL")->caption = text(e, "adremitent");
+        r.c<Label>("emJudetQRL")->caption = text(e, "denjudet");
+        r.c<Label>("emCifQRL")->caption = text(e, "codfiscal");
+        const QString capital = text(e, "capitalsocial").trimmed();
+        r.c<Label>("emCsQRL")->caption = capital.isEmpty() ? QStringLiteral("-") : capital;
+    }
+    Memo *memo = r.c<Memo>("QRMemo4");
+    platform::Query c(db);
+    c.setSql(TtiparireEmitent::construiesteSelectConturiEmitent(false, true));
+    c.open();
+    int n = 0;
+    for (c.first(); !c.eof() && n < 3; c.next(), ++n) {
+        if (n == 0) {
+            r.c<Label>("emContQRL")->caption = text(c, "nrcont");
+            r.c<Label>("emBancaQRL")->caption = text(c, "denbanca");
+        } else {
+            memo->lines << text(c, "nrcont") + QLatin1Char(' ') + text(c, "denbanca");
+        }
+    }
+    if (!alteDate.trimmed().isEmpty())
+        memo->lines << alteDate;
+}
+
+} // namespace
+
+void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &o, const std::function<void(TrapAvizLivrareFM &)> &arata)
+{
+    TprincipalFM *p = principalFM();
+    TutilityFM *u = utilityFM();
+    avizexp2::separatoriFirma();
+    platform::Database &db = p->facturareDB;
+
+    platform::Query d(db);
+    d.setSql(QStringLiteral(
+        "SELECT d.*, f.denfirma AS firma, f.codfiscal AS cif, f.nrregcom AS regcom, f.adrfirma AS adresa, "
+        "j.denjudet AS judet, fpl.denfirmapunctlucru, fpl.adrfirmapunctlucru, dl.nume AS numedelegat, "
+        "dl.prenume AS prenumedelegat, dl.seriebi, dl.nrbi, e.nrtransp, mt.denmijltr "
+        "FROM doc d LEFT JOIN firma f ON f.idfirma = d.idfirma LEFT JOIN judet j ON j.codjudet = f.codjudet "
+        "LEFT JOIN firmapunctlucru fpl ON fpl.idfirmapunctlucru = d.idfirmapunctlucru "
+        "LEFT JOIN expediere e ON e.iddoc = d.iddoc LEFT JOIN delegat dl ON dl.iddelegat = e.iddelegat "
+        "LEFT JOIN mijloctransp mt ON mt.idmijltr = e.idmijltr WHERE d.iddoc = :piddoc"));
+    d.setParam(QStringLiteral("piddoc"), idDoc);
+    d.open();
+    if (d.isEmpty())
+        return;
+
+    TrapAvizLivrareFM *r = platform::report::createGlobalForm<TrapAvizLivrareFM>();
+    struct Eliberare
+    {
+        ~Eliberare() { platform::report::releaseGlobalForm<TrapAvizLivrareFM>(); }
+    } eliberare;
+    const QString serie = text(d, "serie").trimmed();
+    TtiparireSigla::pozitioneazaSigla(QStringLiteral("AE"), QStringLiteral("SIGLAAVIZ"), QStringLiteral("rapAvizLivrareFM"),
+                                      QStringLiteral("QRImage2"), r->c<platform::report::Image>("QRImage2"), 0, serie);
+    TtiparireSigla::afiseazaStampila(QStringLiteral("rapAvizLivrareFM"), QStringLiteral("QRImageStampila"),
+                                     r->c<platform::report::Image>("QRImageStampila"), serie, o.faraStampila);
+    const int nivel = d.field(QStringLiteral("maimultepepagina")).asInteger();
+    r->component<platform::report::Band>(QStringLiteral("QRBand3"))->setHeight(nivel == 1 ? 18 : nivel == 2 ? 14 : 24);
+    if (text(d, "stare").trimmed() == QLatin1String("A")) {
+        Label *titlu = r->c<Label>("QRLabel15");
+        titlu->autoSize = true;
+        titlu->caption = QStringLiteral(" AVIZ DE LIVRARE **** ANULAT ****  ");
+    }
+    r->pregatit = 0;
+    r->previzualizareNesalvata = 0;
+    r->idDoc = o.numaraCopiile ? idDoc : 0;
+    u->afiseazaNumeSiCnpAngajat(r->c<Label>("intocmitQRL"), r->c<Label>("cnpQRL"), d.field(QStringLiteral("idang")).asInteger());
+    completeazaEmitent(*r, text(d, "altedate"));
+    r->c<Label>("semnaturaLumentarQRL")->caption = u->compuneTextSubsolDocument(QString());
+    const QString nr = d.field(QStringLiteral("nr")).asExactText();
+    r->c<Label>("nrAvizQRL")->caption = serie.isEmpty()
+                                            ? QString(QStringLiteral("Seria nr. ") + text(d, "nrdoc"))
+                                            : QString(QStringLiteral("Seria ") + serie + QStringLiteral(" nr. ") + nr);
+    const QString uit = text(d, "uit").trimmed();
+    r->c<Label>("uitQRL")->caption = uit.isEmpty() ? QString() : QString(QStringLiteral("UIT : ") + uit);
+    r->c<Label>("dataAvizQRL")->caption = d.field(QStringLiteral("datadoc")).asDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString moneda = text(d, "codvaluta").trimmed();
+    TtiparireTexte::afiseazaMonedaPeRaport(r->c<Label>("moneQRL"), r->c<Label>("monedaQRL"), moneda, r->c<Label>("monedaQRL"));
+    const bool cuTva = o.inclusivTva || text(d, "afiseazacutva").trimmed() == QLatin1String("1");
+    r->c<Label>("QRLabel26")->caption = QString(cuTva ? QStringLiteral("(incl. TVA)") : QStringLiteral("(fara TVA)")) + moneda;
+    r->c<Label>("QRLabel28")->caption = moneda;
+    r->c<Label>("duplicatQRL")->caption = o.duplicat.trimmed().isEmpty() ? QString() : o.duplicat;
+
+    // Buyer: the partner, the work point's address under the remarks for the buyer.
+    const bool anulat = text(d, "stare").trimmed() == QLatin1String("A");
+    r->c<Label>("cumparatorCQRL")->caption = anulat ? QStringLiteral("** ANULAT **") : text(d, "firma");
+    r->c<Label>("codfiscalCQRL")->caption = text(d, "cif");
+    r->c<Label>("regcomertCQRL")->caption = text(d, "regcom");
+    r->c<Label>("sediuCQRL")->caption = text(d, "adresa");
+    r->c<Label>("judetCQRL")->caption = text(d, "judet");
+    Memo *beneficiar = r->c<Memo>("QRMemo5");
+    const QString obsBeneficiar = text(d, "obsbeneficiar");
+    if (!obsBeneficiar.trimmed().isEmpty())
+        beneficiar->lines << obsBeneficiar.split(QLatin1Char('\n'));
+    if (!text(d, "adrfirmapunctlucru").trimmed().isEmpty()) {
+        if (text(d, "firma").toUpper().contains(QLatin1String("DEDEMAN")))
+            beneficiar->lines << text(d, "denfirmapunctlucru");
+        beneficiar->lines << text(d, "adrfirmapunctlucru");
+    }
+
+    // Delegate and transport.
+    const QString nume = text(d, "numedelegat").trimmed();
+    const QString prenume = text(d, "prenumedelegat").trimmed();
+    r->c<Label>("delegatQRL")->caption =
+        !nume.isEmpty() && !prenume.isEmpty() ? QString(nume + QLatin1Char(' ') + prenume) : nume;
+    const bool cuBuletin = !text(d, "seriebi").trimmed().isEmpty() && !text(d, "nrbi").trimmed().isEmpty();
+    r->c<Label>("seriaBiQRL")->caption = cuBuletin ? text(d, "seriebi") : QStringLiteral(" ");
+    r->c<Label>("nrBiQRL")->caption = cuBuletin ? text(d, "nrbi") : QStringLiteral(" ");
+    const bool cuTransport = !text(d, "nrtransp").trimmed().isEmpty();
+    r->c<Label>("transpQRL")->caption = cuTransport ? text(d, "denmijltr") : QStringLiteral(" ");
+    r->c<Label>("nrTranspQRL")->caption = cuTransport ? text(d, "nrtransp") : QStringLiteral(" ");
+    r->c<Label>("dataOraQRL")->caption = u->formeazaTextDataLivrare(
+        d.field(QStringLiteral("datalivrare")).asDate().toString(QStringLiteral("dd.MM.yyyy")), text(d, "oralivrare"),
+        !d.field(QStringLiteral("datalivrare")).isNull());
+
+    // Remarks under the lines.
+    const QString observatii = text(d, "obsnir");
+    if (!observatii.trimmed().isEmpty())
+        r->c<Memo>("QRMemo1")->lines << observatii.split(QLatin1Char('\n'));
+
+    // Lines.
+    QString sql = TtiparireLinii::construiesteSelectLiniiAviz(u->citesteZecimalePretDocument(idDoc), cuTva,
+                                                             QStringLiteral("AE"));
+    if (o.afiseazaPret)
+        sql.replace(QStringLiteral("d.nuafiseazapret"), QStringLiteral("NULL AS nuafiseazapret"), Qt::CaseInsensitive);
+    r->Query1->close();
+    r->Query1->setSql(sql);
+    r->Query1->setParam(QStringLiteral("piddoc"), idDoc);
+    r->Query1->open();
+    r->raport->setDataSet(r->Query1);
+    Expr *denumire = r->c<Expr>("denprodQRE");
+    denumire->expression = QStringLiteral("Query1.den_produs");
+    if (p->optiune146 != 0) {
+        r->c<Label>("QRLabel20")->caption += QStringLiteral("\nGreutate");
+        denumire->expression += QStringLiteral(" + IF(Query1.greutate>0, '\n' + Query1.greutate + 'KG/' + Query1.um + "
+                                               "' Total:' + Query1.greutatecolet + 'KG', '')");
+    } else {
+        r->component<platform::report::Band>(QStringLiteral("ChildBand1"))->setHeight(0);
+        r->component<platform::report::Band>(QStringLiteral("ChildBand1"))->enabled = false;
+    }
+    if (o.ultimulPretFurnizor)
+        denumire->expression += QStringLiteral(" + IF(Query1.pretftvafurniz<>0, '(UPF:' + Query1.pretftvafurniz + ')', '')");
+
+    // Total, as saved (without or with VAT), unless the note hides it.
+    const bool faraTotal = d.field(QStringLiteral("nuafiseazatotal")).asInteger() == 1 && !o.afiseazaTotal;
+    double total = 0;
+    for (r->Query1->first(); !r->Query1->eof(); r->Query1->next())
+        total += r->Query1->field(QStringLiteral("valoare")).asFloat();
+    r->Query1->first();
+    r->c<Label>("totalQRL")->caption =
+        faraTotal ? QString() : avizexp2::formatat(u->rotunjesteValoare(total, p->optiune3 > 0 ? p->optiune3 : 2), 2);
+
+    TiparireFacturaServ::coloreazaChenareRaport(r, o.culoare == QColor(Qt::black) ? 0 : int(o.culoare.rgb() & 0xFFFFFF));
+    TiparireFacturaServ::aplicaStilRaport(r);
+    arata(*r);
+    r->Query1->close();
+}
+
+void previzualizeazaAviz(TrapAvizLivrareFM &formular)
+{
+    formular.raport->preview();
+}
+
+void imprimaAviz(TrapAvizLivrareFM &formular)
+{
+    QPrinter imprimanta;
+    formular.raport->printTo(imprimanta);
+}

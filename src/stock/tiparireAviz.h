@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class TrapAvizLivrareFM;
+
+// What the register's print options (or the entry window's after a save)
+// decide for one printed note.
+struct OptiuniTiparireAviz
+{
+    bool inclusivTva = false;     // prices and total with VAT (also the note's own flag)
+    bool faraStampila = false;
+    bool afiseazaPret = false;    // prices even on a note saved without them
+    bool afiseazaTotal = false;   // the total even on a note saved without it
+    bool ultimulPretFurnizor = false;
+    QString duplicat;             // the duplicate mark; empty: none
+    QColor culoare = Qt::black;   // frame colour; black leaves the design's
+    bool numaraCopiile = false;   // a paper print raises the note's print counter
+};
+
+// Fills the standard delivery-note form for a saved note from its stored
+// rows and hands it to `arata` (the preview, the printer, a test); the form
+// is released afterwards.
+void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &optiuni,
+                         const std::function<void(TrapAvizLivrareFM &)> &arata);
+
+// The preview of the filled form (the operator prints from it), or the
+// printer straight away while a whole list is printed in series.
+void previzualizeazaAviz(TrapAvizLivrareFM &formular);
+void imprimaAviz(TrapAvizLivrareFM &formular);

@@ -1,0 +1,147 @@
+// A saved delivery note on paper, composed through the entry window and its
+// save: the page model and the PDF text of the standard layout, the register's
+// print options, a cancelled note's title, and the paper copies counted.
+#include "avizExp2Fixtura.h"
+
+#include "platform/report/components.h"
+#include "platform/report/output.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/report.h"
+#include "platform/sys/host.h"
+#include "stock/rapAvizLivrare.h"
+#include "stock/tiparireAviz.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+using platform::report::Document;
+using platform::report::Page;
+using testsupport::ScriptedDialogs;
+
+namespace {
+
+class TiparireAvizTest : public AvizTest
+{
+protected:
+    int aviz()
+    {
+        alegeClient();
+        f->Memo1->setPlainText(QStringLiteral("Livrare partiala"));
+        f->numeDelegEB->setText(QStringLiteral("Ionescu"));
+        f->prenDelegEB->setText(QStringLiteral("Dan"));
+        f->serieBuletinEB->setText(QStringLiteral("CJ"));
+        f->nrBuletinEB->setText(QStringLiteral("123456"));
+        f->transportLCB->setKeyValue(QString::number(idMijloc));
+        f->nrTranspEB->setText(QStringLiteral("CJ 10 ABC"));
+        linieProdus(idProdusA, QStringLiteral("A1"), QStringLiteral("Produs A"), QStringLiteral("3"), QStringLiteral("10"),
+                    true, QStringLiteral("20"), nirA);
+        linieProdus(idProdusB, QStringLiteral("B1"), QStringLiteral("Produs B"), QStringLiteral("1,5"),
+                    QStringLiteral("119"), false, QStringLiteral("20"), nirB);
+        f->ok1CB->click();
+        f->salvezBB->click();
+        return company.scalar(QStringLiteral("SELECT max(iddoc) FROM doc WHERE tipdoc = 'AE'")).toInt();
+    }
+    Document pagini(int idDoc, const OptiuniTiparireAviz &o)
+    {
+        Document doc;
+        tiparesteAvizEmis(idDoc, o, [&](TrapAvizLivrareFM &r) { doc = r.raport->prepare(); });
+        return doc;
+    }
+    static QString text(const Page &p, const char *componenta)
+    {
+        QStringList t;
+        for (const auto *i : p.findAll(QLatin1String(componenta)))
+            t << i->text;
+        return t.join(QLatin1Char('\n'));
+    }
+    QString textPdf(const Document &doc, const QString &nume)
+    {
+        const QString cale = dir.filePath(nume);
+        platform::report::writePdf(doc, cale);
+        const QString pastrare = qEnvironmentVariable("MERIVALTO_PDF_DIR");
+        if (!pastrare.isEmpty()) {
+            QFile::remove(QDir(pastrare).filePath(nume));
+            QFile::copy(cale, QDir(pastrare).filePath(nume));
+        }
+        const auto r = platform::host::runAndWait(QStringLiteral("pdftotext"),
+                                                  {QStringLiteral("-layout"), cale, QStringLiteral("-")});
+        EXPECT_EQ(r.exitCode, 0);
+        return QString::fromUtf8(r.standardOutput);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(TiparireAvizTest, SavedNoteOnTheStandardLayout)
+{
+    const int id = aviz();
+    const Document doc = pagini(id, OptiuniTiparireAviz());
+    ASSERT_EQ(doc.pages.size(), 1);
+    const Page &p = doc.pages.first();
+    EXPECT_TEXT(text(p, "QRLabel15"), "AVIZ DE INSOTIRE A MARFII");
+    EXPECT_TEXT(text(p, "nrAvizQRL"), "Seria AV nr. 11");
+    EXPECT_TEXT(text(p, "dataAvizQRL"), azi);
+    EXPECT_TEXT(text(p, "cumparatorCQRL"), "CLIENT SRL");
+    EXPECT_TEXT(text(p, "codfiscalCQRL"), "RO111");
+    EXPECT_TEXT(text(p, "denprodQRE"), "Produs A\nProdus B");
+    EXPECT_TEXT(text(p, "cantQRE"), "3\n1,5");
+    // Without VAT: the second line's 119 with VAT is 100 net.
+    EXPECT_TEXT(text(p, "pretQRE"), "10,00\n100,00");
+    EXPECT_TEXT(text(p, "valoareQRE"), "30,00\n150,00");
+    EXPECT_TEXT(text(p, "QRLabel26"), "(fara TVA)RON");
+    EXPECT_TEXT(text(p, "totalQRL"), "180,00");
+    EXPECT_TEXT(text(p, "delegatQRL"), "Ionescu Dan");
+    EXPECT_TEXT(text(p, "nrBiQRL"), "123456");
+    EXPECT_TEXT(text(p, "nrTranspQRL"), "CJ10ABC");
+    EXPECT_TEXT(text(p, "QRMemo1"), "Livrare partiala");
+    EXPECT_TEXT(text(p, "duplicatQRL"), "");
+    const QString pdf = textPdf(doc, QStringLiteral("aviz-standard.pdf"));
+    for (const char *t : {"AVIZ DE INSOTIRE A MARFII", "Seria AV nr. 11", "CLIENT SRL", "Produs A", "150,00", "180,00",
+                          "Ionescu Dan"})
+        EXPECT_TRUE(pdf.contains(QLatin1String(t))) << t;
+
+    // The register's options: VAT view, duplicate mark, prices of a note saved without them.
+    company.exec(QStringLiteral("UPDATE doc SET nuafiseazapret = 1, nuafiseazatotal = 1 WHERE iddoc = %1").arg(id));
+    OptiuniTiparireAviz o;
+    o.inclusivTva = true;
+    o.duplicat = QStringLiteral("DUPLICAT");
+    const Page cuTva = pagini(id, o).pages.first();
+    EXPECT_TEXT(text(cuTva, "QRLabel26"), "(incl. TVA)RON");
+    EXPECT_TEXT(text(cuTva, "duplicatQRL"), "DUPLICAT");
+    EXPECT_TEXT(text(cuTva, "pretQRE"), " \n ");
+    EXPECT_TEXT(text(cuTva, "totalQRL"), "");
+    o.afiseazaPret = true;
+    o.afiseazaTotal = true;
+    const Page preturi = pagini(id, o).pages.first();
+    EXPECT_TEXT(text(preturi, "pretQRE"), "11,90\n119,00");
+    EXPECT_TEXT(text(preturi, "totalQRL"), "214,20");
+
+    // A cancelled note says so in its title and as buyer.
+    company.exec(QStringLiteral("UPDATE doc SET stare = 'A' WHERE iddoc = %1").arg(id));
+    const Page anulat = pagini(id, OptiuniTiparireAviz()).pages.first();
+    EXPECT_TEXT(text(anulat, "QRLabel15"), " AVIZ DE LIVRARE **** ANULAT ****  ");
+}
+
+TEST_F(TiparireAvizTest, APaperPrintCountsACopyOnlyWhenAsked)
+{
+    const int id = aviz();
+    auto tipareste = [&](bool numara) {
+        OptiuniTiparireAviz o;
+        o.numaraCopiile = numara;
+        tiparesteAvizEmis(id, o, [&](TrapAvizLivrareFM &r) {
+            QPrinter imprimanta;
+            imprimanta.setOutputFormat(QPrinter::PdfFormat);
+            imprimanta.setOutputFileName(dir.filePath(QStringLiteral("imprimanta.pdf")));
+            r.raport->prepare(); // the preview
+            r.raport->printTo(imprimanta);
+            r.raport->printTo(imprimanta);
+        });
+    };
+    tipareste(false); // from the register
+    EXPECT_TEXT(rand(QStringLiteral("SELECT COALESCE(copie, 0) FROM doc WHERE iddoc = %1").arg(id)), "0");
+    tipareste(true); // after the save: twice from the same preview
+    EXPECT_TEXT(rand(QStringLiteral("SELECT copie FROM doc WHERE iddoc = %1").arg(id)), "2");
+}
+
+} // namespace
