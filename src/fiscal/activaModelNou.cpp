@@ -48,6 +48,11 @@ bool esteNegativ(const QString &text, const QString &deEliminat)
 } // namespace
 
 ActivaModelNou::ActivaModelNou(const SetariCasaMarcat &s)
+    : ActivaModelNou(s, 20)
+{
+}
+
+ActivaModelNou::ActivaModelNou(const SetariCasaMarcat &s, int latimeImplicitaProdus)
     : CasaMarcat(s)
 {
     codComanda = QStringLiteral("*");
@@ -57,7 +62,7 @@ ActivaModelNou::ActivaModelNou(const SetariCasaMarcat &s)
     // The port column holds the port's number.
     portCom = s.com.isEmpty() ? QString() : QStringLiteral("COM") + s.com;
     // Until the settings are read in full the lengths hold the defaults.
-    maxLungimeProdus = 20;
+    maxLungimeProdus = latimeImplicitaProdus;
     maxLungimeMesajPublicitar = 22;
     if (seriaFiscala.isEmpty()) {
         portCom.clear();
@@ -72,7 +77,7 @@ ActivaModelNou::ActivaModelNou(const SetariCasaMarcat &s)
         return;
     }
     maxLungimeMesajPublicitar = s.maxLungimeMesajPublicitar > 0 ? s.maxLungimeMesajPublicitar : 22;
-    maxLungimeProdus = s.maxLungimeProdus > 0 ? s.maxLungimeProdus : 20;
+    maxLungimeProdus = s.maxLungimeProdus > 0 ? s.maxLungimeProdus : latimeImplicitaProdus;
 }
 
 QString ActivaModelNou::mii() const
@@ -87,7 +92,7 @@ QString ActivaModelNou::zecimal() const
 
 void ActivaModelNou::initializeazaLinieComanda()
 {
-    codComanda = QStringLiteral("Rp");
+    codComanda = codVanzare;
     numarLogic.clear();
     textComanda.clear();
     umComanda.clear();
@@ -158,8 +163,8 @@ void ActivaModelNou::scrieComanda(int handleFisier, int indexLinie)
 {
     const QString cod = codComanda.trimmed();
     QString linie;
-    if (cod.size() == 1 || codComanda == QLatin1String("Rp")) {
-        if (codComanda == QLatin1String("Rp")) {
+    if (cod.size() == 1 || (cuUnitate && codComanda == QLatin1String("Rp"))) {
+        if (codComanda == codVanzare) {
             if (esteNegativ(pretComanda, mii())
                 && !intrebaDaNu(QStringLiteral("Atentionare"),
                                 QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
@@ -180,8 +185,8 @@ void ActivaModelNou::scrieComanda(int handleFisier, int indexLinie)
                                     + QStringLiteral("Continuati generarea bonului fiscal cu aceasta pozitie "
                                                      "eronata?")))
                 return;
-            linie = QStringLiteral("Rp") + textComanda + QLatin1Char('`') + umComanda + pretComanda + QLatin1Char('2')
-                    + cantitateComanda + grupaTvaComanda + departamentComanda + grupaComanda;
+            linie = codVanzare + textComanda + (cuUnitate ? QLatin1Char('`') + umComanda : QString()) + pretComanda
+                    + QLatin1Char('2') + cantitateComanda + grupaTvaComanda + departamentComanda + grupaComanda;
         } else if (codComanda == QLatin1String("-") || codComanda == QLatin1String("+")) {
             linie = codComanda + pretComanda + QLatin1Char('2') + grupaTvaComanda;
         } else if (codComanda == QLatin1String("P") || codComanda == QLatin1String("T")) {
@@ -227,7 +232,9 @@ bool ActivaModelNou::transformaInRabat(const LinieBonFiscal &linie, int pozitie,
                          + QStringLiteral(" la pozitia ") + QString::number(pozitie)
                          + QStringLiteral(" este NEGATIV (cu minus)!\r\nPrin casa de marcat NU SE "
                                           "POT prelua produse cu minus decat daca "
-                                          "aceastea reprezinta RABAT (DISCOUNT).\r\n\r\n")
+                                          "aceastea ")
+                         + (cuUnitate ? QStringLiteral("reprezinta") : QStringLiteral("reprezin"))
+                         + QStringLiteral(" RABAT (DISCOUNT).\r\n\r\n")
                          + QStringLiteral("Pozitia specificata reprezinta RABAT (DISCOUNT) sau "
                                           "doriti ca sa fie transformata in RABAT "
                                           "?\r\rIn acest caz valoarea va fi scazuta din bonul "
@@ -248,8 +255,9 @@ bool ActivaModelNou::pregatestePlata(const PlataBonFiscal &plata)
     const QString suma = plata.suma.trimmed();
     if (plata.codModPlata < 1 || suma.isEmpty() || suma == QLatin1String("0"))
         return false;
-    textComanda = (plata.codModPlata <= 9 ? QStringLiteral("Q") + QString::number(plata.codModPlata) : QString())
-                  + completeazaCuSpatii(plata.denumire, lungimeNumePlata);
+    textComanda =
+        (plata.codModPlata <= codMaximQ ? QStringLiteral("Q") + QString::number(plata.codModPlata) : QString())
+        + completeazaCuSpatii(plata.denumire, lungimeNumePlata);
     pretComanda = formateazaPret(plata.suma, mii(), zecimal());
     return true;
 }
@@ -263,7 +271,7 @@ bool ActivaModelNou::emiteBonFiscal(const BonFiscal &bon)
     const int h = deschideFisierComanda();
     if (h < 0)
         return false;
-    if (!bon.linieClient.trimmed().isEmpty())
+    if (cuUnitate && !bon.linieClient.trimmed().isEmpty())
         scrieTextInFisier(bon.linieClient + QStringLiteral("\r\n"), h);
 
     const auto opreste = [&] {
@@ -273,7 +281,7 @@ bool ActivaModelNou::emiteBonFiscal(const BonFiscal &bon)
     if (partial) {
         initializeazaLinieComanda();
         grupaTvaComanda = grupaTVACasaMarcat(idModel(), bon.linii.isEmpty() ? QString() : bon.linii.first().cotaTva);
-        codComanda = QStringLiteral("Rp");
+        codComanda = codVanzare;
         textComanda = completeazaCuSpatii(bon.textPeBon + QStringLiteral(" PLATA PARTIALA"), maxLungimeProdus);
         umComanda = QStringLiteral("BUC");
         pretComanda = formateazaPret(sumaPlatilor(bon), mii(), zecimal());
@@ -296,7 +304,7 @@ bool ActivaModelNou::emiteBonFiscal(const BonFiscal &bon)
                 if (!transformaInRabat(l, k, false))
                     return opreste();
             } else {
-                codComanda = QStringLiteral("Rp");
+                codComanda = codVanzare;
                 textComanda = completeazaCuSpatii(l.denumire, maxLungimeProdus);
                 umComanda = completeazaCuSpatii(l.um.left(3), 3);
                 pretComanda = formateazaPret(l.pretCuTva, mii(), zecimal());

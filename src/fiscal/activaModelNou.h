@@ -24,6 +24,13 @@ public:
     void scrieMesajPublicitar(int handleFisier);
 
 protected:
+    // The Activa Royal twin shares the file with its own sale line and widths.
+    ActivaModelNou(const SetariCasaMarcat &setari, int latimeImplicitaProdus);
+    // Command code of a sale line; the new models also print the unit.
+    QString codVanzare = QStringLiteral("Rp");
+    bool cuUnitate = true;
+    // Payment codes up to this one are printed with "Q".
+    int codMaximQ = 9;
     // Characters of a free-text line on the receipt.
     int lungimeLinieText = 22;
     // The width of the payment method's name on a payment line.

@@ -3,6 +3,7 @@
 #include "app/principal.h"
 #include "common/utility.h"
 #include "fiscal/activaModelNou.h"
+#include "fiscal/activaROYAL.h"
 #include "fiscal/cmAclas.h"
 #include "fiscal/cmDaisy.h"
 #include "fiscal/cmEltrade.h"
@@ -195,6 +196,8 @@ std::unique_ptr<CasaMarcat> CasaMarcat::creeaza(const SetariCasaMarcat &setari)
     switch (setari.idModel) {
     case 1:
         return std::make_unique<DatecsMP55>(setari);
+    case 2:
+        return std::make_unique<ActivaROYAL>(setari);
     case 4:
         return std::make_unique<CMEltrade>(setari);
     case 7: {

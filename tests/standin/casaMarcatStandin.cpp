@@ -71,12 +71,15 @@ QStringList linii(const QByteArray &continut, Verificare &v)
 }
 
 // --- Activa: the ZEKA file ---
-void verificaActiva(const QStringList &l, const QStringList &argumente, Verificare &v)
+void verificaActiva(const QStringList &l, const QStringList &argumente, bool royal, Verificare &v)
 {
     if (argumente.size() != 3 || !potriveste(argumente.value(1), QStringLiteral("[A-Za-z0-9]+"))
         || !potriveste(argumente.value(2), QStringLiteral("COM[0-9]+")))
         v.lipsa(0, argumente.join(QLatin1Char('|')), QStringLiteral("argumente: fisier, serie, port"));
-    const int latime = env("CASA_STANDIN_LATIME", QStringLiteral("20")).toInt();
+    const int latime = env("CASA_STANDIN_LATIME", royal ? QStringLiteral("24") : QStringLiteral("20")).toInt();
+    // The sale line: Royal has no unit, the new models one of three characters.
+    const QString vanzare = royal ? QStringLiteral("\\*.{%1}[0-9]{8}2[0-9]{9}[0-9A-Z][0-9]+0").arg(latime)
+                                  : QStringLiteral("Rp[^`]{%1}`.{3}[0-9]{8}2[0-9]{9}[0-9A-Z][0-9]+0").arg(latime);
     if (l.isEmpty() || l.first() != QLatin1String("ZEKA") || l.last() != QLatin1String("END ZEKA")) {
         v.lipsa(0, QString(), QStringLiteral("ZEKA ... END ZEKA"));
         return;
@@ -91,19 +94,20 @@ void verificaActiva(const QStringList &l, const QStringList &argumente, Verifica
         }
         if (inchis)
             v.lipsa(i + 1, t, QStringLiteral("linie dupa inchiderea bonului"));
-        if (t.startsWith(QLatin1String("Rp"))) {
+        if (t.startsWith(royal ? QLatin1String("*") : QLatin1String("Rp"))) {
             if (plata)
                 v.lipsa(i + 1, t, QStringLiteral("vanzare dupa plata"));
-            if (!potriveste(t, QStringLiteral("Rp[^`]{%1}`.{3}[0-9]{8}2[0-9]{9}[0-9A-Z][0-9]+0").arg(latime)))
+            if (!potriveste(t, vanzare))
                 v.lipsa(i + 1, t, QStringLiteral("vanzare"));
         } else if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
             if (!potriveste(t, QStringLiteral("[-+][0-9]{8}2[0-9A-Z]")))
                 v.lipsa(i + 1, t, QStringLiteral("rabat sau adaos"));
         } else if (t.startsWith(QLatin1Char('P'))) {
-            if (!potriveste(t, QStringLiteral("P.{1,40}")))
+            if (!potriveste(t, royal ? QStringLiteral("P.+") : QStringLiteral("P.{1,40}")))
                 v.lipsa(i + 1, t, QStringLiteral("text"));
         } else if (t.startsWith(QLatin1Char('R'))) {
-            if (!potriveste(t, QStringLiteral("R(Q[1-9])?.{10}[0-9]{8}2")))
+            if (!potriveste(t, royal ? QStringLiteral("R(Q[1-3])?.{10}[0-9]{8}2")
+                                     : QStringLiteral("R(Q[1-9])?.{10}[0-9]{8}2")))
                 v.lipsa(i + 1, t, QStringLiteral("plata"));
             plata = true;
         } else if (t.startsWith(QLatin1Char('T'))) {
@@ -280,7 +284,9 @@ QString verifica(const QString &model, const QByteArray &continut, const QString
     Verificare v;
     const QStringList l = linii(continut, v);
     if (model == QLatin1String("activa"))
-        verificaActiva(l, argumente, v);
+        verificaActiva(l, argumente, false, v);
+    else if (model == QLatin1String("royal"))
+        verificaActiva(l, argumente, true, v);
     else if (model == QLatin1String("datecs"))
         verificaDatecs(l, argumente, program, v);
     else if (model == QLatin1String("daisy"))
@@ -387,7 +393,7 @@ int main(int argc, char **argv)
     const QStringList a = toate.mid(1);
     const QString model = env("CASA_STANDIN_MODEL");
     QString print, raspuns = env("CASA_STANDIN_RASPUNS");
-    if (model == QLatin1String("activa")) {
+    if (model == QLatin1String("activa") || model == QLatin1String("royal")) {
         print = a.value(0);
     } else if (model == QLatin1String("aclas")) {
         print = a.value(0);
