@@ -7,7 +7,9 @@
 #include "fiscal/cmAclas.h"
 #include "fiscal/cmDaisy.h"
 #include "fiscal/cmEltrade.h"
+#include "fiscal/cmEuro50Mini.h"
 #include "fiscal/datecsMP55.h"
+#include "fiscal/datecsModelNou.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
@@ -205,8 +207,12 @@ std::unique_ptr<CasaMarcat> CasaMarcat::creeaza(const SetariCasaMarcat &setari)
         casa->versiuneDriver = setari.tipDriver.trimmed();
         return casa;
     }
+    case 8:
+        return std::make_unique<CMEURO50MINI>(setari);
     case 10:
         return std::make_unique<CMDaisy>(setari);
+    case 11:
+        return std::make_unique<DatecsModelNou>(setari);
     case 21:
         return std::make_unique<ActivaModelNou>(setari);
     default:

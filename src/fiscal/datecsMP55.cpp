@@ -265,7 +265,7 @@ bool DatecsMP55::emiteBonFiscal(const BonFiscal &bon)
     const auto departamentSiGrupe = [&](const LinieBonFiscal &l) {
         departamentComanda = l.departament.trimmed().isEmpty() ? QStringLiteral("1") : l.departament;
         grupaComanda = l.grupa.trimmed().isEmpty() ? QStringLiteral("1") : l.grupa;
-        umComanda = l.um;
+        umComanda = l.um.trimmed().isEmpty() ? QString() : l.um;
         grupaTvaComanda = grupaTVACasaMarcat(modelGrupeTva(), l.cotaTva);
         if (optiune127 && primaCuDepartament && departamentComanda.trimmed().toInt() > 1) {
             grupaTvaComanda = departamentComanda;

@@ -123,10 +123,15 @@ void verificaActiva(const QStringList &l, const QStringList &argumente, bool roy
 }
 
 // --- Datecs MP55 ---
-void verificaDatecs(const QStringList &l, const QStringList &argumente, const QString &program, Verificare &v)
+// `nou`: the newer registers (model 11): prices with a decimal point, the unit
+// after a sale, the buyer line "K", a closing total line in every receipt.
+void verificaDatecs(const QStringList &l, const QStringList &argumente, const QString &program, bool nou, Verificare &v)
 {
-    const bool fprint = program.toUpper().contains(QLatin1String("FPRINT"));
+    const bool fprint = nou || program.toUpper().contains(QLatin1String("FPRINT"));
     const bool datprint = program.toUpper().contains(QLatin1String("DATPRINT"));
+    if (nou && l.size() > 2 && l.first() == QLatin1String("H,1,______,_,__;")
+        && l.at(l.size() - 2) != QLatin1String("T,1,______,_,__;0;;;;;"))
+        v.lipsa(l.size() - 1, l.at(l.size() - 2), QStringLiteral("linia de total inainte de F"));
     if (datprint && argumente.size() != 2)
         v.lipsa(0, argumente.join(QLatin1Char('|')), QStringLiteral("argumente DATPRINT: fisier, raspuns"));
     if (fprint && argumente.size() != 1 && argumente.size() != 4)
@@ -155,8 +160,10 @@ void verificaDatecs(const QStringList &l, const QStringList &argumente, const QS
         if (cod == QLatin1String("H") || cod == QLatin1String("F"))
             bun = corp.isEmpty();
         else if (cod == QLatin1String("S"))
-            bun = potriveste(
-                corp, QStringLiteral("[^;]{1,22};%1;-?[0-9]+\\.[0-9]{3};[0-9]+;[0-9]+;[0-9A-Z]+;0;0;").arg(pret));
+            bun = potriveste(corp, QStringLiteral("[^;]{1,22};%1;-?[0-9]+\\.[0-9]{3};[0-9]+;[0-9]+;[0-9A-Z]+;0;0;%2")
+                                       .arg(pret, nou ? QStringLiteral("([^;]{1,3};)?") : QString()));
+        else if (cod == QLatin1String("K"))
+            bun = nou && i == 1 && potriveste(corp, QStringLiteral("[A-Z0-9]{5,};"));
         else if (cod == QLatin1String("C"))
             bun = potriveste(corp, QStringLiteral("[01];[0-9]+\\.[0-9]{2};;;;;"));
         else if (cod == QLatin1String("T"))
@@ -279,6 +286,35 @@ void verificaAclas(const QStringList &l, const QStringList &argumente, Verificar
     }
 }
 
+// --- Euro 50 Mini: records run in the sale-registration mode ---
+void verificaEuro50(const QStringList &l, const QStringList &argumente, Verificare &v)
+{
+    if (argumente.size() != 2 || argumente.at(0) != QLatin1String("/receipt:registration:sale")
+        || !argumente.at(1).startsWith(QLatin1String("/file:")))
+        v.lipsa(0, argumente.join(QLatin1Char('|')), QStringLiteral("argumente Euro 50 Mini"));
+    bool plata = false;
+    for (int i = 0; i < l.size(); ++i) {
+        const QString &t = l.at(i);
+        bool bun = false;
+        if (t.startsWith(QLatin1String("SI;")))
+            bun = !plata
+                  && potriveste(t,
+                                QStringLiteral("SI;[^;]{1,18};-?[0-9]+\\.[0-9]{2};[0-9A-Z]+;1;\\*;[0-9]+\\.[0-9]{3};"));
+        else if (t.startsWith(QLatin1String("-V;")))
+            bun = !plata && potriveste(t, QStringLiteral("-V;[0-9]+([.,][0-9]{1,2})?"));
+        else if (t.startsWith(QLatin1String("+%;")) || t.startsWith(QLatin1String("-%;")))
+            bun = !plata && potriveste(t, QStringLiteral("[-+]%;[0-9]+([.,][0-9]+)?"));
+        else if (t.startsWith(QLatin1String("PV;")))
+            bun = plata = t == QLatin1String("PV;")
+                              ? i == l.size() - 1
+                              : potriveste(t, QStringLiteral("PV;[0-9]+\\.[0-9]{2};(cash|check|credit);national"));
+        if (!bun)
+            v.lipsa(i + 1, t, QStringLiteral("inregistrare Euro 50 Mini"));
+    }
+    if (!plata)
+        v.lipsa(l.size(), QString(), QStringLiteral("lipseste plata PV"));
+}
+
 QString verifica(const QString &model, const QByteArray &continut, const QStringList &argumente, const QString &program)
 {
     Verificare v;
@@ -288,11 +324,15 @@ QString verifica(const QString &model, const QByteArray &continut, const QString
     else if (model == QLatin1String("royal"))
         verificaActiva(l, argumente, true, v);
     else if (model == QLatin1String("datecs"))
-        verificaDatecs(l, argumente, program, v);
+        verificaDatecs(l, argumente, program, false, v);
+    else if (model == QLatin1String("datecsnou"))
+        verificaDatecs(l, argumente, program, true, v);
     else if (model == QLatin1String("daisy"))
         verificaDaisy(l, argumente, v);
     else if (model == QLatin1String("eltrade"))
         verificaEltrade(l, v);
+    else if (model == QLatin1String("euro50"))
+        verificaEuro50(l, argumente, v);
     else if (model == QLatin1String("aclas"))
         verificaAclas(l, argumente, v);
     else
@@ -395,11 +435,13 @@ int main(int argc, char **argv)
     QString print, raspuns = env("CASA_STANDIN_RASPUNS");
     if (model == QLatin1String("activa") || model == QLatin1String("royal")) {
         print = a.value(0);
+    } else if (model == QLatin1String("euro50")) {
+        print = a.value(1).mid(6);
     } else if (model == QLatin1String("aclas")) {
         print = a.value(0);
     } else if (model == QLatin1String("daisy")) {
         print = a.value(a.size() == 4 ? 2 : 0);
-    } else if (model == QLatin1String("datecs")) {
+    } else if (model == QLatin1String("datecs") || model == QLatin1String("datecsnou")) {
         print = a.value(a.size() == 4 ? 2 : 0);
         if (a.size() == 2)
             raspuns = a.value(1);
