@@ -7,6 +7,7 @@
 #include "fiscal/cmAclas.h"
 #include "fiscal/cmDaisy.h"
 #include "fiscal/cmEltrade.h"
+#include "fiscal/cmEuro.h"
 #include "fiscal/cmEuro50Mini.h"
 #include "fiscal/datecsMP55.h"
 #include "fiscal/datecsModelNou.h"
@@ -209,6 +210,8 @@ std::unique_ptr<CasaMarcat> CasaMarcat::creeaza(const SetariCasaMarcat &setari)
     }
     case 8:
         return std::make_unique<CMEURO50MINI>(setari);
+    case 9:
+        return std::make_unique<CMEuro>(setari);
     case 10:
         return std::make_unique<CMDaisy>(setari);
     case 11:

@@ -315,6 +315,41 @@ void verificaEuro50(const QStringList &l, const QStringList &argumente, Verifica
         v.lipsa(l.size(), QString(), QStringLiteral("lipseste plata PV"));
 }
 
+// --- Euro: records and the program's switches ---
+void verificaEuro(const QStringList &l, const QStringList &argumente, Verificare &v)
+{
+    const QStringList comutatoare = {QStringLiteral("/t"),
+                                     QStringLiteral("/ro"),
+                                     QStringLiteral("/num:[0-9]+"),
+                                     QStringLiteral("/com:[0-9]+"),
+                                     QStringLiteral("/speed:[0-9]+"),
+                                     QStringLiteral("/ecr:[A-Za-z0-9]+"),
+                                     QStringLiteral("/data_file:.+"),
+                                     QStringLiteral("/err_file:.+")};
+    if (argumente.size() != comutatoare.size())
+        v.lipsa(0, argumente.join(QLatin1Char('|')), QStringLiteral("argumente Euro"));
+    for (int i = 0; i < argumente.size() && i < comutatoare.size(); ++i)
+        if (!potriveste(argumente.at(i), comutatoare.at(i)))
+            v.lipsa(0, argumente.at(i), QStringLiteral("argument Euro"));
+    bool plata = false;
+    for (int i = 0; i < l.size(); ++i) {
+        const QString &t = l.at(i);
+        bool bun = false;
+        if (potriveste(t, QStringLiteral("1;[^;]{1,22};0;[0-9]+;[0-9A-Z]+;-?[0-9]+;-?[0-9]+;0;1")))
+            bun = !plata;
+        else if (potriveste(t, QStringLiteral("1;.+;8;0;0;0;1;0;1")))
+            bun = !plata;
+        else if (potriveste(t, QStringLiteral("7;0;1;-?[0-9]+;0")))
+            bun = !plata;
+        else if (potriveste(t, QStringLiteral("5;[0-9]+;[0-9];0;0")))
+            bun = plata = true;
+        else if (t == QLatin1String("3"))
+            bun = !plata && i == l.size() - 1;
+        if (!bun)
+            v.lipsa(i + 1, t, QStringLiteral("inregistrare Euro"));
+    }
+}
+
 QString verifica(const QString &model, const QByteArray &continut, const QStringList &argumente, const QString &program)
 {
     Verificare v;
@@ -333,6 +368,8 @@ QString verifica(const QString &model, const QByteArray &continut, const QString
         verificaEltrade(l, v);
     else if (model == QLatin1String("euro50"))
         verificaEuro50(l, argumente, v);
+    else if (model == QLatin1String("euro"))
+        verificaEuro(l, argumente, v);
     else if (model == QLatin1String("aclas"))
         verificaAclas(l, argumente, v);
     else
@@ -373,13 +410,14 @@ int programulProducatorului(const QString &program, const QStringList &argumente
         scrie(fisierRaspuns, "EROARE SINTAXA " + eroare.toLatin1() + "\r\n");
         return 3;
     }
+    const bool euro = model == QLatin1String("euro");
     if (mod.startsWith(QLatin1String("eroare:"))) {
-        scrie(env("CASA_STANDIN_EROARE"), "EROARE " + mod.mid(7).toLatin1() + "\r\n");
+        scrie(euro ? fisierRaspuns : env("CASA_STANDIN_EROARE"), mod.mid(7).toLatin1() + " EROARE DISPOZITIV\r\n");
         return mod.mid(7).toInt();
     }
     if (mod == QLatin1String("gol"))
         return 0;
-    scrie(fisierRaspuns, "OK\r\n");
+    scrie(fisierRaspuns, euro ? "0 OK\r\n" : "OK\r\n");
     return 0;
 }
 
@@ -435,6 +473,13 @@ int main(int argc, char **argv)
     QString print, raspuns = env("CASA_STANDIN_RASPUNS");
     if (model == QLatin1String("activa") || model == QLatin1String("royal")) {
         print = a.value(0);
+    } else if (model == QLatin1String("euro")) {
+        for (const QString &x : a) {
+            if (x.startsWith(QLatin1String("/data_file:")))
+                print = x.mid(11);
+            if (x.startsWith(QLatin1String("/err_file:")))
+                raspuns = x.mid(10);
+        }
     } else if (model == QLatin1String("euro50")) {
         print = a.value(1).mid(6);
     } else if (model == QLatin1String("aclas")) {
