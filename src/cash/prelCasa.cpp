@@ -79,7 +79,7 @@ TprelCasaFM::TprelCasaFM(QWidget *parent)
     adaugaGrupaBB = new QPushButton(QStringLiteral("+"), this);
     adaugaGrupaBB->setToolTip(QStringLiteral("Adauga grupa"));
     monedaDBLCB = new platform::ui::LookupCombo(this);
-    modPlataLL = new QLabel(QStringLiteral("Modalitate plata"), this);
+    modPlataLL = modalitateLL; // "Modalitate " followed by the operation
     modPlataDBLCB = new platform::ui::LookupCombo(this);
     adaugaModPlataBB = new QPushButton(QStringLiteral("+"), this);
     adaugaModPlataBB->setToolTip(QStringLiteral("Adauga o modalite noua de plata"));
@@ -120,7 +120,7 @@ TprelCasaFM::TprelCasaFM(QWidget *parent)
     registruCasaBancaLV->addItem(QStringLiteral("Registru Banca Plata"), {QString(), QStringLiteral("X")});
     for (int i = 0; i < 2; ++i)
         registruCasaBancaLV->item(i)->setCheckState(0, Qt::Unchecked);
-    registruCasaBancaLV->setMaximumHeight(80);
+    registruCasaBancaLV->setMaximumHeight(62);
     bancaPanel = new QFrame(this);
     emiContBancaDBLCB = new platform::ui::LookupCombo(bancaPanel);
     emiBancaLL = new QLabel(bancaPanel);
@@ -180,7 +180,6 @@ TprelCasaFM::TprelCasaFM(QWidget *parent)
     g->addWidget(valoareTVaLL, r, 2);
     g->addWidget(valoareTVaEB, r++, 3);
     g->addWidget(modalitateLL, r, 0);
-    g->addWidget(modPlataLL, r, 0);
     auto *modPlata = new QHBoxLayout;
     modPlata->addWidget(modPlataDBLCB, 1);
     modPlata->addWidget(adaugaModPlataBB);
