@@ -3,8 +3,10 @@
 #include "app/principal.h"
 #include "cash/asociazaSerieDocumentCasa.h"
 #include "cash/prelBanca.h"
+#include "cash/prelCasa.h"
 #include "cash/prelCasierii.h"
 #include "cash/prelGrupa.h"
+#include "cash/registruCasa.h"
 
 void leagaComenziCasa()
 {
@@ -13,5 +15,7 @@ void leagaComenziCasa()
     p->leagaComanda(QStringLiteral("CasieriiRGZ1"), [] { return prelCasieriiFM(); });
     p->leagaComanda(QStringLiteral("AsociereSerieChitanteEmiseCasa1"), [] { return asociazaSerieDocumentCasaFM(); });
     p->leagaComanda(QStringLiteral("NomenclatorGrupeDocumenteCasa1"), [] { return prelGrupaFM(); });
+    p->leagaComanda(QStringLiteral("PreluareDocumenteCASABANCA1"), [] { return prelCasaFM(); });
+    p->leagaComanda(QStringLiteral("RegistruldeCASA1"), [] { return registruCasaFM(); });
     p->leagaComanda(QStringLiteral("Banci1"), [] { return prelBancaFM(); });
 }

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/ui/form.h"
+
+class QCheckBox;
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace platform {
+class Query;
+}
+namespace platform::ui {
+class ListView;
+class LookupCombo;
+}
+
+// "Registrul de casa": the cash movements of a period in one currency, day by
+// day, with the balance before each day, the day's documents and totals, and
+// the closing balance; for one cash desk or all of them. Its lines are also
+// what the register prints and what its corrections act on.
+class TregistruCasaFM : public platform::ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TregistruCasaFM(QWidget *parent = nullptr);
+    ~TregistruCasaFM() override;
+
+    // Sub-item positions of the list's columns (the caption is the source id).
+    static constexpr int colExplicatii = 0;
+    static constexpr int colFirma = 1;
+    static constexpr int colData = 2;
+    static constexpr int colDocument = 3;
+    static constexpr int colSeria = 4;
+    static constexpr int colIncasare = 5;
+    static constexpr int colPlata = 6;
+    static constexpr int colMoneda = 7;
+    static constexpr int colCursSchimb = 8;
+    static constexpr int colEchivalentRon = 9;
+    static constexpr int colCasa = 10;
+    static constexpr int colDeUnde = 11;
+
+    int optiuneCasierii = 0;
+    QString monedaLaIntrare;
+
+    platform::Query *valutaQR = nullptr;
+    platform::Query *casierieTT = nullptr;
+    platform::Query *casierieNouaTT = nullptr;
+
+    QLineEdit *dataStartEB = nullptr;
+    QLineEdit *dataFinalEB = nullptr;
+    platform::ui::LookupCombo *valutaDBLCB = nullptr;
+    QLabel *casierieLL = nullptr;
+    platform::ui::LookupCombo *casierieDBLCB = nullptr;
+    QCheckBox *casierieCB = nullptr;
+    QPushButton *afiseazaBB = nullptr;
+    platform::ui::ListView *ListView1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QLineEdit *pageNumberEB = nullptr;
+    QPlainTextEdit *alteDateMM = nullptr;
+    QFrame *schimbaCasaPanel = nullptr;
+    platform::ui::LookupCombo *casierieNouaDBLCB = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QPushButton *iesireBB = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *Modificadatadocumentului1 = nullptr;
+
+    // Lines (registruCasa.cpp).
+    void afiseazaBBClick();
+    void calculeazaSoldLaData(const QString &data, const QString &sufix);
+    void adaugaLiniiSold();
+    void adaugaLinieTotalZi(const QString &data, double incasari, double plati);
+    void valutaDBLCBEnter();
+    void valutaDBLCBCloseUp();
+    void ListView1Click();
+    void iesireBBClick();
+
+    // Corrections (registruCasaCorectii.cpp).
+    void N1Click();
+    void N3Click();
+    void BitBtn3Click();
+    void Modificadatadocumentului1Click();
+    void DefinesteCasierie1Click();
+    void DefinesteCasierie2Click();
+
+    // Printing (registruCasaTiparire.cpp).
+    void BitBtn1Click();
+    bool completeazaTabelaRaport();
+
+    // The cash desk that restricts the lines, 0 for all.
+    int casierieAleasa() const;
+
+protected:
+    void FormShow() override;
+    void FormClose(platform::ui::CloseAction &action) override;
+
+private:
+    QString conditieCasierie(const QString &coloana) const;
+    // Rebuilds the list and puts the focus back on the line at `rand`.
+    void reconstruiesteLaRand(int rand);
+    void alegeData(QLineEdit *camp);
+};
+
+TregistruCasaFM *registruCasaFM();
