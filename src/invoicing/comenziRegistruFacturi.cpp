@@ -2,6 +2,9 @@
 
 #include "app/principal.h"
 #include "invoicing/factServVechi.h"
+#include "invoicing/blancoVechi.h"
+#include "invoicing/listaFacturi.h"
+#include "invoicing/listaFacturiCuDiscount.h"
 
 #include <QCheckBox>
 
@@ -17,4 +20,7 @@ void leagaComenziRegistruFacturi()
         fsVechiFM()->oferteCB->setChecked(true);
         return true;
     });
+    p->leagaComanda(QStringLiteral("Listafacturi1"), [] { return listaFacturiFM(); });
+    p->leagaComanda(QStringLiteral("VizualizareAnulareDocumenteBlanco1"), [] { return blancoVechiFM(); });
+    p->leagaComanda(QStringLiteral("ListaFacturicudiscount1"), [] { return listaFacturiCuDiscountFM(); });
 }

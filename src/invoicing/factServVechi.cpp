@@ -162,17 +162,9 @@ TfsVechiFM::TfsVechiFM(QWidget *parent) : platform::ui::Form(parent)
 
     auto *jos = new QHBoxLayout;
     jos->addWidget(construiestePanouOptiuni(), 1);
-    PageControl1 = new QTabWidget(this);
-    auto *istoric = new platform::ui::DbGrid;
-    istoric->setDataset(statusIstoricQ);
-    PageControl1->addTab(istoric, QStringLiteral("STATUS document - Istoric"));
-    PageControl1->addTab(new QWidget, QStringLiteral("Seteaza STATUS document"));
-    auto *scanari = new platform::ui::DbGrid;
-    scanari->setDataset(docScanateQ);
-    PageControl1->addTab(scanari, QStringLiteral("Scanari atasate"));
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { fsVechiDSDataChange(); });
+    construiesteTaburiStatus();
     jos->addWidget(PageControl1, 1);
-    PageControl1->setMaximumHeight(150);
+    PageControl1->setMaximumHeight(190);
     radacina->addLayout(jos);
 
     auto *butoane = new QHBoxLayout;

@@ -17,6 +17,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
+class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
 
@@ -114,9 +115,36 @@ public:
     QPushButton *exportInCIELXLSBB = nullptr;
 
     // --- Status history and scans ---
-    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *PageControl1 = nullptr; // the tab set (TabSet1)
+    QTabWidget *&TabSet1 = PageControl1;
     platform::Query *statusIstoricQ = nullptr;
     platform::Query *docScanateQ = nullptr;
+    platform::Query *statusQ = nullptr;
+    QWidget *istoricStatusPanel = nullptr;
+    platform::ui::DbGrid *DBGrid3 = nullptr;
+    QPlainTextEdit *DBMemo1 = nullptr;
+    QWidget *statusPanel = nullptr;
+    platform::ui::LookupCombo *statusDBLCB = nullptr;
+    QLineEdit *dataStatusEB = nullptr;
+    QPlainTextEdit *obsStatusMM = nullptr;
+    QPushButton *salveazaStatusBB = nullptr;
+    QWidget *PanelDocScanate = nullptr;
+    platform::ui::DbGrid *DBGrid2 = nullptr;
+    QPlainTextEdit *DBMemo2 = nullptr;
+    QPushButton *BitBtn5 = nullptr;
+    QPushButton *vizualizeazaDocumentScanatBB = nullptr;
+    QMenu *PopupMenu3 = nullptr;
+
+    QTabWidget *construiesteTaburiStatus();
+    void TabSet1Click();
+    void afiseazaMemoStatus();
+    void salveazaStatusBBClick();
+    void dataStatusEBClick();
+    void vizualizeazaDocumentScanatBBClick();
+    void DBGrid2DblClick();
+    void BitBtn5Click();
+    void Ataseazadocumentscanata1Click();
+    void Stergedocumentscanatatasat1Click();
 
     // --- Menus ---
     QMenu *PopupMenu1 = nullptr;
@@ -232,6 +260,27 @@ public:
     void Corectiilafactura1Click();
     void Schimbafirma1Click();
     void Schimbadelegatullafactura1Click();
+    void CorecteazaModalitateadePlatainscrisapeFactura1Click();
+    void ModificaFormatulFacturiiA4A52X23X31Click();
+
+    // New invoice from the selected one, filled into the invoice window.
+    void GenereazaFacturapebazauneiFacturiProforme1Click();
+    void GenereazaFacturapebazauneiFacturiProforme2Click();
+    void facturaFpMeniuClick();
+    void GenereazaFacturaPeTerenpebazauneiFacturiProforme1Click();
+    void GenereazaFacturacuacelasicontinutDUPLICAFacturaClick();
+    void GenereazaFacturacuacelasicontinutDUPLICAFactura2Click();
+    void GenereazaFacturacuacelasicontinutDUPLICAFactura1Click();
+    void GenereazaFacturaPeTerencuacelasicontinutDUPLICAFactura1Click();
+    void incarcaPozitiiInFactura(int idDoc);
+    void preiaCumparatorInFactura();
+    QString citesteCodProdus(const QString &idReper);
+    QString citesteDenumireGestiune(const QString &idGestiune);
+    void genereazaFacturaDinSelectata(bool peTeren);
+
+    // Stock exits of the selected invoice removed or written again.
+    void Nuscoateproduseledinstoc1Click();
+    void SCADEDINSTOCproduseledinfacturaselectata1Click();
     void completeazaObservatii1Click();
     void Modificaobservatiilabeneficiarfacturasubdatebeneficiarfactura1Click();
     void Modificadescrierefactura1Click();

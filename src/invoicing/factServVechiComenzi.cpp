@@ -149,13 +149,17 @@ void TfsVechiFM::construiesteMeniurile()
                   &W::Anularefactura1Click);
     p->addSeparator();
     adaugaComanda(p, QStringLiteral("GenereazaFacturapebazauneiFacturiProforme1"),
-                  QStringLiteral("Genereaza Factura pe baza unei Facturi Proforme"));
+                  QStringLiteral("Genereaza Factura pe baza unei Facturi Proforme"),
+                  &W::GenereazaFacturapebazauneiFacturiProforme1Click);
     adaugaComanda(p, QStringLiteral("GenereazaFacturaPeTerenpebazauneiFacturiProforme1"),
-                  QStringLiteral("Genereaza Factura Pe Teren pe baza unei Facturi Proforme"));
+                  QStringLiteral("Genereaza Factura Pe Teren pe baza unei Facturi Proforme"),
+                  &W::facturaFpMeniuClick);
     adaugaComanda(p, QStringLiteral("GenereazaFacturacuacelasicontinut1"),
-                  QStringLiteral("Genereaza Factura cu acelasi continut (DUPLICA Factura)"));
+                  QStringLiteral("Genereaza Factura cu acelasi continut (DUPLICA Factura)"),
+                  &W::GenereazaFacturacuacelasicontinutDUPLICAFacturaClick);
     adaugaComanda(p, QStringLiteral("GenereazaFacturaPeTerencuacelasicontinut1"),
-                  QStringLiteral("Genereaza Factura Pe Teren cu acelasi continut (DUPLICA Factura)"));
+                  QStringLiteral("Genereaza Factura Pe Teren cu acelasi continut (DUPLICA Factura)"),
+                  &W::GenereazaFacturacuacelasicontinutDUPLICAFactura1Click);
     p->addSeparator();
     adaugaComanda(p, QStringLiteral("SituatiaincasarilorlaFacturaSelectata1"),
                   QStringLiteral("Situatia incasarilor la Factura Selectata"));
@@ -167,9 +171,11 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(corectii, QStringLiteral("CompleteazaModificaStergeObservatii1"),
                   QStringLiteral("Completeaza / Modifica / Sterge Observatii"), &W::completeazaObservatii1Click);
     adaugaComanda(corectii, QStringLiteral("ModificaFormatulFacturii1"),
-                  QStringLiteral("Modifica Formatul Facturii (A4, A5, 2X2, 3X3 ...)"));
+                  QStringLiteral("Modifica Formatul Facturii (A4, A5, 2X2, 3X3 ...)"),
+                  &W::ModificaFormatulFacturiiA4A52X23X31Click);
     adaugaComanda(corectii, QStringLiteral("CorecteazaModalitateadePlata1"),
-                  QStringLiteral("Corecteaza Modalitatea de Plata inscrisa pe Factura"));
+                  QStringLiteral("Corecteaza Modalitatea de Plata inscrisa pe Factura"),
+                  &W::CorecteazaModalitateadePlatainscrisapeFactura1Click);
     adaugaComanda(corectii, QStringLiteral("Schimbadelegatullafactura1"), QStringLiteral("Schimba delegatul la factura"),
                   &W::Schimbadelegatullafactura1Click);
     adaugaComanda(corectii, QStringLiteral("Modificadescrierefactura1"), QStringLiteral("Modifica descriere factura "),
@@ -210,8 +216,10 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Genereaza continut factura in fisier Excel"));
     adaugaComanda(p, QStringLiteral("Genereazacontinutulfacturilorinexcel1"),
                   QStringLiteral("Genereaza continutul facturilor in excel pentru toata lista"));
-    adaugaComanda(p, QStringLiteral("NUSCADEdinstoc1"), QStringLiteral("NU SCADE din stoc produsele din factura selectata"));
-    adaugaComanda(p, QStringLiteral("SCADEDINSTOC1"), QStringLiteral("SCADE DIN STOC produsele din factura selectata"));
+    adaugaComanda(p, QStringLiteral("NUSCADEdinstoc1"), QStringLiteral("NU SCADE din stoc produsele din factura selectata"),
+                  &W::Nuscoateproduseledinstoc1Click);
+    adaugaComanda(p, QStringLiteral("SCADEDINSTOC1"), QStringLiteral("SCADE DIN STOC produsele din factura selectata"),
+                  &W::SCADEDINSTOCproduseledinfacturaselectata1Click);
     adaugaComanda(p, QStringLiteral("Genereazacontractvanzarecumparare1"),
                   QStringLiteral("Genereaza contract vanzare cumparare la factura selectata"));
     QAction *mobila = adaugaComanda(p, QStringLiteral("TiparestefacturalaIMPRIMANTAMOBILA1"),
@@ -297,21 +305,27 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(f, QStringLiteral("AnuleazaFacturaSelectata2"), QStringLiteral("Anuleaza Factura Selectata"),
                   &W::AnuleazaFacturaSelectata1Click);
     adaugaComanda(f, QStringLiteral("GenereazaFacturapebazauneiFacturiProforme2"),
-                  QStringLiteral("Genereaza Factura pe baza unei Facturi Proforme"));
+                  QStringLiteral("Genereaza Factura pe baza unei Facturi Proforme"),
+                  &W::GenereazaFacturapebazauneiFacturiProforme2Click);
     adaugaComanda(f, QStringLiteral("GenereazaFacturaPeTerenpebazauneiFacturiProforme2"),
-                  QStringLiteral("Genereaza Factura Pe Teren pe baza unei Facturi Proforme"));
+                  QStringLiteral("Genereaza Factura Pe Teren pe baza unei Facturi Proforme"),
+                  &W::GenereazaFacturaPeTerenpebazauneiFacturiProforme1Click);
     adaugaComanda(f, QStringLiteral("GenereazaFacturacuacelasicontinut2"),
-                  QStringLiteral("Genereaza Factura cu acelasi continut (DUPLICA Factura)"));
+                  QStringLiteral("Genereaza Factura cu acelasi continut (DUPLICA Factura)"),
+                  &W::GenereazaFacturacuacelasicontinutDUPLICAFactura2Click);
     adaugaComanda(f, QStringLiteral("GenereazaFacturaPeTerencuacelasicontinut2"),
-                  QStringLiteral("Genereaza Factura Pe Teren cu acelasi continut (DUPLICA Factura)"));
+                  QStringLiteral("Genereaza Factura Pe Teren cu acelasi continut (DUPLICA Factura)"),
+                  &W::GenereazaFacturaPeTerencuacelasicontinutDUPLICAFactura1Click);
     QMenu *c2 = f->addMenu(QStringLiteral("Corectii la Factura Selectata"));
     adaugaComanda(c2, QStringLiteral("SchimbaFirma2"), QStringLiteral("Schimba Firma"), &W::Schimbafirma1Click);
     adaugaComanda(c2, QStringLiteral("CompleteazaModificaStergeObservatii2"),
                   QStringLiteral("Completeaza / Modifica / Sterge Observatii"), &W::completeazaObservatii1Click);
     adaugaComanda(c2, QStringLiteral("ModificaFormatulFacturii2"),
-                  QStringLiteral("Modifica Formatul Facturii (A4, A5, 2X2, 3X3 ...)"));
+                  QStringLiteral("Modifica Formatul Facturii (A4, A5, 2X2, 3X3 ...)"),
+                  &W::ModificaFormatulFacturiiA4A52X23X31Click);
     adaugaComanda(c2, QStringLiteral("CorecteazaModalitateadePlata2"),
-                  QStringLiteral("Corecteaza Modalitatea de Plata inscrisa pe Factura"));
+                  QStringLiteral("Corecteaza Modalitatea de Plata inscrisa pe Factura"),
+                  &W::CorecteazaModalitateadePlatainscrisapeFactura1Click);
     adaugaComanda(c2, QStringLiteral("Schimbadelegatullafactura2"), QStringLiteral("Schimba delegatul la factura"),
                   &W::Schimbadelegatullafactura1Click);
     adaugaComanda(c2, QStringLiteral("Modificadescrierefactura2"), QStringLiteral("Modifica descriere factura"),

@@ -11,6 +11,8 @@
 #include "invoicing/modifTexteFactura.h"
 #include "invoicing/schFirma.h"
 #include "invoicing/schimbaDelegat.h"
+#include "invoicing/schimbaFormatA4A5.h"
+#include "invoicing/schimbaModPlata.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -305,6 +307,36 @@ void TfsVechiFM::Modificaconturilebancarepefactura1Click()
 }
 
 // --- Payment method ---
+
+void TfsVechiFM::CorecteazaModalitateadePlatainscrisapeFactura1Click()
+{
+    if (!verificaCorectie(true, true, true))
+        return;
+    TschimbaModPlataFM *d = schimbaModPlataFM();
+    d->Label1->setText(QStringLiteral("Factura: ") + fsVechiQ->field(QStringLiteral("nrfactura")).asString());
+    d->idFactura = fsVechiQ->field(QStringLiteral("idfactura")).asInteger();
+    d->nrFactura = fsVechiQ->field(QStringLiteral("nrfactura")).asString();
+    d->idFirma = fsVechiQ->field(QStringLiteral("idfirma")).asInteger();
+    d->dataFactLL->setText(fsVechiQ->field(QStringLiteral("datafactura")).asDate().toString(QStringLiteral("dd.MM.yyyy")));
+    d->modPlataLL->setText(QStringLiteral("Modalitatea de plata: ") + citesteModalitatePlataFactura(d->idFactura));
+    d->monedaLL->setText(fsVechiQ->field(QStringLiteral("codvaluta")).asString());
+    platform::ui::showModal(d);
+    reimprospateazaLista();
+}
+
+void TfsVechiFM::ModificaFormatulFacturiiA4A52X23X31Click()
+{
+    if (!verificaCorectie(true, false, true))
+        return;
+    TschimbaFormatFM *d = schimbaFormatFM();
+    d->Label1->setText(QStringLiteral("Factura ") + fsVechiQ->field(QStringLiteral("nrdoc")).asString());
+    d->idFactura = fsVechiQ->field(QStringLiteral("idfactura")).asInteger();
+    d->dataFactEB->setText(fsVechiQ->field(QStringLiteral("datadoc")).asDate().toString(QStringLiteral("dd.MM.yyyy")));
+    d->modPlataLL->setText(QStringLiteral("Modalitatea de plata: ") + citesteModalitatePlataFactura(d->idFactura));
+    d->codModPlata = codModPlataFactura;
+    platform::ui::showModal(d);
+    reimprospateazaLista();
+}
 
 QString TfsVechiFM::citesteModalitatePlataFactura(int idFactura)
 {

@@ -625,6 +625,11 @@ public:
     // Reloads the units of measure of umLCB.
     void incarcaUnitatiMasura();
     void cantEBKeyPress(QChar &tasta);
+    // A negative quantity asks whether the line reverses an issued one.
+    void cantEBExit();
+    void alegePozitieStorno();
+    // " (Storno la ...)" for a line reversing an issued one, else empty.
+    QString textStornoLinie() const;
     void pretEBKeyPress(QChar &tasta);
     void tvaEBKeyPress(QChar &tasta);
     bool descrServEBKeyDown(int tasta, Qt::KeyboardModifiers modificatori);
@@ -707,6 +712,8 @@ public:
     void tiparesteTreiFacturiPePagina(int mod);
     void tiparesteDouaFacturiChitante(int mod);
     void tiparesteDouaFacturiPePagina(int mod);
+    // The two- or three-copy page, with or without the receipt beside each copy.
+    void tiparesteFacturiPePagina(int mod, int copii, bool cuChitanta);
     void tiparesteFacturaClientDedicat(int idDocFactura);
     void vizualizeazaFacturaNesalvataClientDedicat();
     // The receipt issued with the invoice: mode 1 unsaved preview (id 0), 2 saved.
@@ -722,10 +729,14 @@ public:
     void completeazaTotaluriPartialeTvaRaport();
     // Texts of the invoice as printed and stored.
     QString compuneTextModPlata();
+    // The remarks memo on one line, every line preceded by a blank.
+    QString compuneTextObservatii();
     QString compuneTextCotaTva(bool pentruRaport);
     // Page geometry of the standard form being filled, A4 or A5
     // (aranjeazaFormatFactura() takes "Factura A5" from the window).
     void aranjeazaFormatFactura(bool a5);
+    // The page of the customer's own layout: always A4 (the flag is not used).
+    void aranjeazaFormatFacturaClientDedicat(bool a5);
 
 protected:
     void FormShow() override;

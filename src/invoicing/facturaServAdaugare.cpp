@@ -497,7 +497,7 @@ void TfacturaServFM::adaugaBBClick()
 
 
     if (linieNoua)
-        linie = adaugaLinieGoala(descrServEB->text());
+        linie = adaugaLinieGoala(descrServEB->text() + textStornoLinie());
     else if (linie >= 0)
         ListView2->setText(linie, colDenumire + 1, descrServEB->text());
 

@@ -135,6 +135,7 @@ void TfacturaServFM::initProdus()
     new EvenimentCamp(codReperEB, QEvent::FocusOut, [this] { codReperEBExit(); });
     new EvenimentCamp(descrServEB, QEvent::FocusOut, [this] { descrServEBExit(); });
     onKeyPress(cantEB, [this](QChar &t) { cantEBKeyPress(t); });
+    onExit(cantEB, [this] { cantEBExit(); });
     onKeyPress(pretEB, [this](QChar &t) { pretEBKeyPress(t); });
     onKeyPress(tvaEB, [this](QChar &t) { tvaEBKeyPress(t); });
     onKeyDown(descrServEB, [this](int t, Qt::KeyboardModifiers m) { return descrServEBKeyDown(t, m); });

@@ -145,7 +145,7 @@ void TfacturaServFM::vizualizFactBBClick()
         return;
     case FormularFactura::ClientDedicat:
         vizualizeazaFacturaNesalvataClientDedicat();
-        return;
+        break;
     case FormularFactura::DouaCoduri:
         vizualizeazaFacturaNesalvataDouaCoduri();
         break;
@@ -155,42 +155,4 @@ void TfacturaServFM::vizualizFactBBClick()
     }
     if (autoRB->isChecked())
         tiparesteChitanta(1, 0);
-}
-
-// ---- layouts filled by the modules of the multi-copy, invoice-with-receipt
-// and customer-specific forms (not built yet: they print nothing).
-
-void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
-{
-    Q_UNUSED(mod);
-    Q_UNUSED(idDocChitanta);
-}
-
-void TfacturaServFM::tiparesteTreiFacturiChitante(int mod)
-{
-    Q_UNUSED(mod);
-}
-
-void TfacturaServFM::tiparesteTreiFacturiPePagina(int mod)
-{
-    Q_UNUSED(mod);
-}
-
-void TfacturaServFM::tiparesteDouaFacturiChitante(int mod)
-{
-    Q_UNUSED(mod);
-}
-
-void TfacturaServFM::tiparesteDouaFacturiPePagina(int mod)
-{
-    Q_UNUSED(mod);
-}
-
-void TfacturaServFM::tiparesteFacturaClientDedicat(int idDocFactura)
-{
-    Q_UNUSED(idDocFactura);
-}
-
-void TfacturaServFM::vizualizeazaFacturaNesalvataClientDedicat()
-{
 }

@@ -5,6 +5,7 @@
 #include "invoicing/facturaServTiparire.h"
 #include "invoicing/rapFactServ2007.h"
 #include "invoicing/rapFactServ20072Coduri.h"
+#include "invoicing/rapFactServ2007Client.h"
 
 #include "app/principal.h"
 #include "catalog/utilityNomenclator.h"
@@ -40,6 +41,7 @@ struct Completare
     bool douaCoduri = false;
     bool nesalvata = false;
     int idDoc = 0;
+    bool client = false; // the layout of the one customer company
 };
 
 template <class T>
@@ -55,10 +57,12 @@ T *creeazaFormular()
 }
 
 // Releases the form of that kind; errors are of no interest any more.
-void elibereaza(bool douaCoduri)
+void elibereaza(bool douaCoduri, bool client = false)
 {
     try {
-        if (douaCoduri)
+        if (client)
+            releaseGlobalForm<TrapFactServ2007ClientFM>();
+        else if (douaCoduri)
             releaseGlobalForm<TrapFactServ20072CoduriFM>();
         else
             releaseGlobalForm<TrapFactServ2007FM>();
@@ -81,8 +85,9 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
             return false;
     }
 
-    TrapFactServ2007FM *rap = c.douaCoduri ? static_cast<TrapFactServ2007FM *>(creeazaFormular<TrapFactServ20072CoduriFM>())
-                                           : creeazaFormular<TrapFactServ2007FM>();
+    TrapFactServ2007FM *rap = c.client ? static_cast<TrapFactServ2007FM *>(creeazaFormular<TrapFactServ2007ClientFM>())
+                              : c.douaCoduri ? static_cast<TrapFactServ2007FM *>(creeazaFormular<TrapFactServ20072CoduriFM>())
+                                             : creeazaFormular<TrapFactServ2007FM>();
     if (!rap)
         return false;
 
@@ -102,6 +107,10 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
     }
 
     const QString serie = f.seriaDBLCB->listText();
+    if (c.client)
+        TtiparireSigla::pozitioneazaSigla(QStringLiteral("F"), QStringLiteral("SIGLAFACTURA"),
+                                          QStringLiteral("rapFactServ2007FM"), QStringLiteral("QRImage2"), rap->QRImage2,
+                                          0, serie);
     TiparireFacturaServ::seteazaInaltimeBandaDetaliu(f, rap->QRBand3);
     rap->raportGenerat = 0;
     rap->tipContorListari = 3;
@@ -131,7 +140,8 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
     TiparireFacturaServ::completeazaMonedaRaport(f, rap->moneQRL, rap->monedaQRL, rap->moneda2QRL);
 
     // Issuer and buyer; self-billing (VAT mode 5) swaps the two blocks.
-    if (f.modTaxTVaDBLCB->keyValue() != QLatin1String("5")) {
+    // This customer's layout never exchanges the two blocks.
+    if (c.client || f.modTaxTVaDBLCB->keyValue() != QLatin1String("5")) {
         TiparireFacturaServ::completeazaDateEmitent(f, rap->emitentQRL, rap->emNrRegQRL, rap->emAdrQRL, rap->emJudetQRL,
                                                     rap->emCifQRL, rap->emCsQRL, rap->emContQRL, rap->emBancaQRL,
                                                     rap->QRMemo4);
@@ -148,7 +158,7 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
 
     // A saved invoice printed in another language.
     const QString limba = TiparireFacturaServ::limbaTiparire().trimmed().toLower();
-    const bool traducere = !c.nesalvata && !blanco && !limba.isEmpty() && limba != QLatin1String("romana");
+    const bool traducere = !c.client && !c.nesalvata && !blanco && !limba.isEmpty() && limba != QLatin1String("romana");
 
     // Lines
     const QString select = TtiparireLinii::construiesteSelectLiniiFactura(f.nrZecimalePret);
@@ -160,14 +170,17 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
             rap->Query1->open();
         } catch (const platform::DbError &e) {
             f.stergeTabelaRepereTemp();
-            elibereaza(c.douaCoduri);
-            platform::ui::message(QStringLiteral("Eroare la vizualizare !\r\n") + e.message(), QString());
+            elibereaza(c.douaCoduri, c.client);
+            platform::ui::message((c.client ? QStringLiteral("Eroare la vizualizare! \r\n\r\n")
+                                            : QStringLiteral("Eroare la vizualizare !\r\n"))
+                                      + e.message(),
+                                  QString());
             return false;
         }
     } else if (blanco) {
         f.stergeTabelaRepereTemp();
         if (!f.creeazaTabelaRepereTemp()) {
-            elibereaza(c.douaCoduri);
+            elibereaza(c.douaCoduri, c.client);
             return false;
         }
         rap->Query1->setSql(select + QStringLiteral(" from reperetemp AS ra  "));
@@ -200,7 +213,14 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
                                    ? QLatin1Char('\'') + f.modTaxTVaQ->field(QStringLiteral("scrieincoloanatva")).asString()
                                          + QLatin1Char('\'')
                                    : QString();
-    if (blanco) {
+    // The customer's layout: VAT modes 1, 4, 6, 10 print no line VAT; 4, 6, 10 no unit price either.
+    const int modTva = f.modTaxTVaDBLCB->keyValue().toInt();
+    const bool faraTvaLinie = c.client && (modTva == 1 || modTva == 4 || modTva == 6 || modTva == 10);
+    const bool faraPretLinie = c.client && (modTva == 4 || modTva == 6 || modTva == 10);
+    if (blanco && c.client && c.nesalvata) {
+        for (Expr *e : {rap->denprodQRE, rap->cantQRE, rap->umQRE, rap->pretQRE, rap->valoareQRE, rap->valtvaQRE})
+            e->expression.clear();
+    } else if (blanco) {
         for (Expr *e : {rap->denprodQRE, rap->cantQRE, rap->umQRE, rap->valoareQRE, rap->valtvaQRE})
             e->expression.clear();
         if (c.nesalvata) {
@@ -216,8 +236,12 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
         rap->valoareQRE->expression = nume(4);
         if (c.nesalvata)
             rap->pretQRE->expression = nume(3);
-        if (scrieModTva)
+        if (scrieModTva && !c.client)
             rap->valtvaQRE->expression = textModTva;
+        if (faraTvaLinie)
+            rap->valtvaQRE->expression.clear();
+        if (faraPretLinie)
+            rap->pretQRE->expression.clear();
     }
 
     TiparireFacturaServ::completeazaModPlataRaport(f, rap->modPlataQRL);
@@ -250,7 +274,15 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
 
     // Page: a layout template places the fields itself.
     const bool sablon = TtiparireSabloane::citesteSablonFacturaActiv() != 0;
-    if (sablon && !(c.douaCoduri && c.nesalvata)) {
+    if (c.client) {
+        // Always A4 in its designed geometry; no template applies to it.
+        if (!sablon) {
+            f.formularInCompletare = rap;
+            f.aranjeazaFormatFacturaClientDedicat(f.a5CB->isChecked());
+            f.formularInCompletare = nullptr;
+            u->incarcaImagineStanga(rap->banerStangaQRI);
+        }
+    } else if (sablon && !(c.douaCoduri && c.nesalvata)) {
         TiparireFacturaServ::ascundeElementeFixeFactServ2007(rap);
         TiparireFacturaServ::aplicaSablonFacturaServ(rap);
     } else if (!sablon) {
@@ -274,7 +306,8 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
     }
 
     TiparireFacturaServ::aplicaTiparNegruRaport(rap);
-    if (!u->citesteSetare(31) && !TiparireFacturaServ::esteFirmaClientDedicat() && !(c.douaCoduri && c.nesalvata))
+    if (!c.client && !u->citesteSetare(31) && !TiparireFacturaServ::esteFirmaClientDedicat()
+        && !(c.douaCoduri && c.nesalvata))
         TiparireFacturaServ::latesteBlocCumparatorFacturaServ(
             rap, f.listaFirmeQ->isActive() && !f.listaFirmeQ->isEmpty()
                      ? f.listaFirmeQ->field(QStringLiteral("denfirma")).asString().trimmed().size()
@@ -283,13 +316,14 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
                 ? f.listaFirmeQ->field(QStringLiteral("adrfirma")).asString().trimmed().size()
                 : 0);
     TiparireFacturaServ::coloreazaChenareRaport(rap, u->citesteSetareAlta(1).toInt());
-    rap->dataOraQRL->caption = u->formeazaTextDataLivrare(f.dataLivrareEB->text(), f.oraLivrareME->text(),
-                                                          f.afiseazaDataLivrare);
-
-    TtiparireSigla::pozitioneazaSigla(QStringLiteral("F"), QStringLiteral("SIGLAFACTURA"), rap->name(),
-                                      QStringLiteral("QRImage2"), rap->QRImage2, rap->QRBand1->height(), serie);
-    TtiparireSigla::afiseazaStampila(rap->name(), QStringLiteral("QRImageStampila"), rap->QRImageStampila, serie,
-                                     f.faraStampilaCB->isChecked());
+    if (!c.client) {
+        rap->dataOraQRL->caption = u->formeazaTextDataLivrare(f.dataLivrareEB->text(), f.oraLivrareME->text(),
+                                                              f.afiseazaDataLivrare);
+        TtiparireSigla::pozitioneazaSigla(QStringLiteral("F"), QStringLiteral("SIGLAFACTURA"), rap->name(),
+                                          QStringLiteral("QRImage2"), rap->QRImage2, rap->QRBand1->height(), serie);
+        TtiparireSigla::afiseazaStampila(rap->name(), QStringLiteral("QRImageStampila"), rap->QRImageStampila, serie,
+                                         f.faraStampilaCB->isChecked());
+    }
 
     TiparireFacturaServ::aplicaStilRaport(rap);
     if (traducere)
@@ -303,7 +337,7 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
         rap->Query1->close();
     } catch (...) {
     }
-    elibereaza(c.douaCoduri);
+    elibereaza(c.douaCoduri, c.client);
     f.previzualizareDeschisa = false;
     if (c.nesalvata)
         f.stergeTabelaRepereTemp();
@@ -330,6 +364,46 @@ void TfacturaServFM::vizualizeazaFacturaNesalvata()
 void TfacturaServFM::vizualizeazaFacturaNesalvataDouaCoduri()
 {
     completeazaSiVizualizeaza(*this, {true, true, 0});
+}
+
+void TfacturaServFM::tiparesteFacturaClientDedicat(int idDocFactura)
+{
+    completeazaSiVizualizeaza(*this, {false, false, idDocFactura, true});
+}
+
+void TfacturaServFM::vizualizeazaFacturaNesalvataClientDedicat()
+{
+    completeazaSiVizualizeaza(*this, {false, true, 0, true});
+}
+
+void TfacturaServFM::aranjeazaFormatFacturaClientDedicat(bool a5)
+{
+    Q_UNUSED(a5); // this layout is always A4
+    auto *rap = dynamic_cast<TrapFactServ2007FM *>(formularInCompletare);
+    if (!rap)
+        rap = rapFactServ2007ClientFM();
+    if (!rap)
+        return;
+    rap->raport->units = Unit::Inches;
+    const double m = citesteSetareCamp(14, QStringLiteral("valoarecurenta")) * 0.1;
+    rap->QRShape5->setTop(268);
+    rap->QRShape5->setHeight(53);
+    const int stanga = rap->QRBand1->left();
+    auto linie = [&](Shape *s, int stangaLinie, double lungime) {
+        if (!s)
+            return;
+        s->setTop(440);
+        s->setUnitHeight(lungime - m);
+        s->setLeft(stangaLinie);
+    };
+    linie(rap->component<Shape>(QStringLiteral("QRShape4")), stanga, 4.45);
+    linie(rap->QRShape9, stanga + 45, 4.45);
+    linie(rap->QRShape2, rap->QRShape9->left() + 280, 4.45);
+    linie(rap->QRShape10, rap->QRShape2->left() + 50, 4.45);
+    linie(rap->QRShape11, rap->QRShape10->left() + 70, 4.45);
+    linie(rap->QRShape12, rap->QRShape11->left() + 83, 5.39);
+    linie(rap->QRShape13, rap->QRShape12->left() + 83, 4.79);
+    linie(rap->component<Shape>(QStringLiteral("QRShape14")), stanga + rap->QRBand1->width() - 1, 5.39);
 }
 
 void TfacturaServFM::aranjeazaFormatFactura()

@@ -12,8 +12,12 @@
 #include "invoicing/modifTexteFactura.h"
 #include "invoicing/schFirma.h"
 #include "invoicing/schimbaDelegat.h"
+#include "invoicing/schimbaFormatA4A5.h"
+#include "invoicing/schimbaFormatAviz.h"
+#include "invoicing/schimbaModPlata.h"
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
+#include "support/poza.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 #include "facturaCompusaFixtura.h"
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 using testsupport::ModalHookGuard;
@@ -536,3 +541,256 @@ TEST_F(CorectiiTest, TheLinesAndTheirStockMovementsMoveToAnotherWarehouse)
 }
 
 } // namespace
+
+// The payment method of an issued invoice: a change of method with its due
+// date, a collection document recorded on it (which then locks the window),
+// and a failed collection that leaves every row as it was.
+TEST_F(CorectiiTest, ThePaymentMethodChangesOrACollectionIsRecorded)
+{
+    utilizator(QStringLiteral("ana"), QVariant());
+    company.exec("UPDATE factura SET datafactura = '2024-03-01', scadentzile = 0, datascadenta = '2024-03-01'");
+    w->delaEB->setText(QStringLiteral("01.03.2024"));
+    w->panalaEB->setText(azi);
+    w->construiesteSqlLista();
+    w->facturiFaraAvizeCB->setChecked(true);
+    w->BitBtn2Click();
+    ASSERT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), idFactura));
+    TschimbaModPlataFM *d = schimbaModPlataFM();
+    auto alege = [&](int cod, bool document) {
+        d->DBLookupComboBox1->setKeyValue(QString::number(cod));
+        d->DBLookupComboBox1CloseUp();
+        d->preiaDocIncasareCB->setChecked(document);
+        d->preiaDocIncasareCBClick();
+    };
+    const auto stare = [&] {
+        return randuri(QStringLiteral("SELECT codmodplata::text, cecchitanta::text, scadentzile::text, datascadenta::text "
+                                      "FROM factura UNION ALL SELECT codmodplata::text, nrdocplata || ' ' || observatii, "
+                                      "valoareplata::text, datadocplata::text FROM plati UNION ALL "
+                                      "SELECT idfactura::text, NULL, valoareplatafp::text, NULL FROM factura_plati "
+                                      "ORDER BY 1, 2"));
+    };
+    const QString dataFactura = QStringLiteral("01.03.2024");
+
+    // A changed method still asks for the due days and date, and writes them.
+    ModalHookGuard hook([&](QDialog *dialog) {
+        if (dialog != d)
+            return 0;
+        d->show();
+        EXPECT_TEXT(d->Label1->text(), "Factura: " + w->fsVechiQ->field("nrfactura").asString());
+        EXPECT_TEXT(d->dataFactLL->text(), "01.03.2024");
+        EXPECT_TRUE(d->Panel1->isVisibleTo(d));
+        alege(3, false);
+        EXPECT_FALSE(d->panelPlata->isVisibleTo(d));
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expect(QStringLiteral("Completati Nr. zile scadenta"), platform::ui::Ok, QString());
+            d->salveazaModificariBBClick();
+        }
+        d->zileEB->setText(QStringLiteral("-2"));
+        d->zileEBChange();
+        EXPECT_TEXT(d->dataScadentaEB->text(), "28.02.2024");
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Modificare realizata."), platform::ui::Ok, QString());
+        d->salveazaModificariBBClick();
+        dialogs.verify();
+        EXPECT_FALSE(d->isVisible());
+        return 0;
+    });
+    w->CorecteazaModalitateadePlatainscrisapeFactura1Click();
+    EXPECT_TEXT(company.scalar("SELECT codmodplata || '|' || cecchitanta || '|' || scadentzile || '|' || datascadenta "
+                               "FROM factura"),
+                "3|Ordin de plata; Scadent la: 28.02.2024|-2|2024-02-28");
+
+    // A collection whose payment row the server refuses changes nothing.
+    company.exec("INSERT INTO modplata (codmodplata, descmodplata) VALUES (40, 'Numerar')");
+    company.exec("CREATE FUNCTION refuza() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refuzat de test'; END $$ "
+                 "LANGUAGE plpgsql");
+    company.exec("CREATE TRIGGER refuza BEFORE INSERT ON factura_plati FOR EACH ROW EXECUTE FUNCTION refuza()");
+    const QString inainte = stare();
+    auto incaseaza = [&](const QString &final) {
+        d->show();
+        alege(40, true);
+        EXPECT_TRUE(d->panelPlata->isVisibleTo(d));
+        EXPECT_FALSE(d->zileEB->isVisibleTo(d));
+        d->seriaDocPlataEB->setText(QStringLiteral("CH 12"));
+        d->dataDocPlataEB->setText(QStringLiteral("05.03.2024"));
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expect(QStringLiteral("Completati valoarea documentului de plata"), platform::ui::Ok, QString());
+            d->salveazaModificariBBClick();
+        }
+        d->valoarePlataEB->setText(QStringLiteral("150,50"));
+        if (final.startsWith(QStringLiteral("Modificare")))
+            testsupport::salveazaPoza(d);
+        ScriptedDialogs dialogs;
+        dialogs.expect(final, platform::ui::Ok);
+        d->salveazaModificariBBClick();
+        dialogs.verify();
+    };
+    ModalHookGuard esuat([&](QDialog *dialog) {
+        if (dialog == d)
+            incaseaza(QStringLiteral("Salvare document plata nereusita"));
+        EXPECT_TRUE(d->isVisible());
+        d->close();
+        return 0;
+    });
+    w->CorecteazaModalitateadePlatainscrisapeFactura1Click();
+    EXPECT_TEXT(stare(), inainte);
+
+    company.exec("DROP TRIGGER refuza ON factura_plati");
+    ModalHookGuard reusit([&](QDialog *dialog) {
+        if (dialog == d)
+            incaseaza(QStringLiteral("Modificare realizata."));
+        return 0;
+    });
+    w->CorecteazaModalitateadePlatainscrisapeFactura1Click();
+    const QString idPlata = company.scalar("SELECT idplata FROM plati");
+    EXPECT_TEXT(company.scalar("SELECT codmodplata || '|' || cecchitanta || '|' || scadentzile || '|' || datascadenta "
+                               "FROM factura"),
+                "40|Numerar CH 12/05.03.2024/150,50RON|-2|2024-02-28");
+    EXPECT_TEXT(company.scalar("SELECT p.nrdocplata || '|' || p.datadocplata || '|' || p.valoareplata || '|' || "
+                               "p.idoperatiune || '|' || p.observatii || '|' || (p.idfirma = f.idfirma) || '|' || "
+                               "fp.valoareplatafp FROM plati p JOIN factura_plati fp ON fp.idplata = p.idplata "
+                               "JOIN factura f ON f.idfactura = fp.idfactura"),
+                "CH 12|2024-03-05|150.50|1|Incasare factura " + w->fsVechiQ->field("nrfactura").asString()
+                    + " din data " + dataFactura + "|true|150.50");
+    ASSERT_FALSE(idPlata.isEmpty());
+
+    // With a payment attached, the window shows why and refuses to save.
+    ModalHookGuard blocat([&](QDialog *dialog) {
+        if (dialog != d)
+            return 0;
+        d->show();
+        EXPECT_FALSE(d->Panel1->isVisibleTo(d));
+        EXPECT_TRUE(d->arePlatiLL->text().startsWith(QStringLiteral("Aceasta factura are plati specificate!")));
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("trebuie rezolvata situatia platilor din meniul 'Situatie incasari facturi "
+                                      "emise'"),
+                       platform::ui::Ok, QString());
+        d->salveazaModificariBBClick();
+        d->close();
+        return 0;
+    });
+    w->CorecteazaModalitateadePlatainscrisapeFactura1Click();
+}
+
+// The stored print format: the code each button stores by payment method, the
+// format read back, the condense level, and a failed level that keeps both.
+TEST_F(CorectiiTest, ThePrintFormatIsStoredByLayoutAndPaymentMethod)
+{
+    utilizator(QStringLiteral("ana"), QVariant());
+    selecteaza();
+    TschimbaFormatFM *d = schimbaFormatFM();
+    const auto format = [&] {
+        return rand(QStringLiteral("SELECT f.factchi, f.a5, (SELECT string_agg(valfaratva::int::text, ',') FROM "
+                                   "reperefact r WHERE r.idfactura = f.idfactura AND r.tiprepfact = 'p') FROM factura f"));
+    };
+    struct Caz
+    {
+        int codPlata;
+        QRadioButton *TschimbaFormatFM::*buton;
+        const char *stocat;
+        const char *citit; // caption shown when the dialog opens again
+        bool restrangere;  // condense box shown on opening
+    };
+    const Caz cazuri[] = {
+        {2, &TschimbaFormatFM::factChiRB, "1|~|~", "Factura si Chitanta 1X1/A4", false},
+        {2, &TschimbaFormatFM::factChi2X2RB, "2|~|~", "Factura si Chitanta 2X2/A4", false},
+        {2, &TschimbaFormatFM::factChi3X3RB, "3|~|~", "Factura si Chitanta 3X3/A4", false},
+        {2, &TschimbaFormatFM::fact1chi3RB, "~|~|~", "", true},
+        {1, &TschimbaFormatFM::factChiRB, "0|~|~", "Factura Format 1/A4", true},
+        {1, &TschimbaFormatFM::factChi2X2RB, "5|~|~", "Factura Format 2/A4", false},
+        {1, &TschimbaFormatFM::factChi3X3RB, "4|~|~", "Factura Format 3/A4", false},
+        {1, &TschimbaFormatFM::a5RB, "~|1|~", "Format A5", false},
+    };
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.stocat);
+        company.exec("UPDATE factura SET codmodplata = :c", {{"c", c.codPlata}});
+        ModalHookGuard hook([&](QDialog *) {
+            d->show();
+            EXPECT_EQ(d->codModPlata, c.codPlata);
+            (d->*c.buton)->setChecked(true);
+            if (c.buton == &TschimbaFormatFM::factChi2X2RB && c.codPlata == 2)
+                testsupport::salveazaPoza(d);
+            ScriptedDialogs dialogs;
+            dialogs.expect(QStringLiteral("Modificare realizata."), platform::ui::Ok, QString());
+            d->salveazaModificariBBClick();
+            dialogs.verify();
+            return 0;
+        });
+        w->ModificaFormatulFacturiiA4A52X23X31Click();
+        EXPECT_TEXT(format(), c.stocat);
+        ModalHookGuard citire([&](QDialog *) {
+            d->show();
+            EXPECT_TEXT(d->Label8->text(), QStringLiteral("Formatul Facturii: ") + c.citit);
+            EXPECT_TRUE((d->*c.buton)->isChecked());
+            EXPECT_EQ(d->maiMulteCB->isVisibleTo(d), c.restrangere);
+            d->close();
+            return 0;
+        });
+        w->ModificaFormatulFacturiiA4A52X23X31Click();
+    }
+
+    // The condense level is written with the format; a refused level keeps both.
+    company.exec("UPDATE factura SET codmodplata = 1, factchi = 5, a5 = NULL");
+    auto salveazaNivel = [&](const QString &mesaj, QRadioButton *TschimbaFormatFM::*nivel) {
+        ModalHookGuard hook([&](QDialog *) {
+            d->show();
+            d->factChiRB->click();
+            EXPECT_TRUE(d->maiMulteCB->isVisibleTo(d));
+            if (!d->maiMulteCB->isChecked())
+                d->maiMulteCB->click();
+            (d->*nivel)->setChecked(true);
+            ScriptedDialogs dialogs;
+            if (mesaj.startsWith(QStringLiteral("Eroare")))
+                dialogs.expect(mesaj, platform::ui::Ok, QString())
+                    .expect(QStringLiteral("Modificarea de formatare nu a fost realizata"), platform::ui::Ok, QString());
+            else
+                dialogs.expect(mesaj, platform::ui::Ok, QString());
+            d->salveazaModificariBBClick();
+            dialogs.verify();
+            d->close();
+            return 0;
+        });
+        w->ModificaFormatulFacturiiA4A52X23X31Click();
+    };
+    company.exec("CREATE FUNCTION refuza() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refuzat de test'; END $$ "
+                 "LANGUAGE plpgsql");
+    company.exec("CREATE TRIGGER refuza BEFORE INSERT ON reperefact FOR EACH ROW EXECUTE FUNCTION refuza()");
+    salveazaNivel(QStringLiteral("Eroare la salvare 'mai multe pe pagina'"), &TschimbaFormatFM::niv2RB);
+    EXPECT_TEXT(format(), "5|~|~");
+    company.exec("DROP TRIGGER refuza ON reperefact");
+    salveazaNivel(QStringLiteral("Modificare realizata."), &TschimbaFormatFM::niv2RB);
+    EXPECT_TEXT(format(), "0|~|2");
+    salveazaNivel(QStringLiteral("Modificare realizata."), &TschimbaFormatFM::niv1RB);
+    EXPECT_TEXT(format(), "0|~|1");
+}
+
+// The page of a delivery note: A5 stores 1, A4 stores NULL, a failure keeps it.
+TEST_F(CorectiiTest, TheDeliveryNotePageIsStoredAsA5OrNull)
+{
+    const int aviz = company.insertRow("doc", {{"tipdoc", "AE"}, {"nrdoc", "AV1"}, {"a5", 0}}, "iddoc").toInt();
+    TschimbaFormatAvizFM *d = schimbaFormatAvizFM();
+    d->idDoc = aviz;
+    const auto salveaza = [&](QRadioButton *b, const QString &mesaj) {
+        d->show();
+        b->setChecked(true);
+        ScriptedDialogs dialogs;
+        dialogs.expect(mesaj, platform::ui::Ok, QString());
+        d->salveazaModificariBBClick();
+        dialogs.verify();
+    };
+    const auto a5 = [&] { return rand(QStringLiteral("SELECT a5 FROM doc WHERE iddoc = %1").arg(aviz)); };
+    salveaza(d->a5RB, QStringLiteral("Modificare realizata."));
+    EXPECT_TEXT(a5(), "1");
+    EXPECT_FALSE(d->isVisible());
+    company.exec("CREATE FUNCTION refuza() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refuzat de test'; END $$ "
+                 "LANGUAGE plpgsql");
+    company.exec("CREATE TRIGGER refuza BEFORE UPDATE ON doc FOR EACH ROW EXECUTE FUNCTION refuza()");
+    salveaza(d->a4RB, QStringLiteral("Modificarea de formatare nu a fost realizata"));
+    EXPECT_TEXT(a5(), "1");
+    EXPECT_TRUE(d->isVisible());
+    company.exec("DROP TRIGGER refuza ON doc");
+    salveaza(d->a4RB, QStringLiteral("Modificare realizata."));
+    EXPECT_TEXT(a5(), "~");
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/ui/form.h"
+
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace platform {
+class Query;
+}
+namespace platform::ui {
+class DbGrid;
+}
+
+// "Documente Blanco": the blank document numbers handed out in a period, and
+// their cancellation for good.
+class TblancoVechiFM : public platform::ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TblancoVechiFM(QWidget *parent = nullptr);
+    ~TblancoVechiFM() override;
+
+    QLineEdit *delaEB = nullptr;
+    QLineEdit *panalaEB = nullptr;
+    QPushButton *afiseazaBB = nullptr;
+    QCheckBox *faraStampilaCB = nullptr;
+    platform::ui::DbGrid *DBGrid1 = nullptr;
+    platform::Query *docBlancoQ = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QPushButton *iesireBB = nullptr;
+
+    void afiseazaBBClick();
+    void delaEBClick();
+    void panalaEBClick();
+    void Anularedocument1Click();
+    void iesireBBClick();
+
+protected:
+    void FormShow() override;
+    void FormClose(platform::ui::CloseAction &action) override;
+};
+
+TblancoVechiFM *blancoVechiFM();

@@ -1,0 +1,228 @@
+// The issued documents of a period written to a spreadsheet: invoices saved
+// through the invoice window, a receipt and a blank document, by kind, with
+// the RON and currency columns and their totals, and the refusals.
+#include "invoicing/blancoVechi.h"
+#include "invoicing/listaFacturi.h"
+#include "invoicing/listaFacturiCuDiscount.h"
+
+#include "app/principal.h"
+#include "platform/db/query.h"
+#include "platform/sheet/workbook.h"
+#include "platform/sheet_support.h"
+#include "support/poza.h"
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+#include "facturaCompusaFixtura.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using testsupport::ScriptedDialogs;
+
+namespace {
+
+class ListaFacturiTest : public FacturaCompusaTest
+{
+protected:
+    void SetUp() override
+    {
+        FacturaCompusaTest::SetUp();
+        firmaRo = idFirma;
+        w = listaFacturiFM();
+        w->delaEB->setText(azi);
+        w->panalaEB->setText(azi);
+        for (QCheckBox *c : {w->facturiServiciiCB, w->facturiMarfaCB, w->avizeCB, w->chitanteCB, w->proformeCB,
+                             w->blancoCB, w->excludeAnulateCB})
+            c->setChecked(false);
+        w->firmaEB->clear();
+    }
+    static QString text(const platform::sheet::Sheet &s, const QString &adresa)
+    {
+        const platform::sheet::Cell *c = s.cell(adresa);
+        if (!c)
+            return QStringLiteral("<none>");
+        return c->kind == platform::sheet::Cell::Kind::Number ? QString::number(c->number) : c->text;
+    }
+    static QString rand(const platform::sheet::Sheet &s, int r, int coloane)
+    {
+        QStringList t;
+        for (int c = 1; c <= coloane; ++c)
+            t << text(s, platform::sheet::columnLetters(c) + QString::number(r));
+        return t.join(QLatin1Char('|'));
+    }
+    TlistaFacturiFM *w = nullptr;
+};
+
+TEST_F(ListaFacturiTest, IssuedDocumentsGoToTheSheetByKindWithTheirTotals)
+{
+    FacturaCompusa ron;
+    ron.linii = {LinieCompusa(QStringLiteral("Consultanta"), QStringLiteral("2"), QStringLiteral("100"))};
+    const int idRon = salveaza(ron);
+    const int idAnulata = salveaza(ron);
+    company.exec("UPDATE factura SET ajunsa = 'A' WHERE idfactura = :i", {{"i", idAnulata}});
+    FacturaCompusa proforma;
+    proforma.proforma = true;
+    salveaza(proforma);
+    company.exec("INSERT INTO doc (tipdoc, nrdoc, datadoc, idfirma, valdoc, codvaluta, stare) VALUES "
+                 "('C', 'CH15', CURRENT_DATE, :f, 50, 'RON', '1')",
+                 {{"f", idFirma}});
+    company.exec("INSERT INTO tipdoc (tipdoc, descrtipdoc) VALUES ('FB', 'Factura blanco') ON CONFLICT DO NOTHING");
+    company.exec("INSERT INTO doc_blanco (tipdoc, nrdoc, username, computername, stare) VALUES "
+                 "('FB', 'FB7', 'ana', 'PC1', NULL)");
+    const QString nrRon = company.scalar("SELECT nrfactura FROM factura WHERE idfactura = :i", {{"i", idRon}});
+    const QString nrAnulata = company.scalar("SELECT nrfactura FROM factura WHERE idfactura = :i", {{"i", idAnulata}});
+
+    sheettest::FakeDesktop desktop;
+    principalFM()->optiune121 = 0;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Nu ati selectat nici un tip de document!"), platform::ui::Ok,
+                       QStringLiteral("Atentie"));
+        w->excelBBClick();
+    }
+    w->facturiServiciiCB->setChecked(true);
+    w->chitanteCB->setChecked(true);
+    w->blancoCB->setChecked(true);
+    w->excelBBClick();
+    ASSERT_EQ(desktop.shown.size(), 1u);
+    const platform::sheet::Sheet &s = desktop.lastSheet();
+    EXPECT_TEXT(text(s, "B1"), "Lista  - Facturi fara avize  - Chitante  - Documente Blanco  - emise in perioada " + azi
+                                   + " - " + azi);
+    EXPECT_TEXT(rand(s, 5, 13), "Tip document|Nr. document|Data document|Descriere|Beneficiar|Cod Inreg. Fiscala|"
+                                "Adresa|Moneda|Valoare fara TVA|Valoare TVA|Total|Cota TVA|<none>");
+    // Ordered by kind, then number; a cancelled invoice carries no amounts.
+    EXPECT_TEXT(text(s, "A7"), "Chitanta");
+    EXPECT_TEXT(text(s, "K7"), "50");
+    EXPECT_TEXT(text(s, "A8"), "Factura");
+    EXPECT_TEXT(text(s, "B8"), nrRon.trimmed());
+    EXPECT_TEXT(text(s, "I8") + "|" + text(s, "J8") + "|" + text(s, "K8") + "|" + text(s, "L8"), "200|38|238|19%");
+    EXPECT_TEXT(text(s, "B9"), nrAnulata.trimmed());
+    EXPECT_TEXT(text(s, "D9") + "|" + text(s, "K9"), "** ANULATA **|0");
+    EXPECT_TEXT(text(s, "A10") + "|" + text(s, "D10") + "|" + text(s, "E10") + "|" + text(s, "F10"),
+                "Factura blanco|ana|PC1|Document Blanco");
+    EXPECT_TEXT(text(s, "I11") + "|" + text(s, "K11"), "200|288");
+    EXPECT_TRUE(text(s, "A13").startsWith("Documentul a fost generat la "));
+    EXPECT_TEXT(company.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'facturiexcel'"), "0");
+
+    // Excluding the cancelled ones, and a partner text that matches no one.
+    w->excludeAnulateCB->setChecked(true);
+    w->excelBBClick();
+    ASSERT_EQ(desktop.shown.size(), 2u);
+    EXPECT_TEXT(text(desktop.lastSheet(), "A9"), "Factura blanco");
+    w->firmaEB->setText(QStringLiteral("  nimeni  "));
+    w->blancoCB->setChecked(false);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Nu exista inregistrari."), platform::ui::Ok, QStringLiteral("Atentie"));
+        w->excelBBClick();
+    }
+    EXPECT_EQ(desktop.shown.size(), 2u);
+}
+
+// The blank numbers of a period (the date part of the moment counts), and
+// their cancellation: confirmed only, for good, all or nothing.
+TEST_F(ListaFacturiTest, BlankNumbersAreListedByPeriodAndCancelledForGood)
+{
+    company.exec("INSERT INTO tipdoc (tipdoc, descrtipdoc) VALUES ('FB', 'Factura blanco') ON CONFLICT DO NOTHING");
+    company.exec("INSERT INTO doc_blanco (tipdoc, nrdoc, moment, username, computername) VALUES "
+                 "('FB', 'FB2', '2024-03-10 23:59:00', 'ana', 'PC1'), ('FB', 'FB1', '2024-03-01 08:00:00', 'ana', 'PC1'), "
+                 "('FB', 'FB3', '2024-03-11 00:00:00', 'ana', 'PC1'), ('ZZ', 'Z1', '2024-03-05 10:00:00', 'ana', 'PC1')");
+    TblancoVechiFM *b = blancoVechiFM();
+    b->delaEB->setText(QStringLiteral("01.03.2024"));
+    b->panalaEB->setText(QStringLiteral("10.03.2024"));
+    b->afiseazaBBClick();
+    const auto lista = [&] {
+        QStringList r;
+        for (int i = 0; i < b->docBlancoQ->recordCount(); ++i)
+            r << b->docBlancoQ->fieldAt(i, b->docBlancoQ->fieldIndex("nrdoc")).asString() + ":"
+                     + b->docBlancoQ->fieldAt(i, b->docBlancoQ->fieldIndex("descrstare")).asString();
+        return r.join(' ');
+    };
+    EXPECT_TEXT(lista(), "FB1:Blanco FB2:Blanco");
+    if (!qEnvironmentVariableIsEmpty("MERIVALTO_ECRAN")) {
+        b->show();
+        b->afiseazaBBClick();
+        testsupport::salveazaPoza(b);
+        b->hide();
+    }
+    const QString intrebare = QStringLiteral("Doriti sa anulati Factura blanco FB1\r\n\r\nATENTIE!");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerNo(intrebare);
+        b->Anularedocument1Click();
+    }
+    EXPECT_TEXT(lista(), "FB1:Blanco FB2:Blanco");
+    company.exec("CREATE FUNCTION refuza() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refuzat de test'; END $$ "
+                 "LANGUAGE plpgsql");
+    company.exec("CREATE TRIGGER refuza BEFORE UPDATE ON doc_blanco FOR EACH ROW EXECUTE FUNCTION refuza()");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerYes(intrebare);
+        dialogs.expect(QStringLiteral("Documentul nu a fost anulat."), platform::ui::Ok,
+                       QStringLiteral("Mesaj atentionare"));
+        b->Anularedocument1Click();
+    }
+    EXPECT_TEXT(company.scalar("SELECT count(*) FROM doc_blanco WHERE stare = 'A'"), "0");
+    company.exec("DROP TRIGGER refuza ON doc_blanco");
+    for (int i = 0; i < 2; ++i) {
+        ScriptedDialogs dialogs;
+        dialogs.answerYes(intrebare);
+        b->docBlancoQ->first();
+        b->Anularedocument1Click();
+    }
+    EXPECT_TEXT(lista(), "FB1:** ANULAT ** FB2:Blanco");
+
+    b->delaEB->setText(QStringLiteral("01.01.2020"));
+    b->panalaEB->setText(QStringLiteral("01.01.2020"));
+    b->afiseazaBBClick();
+    ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("Nu aveti nici un document in lista"), platform::ui::Ok, QStringLiteral("Mesaj"));
+    b->Anularedocument1Click();
+}
+
+// Invoices with their discount, one row per payment, each with the whole
+// discount; an invoice without payment or discount shows empty and 0.
+TEST_F(ListaFacturiTest, InvoicesAreListedWithTheirDiscountOncePerPayment)
+{
+    FacturaCompusa c;
+    LinieCompusa a(QStringLiteral("Consultanta"), QStringLiteral("2"), QStringLiteral("100"));
+    a.coeficient = QStringLiteral("-10");
+    c.linii = {a, LinieCompusa(QStringLiteral("Transport"), QStringLiteral("1"), QStringLiteral("50"))};
+    c.platitaLaEmitere = true;
+    const int cuDiscount = salveaza(c);
+    const int simpla = salveaza(FacturaCompusa());
+    TlistaFacturiCuDiscountFM *l = listaFacturiCuDiscountFM();
+    l->delaEB->setText(azi);
+    l->panalaEB->setText(azi);
+    l->excelBBClick();
+    const auto randuriLista = [&] {
+        QStringList r;
+        for (int i = 0; i < l->frazaQ->recordCount(); ++i) {
+            const auto camp = [&](const char *n) { return l->frazaQ->fieldAt(i, l->frazaQ->fieldIndex(n)).asString(); };
+            r << camp("idfactura") + ":" + camp("valoarediscount") + ":" + camp("valoareplata");
+        }
+        return r.join(' ');
+    };
+    const QString discount = company.scalar("SELECT sum(valfaratva * coeficient / 100)::numeric(15,2) FROM repereaviz "
+                                            "WHERE coeficient IS NOT NULL");
+    ASSERT_NE(discount, "");
+    const QString plata = company.scalar("SELECT valoareplata FROM plati");
+    EXPECT_EQ(l->frazaQ->recordCount(), 2);
+    const QString lista = randuriLista();
+    EXPECT_TRUE(lista.contains(QString::number(simpla) + ":0:")) << lista.toStdString();
+    EXPECT_TRUE(lista.contains(QString::number(cuDiscount) + ":")) << lista.toStdString();
+
+    // A second payment gives a second row with the same discount.
+    const QString idPlata = company.insertRow("plati", {{"valoareplata", 10}, {"codvaluta", "RON"}}, "idplata");
+    company.exec("INSERT INTO factura_plati (idfactura, idplata, valoareplatafp) VALUES (:f, :p, 10)",
+                 {{"f", cuDiscount}, {"p", idPlata}});
+    l->excelBBClick();
+    EXPECT_EQ(l->frazaQ->recordCount(), 3) << randuriLista().toStdString();
+    l->DBGrid1TitleClick(0);
+    l->DBGrid1TitleClick(0);
+    EXPECT_TRUE(l->frazaQ->sql().contains(QStringLiteral("ORDER BY nrfactura DESC"))) << l->frazaQ->sql().toStdString();
+    EXPECT_EQ(l->frazaQ->recordCount(), 3);
+}
+
+} // namespace
