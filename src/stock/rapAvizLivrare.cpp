@@ -68,38 +68,38 @@ TrapAvizLivrareFM::TrapAvizLivrareFM()
     const char *const campuriEmitent[] = {"emCifQRL", "emNrRegQRL", "emJudetQRL", "emAdrQRL", "emCsQRL", "emContQRL", "emBancaQRL"};
     for (int i = 0; i < 7; ++i) {
         text(antet, QStringLiteral("QRLabel%1").arg(3 + i).toLatin1().constData(), QLatin1String(eticheteEmitent[i]), 4,
-             20 + 15 * i, 70, 14);
-        Label *l = camp(antet, campuriEmitent[i], 74, 20 + 15 * i, 160, 14);
+             20 + 15 * i, 76, 14);
+        Label *l = camp(antet, campuriEmitent[i], 82, 20 + 15 * i, 140, 14);
         l->wordWrap = i == 3;
     }
     antet->addImage(QStringLiteral("QRImage2"), 4, 126, 120, 40);
-    Memo *altele = antet->addMemo(QStringLiteral("QRMemo4"), 4, 168, 230, 46);
+    Memo *altele = antet->addMemo(QStringLiteral("QRMemo4"), 4, 168, 218, 46);
     altele->font.setPointSize(7);
-    antet->addShape(QStringLiteral("QRShape1"), ShapeKind::Rectangle, 240, 8, 210, 90);
-    Label *titlu = text(antet, "QRLabel15", QStringLiteral("AVIZ DE INSOTIRE A MARFII"), 242, 14, 206, 18, true, 12);
+    antet->addShape(QStringLiteral("QRShape1"), ShapeKind::Rectangle, 226, 8, 246, 90);
+    Label *titlu = text(antet, "QRLabel15", QStringLiteral("AVIZ DE INSOTIRE A MARFII"), 228, 14, 242, 18, true, 11);
     titlu->alignment = Qt::AlignHCenter;
-    Label *numar = camp(antet, "nrAvizQRL", 242, 40, 206, 16, true, 10);
+    Label *numar = camp(antet, "nrAvizQRL", 228, 40, 242, 16, true, 10);
     numar->alignment = Qt::AlignHCenter;
-    text(antet, "QRLabel16", QStringLiteral("Data ( zi, luna, an)"), 250, 64, 100, 14);
-    camp(antet, "dataAvizQRL", 352, 64, 90, 14, true);
-    Label *duplicat = camp(antet, "duplicatQRL", 250, 104, 190, 30, true, 20);
+    text(antet, "QRLabel16", QStringLiteral("Data ( zi, luna, an)"), 240, 64, 110, 14);
+    camp(antet, "dataAvizQRL", 352, 64, 110, 14, true);
+    Label *duplicat = camp(antet, "duplicatQRL", 230, 104, 238, 30, true, 20);
     duplicat->alignment = Qt::AlignHCenter;
-    Image *specimen = antet->addImage(QStringLiteral("QRImage1"), 240, 140, 0, 0);
+    Image *specimen = antet->addImage(QStringLiteral("QRImage1"), 226, 140, 0, 0);
     specimen->stretch = true;
-    text(antet, "QRLabel17", QStringLiteral("Cumparator :"), 456, 4, 70, 14);
-    camp(antet, "cumparatorCQRL", 526, 4, 170, 28, true)->wordWrap = true;
+    text(antet, "QRLabel17", QStringLiteral("Cumparator :"), 478, 4, 70, 14);
+    camp(antet, "cumparatorCQRL", 550, 4, 146, 28, true)->wordWrap = true;
     const char *const eticheteCumparator[] = {"CIF", "Nr. O.R.C./an", "Judetul", "Adresa"};
     const char *const campuriCumparator[] = {"codfiscalCQRL", "regcomertCQRL", "judetCQRL", "sediuCQRL"};
     for (int i = 0; i < 4; ++i) {
         text(antet, QStringLiteral("QRLabel%1").arg(30 + i).toLatin1().constData(), QLatin1String(eticheteCumparator[i]),
-             456, 34 + 15 * i, 70, 14);
-        Label *l = camp(antet, campuriCumparator[i], 526, 34 + 15 * i, 170, i == 3 ? 28 : 14);
+             478, 34 + 15 * i, 76, 14);
+        Label *l = camp(antet, campuriCumparator[i], 556, 34 + 15 * i, 140, i == 3 ? 28 : 14);
         l->wordWrap = i == 3;
     }
-    Memo *beneficiar = antet->addMemo(QStringLiteral("QRMemo5"), 456, 112, 240, 70);
+    Memo *beneficiar = antet->addMemo(QStringLiteral("QRMemo5"), 478, 112, 218, 70);
     beneficiar->font.setPointSize(7);
-    text(antet, "moneQRL", QStringLiteral("Moneda documentului "), 456, 196, 110, 14);
-    camp(antet, "monedaQRL", 566, 196, 60, 14, true);
+    text(antet, "moneQRL", QStringLiteral("Moneda documentului "), 478, 196, 110, 14);
+    camp(antet, "monedaQRL", 590, 196, 60, 14, true);
 
     // ---- column header
     Band *coloane = raport->addBand(QStringLiteral("QRBand2"), BandKind::ColumnHeader, 48);
@@ -171,13 +171,13 @@ TrapAvizLivrareFM::TrapAvizLivrareFM()
     text(subsol, "QRLabel1", QStringLiteral("CNP:"), 4, 94, 50, 12);
     camp(subsol, "cnpQRL", 54, 94, 150, 12);
     text(subsol, "QRLabel38", QStringLiteral("Date privind expeditia"), 210, 4, 200, 12, true);
-    text(subsol, "QRLabel39", QStringLiteral("Numele delegatului"), 210, 20, 100, 12);
-    camp(subsol, "delegatQRL", 310, 20, 170, 12);
+    text(subsol, "QRLabel39", QStringLiteral("Numele delegatului"), 210, 20, 112, 12);
+    camp(subsol, "delegatQRL", 324, 20, 160, 12);
     text(subsol, "QRLabel40", QStringLiteral("B.I."), 210, 36, 30, 12);
-    camp(subsol, "seriaBiQRL", 240, 36, 40, 12);
-    camp(subsol, "nrBiQRL", 284, 36, 100, 12);
-    text(subsol, "QRLabel46", QStringLiteral("Transport"), 210, 52, 60, 12);
-    camp(subsol, "transpQRL", 270, 52, 100, 12);
+    camp(subsol, "seriaBiQRL", 244, 36, 40, 12);
+    camp(subsol, "nrBiQRL", 288, 36, 100, 12);
+    text(subsol, "QRLabel46", QStringLiteral("Transport"), 210, 52, 64, 12);
+    camp(subsol, "transpQRL", 278, 52, 92, 12);
     text(subsol, "QRLabel48", QStringLiteral("nr."), 374, 52, 20, 12);
     camp(subsol, "nrTranspQRL", 394, 52, 90, 12);
     text(subsol, "QRLabel49", QStringLiteral("Semnatura"), 210, 68, 80, 12);
