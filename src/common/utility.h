@@ -432,6 +432,10 @@ public:
     int verificaTokenAnafActiv(const QString &serviciu, bool showMessage);
     // The product's tariff code: id, code and description, all "" when it has none.
     void citesteCodTaricProdus(int idReper, QString &id, QString &cod, QString &denumire);
+    // Appends the UIT and the transport data of the e-transport declaration
+    // registered under `uit` to the observations of every document and invoice
+    // it covers (option 190); the empty text, or the error text.
+    QString scrieDateETransportPeDocument(const QString &uit, bool cuMesaje);
 
     // --- Printed documents (utilityRaport.cpp) ---
     void afiseazaNumeSiCnpAngajat(platform::report::Label *nume, platform::report::Label *cnp, int idAngajat);

@@ -2,6 +2,8 @@
 // of the local connector, the token checks and the product's tariff code.
 #include "common/utility.h"
 
+#include "app/principal.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 
@@ -90,4 +92,104 @@ void TutilityFM::citesteCodTaricProdus(int idReper, QString &id, QString &cod, Q
     id = q.isEmpty() ? QString() : q.field(QStringLiteral("idcodtaric")).asString();
     cod = q.isEmpty() ? QString() : q.field(QStringLiteral("codtaric")).asString();
     denumire = q.isEmpty() ? QString() : q.field(QStringLiteral("dencodtaric")).asString();
+}
+
+QString TutilityFM::scrieDateETransportPeDocument(const QString &uit, bool cuMesaje)
+{
+    if (principalFM()->optiune190 == 0)
+        return QString();
+    platform::Query a(bd());
+    a.setSql(QStringLiteral("SELECT * FROM rot_anaf_etransport WHERE uit = :puit"));
+    a.setParam(QStringLiteral("puit"), uit);
+    a.open();
+    platform::Query d(bd());
+    d.setSql(QStringLiteral("SELECT * FROM rot_anaf_etransport_documentetransport WHERE id_rot_anaf_etransport = "
+                            ":pid_rot_anaf_etransport and (iddoc is not null or idfactura is not null)"));
+    d.setParam(QStringLiteral("pid_rot_anaf_etransport"), a.isEmpty() ? -1 : a.field(QStringLiteral("id")).asInteger());
+    d.open();
+    auto prezent = [&a](const char *c) { return !a.field(QLatin1String(c)).asString().trimmed().isEmpty(); };
+    auto valoare = [&a](const char *c) { return a.field(QLatin1String(c)).asString(); };
+    auto descriere = [this](const char *tabela, const char *coloana, const QString &cod) {
+        platform::Query q(bd());
+        q.setSql(QStringLiteral("SELECT * FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE cod = :pcod"));
+        q.setParam(QStringLiteral("pcod"), cod);
+        q.open();
+        return q.isEmpty() ? QString() : q.field(QLatin1String(coloana)).asString();
+    };
+    auto loc = [&](const QString &prefix, const QString &strada, const QString &titlu) {
+        const auto c = [&prefix](const char *n) { return (prefix + QLatin1String(n)).toLatin1(); };
+        QString t;
+        if (prezent(c("codjudet").constData()))
+            t += descriere("rot_anaf_judet", "semnificatie", valoare(c("codjudet").constData()).trimmed());
+        if (prezent(c("denlocalitate").constData()))
+            t += QLatin1Char(' ') + valoare(c("denlocalitate").constData());
+        if (prezent(c("denstrada").constData()))
+            t += strada + valoare(c("denstrada").constData());
+        for (const char *n : {"numar", "bloc", "scara", "etaj", "apartament", "alteinfo"})
+            if (prezent(c(n).constData()))
+                t += valoare(c(n).constData());
+        return t.trimmed().isEmpty() ? QString() : titlu + t;
+    };
+    try {
+        for (d.first(); !d.eof(); d.next()) {
+            QString transportator;
+            for (const char *c : {"codtaratransportator", "codtransportator", "denumiretransportator"})
+                if (prezent(c))
+                    transportator += QLatin1Char(' ') + valoare(c);
+            const QList<QPair<const char *, const char *>> vehicule{
+                {"nrvehicul", " Nr.auto :"}, {"nrremorca1", " Nr.Remorca1 :"}, {"nrremorca2", " Nr.Remorca2 :"}};
+            for (const auto &v : vehicule)
+                if (prezent(v.first))
+                    transportator += QLatin1String(v.second) + valoare(v.first);
+            const QString piesaTransportator = QStringLiteral("\r\nTransportator : ") + transportator;
+            const QString incarcare = loc(QStringLiteral("locincarcare_"), QString(), QStringLiteral("\r\nLoc incarcare : "));
+            const QString descarcare =
+                loc(QStringLiteral("locdescarcare_"), QStringLiteral("Str. "), QStringLiteral("\r\nLoc descarcare : "));
+            const QString ptf = prezent("codptf") ? QStringLiteral("\r\nPunct trecere frontiera : ")
+                                                        + descriere("rot_ptf", "descriere", valoare("codptf").trimmed())
+                                                  : QString();
+            const QString birou = prezent("codbirouvamal")
+                                      ? QStringLiteral("\r\nBirou vamal : ")
+                                            + descriere("rot_birouvamal", "descriere", valoare("codbirouvamal").trimmed())
+                                      : QString();
+            auto compune = [&](bool cuTransportator) {
+                QString t = QStringLiteral("\r\nUIT : ") + uit;
+                QStringList piese;
+                if (cuTransportator)
+                    piese << piesaTransportator;
+                piese << incarcare << descarcare << ptf << birou;
+                for (const QString &p : piese)
+                    if (!p.trimmed().isEmpty())
+                        t += p;
+                return t;
+            };
+            const int idDoc = d.field(QStringLiteral("iddoc")).asInteger();
+            const int idFactura = d.field(QStringLiteral("idfactura")).asInteger();
+            if (idDoc > 0) {
+                platform::Query u(bd());
+                u.setSql(QStringLiteral("UPDATE doc SET obsnir = (CASE WHEN trim(obsnir) is null then '' ELSE trim(obsnir) "
+                                        "END) || trim(:pobs) WHERE iddoc = :piddoc"));
+                u.setParam(QStringLiteral("pobs"), compune(true));
+                u.setParam(QStringLiteral("piddoc"), idDoc);
+                u.exec();
+            }
+            if (idFactura > 0) {
+                platform::Query u(bd());
+                u.setSql(QStringLiteral("UPDATE factura SET obs = (CASE WHEN trim(obs) is null then '' ELSE trim(obs) END) "
+                                        "|| trim(:pobs) WHERE idfactura = :pidfactura"));
+                u.setParam(QStringLiteral("pobs"), compune(false));
+                u.setParam(QStringLiteral("pidfactura"), idFactura);
+                u.exec();
+            }
+        }
+    } catch (const platform::DbError &e) {
+        const QString eroare = QStringLiteral("A aparut o eroare la salvarea informatiilor pe document \r\n") + e.message();
+        if (cuMesaje)
+            platform::ui::message(eroare, QStringLiteral("Atentie"), platform::ui::Icon::Warning);
+        return eroare;
+    }
+    if (cuMesaje)
+        platform::ui::message(QStringLiteral("Informatiile au fost actualizate cu SUCCES pe document!"),
+                              QStringLiteral("SUCCES"), platform::ui::Icon::Information);
+    return QString();
 }

@@ -231,6 +231,12 @@ public:
     void INTRASTATpreluaredefinirecoduriTARIC1Click();
     void ParametriANAF1Click();
     void SituatieDECLARATIIETransport1Click();
+    // E-transport: a declaration from the selected invoice, the empty
+    // declaration window, the invoice's UIT and the declaration's data on it.
+    void GenereazaDECLARATIEETransportlafacturaselectata1Click();
+    void initializeazafisierETransport1Click();
+    void modificaUITFactura();
+    void Scriepedocumentdatedeclaratietransport1Click();
     // The folder picker of that command; tests replace it.
     std::function<QString(const QString &actual)> alegeDosarEFactura;
 

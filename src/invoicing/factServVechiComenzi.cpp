@@ -12,6 +12,7 @@
 #include "platform/ui/widgets.h"
 #include "taxauthority/anafConfigANAF.h"
 #include "taxauthority/anaf_DeclaratiiETransport.h"
+#include "taxauthority/etransportRegistre.h"
 #include "taxauthority/anaf_Facturi.h"
 #include "taxauthority/asociereROFacturaModPlataProgram.h"
 #include "taxauthority/asociereUMROFactura.h"
@@ -103,6 +104,51 @@ void TfsVechiFM::SituatieDECLARATIIETransport1Click()
     anaf_DeclaratiiETransportFM()->raise();
 }
 
+namespace {
+
+// The selected invoice as the e-transport actions take it.
+etransport::DocumentRegistru facturaSelectata(platform::Query *q)
+{
+    etransport::DocumentRegistru d;
+    d.idFactura = q->field(QStringLiteral("idfactura")).asInteger();
+    d.idDoc = q->field(QStringLiteral("iddoc")).asInteger();
+    d.numar = q->field(QStringLiteral("nrfactura")).asString();
+    d.nrDoc = q->field(QStringLiteral("nrdoc")).asString();
+    d.data = q->field(QStringLiteral("datafactura")).asDate().toString(QStringLiteral("dd.MM.yyyy"));
+    d.denFirma = q->field(QStringLiteral("denfirma")).asString();
+    d.uit = utilityFM()->citesteValoareCamp(QStringLiteral("doc"), QStringLiteral("uit"), QStringLiteral("iddoc"),
+                                            QString::number(d.idDoc));
+    return d;
+}
+
+} // namespace
+
+void TfsVechiFM::GenereazaDECLARATIEETransportlafacturaselectata1Click()
+{
+    const bool gol = !fsVechiQ->isActive() || fsVechiQ->isEmpty();
+    etransport::genereazaDeclaratie(gol ? etransport::DocumentRegistru() : facturaSelectata(fsVechiQ), gol);
+}
+
+void TfsVechiFM::initializeazafisierETransport1Click()
+{
+    etransport::arataDeclaratieGoala();
+}
+
+void TfsVechiFM::modificaUITFactura()
+{
+    if (!verificaCorectie(true, false, true))
+        return;
+    const etransport::DocumentRegistru d = facturaSelectata(fsVechiQ);
+    etransport::modificaUit(d, QStringLiteral("Factura ") + d.numar);
+    reimprospateazaLista();
+}
+
+void TfsVechiFM::Scriepedocumentdatedeclaratietransport1Click()
+{
+    if (fsVechiQ->isActive() && !fsVechiQ->isEmpty())
+        etransport::scrieDatePeDocument(facturaSelectata(fsVechiQ).uit);
+}
+
 void TfsVechiFM::SeteazaDosarEFactura1Click()
 {
     const QString actual = utilityFM()->citesteValoareCamp(QStringLiteral("edisetari"), QStringLiteral("valoaresetareedi"),
@@ -192,7 +238,7 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Modifica conturile bancare pe factura"),
                   &W::Modificaconturilebancarepefactura1Click);
     adaugaComanda(corectii, QStringLiteral("SeteazaModificaUITlafacturaselectata1"),
-                  QStringLiteral("Seteaza/Modifica UIT la factura selectata"));
+                  QStringLiteral("Seteaza/Modifica UIT la factura selectata"), &W::modificaUITFactura);
     QMenu *restrangere = corectii->addMenu(QStringLiteral("Restrangere reperele in factura"));
     adaugaComanda(restrangere, QStringLiteral("Normal1"), QStringLiteral("Normal"), &W::Normal1Click);
     adaugaComanda(restrangere, QStringLiteral("Restransenivel11"), QStringLiteral("Restranse (nivel 1)"),
@@ -266,18 +312,22 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("De implementat - Asocieri Firma Client - Mod plata - Cod IBAN"))
         ->setVisible(false);
     adaugaComanda(ef, QStringLiteral("Scriepedocumentdatedeclaratietransport1"),
-                  QStringLiteral("Scrie pe document date declaratie transport"));
+                  QStringLiteral("Scrie pe document date declaratie transport"),
+                  &W::Scriepedocumentdatedeclaratietransport1Click);
     QMenu *et = p->addMenu(QStringLiteral("E-Transport"));
     adaugaComanda(et, QStringLiteral("GenereazaDECLARATIEETransport1"),
-                  QStringLiteral("Genereaza DECLARATIE E-Transport la factura selectata"));
+                  QStringLiteral("Genereaza DECLARATIE E-Transport la factura selectata"),
+                  &W::GenereazaDECLARATIEETransportlafacturaselectata1Click);
     adaugaComanda(et, QStringLiteral("GenereazaDECLARATIEETransportfarapreluare1"),
-                  QStringLiteral("Genereaza DECLARATIE E-Transport (fara preluare automat a facturilor)"));
+                  QStringLiteral("Genereaza DECLARATIE E-Transport (fara preluare automat a facturilor)"),
+                  &W::initializeazafisierETransport1Click);
     adaugaComanda(et, QStringLiteral("SituatieDECLARATIIETransport1"), QStringLiteral("Situatie DECLARATII E-Transport"),
                   &W::SituatieDECLARATIIETransport1Click);
     adaugaComanda(et, QStringLiteral("SeteazaModificaUITlafacturaselectata2"),
-                  QStringLiteral("Seteaza/Modifica UIT la factura selectata"));
+                  QStringLiteral("Seteaza/Modifica UIT la factura selectata"), &W::modificaUITFactura);
     adaugaComanda(et, QStringLiteral("Scriepedocumentdatedeclaratietransport2"),
-                  QStringLiteral("Scrie pe document date declaratie transport"));
+                  QStringLiteral("Scrie pe document date declaratie transport"),
+                  &W::Scriepedocumentdatedeclaratietransport1Click);
     QMenu *edi = p->addMenu(QStringLiteral("Functii EDI - XML"));
     adaugaComanda(edi, QStringLiteral("SeteazalaFacturaDataComandaClient1"),
                   QStringLiteral("Seteaza la Factura Data/Comanda Client"));

@@ -4,6 +4,7 @@
 #include "catalog/nomenclator.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
+#include "taxauthority/declaratia394.h"
 #include "taxauthority/modifCodTARIC.h"
 #include "taxauthority/prelCoduriTaric.h"
 
@@ -48,6 +49,7 @@ protected:
 void leagaComenziAnaf()
 {
     principalFM()->leagaComanda(QStringLiteral("CoduriTARIC1"), [] { return prelCoduriTaricFM(); });
+    principalFM()->leagaComanda(QStringLiteral("Declaratia3941"), [] { return declaratia394FM(); });
     static LegaturaNomenclator *legatura = nullptr;
     if (!legatura && qApp) {
         legatura = new LegaturaNomenclator(qApp);

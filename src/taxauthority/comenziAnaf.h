@@ -1,5 +1,5 @@
 #pragma once
 
 // Wires the commands of the exchange with the tax authority: the main menu's
-// tariff codes and the catalogue's "Seteaza/Modifica Cod TARIC / Tara de ORIGINE".
+// tariff codes, declaration 394 and the catalogue's "Seteaza/Modifica Cod TARIC / Tara de ORIGINE".
 void leagaComenziAnaf();

@@ -229,7 +229,7 @@ TEST_F(AnafFacturiTest, DeclarationListSendsThroughItsOwnPathsWithoutTheInvoiceD
     pornesteServer();
     token(QStringLiteral("acces-et"), 0, 7776000, QStringLiteral("E-Transport"));
     const QString id = company.insertRow(QStringLiteral("rot_anaf_etransport"),
-                                         {{"mesaj_xml", "<eTransport/>"}, {"partener_denumire", "PARTENER"},
+                                         {{"mesaj_xml", "<eTransport xmlns=\"mfp:anaf:dgti:eTransport:declaratie:v2\" codDeclarant=\"12345678\"/>"}, {"partener_denumire", "PARTENER"},
                                           {"codtipoperatiune", "30"}},
                                          "id");
     Tanaf_DeclaratiiETransportFM *w = anaf_DeclaratiiETransportFM();
@@ -238,7 +238,7 @@ TEST_F(AnafFacturiTest, DeclarationListSendsThroughItsOwnPathsWithoutTheInvoiceD
     EXPECT_EQ(w->listaQ->field(QStringLiteral("descrieretipoperatinie")).asString(), "Transport pe teritoriul national");
     w->trimiteSelectatClick();
     ASSERT_TRUE(asteaptaSfarsit(w));
-    EXPECT_EQ(w->listaQ->field(QStringLiteral("uit")).asString(), "7Q1N1X2Y3Z4W5V6T");
+    EXPECT_EQ(w->listaQ->field(QStringLiteral("uit")).asString(), StandInAnaf::uit(1));
     EXPECT_EQ(w->auditQ->recordCount(), 1);
     EXPECT_TRUE(w->auditTrimiteriLL->text().contains(QStringLiteral(" Audit declaratii / interogari stare declaratii ") + id));
     EXPECT_EQ(stand.declaratiiPrimite, 1);

@@ -233,7 +233,7 @@ TEST_F(ConectorTest, DeclarationIsUploadedWithItsUitAndFollowed)
 {
     token(QStringLiteral("acces-et"), 0, 7776000, QStringLiteral("E-Transport"));
     const QString id = company.insertRow(QStringLiteral("rot_anaf_etransport"),
-                                         {{"mesaj_xml", "<eTransport xmlns=\"mfp:anaf:dgti:eTransport:declarare:v2\"/>"}},
+                                         {{"mesaj_xml", "<eTransport xmlns=\"mfp:anaf:dgti:eTransport:declaratie:v2\" codDeclarant=\"12345678\"/>"}},
                                          "id");
     vireltum::Conector c = conector();
     c.trimiteDeclaratii(QString());
@@ -241,7 +241,7 @@ TEST_F(ConectorTest, DeclarationIsUploadedWithItsUitAndFollowed)
     EXPECT_EQ(company.scalar("SELECT executionstatus || '/' || uit || '/' || uit_response || '/' || stare FROM "
                              "rot_anaf_etransport WHERE id = :id",
                              {{"id", id}}),
-              "0/7Q1N1X2Y3Z4W5V6T/7Q1N1X2Y3Z4W5V6T/ok");
+              QString(QStringLiteral("0/") + StandInAnaf::uit(1) + QLatin1Char('/') + StandInAnaf::uit(1) + QStringLiteral("/ok")));
     EXPECT_EQ(company.scalar("SELECT count(*) FROM rot_anaf_etransport_audit WHERE id_rot_anaf_etransport = :id",
                              {{"id", id}}),
               "2");

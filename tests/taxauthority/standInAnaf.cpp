@@ -16,6 +16,7 @@
 namespace {
 
 const char *kNsUpload = "mfp:anaf:dgti:spv:respUploadFisier:v1";
+const char *kNsDeclaratie = "mfp:anaf:dgti:eTransport:declaratie:v2";
 const char *kNsStare = "mfp:anaf:dgti:efactura:stareMesajFactura:v1";
 const char *kNsErori = "mfp:anaf:dgti:efactura:mesajEroriFactuta:v1";
 
@@ -387,17 +388,35 @@ void StandInAnaf::defineste()
         if (!autorizat(req, res))
             return;
         QDomDocument doc;
-        if (!doc.setContent(QByteArray::fromStdString(req.body))) {
+        if (!doc.setContent(QByteArray::fromStdString(req.body), true)) {
             greseala(res, QStringLiteral("etransport: corpul nu este XML"));
             return;
         }
         ++declaratiiPrimite;
+        // The service refuses what is no declaration of this declarant, and
+        // whatever the test wants refused, with its error list.
+        const QDomElement r = doc.documentElement();
+        QString refuz = respingeDeclaratii;
+        if (r.localName() != QLatin1String("eTransport") || r.namespaceURI() != QLatin1String(kNsDeclaratie))
+            refuz = QStringLiteral("Fisierul transmis nu este o declaratie e-Transport (") + r.namespaceURI()
+                    + QStringLiteral(")");
+        else if (r.attribute(QStringLiteral("codDeclarant")) != cif)
+            refuz = QStringLiteral("Declarantul ") + r.attribute(QStringLiteral("codDeclarant"))
+                    + QStringLiteral(" nu este cel al caii de incarcare");
+        if (!refuz.isEmpty()) {
+            xml(res, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<header xmlns=\"%1\" "
+                                    "dateResponse=\"202612171000\" ExecutionStatus=\"1\"><Errors errorMessage=\"%2\"/>"
+                                    "</header>")
+                         .arg(QLatin1String(kNsUpload), refuz.toHtmlEscaped()));
+            return;
+        }
         const QString index = QString::number(m_urmatorIndex++);
         stari[index] = {QStringLiteral("ok")};
+        ultimulUit = uit(declaratiiPrimite);
         xml(res, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<header xmlns=\"%1\" "
                                 "dateResponse=\"202612171000\" ExecutionStatus=\"0\" index_incarcare=\"%2\" "
-                                "UIT=\"7Q1N1X2Y3Z4W5V6T\"/>")
-                     .arg(QLatin1String(kNsUpload), index));
+                                "UIT=\"%3\"/>")
+                     .arg(QLatin1String(kNsUpload), index, ultimulUit));
     });
 
     s.Get(R"(/prod/ETRANSPORT/ws/v1/stareMesaj/(\d+))", [=, this](const httplib::Request &req, httplib::Response &res) {
@@ -414,4 +433,15 @@ void StandInAnaf::defineste()
             m_greseli << QStringLiteral("cale necunoscuta ") + QString::fromStdString(req.method + " " + req.path);
         }
     });
+}
+
+QString StandInAnaf::uit(int numar)
+{
+    // Fourteen characters of the service's alphabet, then the last two digits
+    // of the sum of their character codes.
+    const QString baza = QStringLiteral("7Q1N1X2Y3A") + QStringLiteral("%1").arg(numar, 4, 10, QLatin1Char('0'));
+    int suma = 0;
+    for (QChar c : baza)
+        suma += c.unicode();
+    return baza + QStringLiteral("%1").arg(suma % 100, 2, 10, QLatin1Char('0'));
 }

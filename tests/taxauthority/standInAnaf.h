@@ -52,8 +52,14 @@ public:
     QHash<QString, int> incarcari;
     // The last upload index handed out, per invoice number.
     QHash<QString, QString> indexFactura;
-    // Declarations: answered with an index and a UIT.
+    // Declarations: answered with an index and a UIT, unless they are no
+    // declaration of this declarant or `respingeDeclaratii` holds the error
+    // the service answers with.
     int declaratiiPrimite = 0;
+    QString respingeDeclaratii;
+    QString ultimulUit;
+    // The UIT handed out for the n-th declaration received.
+    static QString uit(int numar);
 
     // Requests refused as malformed, with the reason.
     QStringList greseli() const;

@@ -1,0 +1,240 @@
+// Declaration 394 over a month of invoices composed in the invoice window
+// and saved by its real save: the XML declaration accepted by the tax
+// authority's schema with its per-partner and per-rate totals equal to the
+// saved invoices' totals, the partners without an "RO" code left out unless
+// included, the checks before writing, and the text file.
+#include "invoicing/facturaCompusaFixtura.h"
+
+#include "platform/ui/widgets.h"
+#include "support/poza.h"
+#include "support/validareEFactura.h"
+#include "taxauthority/declaratia394.h"
+
+#include <QCheckBox>
+#include <QDomDocument>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class Declaratia394Test : public FacturaCompusaTest
+{
+protected:
+    void SetUp() override
+    {
+        FacturaCompusaTest::SetUp();
+        principalFM()->bazaCB->clear();
+        principalFM()->bazaCB->addItem(QStringLiteral("RO12345678"));
+        firmaRo = idFirma;
+        const int neplatitor = firma({{"denfirma", "NEPLATITOR TVA SRL"}, {"codfiscal", "2345678"}});
+        const int persoana = firma({{"denfirma", "POPESCU ION"}, {"codfiscal", "1800101123456"}});
+        const int alt = firma({{"denfirma", "ALT CLIENT & FIUL <SRL>"}, {"codfiscal", "RO222"}});
+        // A month of invoices: several rates, prices with and without VAT, a
+        // reverse-charge line, a partner without VAT code and a person.
+        FacturaCompusa a;
+        a.linii = {LinieCompusa(QStringLiteral("Marfa 19"), QStringLiteral("2"), QStringLiteral("100")),
+                   LinieCompusa(QStringLiteral("Carte 9"), QStringLiteral("1"), QStringLiteral("200"), QStringLiteral("9"))};
+        salveaza(a);
+        FacturaCompusa b;
+        b.linii = {LinieCompusa(QStringLiteral("Marfa cu TVA"), QStringLiteral("1"), QStringLiteral("119"),
+                                QStringLiteral("19"), false)};
+        salveaza(b);
+        FacturaCompusa c;
+        c.idFirma = alt;
+        LinieCompusa inversa(QStringLiteral("Deseuri"), QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("0"));
+        inversa.taxareInversa = true;
+        c.linii = {inversa, LinieCompusa(QStringLiteral("Servicii"), QStringLiteral("1"), QStringLiteral("1000"))};
+        salveaza(c);
+        FacturaCompusa d;
+        d.idFirma = neplatitor;
+        d.linii = {LinieCompusa(QStringLiteral("Marfa"), QStringLiteral("1"), QStringLiteral("50"))};
+        salveaza(d);
+        FacturaCompusa e;
+        e.idFirma = persoana;
+        e.linii = {LinieCompusa(QStringLiteral("Carte"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("9"))};
+        salveaza(e);
+
+        w = declaratia394FM();
+        w->show();
+        const QDate azi = QDate::currentDate();
+        w->dataInceputEB->setText(QDate(azi.year(), azi.month(), 1).toString(QStringLiteral("dd.MM.yyyy")));
+        w->dataFinalEB->setText(QDate(azi.year(), azi.month(), azi.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy")));
+        w->facturiEmiseCB->setChecked(true);
+        w->lunarRB->setChecked(true);
+        w->operatiuniDARB->setChecked(true);
+        w->pjRB->setChecked(true);
+        w->cifPEB->setText(QStringLiteral("12345678"));
+        w->denPEB->setText(QStringLiteral("FIRMA TEST SRL"));
+        w->adresaPEB->setText(QStringLiteral("Str. Mare 1"));
+        w->functieREB->setText(QStringLiteral("Administrator"));
+        w->cifIEB->setText(QStringLiteral("1234567"));
+        w->numeREB->setText(QStringLiteral("Ion & <Pop>"));
+        w->caleFisierEB->setText(dosar.filePath(QStringLiteral("d394.xml")));
+    }
+
+    // Presses the XML button and reads the file written.
+    QDomElement exporta()
+    {
+        {
+            testsupport::ScriptedDialogs d;
+            d.expect(QStringLiteral("Fisierul a fost generat corect. \r\nSe gaseste in "), platform::ui::Ok,
+                     QStringLiteral("Succes"));
+            w->exportXMLBBClick();
+        }
+        QFile f(w->caleFisierEB->text());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray continut = f.readAll();
+        EXPECT_EQ(QString::fromUtf8(continut), w->ultimulXml);
+        doc.setContent(continut, true);
+        return doc.documentElement();
+    }
+
+    static QString schema()
+    {
+        return testsupport::dosarValidare() + QStringLiteral("/d394/d394_20250917.xsd");
+    }
+
+    // The saved invoices' totals (base|VAT) of the partners whose code matches.
+    QString totaluriSalvate(const QString &conditie)
+    {
+        return company.scalar(QStringLiteral("SELECT round(sum(t.v5)) || '|' || round(sum(t.v6)) FROM factura f JOIN "
+                                             "totaluri t ON t.idfactura = f.idfactura JOIN firma fi ON fi.idfirma = "
+                                             "f.idfirma WHERE f.tipdoc = 'FS' AND ")
+                              + conditie);
+    }
+
+    static QString suma(const QDomElement &r, const char *eticheta, const char *baza, const char *tva,
+                        const std::function<bool(const QDomElement &)> &filtru = {})
+    {
+        qint64 b = 0, t = 0;
+        for (QDomElement e = r.firstChildElement(QLatin1String(eticheta)); !e.isNull();
+             e = e.nextSiblingElement(QLatin1String(eticheta)))
+            if (!filtru || filtru(e)) {
+                b += e.attribute(QLatin1String(baza)).toLongLong();
+                t += e.attribute(QLatin1String(tva)).toLongLong();
+            }
+        return QString::number(b) + QLatin1Char('|') + QString::number(t);
+    }
+
+    QTemporaryDir dosar;
+    QDomDocument doc;
+    Tdeclaratia394FM *w = nullptr;
+};
+
+TEST_F(Declaratia394Test, XmlIsAcceptedAndItsTotalsEqualTheSavedInvoices)
+{
+    QDomElement r = exporta();
+    if (QFileInfo(schema()).isFile()) {
+        QProcess x;
+        x.setProcessChannelMode(QProcess::MergedChannels);
+        x.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema(),
+                                            w->caleFisierEB->text()});
+        ASSERT_TRUE(x.waitForFinished(60000));
+        EXPECT_EQ(x.exitCode(), 0) << x.readAll().toStdString() << w->ultimulXml.toStdString();
+    }
+    // Only the partners with an "RO" code: per partner and over every partner.
+    const QString ro = QStringLiteral("substr(trim(fi.codfiscal), 1, 2) = 'RO'");
+    EXPECT_EQ(suma(r, "op1", "baza", "tva"), totaluriSalvate(ro));
+    EXPECT_EQ(suma(r, "op1", "baza", "tva",
+                   [](const QDomElement &e) { return e.attribute(QStringLiteral("cuiP")) == QLatin1String("111"); }),
+              totaluriSalvate(ro + QStringLiteral(" AND fi.codfiscal = 'RO111'")));
+    EXPECT_EQ(suma(r, "rezumat1", "bazaL", "tvaL"), totaluriSalvate(ro));
+    // The 0 % rate (the reverse-charge line) has no second summary.
+    EXPECT_EQ(suma(r, "rezumat2", "bazaL", "tvaL"), "1500|265");
+    // The summary per rate: 19 % holds the VAT-inclusive price split into base and VAT.
+    QStringList rate;
+    for (QDomElement e = r.firstChildElement(QStringLiteral("rezumat1")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("rezumat1")))
+        rate << e.attribute(QStringLiteral("cota")) + QLatin1Char(':') + e.attribute(QStringLiteral("facturiL")) + QLatin1Char(':')
+                    + e.attribute(QStringLiteral("bazaL")) + QLatin1Char(':') + e.attribute(QStringLiteral("tvaL"));
+    EXPECT_EQ(rate, (QStringList{"0:1:300:0", "9:1:200:18", "19:3:1300:247"}));
+    EXPECT_EQ(r.firstChildElement(QStringLiteral("informatii")).attribute(QStringLiteral("nrCui1")), "2");
+    EXPECT_EQ(r.firstChildElement(QStringLiteral("informatii")).attribute(QStringLiteral("nrCui2")), "0");
+    // nrCui1 + nrCui2 + the bases of both summaries.
+    EXPECT_EQ(r.attribute(QStringLiteral("totalPlata_A")), QString::number(2 + 1800 + 1500));
+    // Names: cleaned where the authority wants it, escaped everywhere.
+    EXPECT_EQ(r.attribute(QStringLiteral("den_intocmit")), "Ion & <Pop>");
+    bool gasit = false;
+    for (QDomElement e = r.firstChildElement(QStringLiteral("op1")); !e.isNull(); e = e.nextSiblingElement(QStringLiteral("op1")))
+        gasit = gasit || e.attribute(QStringLiteral("denP")) == QLatin1String("ALT CLIENT _ FIUL _SRL_");
+    EXPECT_TRUE(gasit);
+
+    // Partners without an "RO" code counted and listed when included.
+    w->inclusivNeplatitoareTVACB->setChecked(true);
+    r = exporta();
+    EXPECT_EQ(r.firstChildElement(QStringLiteral("informatii")).attribute(QStringLiteral("nrCui2")), "2");
+    EXPECT_EQ(suma(r, "op1", "baza", "tva",
+                   [](const QDomElement &e) { return e.attribute(QStringLiteral("cuiP")) == QLatin1String("2345678"); }),
+              totaluriSalvate(QStringLiteral("fi.codfiscal = '2345678'")));
+    for (QDomElement e = r.firstChildElement(QStringLiteral("op1")); !e.isNull(); e = e.nextSiblingElement(QStringLiteral("op1")))
+        if (e.attribute(QStringLiteral("cuiP")) == QLatin1String("1800101123456")) {
+            EXPECT_EQ(e.attribute(QStringLiteral("tip_partener")), "2");
+        }
+    testsupport::salveazaPoza(w);
+}
+
+TEST_F(Declaratia394Test, ChecksBeforeWritingAndTheTextFile)
+{
+    struct Caz
+    {
+        std::function<void()> strica;
+        const char *mesaj;
+    };
+    const QList<Caz> cazuri{
+        {[this] { w->dataInceputEB->clear(); }, "Selectati data de inceput!"},
+        {[this] { w->caleFisierEB->clear(); }, "Selectati calea unde doriti sa se genereze fisierul!"},
+        {[this] {
+             w->facturiEmiseCB->setChecked(false);
+             w->bonuriFiscaleEmiseCB->setChecked(true);
+         },
+         "Bifati cel putin un tip de facturi!"},
+        {[this] {
+             w->lunarRB->setAutoExclusive(false);
+             w->lunarRB->setChecked(false);
+             w->lunarRB->setAutoExclusive(true);
+         },
+         "Bifati perioada de raportare!"},
+        {[this] { w->cifIEB->setText(QStringLiteral("CNP")); },
+         "Completati CIF / CNP-ul persoanei care a intocmit declaratia (numai cifre)!"},
+    };
+    const QString inainte = w->dataInceputEB->text();
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.mesaj);
+        c.strica();
+        testsupport::ScriptedDialogs d;
+        d.expect(QLatin1String(c.mesaj), platform::ui::Ok, QStringLiteral("Atentie"));
+        w->exportXMLBBClick();
+        d.verify();
+        EXPECT_FALSE(QFile::exists(w->caleFisierEB->text()) && QFileInfo(w->caleFisierEB->text()).size() > 0);
+        // Put the window back.
+        w->dataInceputEB->setText(inainte);
+        w->caleFisierEB->setText(dosar.filePath(QStringLiteral("d394.xml")));
+        w->facturiEmiseCB->setChecked(true);
+        w->bonuriFiscaleEmiseCB->setChecked(false);
+        w->lunarRB->setChecked(true);
+        w->cifIEB->setText(QStringLiteral("1234567"));
+    }
+
+    // The text file: a header and one line per partner, totals of the saved invoices.
+    w->caleFisierEB->setText(dosar.filePath(QStringLiteral("d394.txt")));
+    w->prenumeREB->setText(QStringLiteral("Vasile"));
+    {
+        testsupport::ScriptedDialogs d;
+        d.expect(QStringLiteral("Fisierul a fost generat corect."), platform::ui::Ok, QStringLiteral("Succes"));
+        w->exportBBClick();
+    }
+    QFile f(w->caleFisierEB->text());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linii = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(linii.value(0), QStringLiteral("394,") + w->lunaEB->text() + QLatin1Char(',') + w->anulEB->text()
+                                  + QStringLiteral(",#L#,#Ion & <Pop>#,#Vasile#,#Administrator#,12345678,#FIRMA TEST "
+                                                   "SRL#,#Str. Mare 1#,##,##,##"));
+    EXPECT_TRUE(linii.contains(QStringLiteral("#L#,111,#CLIENT SRL#,2,500,75"))) << linii.join('\n').toStdString();
+    EXPECT_TRUE(linii.contains(QStringLiteral("#L#,2345678,#NEPLATITOR TVA SRL#,1,50,10"))) << linii.join('\n').toStdString();
+    EXPECT_EQ(linii.size(), 5);
+}
+
+} // namespace
