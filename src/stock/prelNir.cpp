@@ -3,6 +3,9 @@
 #include "stock/prelNir.h"
 
 #include "admin/adaugaSerieFactura.h"
+#include "admin/setariDiverse.h"
+#include "catalog/gestPrima.h"
+#include "catalog/prelUM.h"
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
 #include "catalog/prelClienti.h"
@@ -18,6 +21,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,14 +67,12 @@ QString TprelNirFM::codValuta() const
 void TprelNirFM::conecteazaHandlere()
 {
     onExit(dataEB, [this] { dataEBExit(); });
-    auto *serieNoua = new QAction(QStringLiteral("Genereaza serie noua de NIR"), seriaDBLCB);
-    seriaDBLCB->setContextMenuPolicy(Qt::ActionsContextMenu);
-    seriaDBLCB->addAction(serieNoua);
-    connect(serieNoua, &QAction::triggered, this, [this] { GenereazaserienouadeNIR1Click(); });
+    conecteazaMeniuriCampuri();
     connect(seriaDBLCB, &QComboBox::activated, this, [this] { seriaDBLCBCloseUp(); });
     connect(ok1CB, &QCheckBox::clicked, this, [this] { ok1CBClick(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
     connect(salveazaBB, &QPushButton::clicked, this, [this] { salveazaBBClick(); });
+    connect(vizualizBB, &QPushButton::clicked, this, [this] { vizualizBBClick(); });
     connect(adaugProdBB, &QPushButton::clicked, this, [this] { adaugProdBBClick(); });
     connect(tipDocLivDBLCB, &QComboBox::activated, this, [this] { aranjeazaPanouDocumentLivrare(); });
     connect(monedaDBLCB, &QComboBox::activated, this, [this] { schimbaMoneda(); });
@@ -98,15 +100,10 @@ void TprelNirFM::conecteazaHandlere()
     onExit(denEB, [this] { denEBExit(); });
     onExit(pretValutaFEB, [this] { convertestePretValutaFurnizor(); });
     onExit(pretValutaREB, [this] { convertestePretValutaReceptie(); });
-    onExit(pret2EB, [this] {
-        calculeazaPretValutaReceptie();
-        calculeazaAdaos();
-    });
-    onExit(pret1EB, [this] {
-        calculeazaValoareFurnizor();
-        calculeazaAdaos();
-    });
+    conecteazaCalculator();
+    conecteazaPlata();
     onExit(cant1EB, [this] {
+        preiaPozitieStorno();
         if (gol(cant2EB))
             cant2EB->setText(cant1EB->text());
     });
@@ -135,6 +132,7 @@ void TprelNirFM::conecteazaHandlere()
          }},
         {cant2EB, [this]() -> QWidget * { return pret1EB; }},
         {pret1EB, [this]() -> QWidget * { return totalFaraTVAFurnizEB; }},
+        {totalFaraTVAFurnizEB, [this]() -> QWidget * { return tva1EB; }},
         {pret2EB, [this]() -> QWidget * { return tva2EB; }},
         {codEB, [this]() -> QWidget * { return cant1EB; }},
         {pretValutaREB, [this]() -> QWidget * { return cant1EB; }}};
@@ -153,14 +151,6 @@ void TprelNirFM::conecteazaHandlere()
         Stergepozitiacurenta1Click();
         return true;
     });
-    auto *sterge = new QAction(QStringLiteral("Sterge pozitia curenta"), ListView1);
-    ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    ListView1->addAction(sterge);
-    connect(sterge, &QAction::triggered, this, [this] { Stergepozitiacurenta1Click(); });
-    auto *goleste = new QAction(QStringLiteral("Goleste campuri"), denEB);
-    denEB->setContextMenuPolicy(Qt::ActionsContextMenu);
-    denEB->addAction(goleste);
-    connect(goleste, &QAction::triggered, this, [this] { golesteCampuriProdus(); });
     onExit(dataDocLivEB, [this] { verificaTvaLaIncasare(); });
     for (const auto &n : numerice) {
         const QString text = n.second;
@@ -176,20 +166,114 @@ void TprelNirFM::conecteazaHandlere()
     }
 }
 
+// Each field's menu: on a right click, and popped up beside the field when it
+// is entered (option 15).
+void TprelNirFM::conecteazaMeniuriCampuri()
+{
+    auto meniu = [this](QWidget *camp, const QList<QPair<QString, std::function<void()>>> &comenzi) {
+        auto *m = new QMenu(this);
+        for (const auto &c : comenzi) {
+            auto handler = c.second;
+            connect(m->addAction(c.first), &QAction::triggered, this, [handler] { handler(); });
+        }
+        camp->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(camp, &QWidget::customContextMenuRequested, this,
+                [m, camp](const QPoint &p) { m->popup(camp->mapToGlobal(p)); });
+        return m;
+    };
+    PopupMenuSerie = meniu(seriaDBLCB, {{QStringLiteral("Genereaza serie noua de NIR"),
+                                         [this] { GenereazaserienouadeNIR1Click(); }}});
+    PopupMenuGestiune = meniu(gestDBLCB, {{QStringLiteral("Adauga Gestiune"), [this] {
+                                               platform::ui::showModal(gestPrimaFM());
+                                               const QString id = gestDBLCB->keyValue();
+                                               gestQ->refresh();
+                                               gestDBLCB->reload();
+                                               gestDBLCB->setKeyValue(id);
+                                           }}});
+    PopupMenuDenumire = meniu(denEB, {{QStringLiteral("Goleste campuri"), [this] { golesteCampuriProdus(); }}});
+    PopupMenuUm = meniu(umLCB, {{QStringLiteral("Adauga unitate de masura"), [this] {
+                                     TumFM *um = umFM();
+                                     platform::ui::showModal(um);
+                                     umQ->close();
+                                     umQ->open();
+                                     umLCB->reload();
+                                     umLCB->setKeyValue(um->umSelectata);
+                                 }}});
+    PopupMenuLista = meniu(ListView1, {{QStringLiteral("Sterge pozitia curenta"),
+                                        [this] { Stergepozitiacurenta1Click(); }},
+                                       {QStringLiteral("Repartizeaza cheltuieli transport"),
+                                        [this] { Repartizeazacheltuielitransport1Click(); }}});
+    onEnter(seriaDBLCB, [this] { seriaDBLCBEnter(); });
+    onEnter(gestDBLCB, [this] { gestDBLCBEnter(); });
+    onEnter(modPlataDBLCB, [this] { modPlataDBLCBEnter(); });
+    onEnter(denEB, [this] { denEBEnter(); });
+    onEnter(umLCB, [this] { umLCBEnter(); });
+    onEnter(ListView1, [this] { ListView1Enter(); });
+    Image1->setToolTip(QStringLiteral("Modificare setari curente -> Configurare APLICATIE"));
+    connect(Image1, &QPushButton::clicked, this, [this] { Image1Click(); });
+}
+
 // ------------------------------------------------------------- lifecycle
 
 void TprelNirFM::citesteSetariFereastra()
 {
+    incarcaSetariFereastra();
+}
+
+// The options the window works by, into its members; on/off options with
+// the user's exception.
+void TprelNirFM::incarcaSetariFereastra()
+{
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
     firmaNeplatitoareTva = u->esteFirmaNeplatitoareTva();
-    optiune36 = u->citesteSetare(36);
+    setareNeplatitorTva = citesteSetareCamp(4, QStringLiteral("valoarecurenta"));
+    totalDocumentInObservatii = u->citesteSetare(36);
     optiune37 = u->citesteSetare(37);
     optiune42 = u->citesteSetare(42);
-    optiune28 = citesteSetareCamp(28, QStringLiteral("valoarecurenta"));
+    pozitiiSalvareTemporara = citesteSetareCamp(28, QStringLiteral("valoarecurenta"));
+    preiaUltimulPretFurnizor = u->citesteSetare(20);
+    copiazaPretFurnizorLaReceptie = u->citesteSetare(55);
+    arataPretNomenclator = u->citesteSetare(56);
     validareStoc = p->optiune2 != 0;
     const int zecimale = citesteSetareCamp(1, QStringLiteral("valoarecurenta"));
     nrZecimalePret = zecimale > 0 ? zecimale : (p->optiune1 > 0 ? p->optiune1 : 2);
+    nrZecimalePretFurnizor = nrZecimalePret;
+    nrZecimalePretReceptie = p->optiune134 > 0 ? p->optiune134 : 2;
+}
+
+// The options window from the settings picture; what it changes holds in
+// the open window at once.
+void TprelNirFM::Image1Click()
+{
+    platform::ui::showModal(setariDiverseFM());
+    incarcaSetariFereastra();
+}
+
+void TprelNirFM::seriaDBLCBEnter()
+{
+    utilityFM()->afiseazaMeniuContextual(PopupMenuSerie, seriaDBLCB);
+}
+
+void TprelNirFM::modPlataDBLCBEnter()
+{
+    utilityFM()->afiseazaMeniuContextual(PopupMenuModPlata, modPlataDBLCB);
+}
+
+void TprelNirFM::denEBEnter()
+{
+    alegereDinDenumire = false;
+    utilityFM()->afiseazaMeniuContextual(PopupMenuDenumire, denEB);
+}
+
+void TprelNirFM::umLCBEnter()
+{
+    utilityFM()->afiseazaMeniuContextual(PopupMenuUm, umLCB);
+}
+
+void TprelNirFM::ListView1Enter()
+{
+    utilityFM()->afiseazaMeniuContextual(PopupMenuLista, ListView1);
 }
 
 void TprelNirFM::deschideListe()
@@ -233,6 +317,7 @@ void TprelNirFM::FormShow()
     gestDBLCB->setDataset(gestQ, QStringLiteral("idgestiune"), QStringLiteral("den"));
     citesteSetariFereastra();
     preiaDocPlataCB->setChecked(false);
+    Panel8->setVisible(false);
     afiseazaCodProdusCB->setChecked(p->optiune8 != 0);
     Panel2->setVisible(false);
     reinitializeazaFereastra();
@@ -296,7 +381,7 @@ void TprelNirFM::reinitializeazaFereastra()
     }
     if (modplataQ->locate(QStringLiteral("codmodplata"), 2))
         modPlataDBLCB->setKeyValue(QStringLiteral("2"));
-    infoModPlataLL->setText(QStringLiteral("Nr.Document"));
+    infoModPlataLL->setText(QStringLiteral("Nr.documentPlata"));
     for (QLineEdit *e : {infoModPlataEB, dataPlataEB, valPlatitaEB, scadentZileEB, scadentDataEB})
         e->clear();
     for (QLabel *l : {totalAdaosLL, totalTVAFurnizLL, totalFurnizLL})
@@ -324,6 +409,7 @@ void TprelNirFM::reinitializeazaFereastra()
     actualizeazaPreturiImportCB->setVisible(false);
     actualizeazaPreturiImportCB->setChecked(false);
     salveazaProdusCB->setChecked(true);
+    afiseazaPanouTransport(true);
 }
 
 void TprelNirFM::ok1CBClick()
@@ -447,6 +533,7 @@ bool TprelNirFM::verificaAntetNir()
 void TprelNirFM::gestDBLCBEnter()
 {
     gestiuneAnterioara = gestDBLCB->keyValue();
+    utilityFM()->afiseazaMeniuContextual(PopupMenuGestiune, gestDBLCB);
 }
 
 void TprelNirFM::gestDBLCBExit()
@@ -609,6 +696,10 @@ void TprelNirFM::aranjeazaPanouDocumentLivrare()
 {
     const QString tip = tipDocLivDBLCB->keyValue().toUpper();
     Panel2->setVisible(tip == QLatin1String("FI") || tip == QLatin1String("BF"));
+    // The transport panel comes with the payment panel, except for an
+    // incoming delivery note.
+    afiseazaPanouTransport(true);
+    Panel2->setVisible(tip != QLatin1String("AI"));
 }
 
 // ---------------------------------------------------------------- currency
@@ -646,6 +737,7 @@ void TprelNirFM::schimbaMoneda()
         pretValutaREB->clear();
         verificaNirInValuta();
     }
+    afiseazaPanouTransport(true);
 }
 
 bool TprelNirFM::verificaNirInValuta()
@@ -688,6 +780,7 @@ void TprelNirFM::nirInValutaCBClick()
     }
     verificaNirInValuta();
     convertestePretValutaFurnizor();
+    afiseazaPanouTransport(true);
 }
 
 void TprelNirFM::convertestePretValutaFurnizor()
@@ -707,7 +800,7 @@ void TprelNirFM::convertestePretValutaFurnizor()
         totalFaraTVAFurnizEB->clear();
         calculeazaValoareFurnizor();
     }
-    calculeazaAdaos();
+    calculeazaAdaosSiPret(1);
 }
 
 void TprelNirFM::convertestePretValutaReceptie()

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -45,12 +46,27 @@ public:
     QString gestiuneAnterioara;
     bool pastreazaPozitiile = false;
     bool firmaNeplatitoareTva = false;
-    bool optiune36 = false;
+    // Options the window works by, read when it is shown and again after the
+    // options window was used from it (incarcaSetariFereastra).
+    bool totalDocumentInObservatii = false; // 36
     bool optiune37 = false;
     bool optiune42 = false;
-    int optiune28 = 0;
-    bool validareStoc = false;
-    int nrZecimalePret = 2; // option 1
+    int pozitiiSalvareTemporara = 0; // 28
+    bool validareStoc = false;       // 2
+    int nrZecimalePret = 2;          // 1
+    int nrZecimalePretFurnizor = 2;  // 1
+    int nrZecimalePretReceptie = 2;  // 134
+    int setareNeplatitorTva = 0;     // 4
+    bool preiaUltimulPretFurnizor = false;      // 20
+    bool copiazaPretFurnizorLaReceptie = false; // 55
+    bool arataPretNomenclator = false;          // 56
+    // The price and markup texts as they were when their box was entered: a
+    // box left unchanged recomputes nothing.
+    QString textPret1LaIntrare;
+    QString textPret2LaIntrare;
+    QString textAdaosLaIntrare;
+    // The invoice discount has been applied to the line being entered.
+    bool discountAplicat = false;
     QString denumireNomenclator;
     bool alegereDinDenumire = false;
     bool previzualizareDeschisa = false;
@@ -141,11 +157,27 @@ public:
     QLineEdit *tvaTransportEB = nullptr;
     QLineEdit *totalTransportEB = nullptr;
     QPushButton *repartizeazaBB = nullptr;
+    QWidget *repartizeazaCheltuieliTransportPanel = nullptr;
+    QLabel *monedaTransportLL = nullptr;
+    QLabel *echivalentLL = nullptr;
+    QLabel *echivalentRONLL = nullptr;
+    QLabel *ronLL = nullptr;
+    QCheckBox *incluseCB = nullptr;
+    QLabel *cheltuieliTransportMesajMM = nullptr;
+    // Invoice discount
+    QWidget *panelDiscount = nullptr;
+    QLineEdit *discountFacturaEB = nullptr;
+    QCheckBox *amAplicatDiscountCB = nullptr;
     // Payment
     QWidget *Panel2 = nullptr;
     platform::ui::LookupCombo *modPlataDBLCB = nullptr;
     QCheckBox *preiaDocPlataCB = nullptr;
+    QWidget *Panel8 = nullptr;
     QLabel *infoModPlataLL = nullptr;
+    QLabel *dataPlataLL = nullptr;
+    QLabel *valPlatitaLL = nullptr;
+    QLabel *scadentZileLL = nullptr;
+    QLabel *scadentDataLL = nullptr;
     QLineEdit *infoModPlataEB = nullptr;
     QLineEdit *dataPlataEB = nullptr;
     QLineEdit *valPlatitaEB = nullptr;
@@ -198,6 +230,16 @@ public:
     QCheckBox *afiseazaCodProdusCB = nullptr;
     QPushButton *adaugProdBB = nullptr;
     QPushButton *alegeMaterBB = nullptr;
+    // Menus popped up beside a field when it is entered (option 15), and the
+    // calculator's popup of the reception price and markup boxes.
+    QMenu *PopupMenuSerie = nullptr;
+    QMenu *PopupMenuGestiune = nullptr;
+    QMenu *PopupMenuModPlata = nullptr;
+    QMenu *PopupMenuDenumire = nullptr;
+    QMenu *PopupMenuUm = nullptr;
+    QMenu *PopupMenuLista = nullptr;
+    QMenu *PopupMenu4 = nullptr;
+    QPushButton *Image1 = nullptr;
     // Lines and totals
     platform::ui::ListView *ListView1 = nullptr;
     QLabel *totalFurnizLL = nullptr;
@@ -208,6 +250,7 @@ public:
     QCheckBox *ok1CB = nullptr;
     QPushButton *iesireBB = nullptr;
     QPushButton *salveazaBB = nullptr;
+    QPushButton *vizualizBB = nullptr;
     QCheckBox *maiMulteCB = nullptr;
     QCheckBox *pastreazaFurnizorulCB = nullptr;
     QCheckBox *actualizeazaPreturiImportCB = nullptr;
@@ -215,6 +258,14 @@ public:
     // ------------------------------------------ lifecycle and header
     // (prelNir.cpp)
     void citesteSetariFereastra();
+    void incarcaSetariFereastra();
+    void Image1Click();
+    // Field menus
+    void seriaDBLCBEnter();
+    void modPlataDBLCBEnter();
+    void denEBEnter();
+    void umLCBEnter();
+    void ListView1Enter();
     void reinitializeazaFereastra();
     void dataEBExit();
     void seriaDBLCBCloseUp();
@@ -258,11 +309,53 @@ public:
     void incarcaPozitieInCampuri(int rand);
     void calculeazaValoareFurnizor();
     void coloreazaLinie(int rand);
+    void ListView1AdvancedCustomDrawItem(int rand) { coloreazaLinie(rand); }
     QString textTotalDocument() const;
     // The reception prices into the warehouse's catalogue rows.
     void actualizeazaPretNomenclatorProdusCurent();
     void actualizeazaPreturiNomenclatorPozitii();
-    void calculeazaAdaos();
+
+    // ------------------- price calculator, discount and transport spread
+    // (prelNirCalculator.cpp)
+    // Mode 1: the markup from the two prices; 2: the reception price without
+    // VAT from the supplier price and the markup; 3: the same with VAT.
+    void calculeazaAdaosSiPret(int mod);
+    bool verificaAdaos();
+    void recalculeazaLinie(int mod);
+    void pret1EBEnter();
+    void pret1EBExit();
+    void pret1EBChange();
+    void pret2EBEnter();
+    void pret2EBExit();
+    void tva1EBExit();
+    void tva2EBExit();
+    void adaosEBEnter();
+    void adaosEBExit();
+    void cuTvaRBClick();
+    void faraTvaRBClick();
+    void pretValutaFEBExit();
+    void totalFaraTVAFurnizEBExit();
+    void totalFaraTVAFurnizEBChange();
+    void recalculeazaTotalSiPreturi(int mod);
+    // Mode 1: the supplier total from price and quantity; 2: the price from
+    // the total.
+    void calculeazaTotalSauPretFurnizor(int mod);
+    void totalFaraTVAFurnizEBEnter();
+    // The price, VAT rate and currency prices of the product on the
+    // supplier's newest note (option 20).
+    void completeazaUltimulPretFurnizor();
+    void recalculeazaPretDinTotal();
+    void discountFacturaEBExit();
+    void amAplicatDiscountCBClick();
+    // Transport costs spread into the supplier price of the line.
+    void afiseazaPanouTransport(bool arata);
+    void Repartizeazacheltuielitransport1Click();
+    void cheltuieliTransportEBChange();
+    void cheltuieliTransportEBExit();
+    void reinitializeazaTransportPozitie();
+    void afiseazaRepartizareTransport() { reinitializeazaTransportPozitie(); }
+    void repartizeazaBBClick();
+    void repartizeazaTransport();
     // Product look-up
     void alegeMaterBBClick();
     void cautaProdusDupaCod();
@@ -274,6 +367,23 @@ public:
     bool existaProdusInGestiuneCurenta(const QString &idReper);
     void arataStareCatalog(bool inGestiune, bool bifeazaSalvarea);
 
+    // ------------------------------- payment and due date (prelNirPlata.cpp)
+    void conecteazaPlata();
+    void preiaDocPlataCBClick();
+    void aranjeazaPanouPlata();
+    void afiseazaCampuriPlata() { aranjeazaPanouPlata(); }
+    void scadentZileEBKeyUp();
+    void scadentZileEBExit();
+    void scadentDataEBClick();
+    void dataPlataEBClick();
+    void infoModPlataEBKeyUp();
+    void infoModPlataEBExit();
+    void valPlatitaEBExit();
+
+    // --------------------------------------- reversal lines (prelNirStorno.cpp)
+    void preiaPozitieStorno();
+    void stornoEBClick() { preiaPozitieStorno(); }
+
     // ------------------------------------------- checks (prelNirVerificari.cpp)
     bool verificaPozitie();
     bool valideazaNir();
@@ -282,6 +392,16 @@ public:
     // (prelNirSalvareDate.cpp)
     void salveazaBBClick();
 
+    // ------------------------------------------ printing (prelNirTiparire.cpp)
+    // The saved note previewed on its report form (the default of tiparesteNir).
+    void tiparesteNirSalvat(int idDoc);
+    void vizualizBBClick();
+    bool completeazaRepereTemp();
+    void completeazaFurnizorRaport();
+    void completeazaEmitentRaport();
+    void completeazaDocumentLivrareRaport();
+    void completeazaDelegatInRaport();
+
 protected:
     void FormShow() override;
     void FormClose(platform::ui::CloseAction &action) override;
@@ -289,10 +409,20 @@ protected:
 private:
     void construiesteControale();
     void conecteazaHandlere();
+    void conecteazaCalculator();
+    // The user came into a box (not the focus coming back from a message or
+    // a popup).
+    void onEnter(QWidget *camp, std::function<void()> handler);
+    void conecteazaMeniuriCampuri();
+    void construiestePanouTransport(QWidget *parinte);
     void deschideListe();
     // The company's separators into the program-wide number format.
     static void separatoriFirma();
     QString formateaza(double valoare, int zecimale) const;
+    // A cell of the line list as a number (thousands separators removed).
+    double numarLinie(int rand, int coloana) const;
+    void afiseazaRaportNir(int idDoc);
+    void completeazaTotaluriVizualizare();
 };
 
 TprelNirFM *prelNirFM();

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TprelNirFM *prelNirFM()
@@ -30,6 +31,7 @@ TprelNirFM::TprelNirFM(QWidget *parent)
     setWindowTitle(QStringLiteral("Intocmeste NIR"));
     construiesteControale();
     conecteazaHandlere();
+    tiparesteNir = [this](int idDoc) { tiparesteNirSalvat(idDoc); };
 }
 
 TprelNirFM::~TprelNirFM() = default;
@@ -172,6 +174,10 @@ void TprelNirFM::construiesteControale()
     gd->addWidget(tvaLaIncasareCB, 2, 3, Qt::AlignBottom);
     gd->setColumnStretch(5, 1);
     sus->addWidget(document, 1);
+    Image1 = buton("Image1", QString());
+    Image1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Image1->setFlat(true);
+    sus->addWidget(Image1, 0, Qt::AlignTop);
 
     // Payment of the supplier document.
     auto *plata = numit(new QGroupBox(QStringLiteral("Informatii privind plata facturii"), this), "Panel2");
@@ -184,15 +190,25 @@ void TprelNirFM::construiesteControale()
     valPlatitaEB = camp("valPlatitaEB", 100);
     scadentZileEB = camp("scadentZileEB", 60);
     scadentDataEB = camp("scadentDataEB", 90);
+    scadentDataEB->setReadOnly(true);
     gp->addWidget(cuEticheta(plata, QStringLiteral("Modalitatea de plata"), modPlataDBLCB), 0, 0);
     gp->addWidget(preiaDocPlataCB, 0, 1);
-    gp->addWidget(cuEticheta(plata, QString(), infoModPlataEB, &infoModPlataLL), 0, 2);
+    // The payment document, shown while "Preia documentul de plata" is ticked.
+    Panel8 = numit(new QWidget(plata), "Panel8");
+    auto *h8 = new QHBoxLayout(Panel8);
+    h8->setContentsMargins(0, 0, 0, 0);
+    h8->addWidget(cuEticheta(Panel8, QString(), infoModPlataEB, &infoModPlataLL));
     infoModPlataLL->setObjectName(QStringLiteral("infoModPlataLL"));
-    infoModPlataLL->setText(QStringLiteral("Nr.Document"));
-    gp->addWidget(cuEticheta(plata, QStringLiteral("Data"), dataPlataEB), 0, 3);
-    gp->addWidget(cuEticheta(plata, QStringLiteral("Valoare platita"), valPlatitaEB), 0, 4);
-    gp->addWidget(cuEticheta(plata, QStringLiteral("Scadent nr. zile"), scadentZileEB), 0, 5);
-    gp->addWidget(cuEticheta(plata, QStringLiteral("Scadent la data"), scadentDataEB), 0, 6);
+    infoModPlataLL->setText(QStringLiteral("Nr.documentPlata"));
+    h8->addWidget(cuEticheta(Panel8, QStringLiteral("Din data"), dataPlataEB, &dataPlataLL));
+    dataPlataLL->setObjectName(QStringLiteral("dataPlataLL"));
+    h8->addWidget(cuEticheta(Panel8, QStringLiteral("Valoarea platita"), valPlatitaEB, &valPlatitaLL));
+    valPlatitaLL->setObjectName(QStringLiteral("valPlatitaLL"));
+    Panel8->setVisible(false);
+    gp->addWidget(Panel8, 0, 2);
+    gp->addWidget(cuEticheta(plata, QStringLiteral("Scadent nr. zile"), scadentZileEB, &scadentZileLL), 0, 3);
+    gp->addWidget(cuEticheta(plata, QStringLiteral("Scadent la data"), scadentDataEB, &scadentDataLL), 0, 4);
+    gp->setColumnStretch(5, 1);
     plata->setVisible(false);
 
     // Delegate and transport (stored with the supplier document).
@@ -298,7 +314,13 @@ void TprelNirFM::construiesteControale()
     gl->addWidget(lotCB, 1, c++, Qt::AlignBottom);
     gl->addWidget(cuEticheta(linii, QStringLiteral("Data expirare"), dataExpirareEB, &dataExpirareLL), 1, c++);
     gl->addWidget(dataExpirareCB, 1, c++, Qt::AlignBottom);
+    construiestePanouTransport(this);
+    radacina->insertWidget(radacina->indexOf(plata) + 1, repartizeazaCheltuieliTransportPanel);
+    gl->addWidget(transportUnitarEB, 1, c++, Qt::AlignBottom);
+    gl->addWidget(transportTotalEB, 1, c++, Qt::AlignBottom);
     auto *butoane = new QHBoxLayout;
+    butoane->addWidget(panelDiscount);
+    butoane->addWidget(repartizeazaBB);
     butoane->addWidget(salveazaProdusCB);
     butoane->addWidget(actualizeazaPretCB);
     butoane->addWidget(afiseazaCodProdusCB);
@@ -388,6 +410,8 @@ void TprelNirFM::construiesteControale()
     salveazaBB = buton("salveazaBB", QStringLiteral("SALVEAZA si genereaza NIR"));
     salveazaBB->setToolTip(QStringLiteral("Documentele salvate nu mai pot fi modificate"));
     salveazaBB->setVisible(false);
+    vizualizBB = buton("vizualizBB", QStringLiteral("Vizualizare NIR NESALVAT"));
+    hj->addWidget(vizualizBB);
     hj->addWidget(ok1CB);
     hj->addWidget(salveazaBB);
     hj->addWidget(iesireBB);

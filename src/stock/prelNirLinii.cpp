@@ -80,6 +80,7 @@ void TprelNirFM::adaugProdBBClick()
 {
     if (!verificaPozitie())
         return;
+    preiaPozitieStorno();
     // The first line brings the work point's lines and the company's message
     // into the observations.
     if (numarLinii() == 0) {
@@ -265,7 +266,7 @@ void TprelNirFM::actualizeazaPreturiNomenclatorPozitii()
 
 QString TprelNirFM::textTotalDocument() const
 {
-    if (!optiune36)
+    if (!totalDocumentInObservatii)
         return QString();
     return QStringLiteral("\r\nTOTAL ") + tipDocLivDBLCB->currentText() + QStringLiteral(" : Fara TVA = ")
         + valfaratvaEB->text() + QStringLiteral(" / TVA = ") + tvaEB->text() + QStringLiteral("  / Total = ")
@@ -343,6 +344,9 @@ void TprelNirFM::golesteCampuriProdus()
     if (dataExpirareCB->isVisibleTo(this))
         dataExpirareCB->setChecked(false);
     adaugProdBB->setText(QStringLiteral("Adauga pozitie in NIR"));
+    // The discount percentage stays; the next line gets it once again.
+    discountAplicat = false;
+    amAplicatDiscountCB->setChecked(false);
     const QString transport = repartizeazaBB->isVisibleTo(this) ? QStringLiteral("0.00") : QString();
     transportUnitarEB->setText(transport);
     transportTotalEB->setText(transport);
@@ -394,35 +398,6 @@ void TprelNirFM::calculeazaValoareFurnizor()
     } catch (const std::invalid_argument &) {
         // The line's checks name the box that is not a number.
     }
-}
-
-// The markup of the reception price over the supplier price.
-void TprelNirFM::calculeazaAdaos()
-{
-    if (tva2EB->text().trimmed().isEmpty() || pret1EB->text().trimmed().isEmpty()
-        || pret2EB->text().trimmed().isEmpty())
-        return;
-    separatoriFirma();
-    double a = 0;
-    try {
-        TutilityFM *u = utilityFM();
-        const double p1 = u->textInNumar(pret1EB->text());
-        const double p2 = u->textInNumar(pret2EB->text());
-        const double k1 = 1 + u->textInNumar(tva1EB->text()) / 100;
-        const double k2 = 1 + u->textInNumar(tva2EB->text()) / 100;
-        const bool ratesDiffer = tva1EB->text().trimmed() != tva2EB->text().trimmed();
-        if (p1 == 0 && p2 != 0)
-            a = 100;
-        else if (p1 == 0)
-            a = 0;
-        else if (cuTvaRB->isChecked())
-            a = ratesDiffer && firmaNeplatitoareTva ? (p2 / (p1 * k1) - 1) * 100 : (p2 / k2 - p1) / p1 * 100;
-        else
-            a = ratesDiffer && firmaNeplatitoareTva ? (p2 * k2 - p1 * k1) / (p1 * k1) * 100 : (p2 - p1) / p1 * 100;
-    } catch (const std::invalid_argument &) {
-        a = 0;
-    }
-    adaosEB->setText(formateaza(a, 2));
 }
 
 // ------------------------------------------------------------- product look-up
@@ -613,4 +588,5 @@ void TprelNirFM::completeazaProdus(const QString &idReper, const QString &cod, c
         tva1EB->setText(QStringLiteral("0"));
     else
         tva1EB->setText(ultimaCotaTvaFurnizor(idReper));
+    completeazaUltimulPretFurnizor();
 }

@@ -127,7 +127,9 @@ RezultatSalvareNir SalvareNir::scrie()
     salveazaProduseNoi();
     salveazaPozitiiNir(idDoc);
     m_rezultat.idFactura = salveazaFacturaFurnizor(idDoc);
+    salveazaDelegatSiExpediere(m_rezultat.idFactura);
     salveazaTotaluriNir(idDoc);
+    salveazaPlataLaReceptie(m_rezultat.idFactura);
     genereazaNumarNir(idDoc);
     return m_rezultat;
 }
@@ -143,11 +145,25 @@ void SalvareNir::blocheazaLiniiStornate()
     if (ids.isEmpty() || !m_date.validareStoc)
         return;
     std::sort(ids.begin(), ids.end());
-    for (int id : ids)
-        executa(m_db,
-                QStringLiteral("SELECT idrepernir FROM reperenir WHERE idrepernir "
-                               "= :pid FOR UPDATE"),
-                {{QStringLiteral("pid"), id}});
+    for (int id : ids) {
+        platform::Query q(m_db);
+        q.setSql(QStringLiteral("SELECT stoc_ramas_recep FROM reperenir WHERE idrepernir = :pid FOR UPDATE"));
+        q.setParam(QStringLiteral("pid"), id);
+        q.open();
+        // What the note gives back of that line may not pass what is left of
+        // it now: goods sold since the line was picked stay sold.
+        CantitateStoc inapoi;
+        for (const LinieNir &l : m_date.linii)
+            if (l.idRepernirStorno == id)
+                inapoi = inapoi - CantitateStoc::dinText(l.cantitateRecep);
+        const CantitateStoc ramas = q.isEmpty() ? CantitateStoc() : CantitateStoc::dinText(q.field(0).asString());
+        if (ramas < inapoi)
+            throw EroareSalvareNir(QStringLiteral("Cantitatea care doriti sa o stornati este mai mare decat "
+                                                  "cantitatea existenta la NIR-ul/Factura selectata!\r\n"),
+                                   QStringLiteral("ATENTIONARE"),
+                                   QStringLiteral("Ramas: ") + ramas.text() + QStringLiteral(", stornat: ")
+                                       + inapoi.text());
+    }
 }
 
 int SalvareNir::salveazaAntetNir()
@@ -448,6 +464,97 @@ int SalvareNir::salveazaFacturaFurnizor(int idDoc)
                                QStringLiteral("Eroare"), e.message());
     }
     return idFactura;
+}
+
+// The delegate (found by name and the card data typed, or stored new), the
+// shipping row of the supplier document and the supplier-delegate pair.
+void SalvareNir::salveazaDelegatSiExpediere(int idFactura)
+{
+    const DateNir &d = m_date;
+    if (d.numeDelegat.trimmed().isEmpty())
+        return;
+    int idDelegat = 0;
+    try {
+        QString sql = QStringLiteral("select iddelegat from delegat where nume=:pnume ");
+        ColoaneNir p{{QStringLiteral("pnume"), d.numeDelegat}};
+        ColoaneNir c{{QStringLiteral("nume"), d.numeDelegat}};
+        if (!d.serieBi.trimmed().isEmpty()) {
+            sql += QStringLiteral(" and seriebi=:pseriebi ");
+            p << qMakePair(QStringLiteral("pseriebi"), QVariant(d.serieBi));
+            c << qMakePair(QStringLiteral("seriebi"), QVariant(d.serieBi));
+        }
+        if (!d.nrBi.trimmed().isEmpty()) {
+            sql += QStringLiteral(" and nrbi=:pnrbi ");
+            p << qMakePair(QStringLiteral("pnrbi"), QVariant(d.nrBi));
+            c << qMakePair(QStringLiteral("nrbi"), QVariant(d.nrBi));
+        }
+        platform::Query q(m_db);
+        q.setSql(sql + QStringLiteral(" ORDER BY iddelegat LIMIT 1"));
+        for (const auto &x : p)
+            q.setParam(x.first, x.second);
+        q.open();
+        idDelegat = q.isEmpty() ? insereaza(m_db, QStringLiteral("delegat"), c, QStringLiteral("iddelegat"))
+                                : q.field(0).asInteger();
+    } catch (const platform::DbError &e) {
+        throw EroareSalvareNir(QStringLiteral("Salvare delegat nereusita"), QStringLiteral("Atentie"), e.message());
+    }
+    try {
+        ColoaneNir c{{QStringLiteral("idfactura"), idFactura}, {QStringLiteral("iddelegat"), idDelegat}};
+        if (!d.idMijlocTransport.isNull())
+            c << qMakePair(QStringLiteral("idmijltr"), d.idMijlocTransport)
+              << qMakePair(QStringLiteral("nrtransp"), QVariant(d.nrTransport));
+        insereaza(m_db, QStringLiteral("expediere"), c, QStringLiteral("iddelegat"));
+    } catch (const platform::DbError &e) {
+        throw EroareSalvareNir(QStringLiteral("Eroare - salvare date expeditie"), QStringLiteral("Eroare"),
+                               e.message());
+    }
+    // The pair is a convenience for the next note: it never fails the save.
+    executa(m_db,
+            QStringLiteral("INSERT INTO firmadelegat (idfirma, iddelegat) SELECT :pidfirma, :piddelegat "
+                           "WHERE NOT EXISTS (SELECT 1 FROM firmadelegat WHERE idfirma = :pidfirma "
+                           "AND iddelegat = :piddelegat) ON CONFLICT DO NOTHING"),
+            {{QStringLiteral("pidfirma"), d.idFirma}, {QStringLiteral("piddelegat"), idDelegat}});
+}
+
+// A payment to the supplier, applied to its document.
+void SalvareNir::salveazaPlataLaReceptie(int idFactura)
+{
+    const DateNir &d = m_date;
+    if (!d.plataLaReceptie || d.codModPlata == 6)
+        return;
+    try {
+        ColoaneNir c{{QStringLiteral("codmodplata"), d.codModPlata}};
+        if (!d.nrDocPlata.isNull())
+            c << qMakePair(QStringLiteral("nrdocplata"), d.nrDocPlata);
+        if (!d.dataDocPlata.isNull())
+            c << qMakePair(QStringLiteral("datadocplata"), d.dataDocPlata);
+        if (!d.cursSchimbPlata.isNull())
+            c << qMakePair(QStringLiteral("cursschimb"), d.cursSchimbPlata);
+        c << qMakePair(QStringLiteral("valoareplata"), d.valoarePlata)
+          << qMakePair(QStringLiteral("codvaluta"), QVariant(d.codValutaDocument))
+          << qMakePair(QStringLiteral("observatii"), QVariant(d.observatiiPlata))
+          << qMakePair(QStringLiteral("username"), QVariant(d.numeUtilizator))
+          << qMakePair(QStringLiteral("computername"), QVariant(d.numeCalculator))
+          << qMakePair(QStringLiteral("idfirma"), QVariant(d.idFirma))
+          << qMakePair(QStringLiteral("idoperatiune"), QVariant(2));
+        platform::Query q(m_db);
+        QString sql = sqlInsert(QStringLiteral("plati"), c, QStringLiteral("idplata"));
+        sql.replace(QStringLiteral(":pdatadocplata"), QStringLiteral("CAST(:pdatadocplata AS DATE)"));
+        sql.replace(QStringLiteral(") VALUES ("), QStringLiteral(", dataprel) VALUES ("));
+        sql.replace(QStringLiteral(") RETURNING"), QStringLiteral(", CURRENT_TIMESTAMP) RETURNING"));
+        q.setSql(sql);
+        legaColoane(q, c);
+        q.open();
+        const int idPlata = q.field(0).asInteger();
+        insereaza(m_db, QStringLiteral("factura_plati"),
+                  {{QStringLiteral("idfactura"), idFactura},
+                   {QStringLiteral("idplata"), idPlata},
+                   {QStringLiteral("valoareplatafp"), d.valoarePlata}},
+                  QStringLiteral("idplata"));
+    } catch (const platform::DbError &e) {
+        throw EroareSalvareNir(QStringLiteral("Eroare la salvarea informatiilor despre plata"),
+                               QStringLiteral("Eroare"), e.message());
+    }
 }
 
 void SalvareNir::salveazaTotaluriNir(int idDoc)

@@ -85,6 +85,21 @@ struct DateNir {
     QVariant v5, v6, total;
     QVariant transportFaraTva, transportTva, transportTotal;
 
+    // Who brought the goods, stored with the supplier document; a blank name
+    // stores nothing.
+    QString numeDelegat; // as typed
+    QString serieBi;     // as typed; blank: not a search key, not stored
+    QString nrBi;
+    QVariant idMijlocTransport; // NULL: no means of transport chosen
+    QString nrTransport;        // without spaces
+
+    // A payment taken over with the note (none for payment at a term, 6).
+    bool plataLaReceptie = false;
+    int codModPlata = 0;
+    QVariant nrDocPlata, dataDocPlata, cursSchimbPlata; // NULL: left out
+    QVariant valoarePlata;
+    QString observatiiPlata;
+
     // Totals row of the note (rounded to 2 decimals)
     QVariant totalFurnizFaraTva, totalFurnizCuTva, totalAdaos, totalTva, totalRecepFaraTva, totalRecepCuTva;
 
@@ -142,6 +157,8 @@ private:
     void salveazaPozitiiNir(int idDoc);
     void salveazaMiscareIntrare(const LinieNir &linie, int idRepernir, int idDoc);
     int salveazaFacturaFurnizor(int idDoc);
+    void salveazaDelegatSiExpediere(int idFactura);
+    void salveazaPlataLaReceptie(int idFactura);
     void salveazaTotaluriNir(int idDoc);
     void genereazaNumarNir(int idDoc);
 
@@ -153,3 +170,7 @@ private:
 // Reads the window into the data of one save (GUI thread). Raises
 // std::invalid_argument for a text that is not a number or a date.
 DateNir colecteazaDateNir(TprelNirFM &fereastra);
+
+// An amount at 2 decimals, a tie going to the even neighbour (the note's
+// totals).
+double rotunjesteNirLaPar(double valoare);

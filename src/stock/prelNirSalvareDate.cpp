@@ -26,16 +26,6 @@ QVariant numarSql(double valoare)
     return QString::number(valoare, 'g', 15);
 }
 
-// The value at 2 decimals, a tie going to the even neighbour.
-double rotunjesteLaPar(double valoare)
-{
-    const int mod = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(valoare / 0.01) * 0.01;
-    std::fesetround(mod);
-    return r;
-}
-
 // At `zecimale` decimals, a tie going to the even neighbour.
 double rotunjesteLaParZecimale(double valoare, int zecimale)
 {
@@ -94,6 +84,15 @@ void mesaj(const QString &text, const QString &titlu, platform::ui::Icon icon = 
 
 } // namespace
 
+double rotunjesteNirLaPar(double valoare)
+{
+    const int mod = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(valoare / 0.01) * 0.01;
+    std::fesetround(mod);
+    return r;
+}
+
 DateNir colecteazaDateNir(TprelNirFM &f)
 {
     TprincipalFM *p = principalFM();
@@ -134,7 +133,7 @@ DateNir colecteazaDateNir(TprelNirFM &f)
     bool areObservatii = false;
     for (const QString &l : obs.split(QLatin1Char('\n')))
         areObservatii = areObservatii || !l.trimmed().isEmpty();
-    if (areObservatii || f.optiune36)
+    if (areObservatii || f.totalDocumentInObservatii)
         date.observatii = QString(f.textTotalDocument() + obs);
 
     // Supplier document.
@@ -168,6 +167,30 @@ DateNir colecteazaDateNir(TprelNirFM &f)
     date.transportFaraTva = transport(f.cheltuieliTransportEB);
     date.transportTva = transport(f.tvaTransportEB);
     date.transportTotal = transport(f.totalTransportEB);
+
+    // Delegate and transport.
+    date.numeDelegat = f.numeDelegEB->text();
+    date.serieBi = f.serieBuletinEB->text();
+    date.nrBi = f.nrBuletinEB->text();
+    if (!f.transportLCB->currentText().trimmed().isEmpty()) {
+        date.idMijlocTransport = f.transportLCB->keyValue().toInt();
+        date.nrTransport = u->eliminaSpatii(f.nrTranspEB->text().trimmed());
+    }
+
+    // Payment at reception.
+    if (f.preiaDocPlataCB->isChecked()) {
+        date.plataLaReceptie = true;
+        date.codModPlata = f.modPlataDBLCB->keyValue().toInt();
+        if (!f.infoModPlataEB->text().trimmed().isEmpty())
+            date.nrDocPlata = f.infoModPlataEB->text().trimmed();
+        if (!f.dataPlataEB->text().trimmed().isEmpty())
+            date.dataDocPlata = u->convertesteDataPentruSql(f.dataPlataEB->text().trimmed());
+        if (!f.cursSchimbEB->text().trimmed().isEmpty())
+            date.cursSchimbPlata = numarSql(nr(f.cursSchimbEB->text()));
+        date.valoarePlata = numarSql(nr(f.valPlatitaEB->text()));
+        date.observatiiPlata = QStringLiteral("Plata ") + f.tipDocLivDBLCB->currentText() + QLatin1Char(' ')
+            + f.nrDocLivEB->text() + QStringLiteral(" din data ") + f.dataDocLivEB->text();
+    }
 
     // Lines and the note's totals.
     const bool platitor = !f.firmaNeplatitoareTva;
@@ -302,12 +325,12 @@ DateNir colecteazaDateNir(TprelNirFM &f)
     }
     const double rc = rf + tv;
     const double adaos = platitor ? rf - sf : rf - sc;
-    date.totalFurnizFaraTva = numarSql(rotunjesteLaPar(sf));
-    date.totalFurnizCuTva = numarSql(rotunjesteLaPar(sc));
-    date.totalAdaos = numarSql(rotunjesteLaPar(adaos));
-    date.totalTva = numarSql(rotunjesteLaPar(tv));
-    date.totalRecepFaraTva = numarSql(rotunjesteLaPar(rf));
-    date.totalRecepCuTva = numarSql(rotunjesteLaPar(rc));
+    date.totalFurnizFaraTva = numarSql(rotunjesteNirLaPar(sf));
+    date.totalFurnizCuTva = numarSql(rotunjesteNirLaPar(sc));
+    date.totalAdaos = numarSql(rotunjesteNirLaPar(adaos));
+    date.totalTva = numarSql(rotunjesteNirLaPar(tv));
+    date.totalRecepFaraTva = numarSql(rotunjesteNirLaPar(rf));
+    date.totalRecepCuTva = numarSql(rotunjesteNirLaPar(rc));
     return date;
 }
 

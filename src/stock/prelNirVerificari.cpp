@@ -208,7 +208,7 @@ bool TprelNirFM::verificaPozitie()
         return false;
     }
 
-    // 15-18: reception price, reception VAT, markup.
+    // 15-19: reception price, reception VAT, markup and its check.
     if (gol(pret2EB))
         return refuza(QStringLiteral("Pretul la receptie nu este completat"), atentieExcl, Icon::Warning, pret2EB);
     if (!numar(pret2EB))
@@ -234,6 +234,8 @@ bool TprelNirFM::verificaPozitie()
                                      "automata apasati click dreapta "
                                      "pe casuta de preluare a adaosului comercial."),
                       atentionare, Icon::None, adaosEB);
+    if (!verificaAdaos())
+        return false;
 
     // 20-21: the catalogue once more, and the same product twice.
     if (gol(idreperEB))

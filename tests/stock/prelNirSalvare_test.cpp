@@ -194,8 +194,11 @@ TEST_F(NirSalvareTest, ReversalLineGivesItsQuantityBackToTheLineItReverses)
     f->completeazaTotalDocumentLivrare();
     f->codEB->setText(QStringLiteral("A1"));
     f->cautaProdusDupaCod();
+    // The line as the reversal picker leaves it.
     f->idrepernirStornoEB->setText(linie);
     f->stornoEB->setText(QStringLiteral("NR21/poz 1"));
+    f->stornoLL->setVisible(true);
+    f->stornoEB->setVisible(true);
     adaugaLinie({.cantFurniz = QStringLiteral("-3"),
                  .cantRecep = QStringLiteral("-3"),
                  .pretFurniz = QStringLiteral("5"),

@@ -159,6 +159,7 @@ TEST_F(NirVerificariTest, EachCheckRefusesTheLineWithItsMessage)
              f->cant2EB->setText(QStringLiteral("3"));
              f->pret1EB->setText(QStringLiteral("3,333"));
              f->totalFaraTVAFurnizEB->setText(QStringLiteral("10,00"));
+             f->calculeazaAdaosSiPret(1);
          },
          {},
          1},
@@ -169,6 +170,7 @@ TEST_F(NirVerificariTest, EachCheckRefusesTheLineWithItsMessage)
              f->cant2EB->setText(QStringLiteral("3"));
              f->pret1EB->setText(QStringLiteral("3,333"));
              f->totalFaraTVAFurnizEB->setText(QStringLiteral("9,98"));
+             f->calculeazaAdaosSiPret(1);
          },
          {{"Cantitate furnizata X Pret unitar furnizor DIFERA de Total Fara TVA "
            "la Furnizor!\r\nCorect?\r\n\r\nAdaugati "
@@ -240,6 +242,12 @@ TEST_F(NirVerificariTest, EachCheckRefusesTheLineWithItsMessage)
            "click dreapta pe casuta de preluare a "
            "adaosului comercial.",
            "Atentionare", Ok}},
+         0},
+        // 8 over 5 is 60 %.
+        {"markup does not match the prices",
+         "",
+         text(&TprelNirFM::adaosEB, "59,99"),
+         {{"Calculul adaosului nu se verifica\nDin calcule rezulta Adaos comercial = 60,00%", "Atentionare", Ok}},
          0},
         {"same product twice",
          "Produs A",

@@ -41,6 +41,8 @@ void NirTest::SetUp()
     company.exec(QStringLiteral("INSERT INTO valuta (codvaluta, descrvaluta, "
                                 "ordine) VALUES ('EUR', 'Euro', 2)"));
     f = prelNirFM();
+    // The print after a save is a test of its own.
+    f->tiparesteNir = [](int) {};
 }
 
 void nirtest::pregatesteNir(TprelNirFM *f, const QString &data, int idGestiune, const QString &cifFurnizor,
@@ -84,7 +86,7 @@ void nirtest::adaugaLinie(TprelNirFM *f, const Linie &l)
     f->pret2EB->setText(l.pretRecep);
     f->tva2EB->setText(l.tvaRecep);
     if (l.adaos.isEmpty())
-        f->calculeazaAdaos();
+        f->calculeazaAdaosSiPret(1);
     else
         f->adaosEB->setText(l.adaos);
     if (!l.lot.isEmpty())
