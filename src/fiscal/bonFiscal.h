@@ -10,20 +10,21 @@
 // thousands, "," decimals), exactly as the list holds them.
 struct LinieBonFiscal
 {
-    QString denumire;    // product name ("Produse / Servicii")
-    QString cantitate;   // "Cant."
-    QString um;          // "UM"
-    QString codProdus;   // "Cod Reper"
-    QString valoare;     // "Valoare": line value
-    QString pozitie;     // "Poz": position
-    QString pretCuTva;   // "PretCuTVA": unit price with VAT
-    QString pretFaraTva; // "PretFaraTVA"
-    QString faraTva;     // "faratva": "1" when the price was typed without VAT
-    QString coeficient;  // "%Coef.": discount (negative) or markup percent, blank
-                         // when none
-    QString cotaTva;     // "TVA%"
-    QString departament; // "Dep.": register department
-    QString grupa;       // "Grupa": register group
+    QString denumire;          // product name ("Produse / Servicii")
+    QString cantitate;         // "Cant."
+    QString um;                // "UM"
+    QString codProdus;         // "Cod Reper"
+    QString valoare;           // "Valoare": line value
+    QString pozitie;           // "Poz": position
+    QString pretCuTva;         // "PretCuTVA": unit price with VAT
+    QString pretFaraTva;       // "PretFaraTVA"
+    QString faraTva;           // "faratva": "1" when the price was typed without VAT
+    QString coeficient;        // "%Coef.": discount (negative) or markup percent, blank
+                               // when none
+    QString cotaTva;           // "TVA%"
+    QString departament;       // "Dep.": register department
+    QString grupa;             // "Grupa": register group
+    QString idReperAvizStorno; // "idreperavizstorno": the exit line this line reverses
 };
 
 // One payment of a receipt: the method chosen in the picker (its register
@@ -49,4 +50,6 @@ struct BonFiscal
     // the caller) and, for the Activa new models, the ready buyer line.
     QString codFiscalClient;
     QString linieClient;
+    // The invoice window issues a partly paid receipt without asking (Optimus).
+    bool plataPartiala = false;
 };

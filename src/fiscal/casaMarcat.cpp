@@ -9,6 +9,7 @@
 #include "fiscal/cmEltrade.h"
 #include "fiscal/cmEuro.h"
 #include "fiscal/cmEuro50Mini.h"
+#include "fiscal/cmOptimus.h"
 #include "fiscal/datecsMP55.h"
 #include "fiscal/datecsModelNou.h"
 #include "platform/db/dberror.h"
@@ -201,6 +202,8 @@ std::unique_ptr<CasaMarcat> CasaMarcat::creeaza(const SetariCasaMarcat &setari)
         return std::make_unique<DatecsMP55>(setari);
     case 2:
         return std::make_unique<ActivaROYAL>(setari);
+    case 3:
+        return std::make_unique<CMOptimus>(setari);
     case 4:
         return std::make_unique<CMEltrade>(setari);
     case 7: {

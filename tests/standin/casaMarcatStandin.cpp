@@ -350,6 +350,26 @@ void verificaEuro(const QStringList &l, const QStringList &argumente, Verificare
     }
 }
 
+// --- Optimus: "q;" records closed by the total and six payment amounts ---
+void verificaOptimus(const QStringList &l, const QStringList &argumente, Verificare &v)
+{
+    const bool cuViteza = argumente.size() == 5;
+    if ((argumente.size() != 4 && !cuViteza) || !potriveste(argumente.value(0), QStringLiteral("CP=[0-9]+"))
+        || (cuViteza && !potriveste(argumente.at(1), QStringLiteral("CS=[0-9]+")))
+        || argumente.value(cuViteza ? 2 : 1) != QLatin1String("RT=0"))
+        v.lipsa(0, argumente.join(QLatin1Char('|')), QStringLiteral("argumente Optimus"));
+    if (l.isEmpty() || !potriveste(l.last(), QStringLiteral("q;4;[0-9]+;([0-9]*;){6}"))) {
+        v.lipsa(l.size(), l.value(l.size() - 1), QStringLiteral("inchiderea q;4"));
+        return;
+    }
+    for (int i = 0; i + 1 < l.size(); ++i) {
+        const QString &t = l.at(i);
+        if (!potriveste(t, QStringLiteral("q;[12];[^;]{2,18};[A-EZ];[0-9]+;[0-9]+;[0-9]+;;;"))
+            && !potriveste(t, QStringLiteral("q;[59];[0-9]+;;;")) && !potriveste(t, QStringLiteral("q;E;[^;]{1,18};;")))
+            v.lipsa(i + 1, t, QStringLiteral("inregistrare Optimus"));
+    }
+}
+
 QString verifica(const QString &model, const QByteArray &continut, const QStringList &argumente, const QString &program)
 {
     Verificare v;
@@ -370,6 +390,8 @@ QString verifica(const QString &model, const QByteArray &continut, const QString
         verificaEuro50(l, argumente, v);
     else if (model == QLatin1String("euro"))
         verificaEuro(l, argumente, v);
+    else if (model == QLatin1String("optimus"))
+        verificaOptimus(l, argumente, v);
     else if (model == QLatin1String("aclas"))
         verificaAclas(l, argumente, v);
     else
@@ -412,11 +434,19 @@ int programulProducatorului(const QString &program, const QStringList &argumente
     }
     const bool euro = model == QLatin1String("euro");
     if (mod.startsWith(QLatin1String("eroare:"))) {
-        scrie(euro ? fisierRaspuns : env("CASA_STANDIN_EROARE"), mod.mid(7).toLatin1() + " EROARE DISPOZITIV\r\n");
+        // Euro and Optimus report a device error in their answer file, with status 0.
+        if (euro || model == QLatin1String("optimus")) {
+            scrie(fisierRaspuns, mod.mid(7).toLatin1() + " EROARE DISPOZITIV\r\n");
+            return euro ? mod.mid(7).toInt() : 0;
+        }
+        scrie(env("CASA_STANDIN_EROARE"), mod.mid(7).toLatin1() + " EROARE DISPOZITIV\r\n");
         return mod.mid(7).toInt();
     }
     if (mod == QLatin1String("gol"))
         return 0;
+    // Optimus answers a printed receipt with an empty file.
+    if (model == QLatin1String("optimus"))
+        return scrie(fisierRaspuns, QByteArray()) ? 0 : 1;
     scrie(fisierRaspuns, euro ? "0 OK\r\n" : "OK\r\n");
     return 0;
 }
@@ -473,6 +503,9 @@ int main(int argc, char **argv)
     QString print, raspuns = env("CASA_STANDIN_RASPUNS");
     if (model == QLatin1String("activa") || model == QLatin1String("royal")) {
         print = a.value(0);
+    } else if (model == QLatin1String("optimus")) {
+        print = a.value(a.size() - 2);
+        raspuns = a.value(a.size() - 1);
     } else if (model == QLatin1String("euro")) {
         for (const QString &x : a) {
             if (x.startsWith(QLatin1String("/data_file:")))
