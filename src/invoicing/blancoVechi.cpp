@@ -141,6 +141,9 @@ void TblancoVechiFM::afiseazaBBClick()
     docBlancoQ->setParam(QStringLiteral("pdatastart"), utilityFM()->convertesteDataPentruSql(delaEB->text()));
     docBlancoQ->setParam(QStringLiteral("pdatafinal"), utilityFM()->convertesteDataPentruSql(panalaEB->text()));
     docBlancoQ->open();
+    const int latimi[] = {160, 110, 150, 100, 130, 100};
+    for (int c = 0; c < 6; ++c)
+        DBGrid1->setColumnWidth(c, latimi[c]);
 }
 
 void TblancoVechiFM::Anularedocument1Click()

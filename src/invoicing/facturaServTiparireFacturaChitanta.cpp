@@ -27,6 +27,19 @@ using namespace platform::report;
 
 namespace {
 
+// The column lines of the invoice part end at its totals, above the receipt:
+// the value and VAT columns reach through the totals, the others stop above.
+void aranjeazaLiniiRaportFacturaChitanta(TrapFacturaChitantaFM *rap)
+{
+    rap->raport->units = Unit::Inches;
+    for (Shape *s : {rap->QRShape9, rap->QRShape2, rap->QRShape10, rap->QRShape11})
+        if (s)
+            s->setUnitHeight(2.85);
+    for (Shape *s : {rap->QRShape12, rap->QRShape13, rap->QRShape15, rap->QRShape16})
+        if (s)
+            s->setUnitHeight(3.5);
+}
+
 void elibereazaFacturaChitanta()
 {
     try {
@@ -157,6 +170,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
     // 13, 14. Remarks; the VAT columns of invoice model 1.
     TiparireFacturaServ::completeazaObservatiiRaport(*this, rap->QRMemo1);
     TiparireFacturaServ::completeazaObservatiiBeneficiarRaport(*this, rap->QRMemo5);
+    aranjeazaLiniiRaportFacturaChitanta(rap);
     TiparireFacturaServ::ascundeColoaneTvaFactServ2007(rap, p->optiune5);
 
     // 15. Specimen marks of both parts.

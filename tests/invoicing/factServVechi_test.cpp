@@ -324,9 +324,9 @@ TEST_F(RegistruTest, CommandsFollowTheSelectedInvoice)
         EXPECT_EQ(TfsVechiFM::activDupaRegula(w->comanda(duplicaTeren)), c.duplica);
         EXPECT_EQ(TfsVechiFM::activDupaRegula(w->comanda("SCADEDINSTOC1")), c.scade);
         EXPECT_EQ(TfsVechiFM::activDupaRegula(w->comanda("NUSCADEdinstoc1")), !c.scade);
-        // Those commands open windows that are not part of the register yet.
-        EXPECT_FALSE(w->comanda(proforma)->isEnabled());
-        EXPECT_FALSE(w->comanda(duplica)->isEnabled());
+        // The commands are wired: enabled exactly when their rule allows them.
+        EXPECT_EQ(w->comanda(proforma)->isEnabled(), c.proforma);
+        EXPECT_EQ(w->comanda(duplica)->isEnabled(), c.duplica);
     }
 
     // The format command follows the kind; VAT on collection needs option 131.

@@ -196,29 +196,27 @@ TEST_F(ListaFacturiTest, InvoicesAreListedWithTheirDiscountOncePerPayment)
     l->delaEB->setText(azi);
     l->panalaEB->setText(azi);
     l->excelBBClick();
+    // Per row: invoice, discount and collected amount ("-" when none).
     const auto randuriLista = [&] {
         QStringList r;
         for (int i = 0; i < l->frazaQ->recordCount(); ++i) {
-            const auto camp = [&](const char *n) { return l->frazaQ->fieldAt(i, l->frazaQ->fieldIndex(n)).asString(); };
-            r << camp("idfactura") + ":" + camp("valoarediscount") + ":" + camp("valoareplata");
+            const auto camp = [&](const char *n) { return l->frazaQ->fieldAt(i, l->frazaQ->fieldIndex(n)); };
+            r << QString::number(camp("idfactura").asInteger()) + ":" + QString::number(camp("valoarediscount").asFloat())
+                     + ":" + (camp("valoareplata").isNull() ? QStringLiteral("-")
+                                                            : QString::number(camp("valoareplata").asFloat()));
         }
+        r.sort();
         return r.join(' ');
     };
-    const QString discount = company.scalar("SELECT sum(valfaratva * coeficient / 100)::numeric(15,2) FROM repereaviz "
-                                            "WHERE coeficient IS NOT NULL");
-    ASSERT_NE(discount, "");
-    const QString plata = company.scalar("SELECT valoareplata FROM plati");
-    EXPECT_EQ(l->frazaQ->recordCount(), 2);
-    const QString lista = randuriLista();
-    EXPECT_TRUE(lista.contains(QString::number(simpla) + ":0:")) << lista.toStdString();
-    EXPECT_TRUE(lista.contains(QString::number(cuDiscount) + ":")) << lista.toStdString();
+    const QString plata = QString::number(company.scalar("SELECT valoareplata FROM plati").toDouble());
+    EXPECT_TEXT(randuriLista(), QStringLiteral("%1:-20:%2 %3:0:-").arg(cuDiscount).arg(plata).arg(simpla));
 
     // A second payment gives a second row with the same discount.
     const QString idPlata = company.insertRow("plati", {{"valoareplata", 10}, {"codvaluta", "RON"}}, "idplata");
     company.exec("INSERT INTO factura_plati (idfactura, idplata, valoareplatafp) VALUES (:f, :p, 10)",
                  {{"f", cuDiscount}, {"p", idPlata}});
     l->excelBBClick();
-    EXPECT_EQ(l->frazaQ->recordCount(), 3) << randuriLista().toStdString();
+    EXPECT_TEXT(randuriLista(), QStringLiteral("%1:-20:10 %1:-20:%2 %3:0:-").arg(cuDiscount).arg(plata).arg(simpla));
     l->DBGrid1TitleClick(0);
     l->DBGrid1TitleClick(0);
     EXPECT_TRUE(l->frazaQ->sql().contains(QStringLiteral("ORDER BY nrfactura DESC"))) << l->frazaQ->sql().toStdString();
