@@ -741,7 +741,7 @@ void TsablonFactFM::arataSablonInactiv()
                                    "Un singur sablon poate fi activ la un moment dat. Prin activarea unui sablon, "
                                    "celelalte sabloane se dezactiveaza. "));
     actiLL->setStyleSheet(QStringLiteral("color: black;"));
-    actiP->setFixedHeight(41);
+    actiP->setMinimumHeight(41);
     actiLL->setContentsMargins(8, 0, 0, 0);
     actiBB->show();
     dezactiBB->hide();
@@ -752,7 +752,7 @@ void TsablonFactFM::arataSablonActiv()
     actiLL->setText(QStringLiteral("Acest sablon este cel activ.      Cand nu veti mai dori sa listati pe formulare "
                                    "tipizate, va trebui sa dezactivati acest sablon."));
     actiLL->setStyleSheet(QStringLiteral("color: navy;"));
-    actiP->setFixedHeight(26);
+    actiP->setMinimumHeight(26);
     actiLL->setContentsMargins(52, 0, 0, 0);
     actiBB->hide();
     dezactiBB->show();

@@ -263,6 +263,11 @@ TEST_F(SablonFactTest, SablonNouSalvatActivatSiAplicatLaTiparire)
     EXPECT_EQ(TtiparireSabloane::citesteSablonFacturaActiv(), 0);
     EXPECT_TRUE(w->actiBB->isVisibleTo(w));
 
+    // The picture: values shown, the buyer's name selected.
+    w->afisXYCB->setChecked(true);
+    w->afisXYCBClick();
+    w->campClick("cumparatorLL");
+    EXPECT_TRUE(w->rand("cumparatorQRL")->w->isVisibleTo(w));
     testsupport::salveazaPoza(w);
 }
 
