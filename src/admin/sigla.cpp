@@ -613,7 +613,7 @@ bool TsiglaFM::previzualizeazaFactura()
     rap->valtvaQRE->expression = QStringLiteral("Query1.valtva");
     rap->semnaturaLumentarQRL->caption = utilityFM()->compuneTextSubsolDocument(QString());
     TiparireFacturaServ::aplicaTiparNegruRaport(rap);
-    TiparireFacturaServ::coloreazaChenareRaport(rap, utilityFM()->citesteSetareAlta(1).toInt());
+    TiparireFacturaServ::coloreazaChenareRaport(rap, utilityFM()->citesteSetareAlta(1));
     TiparireFacturaServ::aplicaStilRaport(rap);
     rap->raport->preview();
     rap->Query1->close();
@@ -648,7 +648,7 @@ bool TsiglaFM::previzualizeazaAviz()
     if (Label *s = m_aviz->component<Label>(QStringLiteral("semnaturaLumentarQRL")))
         s->caption = utilityFM()->compuneTextSubsolDocument(QString());
     TiparireFacturaServ::aplicaTiparNegruRaport(m_aviz);
-    TiparireFacturaServ::coloreazaChenareRaport(m_aviz, utilityFM()->citesteSetareAlta(1).toInt());
+    TiparireFacturaServ::coloreazaChenareRaport(m_aviz, utilityFM()->citesteSetareAlta(1));
     TiparireFacturaServ::aplicaStilRaport(m_aviz);
     m_aviz->raport->preview();
     return true;

@@ -9,6 +9,7 @@
 #include "invoicing/comenziDelegat.h"
 #include "invoicing/comenziFactura.h"
 #include "invoicing/comenziRegistruFacturi.h"
+#include "invoicing/comenziSablonFact.h"
 #include "stock/comenziNir.h"
 #include "stock/comenziAviz.h"
 #include "stock/comenziStoc.h"
@@ -23,6 +24,7 @@ void leagaComenzileFerestrelor()
     leagaComenziFactura();
     leagaComenziDelegat();
     leagaComenziRegistruFacturi();
+    leagaComenziSablonFact();
     leagaComenziNir();
     leagaComenziIncasari();
     leagaComenziCasa();

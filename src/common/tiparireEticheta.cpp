@@ -1,6 +1,7 @@
 #include "common/tiparireEticheta.h"
 
 #include "app/principal.h"
+#include "common/tiparireStil.h"
 #include "platform/db/query.h"
 #include "platform/report/reportform.h"
 
@@ -98,12 +99,5 @@ void aplicaMachetaEticheta(ReportForm *raport, bool transparent)
         }
     }
 
-    for (Component *c : raport->components()) {
-        if (c->kind() == ComponentKind::Expr || c->kind() == ComponentKind::Label)
-            static_cast<TextComponent *>(c)->transparent = transparent;
-        else if (c->kind() == ComponentKind::Band)
-            static_cast<Band *>(c)->transparent = transparent;
-    }
-    raport->raport->frame.left = false;
-    raport->raport->frame.right = false;
+    TtiparireStil::seteazaTransparentaRaport(raport, transparent);
 }

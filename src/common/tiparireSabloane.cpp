@@ -101,15 +101,20 @@ void TtiparireSabloane::salveazaProprietateLipsa(bool modConfigurare, int idSabl
         adaugaProprietateDinCaseta(idSablon, numeCamp, proprietate, valoare);
 }
 
+int TtiparireSabloane::adaugaSablonFaraMesaj(const QString &denumire)
+{
+    platform::Query q(bd());
+    q.setSql(QStringLiteral("insert into sablonraport (tipdoc, denumiresablon, activ) "
+                            "values ('F', :pdenumiresablon, 0)"));
+    q.setParam(QStringLiteral("pdenumiresablon"), denumire);
+    q.exec();
+    return principalFM()->valoareCurentaSecventa(QStringLiteral("sablonraport_idsablon_seq"));
+}
+
 int TtiparireSabloane::adaugaSablon(const QString &denumire)
 {
     try {
-        platform::Query q(bd());
-        q.setSql(QStringLiteral("insert into sablonraport (tipdoc, denumiresablon, activ) "
-                                "values ('F', :pdenumiresablon, 0)"));
-        q.setParam(QStringLiteral("pdenumiresablon"), denumire);
-        q.exec();
-        return principalFM()->valoareCurentaSecventa(QStringLiteral("sablonraport_idsablon_seq"));
+        return adaugaSablonFaraMesaj(denumire);
     } catch (const platform::DbError &) {
         platform::ui::message(QStringLiteral("Salvare sablon nereusita. Verificati daca nu exista deja un sablon "
                                              "cu aceasta denumire."),
@@ -148,18 +153,24 @@ void TtiparireSabloane::actualizeazaValoareProprietate(int idSablon, const QStri
                                                        const QString &proprietate, double valoare)
 {
     try {
-        platform::Query q(bd());
-        q.setSql(QStringLiteral("update setariproprietati set valoare = :pvaloare where idsablon = :pidsablon "
-                                "and dencamp = :pdencamp and proprietate = :pproprietate"));
-        q.setParam(QStringLiteral("pvaloare"), valoare);
-        q.setParam(QStringLiteral("pidsablon"), idSablon);
-        q.setParam(QStringLiteral("pdencamp"), numeCamp);
-        q.setParam(QStringLiteral("pproprietate"), proprietate);
-        q.exec();
+        actualizeazaValoareProprietateFaraMesaj(idSablon, numeCamp, proprietate, valoare);
     } catch (const platform::DbError &) {
         mesajSimplu(QStringLiteral("Eroare la salvarea valorilor"));
         throw;
     }
+}
+
+void TtiparireSabloane::actualizeazaValoareProprietateFaraMesaj(int idSablon, const QString &numeCamp,
+                                                                const QString &proprietate, double valoare)
+{
+    platform::Query q(bd());
+    q.setSql(QStringLiteral("update setariproprietati set valoare = :pvaloare where idsablon = :pidsablon "
+                            "and dencamp = :pdencamp and proprietate = :pproprietate"));
+    q.setParam(QStringLiteral("pvaloare"), valoare);
+    q.setParam(QStringLiteral("pidsablon"), idSablon);
+    q.setParam(QStringLiteral("pdencamp"), numeCamp);
+    q.setParam(QStringLiteral("pproprietate"), proprietate);
+    q.exec();
 }
 
 bool TtiparireSabloane::esteSablonActiv(int idSablon)

@@ -48,7 +48,11 @@ public:
     static void activeazaSablon(int idSablon);
     static void dezactiveazaSablon(int idSablon);
 
-private:
+    // The same writes without a message, for a save that tells the user
+    // once its transaction is over; database errors reach the caller.
+    static int adaugaSablonFaraMesaj(const QString &denumire);
     static void adaugaValoareProprietateFaraMesaj(int idSablon, const QString &numeRaport, const QString &numeCamp,
                                                   const QString &proprietate, double valoare);
+    static void actualizeazaValoareProprietateFaraMesaj(int idSablon, const QString &numeCamp,
+                                                        const QString &proprietate, double valoare);
 };

@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/report/components.h"
+#include "platform/ui/widgets.h"
 
 #include <QRegularExpression>
 
@@ -118,4 +119,105 @@ bool TtiparireTexte::existaCoduriDeBare()
         "select codbare from nomenclator where codbare IS NOT NULL AND length(trim(codbare)) > 0 LIMIT 1"));
     q.open();
     return q.recordCount() == 1;
+}
+
+namespace {
+
+QString textCoteTva(const platform::ui::ListView *linii, int coloanaCota, int coloanaTaxareInversa)
+{
+    QStringList distincte;
+    for (int i = 0; i < linii->itemCount(); ++i) {
+        const QString valoare = coloanaTaxareInversa >= 0
+                                        && linii->text(i, coloanaTaxareInversa + 1) == QLatin1String("1")
+                                    ? QStringLiteral("TaxareInversa")
+                                    : linii->text(i, coloanaCota + 1);
+        if (!distincte.contains(valoare))
+            distincte << valoare;
+    }
+    if (distincte.size() > 1) {
+        principalFM()->optiune160 = 1;
+        principalFM()->optiune161 = 1;
+        return QString();
+    }
+    if (distincte.isEmpty())
+        return QStringLiteral("%");
+    return distincte.first() == QLatin1String("TaxareInversa") && coloanaTaxareInversa >= 0
+               ? distincte.first()
+               : distincte.first() + QLatin1Char('%');
+}
+
+} // namespace
+
+QString TtiparireTexte::compuneTextCoteTva(const platform::ui::ListView *linii, int coloanaCota)
+{
+    return textCoteTva(linii, coloanaCota, -1);
+}
+
+QString TtiparireTexte::compuneTextCoteTvaTaxareInversa(const platform::ui::ListView *linii, int coloanaCota,
+                                                        int coloanaTaxareInversa)
+{
+    return textCoteTva(linii, coloanaCota, coloanaTaxareInversa);
+}
+
+QString TtiparireTexte::compuneTextCoeficientTva(const QString &descriere, const QString &procent, const QString &cota)
+{
+    return descriere + QLatin1Char(' ') + procent + QStringLiteral("% (cota TVA ") + cota + QStringLiteral("%) ");
+}
+
+QString TtiparireTexte::compuneTextTotalPartialTva(const QString &cota)
+{
+    return QStringLiteral(" Total partial (TVA ") + cota + QStringLiteral(" %) ");
+}
+
+QString TtiparireTexte::compuneTextPozitii(const QList<int> &pozitii, int numar)
+{
+    if (numar <= 1)
+        return QString();
+    QString text = QStringLiteral("poz.");
+    int anterior = -1;
+    int continuari = 0;
+    auto inchide = [&] {
+        if (continuari == 1)
+            text += QLatin1Char(';') + QString::number(anterior);
+        else if (continuari >= 2)
+            text += QLatin1Char('-') + QString::number(anterior);
+    };
+    for (const int p : pozitii) {
+        if (p == anterior + 1 && anterior >= 0) {
+            ++continuari;
+        } else {
+            inchide();
+            if (text.trimmed().size() > 4)
+                text += QLatin1Char(';');
+            text += QString::number(p);
+            continuari = 0;
+        }
+        anterior = p;
+    }
+    inchide();
+    return text;
+}
+
+QString TtiparireTexte::compuneTextPozitiiCoeficient(const QString &descriere, int idDoc,
+                                                     const QString &prefixConditie, const QString &tabela, double cota,
+                                                     int numar)
+{
+    if (numar <= 1)
+        return QString();
+    // The table becomes part of the statement: only a plain name passes.
+    static const QRegularExpression identificator(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identificator.match(tabela).hasMatch())
+        throw platform::DbError(QStringLiteral("Tabela necunoscuta: ") + tabela);
+    platform::Query q(bd());
+    q.setSql(QStringLiteral("SELECT pozfact FROM ") + tabela + QStringLiteral(" WHERE ") + prefixConditie
+             + QStringLiteral(" descrcoef = :pdescrcoef AND cotatva=:pcotatva ORDER BY pozfact"));
+    q.setParam(QStringLiteral("pdescrcoef"), descriere);
+    q.setParam(QStringLiteral("pcotatva"), cota);
+    if (!prefixConditie.trimmed().isEmpty())
+        q.setParam(QStringLiteral("piddoc"), idDoc);
+    q.open();
+    QList<int> pozitii;
+    for (q.first(); !q.eof(); q.next())
+        pozitii << q.field(QStringLiteral("pozfact")).asInteger();
+    return compuneTextPozitii(pozitii, numar);
 }

@@ -5,6 +5,9 @@
 namespace platform::report {
 class Label;
 }
+namespace platform::ui {
+class ListView;
+}
 
 // Texts that document windows and the report preparation put around the
 // currency and the partner: the currency labels of a printed document, dotted
@@ -40,4 +43,26 @@ public:
     static int citesteSetareCamp(int idSetare, const QString &coloana);
     // True when at least one product has a non-blank barcode.
     static bool existaCoduriDeBare();
+
+    // --- VAT, coefficient and position texts of printed documents ---
+    // The VAT rate of a document's header: the one rate every line carries
+    // (sub-item `coloanaCota`, compared as text) followed by "%"; with
+    // several rates "" and options 160 and 161 switched on, so the lines
+    // print their own rates. Sub-item k is the list's column k + 1.
+    static QString compuneTextCoteTva(const platform::ui::ListView *linii, int coloanaCota);
+    // The same, a line whose sub-item `coloanaTaxareInversa` is "1" counting as
+    // "TaxareInversa" (printed without "%" when it is the only value).
+    static QString compuneTextCoteTvaTaxareInversa(const platform::ui::ListView *linii, int coloanaCota,
+                                                   int coloanaTaxareInversa);
+    static QString compuneTextCoeficientTva(const QString &descriere, const QString &procent, const QString &cota);
+    static QString compuneTextTotalPartialTva(const QString &cota);
+    // "poz." and the positions: a run of three or more as first-last, every
+    // other position after ";". Empty for a count of 1 or less.
+    static QString compuneTextPozitii(const QList<int> &pozitii, int numar);
+    // The positions of the lines a coefficient covers, read from `tabela`
+    // (repereaviz or a caller's temporary table) by description and VAT rate;
+    // `prefixConditie` is "" or a condition ending in "AND" that may use
+    // :piddoc. Table and prefix are fixed texts of the calling code.
+    static QString compuneTextPozitiiCoeficient(const QString &descriere, int idDoc, const QString &prefixConditie,
+                                                const QString &tabela, double cota, int numar);
 };

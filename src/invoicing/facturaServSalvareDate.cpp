@@ -5,6 +5,7 @@
 
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
+#include "common/tiparireTexte.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
@@ -169,20 +170,7 @@ QString compuneTextCotaTvaFactura(TfacturaServFM &f, bool cuTvaLaIncasare)
     if ((idTipTva <= 0 || scrie) && idTipTva != 10) {
         // One rate on every line: that rate; every line reverse-charged:
         // "TaxareInversa"; several: none here, each printed line shows its own.
-        QStringList distincte;
-        for (int i = 0; i < f.numarLinii(); ++i) {
-            const QString v = f.textLinie(i, f.colTaxareInversa).trimmed() == QLatin1String("1")
-                ? QStringLiteral("TaxareInversa")
-                : f.textLinie(i, f.colCotaTva).trimmed();
-            if (!distincte.contains(v))
-                distincte << v;
-        }
-        if (distincte.size() == 1)
-            text = distincte.first() == QLatin1String("TaxareInversa") ? distincte.first() : distincte.first() + QLatin1Char('%');
-        else if (distincte.size() > 1) {
-            principalFM()->optiune160 = 1;
-            principalFM()->optiune161 = 1;
-        }
+        text = TtiparireTexte::compuneTextCoteTvaTaxareInversa(f.ListView2, f.colCotaTva, f.colTaxareInversa);
     }
     if (!k.isEmpty() && idTipTva != 0)
         text += f.modTaxTVaDBLCB->currentText();

@@ -78,8 +78,8 @@ struct TiparireFacturaServ
     // Option 6: frames, shapes, band frames and label fonts in black.
     static void aplicaTiparNegruRaport(platform::report::ReportForm *formular);
     // The frame and pen colour of the report, its bands, shapes and rounded
-    // frames; colour 0 changes nothing.
-    static void coloreazaChenareRaport(platform::report::ReportForm *formular, int culoare);
+    // frames, from the setting's colour text; colour 0 changes nothing.
+    static void coloreazaChenareRaport(platform::report::ReportForm *formular, const QString &culoare);
     // With a layout template active: the fixed captions, frames, column lines
     // and the column captions leave the page, then every value field goes to
     // the place the template gives it.

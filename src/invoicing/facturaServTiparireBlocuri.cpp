@@ -6,6 +6,7 @@
 #include "app/principal.h"
 #include "catalog/utilityNomenclator.h"
 #include "common/tiparireSabloane.h"
+#include "common/tiparireStil.h"
 #include "common/tiparireTexte.h"
 #include "common/utility.h"
 #include "invoicing/facturaServ.h"
@@ -296,57 +297,12 @@ void TiparireFacturaServ::completeazaMonedaRaport(TfacturaServFM &f, Label *lege
 
 void TiparireFacturaServ::aplicaTiparNegruRaport(ReportForm *formular)
 {
-    if (!utilityFM()->citesteSetare(6))
-        return;
-    formular->raport->frame.color = Qt::black;
-    for (Component *c : formular->components()) {
-        if (c->kind() == ComponentKind::Band)
-            static_cast<Band *>(c)->frame.color = Qt::black;
-        else if (c->kind() == ComponentKind::Shape)
-            static_cast<Shape *>(c)->penColor = Qt::black;
-        else if (c->kind() == ComponentKind::Label || c->kind() == ComponentKind::Expr)
-            static_cast<TextComponent *>(c)->fontColor = Qt::black;
-    }
+    TtiparireStil::aplicaTiparNegruRaport(formular);
 }
 
 void TiparireFacturaServ::aplicaStilRaport(ReportForm *formular)
 {
-    const int verticale = citesteSetareCamp(62, QStringLiteral("valoarecurenta"));
-    const int orizontale = citesteSetareCamp(63, QStringLiteral("valoarecurenta"));
-    const int benzi = citesteSetareCamp(64, QStringLiteral("valoarecurenta"));
-    if (verticale > 1 || orizontale > 1 || benzi > 1) {
-        for (Component *c : formular->components()) {
-            if (c->kind() == ComponentKind::Shape) {
-                auto *s = static_cast<Shape *>(c);
-                if (s->shape == ShapeKind::VerticalLine && verticale > 1) {
-                    s->setWidth(verticale);
-                    s->penWidth = verticale;
-                } else if (s->shape == ShapeKind::HorizontalLine && orizontale > 1) {
-                    s->setHeight(orizontale);
-                    s->penWidth = orizontale;
-                }
-            } else if (c->kind() == ComponentKind::Band && benzi > 1) {
-                static_cast<Band *>(c)->frame.width = benzi;
-            }
-        }
-    }
-    aplicaTiparNegruRaport(formular);
-    if (!utilityFM()->citesteSetare(51))
-        return;
-    formular->raport->frame.left = false;
-    formular->raport->frame.right = false;
-    for (Component *c : formular->components()) {
-        if (c->kind() == ComponentKind::Band) {
-            static_cast<Band *>(c)->frame.left = false;
-            static_cast<Band *>(c)->frame.right = false;
-        } else if (c->kind() == ComponentKind::Shape) {
-            auto *s = static_cast<Shape *>(c);
-            if (s->shape == ShapeKind::VerticalLine)
-                s->setHeight(0);
-            else if (s->shape != ShapeKind::HorizontalLine)
-                s->shape = ShapeKind::TopAndBottom;
-        }
-    }
+    TtiparireStil::aplicaStilRaport(formular);
 }
 
 void TiparireFacturaServ::ascundeElementeFixeFactServ2007(TrapFactServ2007FM *f)
@@ -434,18 +390,9 @@ void TiparireFacturaServ::aplicaSablonFacturaServ(TrapFactServ2007FM *f)
     f->QRBand1->setHeight(valoare(QStringLiteral("QRBand1"), "PozitionareSus"));
 }
 
-void TiparireFacturaServ::coloreazaChenareRaport(ReportForm *formular, int culoare)
+void TiparireFacturaServ::coloreazaChenareRaport(ReportForm *formular, const QString &culoare)
 {
-    if (culoare == 0)
-        return;
-    const QColor c = QColor::fromRgb(QRgb(culoare) & 0xFFFFFF);
-    formular->raport->frame.color = c;
-    for (Component *comp : formular->components()) {
-        if (auto *b = dynamic_cast<Band *>(comp))
-            b->frame.color = c;
-        else if (auto *s = dynamic_cast<Shape *>(comp))
-            s->penColor = c;
-    }
+    TtiparireStil::coloreazaChenareRaport(formular, TtiparireStil::culoareDinText(culoare));
 }
 
 void TiparireFacturaServ::ascundeColoaneTvaFactServ2007(TrapFactServ2007FM *formular, int modelFactura)
@@ -546,37 +493,19 @@ QString TiparireFacturaServ::formeazaTextEchivalentLei(int idDocChitanta)
 QString TiparireFacturaServ::compuneTextCoeficientTva(const QString &descriere, const QString &coeficient,
                                                       const QString &cotaTva)
 {
-    return descriere + QLatin1Char(' ') + coeficient + QStringLiteral("% (cota TVA ") + cotaTva + QStringLiteral("%) ");
+    return TtiparireTexte::compuneTextCoeficientTva(descriere, coeficient, cotaTva);
 }
 
 QString TiparireFacturaServ::compuneTextPozitii(const QList<int> &pozitii, int numar)
 {
-    if (numar <= 1 || pozitii.isEmpty())
-        return QString();
-    QString text = QStringLiteral("poz.");
-    int i = 0;
-    while (i < pozitii.size()) {
-        int j = i;
-        while (j + 1 < pozitii.size() && pozitii.at(j + 1) == pozitii.at(j) + 1)
-            ++j;
-        if (i > 0)
-            text += QLatin1Char(';');
-        if (j - i >= 2) {
-            text += QString::number(pozitii.at(i)) + QLatin1Char('-') + QString::number(pozitii.at(j));
-        } else {
-            text += QString::number(pozitii.at(i));
-            if (j > i)
-                text += QLatin1Char(';') + QString::number(pozitii.at(j));
-        }
-        i = j + 1;
-    }
-    return text;
+    return TtiparireTexte::compuneTextPozitii(pozitii, numar);
 }
 
 QString TiparireFacturaServ::compuneTextPozitiiCoeficient(const QString &descriere, const QString &cotaTva, int numar)
 {
     if (numar <= 1)
         return QString();
+    // The working table keeps the rate as the lines show it.
     platform::Query q(principalFM()->facturareDB);
     q.setSql(QStringLiteral("SELECT pozfact FROM coeftemp WHERE descrcoef = :pdescrcoef "
                             "AND cotatva = CAST(:pcotatva AS numeric) "
@@ -587,12 +516,12 @@ QString TiparireFacturaServ::compuneTextPozitiiCoeficient(const QString &descrie
     QList<int> pozitii;
     for (q.first(); !q.eof(); q.next())
         pozitii << q.field(QStringLiteral("pozfact")).asInteger();
-    return compuneTextPozitii(pozitii, numar);
+    return TtiparireTexte::compuneTextPozitii(pozitii, numar);
 }
 
 QString TiparireFacturaServ::compuneTextTotalPartialTva(const QString &cotaTva)
 {
-    return QStringLiteral(" Total partial (TVA ") + cotaTva + QStringLiteral(" %) ");
+    return TtiparireTexte::compuneTextTotalPartialTva(cotaTva);
 }
 
 QString &TiparireFacturaServ::codClientFormularDedicat()

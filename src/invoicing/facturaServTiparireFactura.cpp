@@ -315,7 +315,7 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
             f.listaFirmeQ->isActive() && !f.listaFirmeQ->isEmpty()
                 ? f.listaFirmeQ->field(QStringLiteral("adrfirma")).asString().trimmed().size()
                 : 0);
-    TiparireFacturaServ::coloreazaChenareRaport(rap, u->citesteSetareAlta(1).toInt());
+    TiparireFacturaServ::coloreazaChenareRaport(rap, u->citesteSetareAlta(1));
     if (!c.client) {
         rap->dataOraQRL->caption = u->formeazaTextDataLivrare(f.dataLivrareEB->text(), f.oraLivrareME->text(),
                                                               f.afiseazaDataLivrare);
