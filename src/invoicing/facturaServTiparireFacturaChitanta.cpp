@@ -217,7 +217,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
     TiparireFacturaServ::latesteBlocCumparatorFacturaServ(rap, cumparator("denfirma").trimmed().size(),
                                                           cumparator("adrfirma").trimmed().size());
     u->incarcaImagineStanga(rap->banerStangaQRI);
-    TiparireFacturaServ::coloreazaChenareRaport(rap, u->citesteSetareAlta(1).toInt());
+    TiparireFacturaServ::coloreazaChenareRaport(rap, u->citesteSetareAlta(1));
     rap->dataOraQRL->caption = u->formeazaTextDataLivrare(dataLivrareEB->text(), oraLivrareME->text(),
                                                           afiseazaDataLivrare);
     rap->QRLabel17->caption = codValuta.compare(QStringLiteral("RON"), Qt::CaseInsensitive) != 0
