@@ -277,6 +277,10 @@ void TfacturaFM::tiparesteFactura(int idFactura, bool douaCoduri)
     rap->Query1->open();
     rap->raport->setDataSet(rap->Query1);
     rap->modVizualizare = 0;
+    rap->raportGenerat = 0;
+    // A saved invoice: no specimen picture.
+    rap->QRImage1->setWidth(0);
+    rap->QRImage1->setHeight(0);
 
     previzualizareDeschisa = true;
     try {
