@@ -1,6 +1,7 @@
 #include "invoicing/comenziFactura.h"
 
 #include "app/principal.h"
+#include "invoicing/facturaFM.h"
 #include "invoicing/facturaServ.h"
 
 #include <QCheckBox>
@@ -80,4 +81,17 @@ void leagaComenziFactura()
         return true;
     });
     principal->leagaComanda(QStringLiteral("GenereazaOFERTA1"), fereastra, inainteDeOferta, dupaOferta);
+
+    // The invoice of delivery notes: the number from the series, or typed
+    // from the paper invoice issued in the field.
+    auto facturaAvize = [] { return facturaFM(); };
+    auto modNumar = [](bool teren) {
+        return [teren] {
+            facturaFM()->emisaPeTeren = teren;
+            facturaFM()->nrFactEB->setVisible(teren);
+            return true;
+        };
+    };
+    principal->leagaComanda(QStringLiteral("Factura1"), facturaAvize, modNumar(false));
+    principal->leagaComanda(QStringLiteral("N24"), facturaAvize, modNumar(true));
 }

@@ -552,8 +552,16 @@ DateUbl citesteDate(Constante &c, const RandFactura &r, bool *retur, bool *accep
         return utilityFM()->citesteCampTextPeBucati(tabela, camp, cheie, valoare);
     };
     f.alteDate = textLung(QStringLiteral("altedate"), QStringLiteral("factura"), QStringLiteral("idfactura"), idFactura);
-    if (r.tipDoc == QLatin1String("FM"))
+    if (r.tipDoc == QLatin1String("FM")) {
         f.observatii = textLung(QStringLiteral("obs"), QStringLiteral("factura"), QStringLiteral("idfactura"), idFactura);
+        platform::Query aviz(principalFM()->facturareDB);
+        aviz.setSql(QStringLiteral("SELECT d.nrdoc FROM doc_factura df JOIN doc d ON d.iddoc = df.iddocaviz WHERE "
+                                   "df.idfactura = :pidfactura ORDER BY d.iddoc LIMIT 1"));
+        aviz.setParam(QStringLiteral("pidfactura"), r.idFactura);
+        aviz.open();
+        if (!aviz.isEmpty())
+            f.avizExpeditie = aviz.field(0).asString().trimmed();
+    }
     else if (r.idDoc > 0)
         f.observatii =
             textLung(QStringLiteral("obsnir"), QStringLiteral("doc"), QStringLiteral("iddoc"), QString::number(r.idDoc));

@@ -177,6 +177,29 @@ public:
         }
     }
 
+    // An invoice of delivery notes names its note as the despatch advice,
+    // after the references and before the other documents and the parties.
+    void avizExpeditie()
+    {
+        if (f.avizExpeditie.isEmpty())
+            return;
+        QDomElement r = radacina();
+        QDomElement dr = element(kCac + QStringLiteral("DespatchDocumentReference"));
+        copil(dr, kCbc + QStringLiteral("ID"), f.avizExpeditie);
+        QDomElement inainte;
+        for (const char *nume : {"cac:ReceiptDocumentReference", "cac:OriginatorDocumentReference",
+                                 "cac:ContractDocumentReference", "cac:AdditionalDocumentReference",
+                                 "cac:ProjectReference", "cac:AccountingSupplierParty"}) {
+            inainte = r.firstChildElement(QLatin1String(nume));
+            if (!inainte.isNull())
+                break;
+        }
+        if (inainte.isNull())
+            r.appendChild(dr);
+        else
+            r.insertBefore(dr, inainte);
+    }
+
     // "Not subject to VAT" names no VAT number of the seller: its code stays
     // as a tax registration identifier.
     void furnizorFaraTva()
@@ -428,6 +451,7 @@ bool completeazaDocument(QDomDocument &document, const DateUbl &factura)
     s.insereazaNote();
     s.monedaTva();
     s.referinte();
+    s.avizExpeditie();
     s.furnizorFaraTva();
     s.cumparator();
     s.livrare();

@@ -69,6 +69,9 @@ struct DateUbl
     QList<LinieUbl> linii;
     // Invoices whose lines this one reverses: number and date.
     QList<QPair<QString, QDate>> referinte;
+    // The delivery note an invoice of notes invoices (the first of them: the
+    // document names one despatch advice); "" for other invoices.
+    QString avizExpeditie;
 
     // An invoice in another currency also gives its VAT in RON (the rules
     // require the VAT accounting currency RON); this is that amount.

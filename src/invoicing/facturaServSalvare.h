@@ -56,6 +56,23 @@ struct LinieFacturaServ
     QVariant codAlternativ;
     int idReperNir = 0;         // the receipt line the exit goes to; 0 none
     QString faraValidareStoc;   // "0": entered with stock validation
+
+    // A line of an invoice of delivery notes: the note line it invoices and
+    // the quantity that line still had to invoice when the window loaded it.
+    int idReperAviz = 0;
+    double cantitateRamasaIncarcata = 0;
+    QVariant pozAviz;
+    QVariant cursSchimbLinie;   // the rate the note's prices were converted at
+    QVariant nrComandaClient;
+    QVariant dataComandaClient; // "yyyy-m-d" or NULL
+};
+
+// A tax on the whole invoice (invoices of delivery notes).
+struct TaxaFactura
+{
+    QString denumire;
+    double valoare = 0;
+    double cota = 0;
 };
 
 // The payment zone as texts, for the payment text and the payment rows.
@@ -173,6 +190,19 @@ struct DateFacturaServ
     bool comandaService = false;
     int idComandaService = 0;
 
+    // An invoice of delivery notes (kind "FM", or "FS" for internal notes
+    // not taken out of stock): one doc_factura link per note; its lines lower
+    // the quantity left to invoice of the note lines and take the goods out of
+    // stock only when the notes did not.
+    bool laAvize = false;
+    QString tipFactura;
+    QList<int> idDocAvize;
+    bool iesiriDinFactura = false;
+    QVariant dataAjuns;         // "yyyy-m-d"
+    QVariant obs;               // remarks; NULL: not written
+    QVariant obsBeneficiarFactura;
+    QList<TaxaFactura> alteTaxe;
+
     // Session
     QString numeUtilizator;
     int idAngajat = 0;
@@ -224,6 +254,10 @@ private:
     void leagaComandaServiceDeFactura(int idDoc);
     void leagaBonFiscalDeFactura(int idDoc, int idFactura);
     void salveazaRepereFactura(int idDoc);
+    void blocheazaLiniiAviz();
+    void scadeCantitateAviz(const LinieFacturaServ &linie);
+    void leagaAvizeDeFactura(int idDoc, int idFactura);
+    void salveazaAlteTaxe(int idFactura);
     QString sqlMiscareIesire(const LinieFacturaServ &linie, QList<QPair<QString, QVariant>> &parametri);
     QMap<QPair<int, int>, int> citesteMetodeStoc();
     void alocaIesire(const LinieFacturaServ &linie, int idMiscare, QMap<QPair<int, int>, int> &metode);

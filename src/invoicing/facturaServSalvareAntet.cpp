@@ -91,6 +91,8 @@ RezultatSalvareFactura SalvareFacturaServ::scrie()
         const int idDelegat = salveazaDelegat();
         asociazaDelegatFirma(idDelegat);
         salveazaExpediere(idDelegat, idDoc, idFactura);
+        if (m_date.laAvize)
+            salveazaAlteTaxe(idFactura);
         if (m_date.numarTastat) {
             stergeBlanco(m_date.radacinaSerie + m_date.numarTastatText);
             actualizeazaNumarAjunsSerie();
@@ -292,7 +294,7 @@ int SalvareFacturaServ::salveazaDocumentFactura()
         .camp(QStringLiteral("nrdoc"), d.numarTastat ? QString(d.radacinaSerie + d.numarTastatText) : m_rezultat.nrFactura)
         .camp(QStringLiteral("serie"), d.radacinaSerie)
         .camp(QStringLiteral("nr"), d.numarTastat ? d.numarTastatText.toInt() : m_rezultat.numarFactura)
-        .camp(QStringLiteral("descrieredoc"), nulDacaGol(d.descriere.trimmed()))
+        .camp(QStringLiteral("descrieredoc"), d.laAvize ? QVariant() : nulDacaGol(d.descriere.trimmed()))
         .expresie(QStringLiteral("datadoc"), QStringLiteral("CAST(:pdatadoc AS DATE)"))
         .parametru(QStringLiteral("pdatadoc"), d.dataSql)
         .camp(QStringLiteral("idfirma"), d.idFirma)
@@ -394,7 +396,10 @@ int SalvareFacturaServ::salveazaFactura(int idDoc)
         .expresie(QStringLiteral("datafactura"), QStringLiteral("CAST(:pdatafactura AS DATE)"))
         .parametru(QStringLiteral("pdatafactura"), d.dataSql)
         .expresie(QStringLiteral("data_prel"), QStringLiteral("CURRENT_TIMESTAMP"))
-        .camp(QStringLiteral("tipdoc"), d.proforma ? QStringLiteral("FP") : d.oferta ? QStringLiteral("OF") : QStringLiteral("FS"))
+        .camp(QStringLiteral("tipdoc"), d.laAvize   ? d.tipFactura
+                                        : d.proforma ? QStringLiteral("FP")
+                                        : d.oferta   ? QStringLiteral("OF")
+                                                     : QStringLiteral("FS"))
         .camp(QStringLiteral("cota"), d.cotaTvaText)
         .camp(QStringLiteral("idemicontbanca"), d.idEmiContBanca > 0 ? QVariant(d.idEmiContBanca) : QVariant())
         .camp(QStringLiteral("computername"), d.numeCalculator)
@@ -406,6 +411,14 @@ int SalvareFacturaServ::salveazaFactura(int idDoc)
         .camp(QStringLiteral("idfirmapunctlucru"), d.idFirmaPunctLucru)
         .camp(QStringLiteral("rataschimb"), d.rataSchimb)
         .camp(QStringLiteral("codvalutaechivalent"), d.codValutaEchivalentFactura);
+    if (d.laAvize) {
+        ins.expresie(QStringLiteral("dataajuns"), QStringLiteral("CAST(:pdataajuns AS DATE)"))
+            .parametru(QStringLiteral("pdataajuns"), d.dataAjuns);
+        if (!d.obs.isNull())
+            ins.camp(QStringLiteral("obs"), d.obs);
+        if (!d.obsBeneficiarFactura.isNull())
+            ins.camp(QStringLiteral("obsbeneficiar"), d.obsBeneficiarFactura);
+    }
 
     int idFactura = 0;
     try {
@@ -421,6 +434,8 @@ int SalvareFacturaServ::salveazaFactura(int idDoc)
         mesaj(QStringLiteral("Eroare salvare iddoc-idfactura\r\n\r\n") + e.message(), QStringLiteral("Eroare"));
         throw;
     }
+    if (d.laAvize)
+        leagaAvizeDeFactura(idDoc, idFactura);
     const bool faraTva = d.idTipTva == 1 || d.idTipTva == 4;
     try {
         executa(m_db,
@@ -474,6 +489,40 @@ void SalvareFacturaServ::salveazaFacturiPePagina(int idFactura)
                 {{QStringLiteral("pidfact"), idFactura}, {QStringLiteral("pvalfaratva"), m_date.nivel2 ? 2 : 1}});
     } catch (const platform::DbError &) {
         mesaj(QStringLiteral("Eroare la salvare 'mai multe pe pagina'"), QString());
+        throw;
+    }
+}
+
+void SalvareFacturaServ::leagaAvizeDeFactura(int idDoc, int idFactura)
+{
+    // One link per invoiced note, every note of the invoice.
+    try {
+        for (int idAviz : m_date.idDocAvize)
+            executa(m_db,
+                    QStringLiteral("INSERT INTO doc_factura (iddoc, idfactura, iddocaviz) "
+                                   "VALUES (:piddoc, :pidfactura, :piddocaviz)"),
+                    {{QStringLiteral("piddoc"), idDoc},
+                     {QStringLiteral("pidfactura"), idFactura},
+                     {QStringLiteral("piddocaviz"), idAviz > 0 ? QVariant(idAviz) : QVariant()}});
+    } catch (const platform::DbError &e) {
+        mesaj(QStringLiteral("Eroare salvare iddoc-idfactura\r\n\r\n") + e.message(), QStringLiteral("Eroare"));
+        throw;
+    }
+}
+
+void SalvareFacturaServ::salveazaAlteTaxe(int idFactura)
+{
+    try {
+        for (const TaxaFactura &t : m_date.alteTaxe)
+            executa(m_db,
+                    QStringLiteral("INSERT INTO reperefact (idfactura, denrepfact, valfaratva, tiprepfact, cotatva) "
+                                   "VALUES (:pidfactura, :pdenrepfact, :pvalfaratva, 't', :pcotatva)"),
+                    {{QStringLiteral("pidfactura"), idFactura},
+                     {QStringLiteral("pdenrepfact"), t.denumire.left(250)},
+                     {QStringLiteral("pvalfaratva"), numar(t.valoare)},
+                     {QStringLiteral("pcotatva"), numar(t.cota)}});
+    } catch (const platform::DbError &) {
+        mesaj(QStringLiteral("Eroare la salvarea altor taxe."), QString(), platform::ui::Icon::Warning);
         throw;
     }
 }

@@ -45,7 +45,10 @@ QString SalvareFacturaServ::compuneDenumireLinie(const LinieFacturaServ &linie)
 void SalvareFacturaServ::salveazaRepereFactura(int idDoc)
 {
     const DateFacturaServ &d = m_date;
-    const bool miscaStoc = !d.proforma && !d.oferta;
+    // An invoice of delivery notes moves stock only for notes that did not.
+    const bool miscaStoc = d.laAvize ? d.iesiriDinFactura : !d.proforma && !d.oferta;
+    if (d.laAvize)
+        blocheazaLiniiAviz();
     QMap<QPair<int, int>, int> metode = miscaStoc ? citesteMetodeStoc() : QMap<QPair<int, int>, int>();
     if (miscaStoc && d.validareStoc) {
         QList<QPair<int, int>> produse;
@@ -63,8 +66,10 @@ void SalvareFacturaServ::salveazaRepereFactura(int idDoc)
     for (int i = 0; i < d.linii.size(); ++i) {
         const LinieFacturaServ &l = d.linii.at(i);
         try {
+            if (d.laAvize)
+                scadeCantitateAviz(l);
             Insert ins(QStringLiteral("repereaviz"));
-            ins.camp(QStringLiteral("iddoc"), idDoc)
+            ins.camp(QStringLiteral("iddoc"), !d.laAvize || miscaStoc ? QVariant(idDoc) : QVariant())
                 .camp(QStringLiteral("cod"), l.cod)
                 .camp(QStringLiteral("denprodus"), compuneDenumireLinie(l))
                 .camp(QStringLiteral("pretfaratva"), numar(l.pret))
@@ -89,7 +94,14 @@ void SalvareFacturaServ::salveazaRepereFactura(int idDoc)
                 .camp(QStringLiteral("idacciza"), l.idAcciza)
                 .camp(QStringLiteral("valacciza"), l.valAcciza)
                 .camp(QStringLiteral("taxareinversa"), l.taxareInversa)
-                .camp(QStringLiteral("cursschimb"), d.cursSchimbLinii);
+                .camp(QStringLiteral("cursschimb"), d.laAvize ? l.cursSchimbLinie : d.cursSchimbLinii);
+            if (d.laAvize)
+                ins.camp(QStringLiteral("idfactura"), m_rezultat.idFactura)
+                    .camp(QStringLiteral("i_idreperaviz"), l.idReperAviz)
+                    .camp(QStringLiteral("pozaviz"), l.pozAviz)
+                    .camp(QStringLiteral("nrcomandaclient"), l.nrComandaClient)
+                    .expresie(QStringLiteral("datacomandaclient"), QStringLiteral("CAST(:pdatacomandaclient AS DATE)"))
+                    .parametru(QStringLiteral("pdatacomandaclient"), l.dataComandaClient);
             if (l.idReper > 0)
                 ins.expresie(QStringLiteral("idgrupaprodus"),
                              QStringLiteral("(SELECT idgrupaprodus FROM gest_nom WHERE idreper = :pidreper "
@@ -127,12 +139,65 @@ void SalvareFacturaServ::salveazaRepereFactura(int idDoc)
         } catch (const std::exception &e) {
             if (dynamic_cast<const EroareStocNegativ *>(&e))
                 mesaj(textEroare(e), QStringLiteral("Eroare STOC"), platform::ui::Icon::Warning);
+            if (d.laAvize) {
+                mesaj(QStringLiteral("Eroare la actualizarea cantitatilor!\r\n Va rugam contactati suportul tehnic!\r\n")
+                          + textEroare(e),
+                      QStringLiteral("Mesaj eroare"), platform::ui::Icon::Warning);
+                throw;
+            }
             mesaj(QStringLiteral("Eroare - salvare factura pozitia ") + QString::number(i + 1) + QStringLiteral("\r\n")
                       + textEroare(e),
                   QStringLiteral("Eroare"), platform::ui::Icon::Warning);
             throw;
         }
     }
+}
+
+void SalvareFacturaServ::blocheazaLiniiAviz()
+{
+    // The note lines are locked in the order of their ids before any is
+    // lowered: two operators invoicing the same notes wait for each other
+    // here, and the second reads the quantities the first left.
+    QStringList id;
+    for (const LinieFacturaServ &l : m_date.linii)
+        id << QString::number(l.idReperAviz);
+    platform::Query q(m_db);
+    pregateste(q,
+               QStringLiteral("SELECT idreperaviz FROM repereaviz WHERE idreperaviz = ANY (CAST(:pid AS integer[])) "
+                              "ORDER BY idreperaviz FOR UPDATE"),
+               {{QStringLiteral("pid"), QString(QLatin1Char('{') + id.join(QLatin1Char(',')) + QLatin1Char('}'))}});
+    q.open();
+}
+
+void SalvareFacturaServ::scadeCantitateAviz(const LinieFacturaServ &l)
+{
+    // The quantity the operator saw left must still be there: what another
+    // invoice took meanwhile cannot be invoiced a second time. An ordinary
+    // line is then lowered to no less than 0; a reversal line (negative
+    // quantities) may go below 0.
+    platform::Query q(m_db);
+    pregateste(q,
+               QStringLiteral("SELECT cantitate_ramasa FROM repereaviz WHERE idreperaviz = :pid"),
+               {{QStringLiteral("pid"), l.idReperAviz}});
+    q.open();
+    if (q.isEmpty())
+        throw platform::DbError(QStringLiteral("Linia de aviz ") + QString::number(l.idReperAviz)
+                                    + QStringLiteral(" nu mai exista."),
+                                q.sql());
+    const double ramas = q.field(0).asFloat();
+    constexpr double eps = 1e-9;
+    const bool luata = l.cantitate >= 0 ? ramas + eps < qMin(l.cantitate, l.cantitateRamasaIncarcata)
+                                        : ramas - eps > qMax(l.cantitate, l.cantitateRamasaIncarcata);
+    if (luata)
+        throw platform::DbError(QStringLiteral("Produsul ") + l.denumire
+                                    + QStringLiteral(" a fost facturat intre timp din acelasi aviz: mai sunt de facturat ")
+                                    + QString::number(ramas, 'g', 15) + QStringLiteral(". Reincarcati avizul."),
+                                q.sql());
+    executa(m_db,
+            QStringLiteral("UPDATE repereaviz SET cantitate_ramasa = CASE WHEN cantitate_ramasa - :pcantitate < 0 "
+                           "AND idreperavizstorno IS NULL THEN 0 ELSE cantitate_ramasa - :pcantitate END "
+                           "WHERE idreperaviz = :pid"),
+            {{QStringLiteral("pcantitate"), numar(l.cantitate)}, {QStringLiteral("pid"), l.idReperAviz}});
 }
 
 QString SalvareFacturaServ::sqlMiscareIesire(const LinieFacturaServ &l, Parametri &parametri)

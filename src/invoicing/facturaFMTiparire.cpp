@@ -1,0 +1,295 @@
+// The texts of an invoice of delivery notes (buyer, delegate, payment, VAT
+// rate, excise, work points, note numbers) and its print on the invoice form
+// of notes, after the save.
+#include "invoicing/facturaFM.h"
+#include "invoicing/facturaServSalvare.h"
+#include "invoicing/raportFact2007.h"
+
+#include "app/principal.h"
+#include "common/tiparireTexte.h"
+#include "common/utility.h"
+#include "platform/db/query.h"
+#include "platform/formatsettings.h"
+#include "platform/report/components.h"
+#include "platform/report/reportform.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace platform::report;
+
+namespace {
+
+double numar(const QString &text)
+{
+    return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
+}
+
+} // namespace
+
+void TfacturaFM::citesteDateCumparator(QString &adresa, QString &judet, QString &cont, QString &banca, QString &nume,
+                                       QString &codFiscal, QString &nrRegCom)
+{
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT f.*, j.denjudet, cb.nrcont, b.denbanca AS banca, t.dentara FROM firma f LEFT JOIN "
+                            "judet j ON j.codjudet = f.codjudet LEFT OUTER JOIN contbanca cb ON cb.idfirma = f.idfirma "
+                            "LEFT JOIN banca b ON b.idbanca = cb.idbanca LEFT OUTER JOIN tara t ON t.codtara = "
+                            "f.codtara WHERE f.idfirma = :pidfirma LIMIT 1"));
+    q.setParam(QStringLiteral("pidfirma"), citesteIdFirma());
+    q.open();
+    adresa = judet = cont = banca = nume = codFiscal = nrRegCom = QString();
+    if (q.isEmpty())
+        return;
+    auto c = [&](const char *camp) { return q.field(QLatin1String(camp)).asString(); };
+    nume = c("denfirma").trimmed();
+    codFiscal = c("codfiscal").trimmed();
+    nrRegCom = c("nrregcom");
+    judet = c("denjudet");
+    cont = c("nrcont");
+    banca = c("banca");
+    const QString adr = c("adrfirma");
+    const QString tara = c("dentara");
+    if (adr.trimmed().isEmpty())
+        adresa = tara;
+    else if (adr.toUpper().contains(tara.toUpper()))
+        adresa = adr;
+    else
+        adresa = adr + QStringLiteral(" - ") + tara.toUpper();
+}
+
+void TfacturaFM::completeazaDateDelegat(Label *nume, Label *buletin, Label *transport, Label *nrTransport)
+{
+    nume->caption = !numeDelegEB->text().trimmed().isEmpty() && !prenDelegEB->text().trimmed().isEmpty()
+        ? numeDelegEB->text() + QLatin1Char(' ') + prenDelegEB->text()
+        : numeDelegEB->text();
+    buletin->caption = serieBuletinEB->text().trimmed().isEmpty() ? QString()
+                                                                   : serieBuletinEB->text() + nrBuletinEB->text();
+    const bool cuTransport = !nrTranspEB->text().trimmed().isEmpty();
+    transport->caption = cuTransport ? transportLCB->currentText() : QStringLiteral(" ");
+    nrTransport->caption = cuTransport ? nrTranspEB->text() : QStringLiteral(" ");
+}
+
+QString TfacturaFM::compuneTextModPlata()
+{
+    PlataFacturaServ p;
+    p.codModPlata = DBLookupComboBox1->keyValue().toInt();
+    p.denumireModPlata = DBLookupComboBox1->currentText();
+    p.preiaDocument = preiaDocIncasareCB->isChecked();
+    p.chitantaAutomata = autoRB->isChecked();
+    p.radacinaChitanta = serieChiDBLCB->currentText();
+    p.numarChitanta = zileEB->text();
+    p.dataScadenta = dataScadentaEB->text();
+    p.valoareChitanta = valChiEB->text();
+    p.seriaDocPlata = seriaDocPlataEB->text();
+    p.dataDocPlata = dataDocPlataEB->text();
+    p.valoarePlataText = valoarePlataEB->text();
+    return SalvareFacturaServ::compuneTextModPlata(p, dataEB->text(), citesteCodValuta());
+}
+
+QString TfacturaFM::compuneTextCotaTva()
+{
+    QStringList cote;
+    for (int i = 0; i < numarLinii(); ++i)
+        if (!cote.contains(textLinie(i, colPozCotaTva)))
+            cote << textLinie(i, colPozCotaTva);
+    QString text;
+    if (cote.size() == 1) {
+        text = cote.first() + QLatin1Char('%');
+    } else if (cote.size() > 1) {
+        principalFM()->optiune160 = 1;
+        principalFM()->optiune161 = 1;
+    }
+    if (tvaLaIncasareCB->isVisibleTo(this) && tvaLaIncasareCB->isChecked())
+        text += QStringLiteral(" TVA LA INCASARE");
+    return text;
+}
+
+QString TfacturaFM::calculeazaTotalAcciza()
+{
+    double suma = 0;
+    bool are = false;
+    for (int i = 0; i < numarLinii(); ++i) {
+        const QString acciza = textLinie(i, colPozAcciza);
+        are = are || !acciza.trimmed().isEmpty();
+        suma += numar(textLinie(i, colPozCantitate)) * numar(acciza);
+    }
+    if (!are)
+        return QString();
+    return TutilityFM::formateazaValoare(suma, TtiparireTexte::citesteSetareCamp(22, QStringLiteral("valoarecurenta")));
+}
+
+QString TfacturaFM::compuneTextPuncteLucru()
+{
+    QStringList id;
+    for (int i = 0; i < numarLinii(); ++i) {
+        const QString p = textLinie(i, colPozIdPunctLucru).trimmed();
+        if (!p.isEmpty())
+            id << QString::number(p.toInt());
+    }
+    if (id.isEmpty())
+        return QString();
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT DISTINCT denfirmapunctlucru, adrfirmapunctlucru FROM firmapunctlucru WHERE "
+                            "idfirmapunctlucru = ANY (CAST(:pid AS integer[])) ORDER BY denfirmapunctlucru"));
+    q.setParam(QStringLiteral("pid"), QString(QLatin1Char('{') + id.join(QLatin1Char(',')) + QLatin1Char('}')));
+    q.open();
+    QString text;
+    for (q.first(); !q.eof(); q.next()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("; ");
+        text += q.field(0).asString().trimmed();
+        if (!q.field(1).asString().trimmed().isEmpty())
+            text += QLatin1Char('/') + q.field(1).asString().trimmed();
+    }
+    return text;
+}
+
+void TfacturaFM::colecteazaNumereAvize()
+{
+    for (int i = 0; i < numarLinii(); ++i) {
+        const QString nr = textLinie(i, colPozNrAviz);
+        if (!numereAvize.contains(nr))
+            numereAvize += nr + QLatin1Char(' ');
+    }
+}
+
+bool TfacturaFM::verificaLiniiFaraTva() const
+{
+    for (int i = 0; i < numarLinii(); ++i)
+        if (utilityFM()->textInNumarFaraSeparator(textLinie(i, colPozCotaTva), QString(principalFM()->separatorMii)) != 0)
+            return false;
+    return true;
+}
+
+// ------------------------------------------------------------------ print
+
+void TfacturaFM::tiparesteFactura(int idFactura, bool douaCoduri)
+{
+    TutilityFM *u = utilityFM();
+    TprincipalFM *p = principalFM();
+    platform::FormatSettings &format = platform::formatSettings();
+    format.thousandSeparator = p->separatorMii;
+    format.decimalSeparator = p->separatorZecimal;
+    TraportFact2007FM *rap = nullptr;
+    try {
+        rap = douaCoduri ? static_cast<TraportFact2007FM *>(createGlobalForm<TraportFact20072CoduriFM>())
+                         : createGlobalForm<TraportFact2007FM>();
+    } catch (const std::exception &) {
+        platform::ui::message(QStringLiteral("Imprimanta 'default' a calculatorului este inchisa."),
+                              QStringLiteral("Nu e valida imprimanta!"));
+        return;
+    }
+    const auto elibereaza = [douaCoduri] {
+        if (douaCoduri)
+            releaseGlobalForm<TraportFact20072CoduriFM>();
+        else
+            releaseGlobalForm<TraportFact2007FM>();
+    };
+
+    // The texts the window composes, read before the reset empties it.
+    rap->nrDocumentListat = nrFactura;
+    rap->nrfactQRL->caption = textSerieNumar;
+    rap->dataQRL->caption = dataEB->text();
+    u->afiseazaNumeSiCnpAngajat(rap->intocmitQRL, rap->cnpQRL, p->idAngajatUtilizator);
+    rap->semnaturaLumentarQRL->caption = u->compuneTextSubsolDocument(QStringLiteral(" - Zoruvaz ezazovarevudi "));
+    rap->datalivrariiQRL->caption = dataLivEB->text();
+    numereAvize.clear();
+    colecteazaNumereAvize();
+    rap->nravizQRL->caption = numereAvize.trimmed();
+    rap->QRLabel32->caption = compuneTextCotaTva();
+
+    // Issuer: its row, the first printed account on the labels, the second
+    // and third and its other information in the memo.
+    platform::Query em(p->facturareDB);
+    em.setSql(QStringLiteral("SELECT e.*, j.denjudet FROM emitent e LEFT JOIN judet j ON j.codjudet = e.codjudet LIMIT 1"));
+    em.open();
+    if (!em.isEmpty()) {
+        auto c = [&](const char *camp) { return em.field(QLatin1String(camp)).asString(); };
+        rap->emitentQRL->caption = c("denemitent");
+        rap->emNrRegQRL->caption = c("nrregcom");
+        rap->emAdrQRL->caption = c("adremitent");
+        rap->emJudetQRL->caption = c("denjudet");
+        rap->emCifQRL->caption = c("codfiscal");
+        rap->emCsQRL->caption = c("capitalsocial").trimmed().isEmpty() ? QStringLiteral("-") : c("capitalsocial");
+    }
+    if (emiContBancaQ->isActive() && !emiContBancaQ->isEmpty()) {
+        emiContBancaQ->first();
+        rap->emContQRL->caption = emiContBancaQ->field(QStringLiteral("nrcont")).asString();
+        rap->emBancaQRL->caption = emiContBancaQ->field(QStringLiteral("denbanca")).asString();
+    }
+    rap->QRMemo4->lines = alteDateMM->toPlainText().split(QLatin1Char('\n'));
+
+    QString adresa, judet, cont, banca, nume, codFiscal, nrRegCom;
+    citesteDateCumparator(adresa, judet, cont, banca, nume, codFiscal, nrRegCom);
+    rap->cumparatorQRL->caption = nume;
+    rap->nrregcomQRL->caption = nrRegCom;
+    rap->codfiscalCQRL->caption = codFiscal;
+    rap->sediuCQRL->caption = adresa;
+    rap->judetCQRL->caption = judet;
+    rap->contCQRL->caption = contbancarLL->text();
+    rap->bancaCQRL->caption = bancaLL->text();
+    rap->QRMemo5->lines = Memo2->toPlainText().split(QLatin1Char('\n'));
+    const QString puncte = compuneTextPuncteLucru();
+    if (!puncte.isEmpty())
+        rap->QRMemo5->lines << puncte;
+    completeazaDateDelegat(rap->numeDlgQRL, rap->biQRL, rap->transpQRL, rap->nrTranspQRL);
+    rap->modPlataQRL->caption = compuneTextModPlata();
+    rap->dataOraQRL->caption = u->formeazaTextDataLivrare(dataLivrareEB->text(), oraLivrareME->text(),
+                                                          afiseazaDataLivrare);
+
+    // Other taxes, one summary line each.
+    for (int i = 0; i < ListView2->itemCount(); ++i) {
+        rap->QRMemo1->lines << ListView2->text(i, 0) + QStringLiteral(" (cota TVA ") + ListView2->text(i, 2)
+                + QStringLiteral("%)");
+        rap->QRMemo2->lines << TutilityFM::formateazaValoare(u->textInNumar(ListView2->text(i, 1)), 2);
+        rap->QRMemo3->lines << TutilityFM::formateazaValoare(u->textInNumar(ListView2->text(i, 3)), 2);
+    }
+    rap->QRMemo1->lines << explicMM->toPlainText().split(QLatin1Char('\n'));
+
+    // Totals as stored with the invoice.
+    platform::Query tot(p->facturareDB);
+    tot.setSql(QStringLiteral("SELECT v5, v6, total, acciza FROM totaluri WHERE idfactura = :pidfactura"));
+    tot.setParam(QStringLiteral("pidfactura"), idFactura);
+    tot.open();
+    if (!tot.isEmpty()) {
+        rap->QRLabel57->caption = TutilityFM::formateazaValoare(tot.field(0).asFloat(), 2);
+        rap->QRLabel58->caption = TutilityFM::formateazaValoare(tot.field(1).asFloat(), 2);
+        rap->QRLabel59->caption = TutilityFM::formateazaValoare(tot.field(2).asFloat(), 2);
+        rap->QRLabel24->caption = tot.field(3).isNull() ? QString() : TutilityFM::formateazaValoare(tot.field(3).asFloat(), 2);
+    }
+    rap->monedaQRL->caption = citesteCodValuta();
+    rap->moneda2QRL->caption = citesteCodValuta();
+
+    rap->Query1->close();
+    rap->Query1->setSql(QStringLiteral(
+        "SELECT trim(ra.denprodus) AS denprodus, ra.um, ra.cantitate, CASE WHEN ra.faratva = 0 THEN ra.pretfaratva / "
+        "(1 + COALESCE(ra.cotatva, 0) / 100) ELSE ra.pretfaratva END AS pretfaratva, round(CASE WHEN ra.faratva = 0 "
+        "THEN ra.valfaratva / (1 + COALESCE(ra.cotatva, 0) / 100) ELSE ra.valfaratva END, 2) AS valoare, "
+        "round(CASE WHEN ra.faratva = 0 THEN ra.valfaratva * COALESCE(ra.cotatva, 0) / (100 + COALESCE(ra.cotatva, 0)) "
+        "ELSE ra.valfaratva * COALESCE(ra.cotatva, 0) / 100 END, 2) AS valtva, ra.pozfact FROM repereaviz ra WHERE "
+        "ra.idfactura = :pidfactura ORDER BY ra.pozfact"));
+    rap->Query1->setParam(QStringLiteral("pidfactura"), idFactura);
+    rap->Query1->open();
+    rap->raport->setDataSet(rap->Query1);
+    rap->modVizualizare = 0;
+    rap->raportGenerat = 0;
+    // A saved invoice: no specimen picture.
+    rap->QRImage1->setWidth(0);
+    rap->QRImage1->setHeight(0);
+
+    previzualizareDeschisa = true;
+    try {
+        rap->raport->preview();
+    } catch (...) {
+        previzualizareDeschisa = false;
+        elibereaza();
+        throw;
+    }
+    previzualizareDeschisa = false;
+    elibereaza();
+}
