@@ -1,6 +1,7 @@
 #include "cash/prelCasa.h"
 
 #include "admin/ajutorFerestre.h"
+#include "admin/setariDiverse.h"
 #include "admin/utilityCurs.h"
 #include "app/calendar.h"
 #include "app/principal.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -210,7 +212,14 @@ TprelCasaFM::TprelCasaFM(QWidget *parent)
     butoane->addWidget(salveazaBB);
     butoane->addWidget(iesireBB);
 
+    auto *bara = new QMenuBar(this);
+    QAction *casierie = bara->addAction(QStringLiteral("Defineste Casierie"));
+    casierie->setToolTip(QStringLiteral("Trebuie activata optiunea 26 dinConfigurare APLICATIE"));
+    connect(casierie, &QAction::triggered, this, [this] { DefinesteCasierie2Click(); });
+    connect(bara->addAction(QStringLiteral("Configurare APLICATE")), &QAction::triggered, this,
+            [this] { ConfigurareAPLICATE1Click(); });
     auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(bara);
     layout->addLayout(cautare);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(firma);
@@ -709,6 +718,31 @@ void TprelCasaFM::definesteCasierie()
     platform::ui::showModal(prelCasieriiFM());
     if (casierieTT->isActive())
         deschideCasierii();
+}
+
+void TprelCasaFM::DefinesteCasierie2Click()
+{
+    const QString sfat = QStringLiteral("SFAT!\r\nDaca doriti utilizarea registrului de casa separat pe mai multe "
+                                        "casierii trebuie activata optiunea 26 din Configurare APLICATIE.");
+    const bool faraCasierii = citesteSetareCamp(26, QStringLiteral("valoarecurenta")) <= 0;
+    if (faraCasierii)
+        platform::ui::ask({QStringLiteral("Sfat"), sfat, Icon::Information, platform::ui::Ok, platform::ui::Ok});
+    definesteCasierie();
+    if (faraCasierii)
+        platform::ui::ask({QStringLiteral("Sfat"), sfat, Icon::Information, platform::ui::Ok, platform::ui::Ok});
+}
+
+void TprelCasaFM::ConfigurareAPLICATE1Click()
+{
+    platform::ui::showModal(setariDiverseFM());
+    optiuneMaiMulteCasierii = citesteSetareCamp(26, QStringLiteral("valoarecurenta"));
+    const bool cuCasierii = optiuneMaiMulteCasierii > 0;
+    casierieLL->setVisible(cuCasierii);
+    casierieDBLCB->setVisible(cuCasierii);
+    if (cuCasierii)
+        deschideCasierii();
+    else
+        casierieTT->close();
 }
 
 void TprelCasaFM::iesireBBClick()

@@ -113,6 +113,9 @@ public:
     void registruCasaBancaLVClick();
     void adaugaGrupaBBClick();
     void definesteCasierie();
+    // The window menu's "Defineste Casierie", with the advice about option 26.
+    void DefinesteCasierie2Click();
+    void ConfigurareAPLICATE1Click();
     void iesireBBClick();
 
     // A flag of the chosen kind and of the chosen payment method (0 when none).

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -155,7 +156,21 @@ TregistruCasaFM::TregistruCasaFM(QWidget *parent)
     jos->addWidget(genereazaBB, 1, 3);
     jos->addWidget(iesireBB, 2, 3);
     jos->setColumnStretch(0, 1);
+    auto *bara = new QMenuBar(this);
+    QMenu *functii = bara->addMenu(QStringLiteral("Functionalitati in Fereastra"));
+    connect(functii->addAction(QStringLiteral("Sterge documentul selectat")), &QAction::triggered, this,
+            [this] { Stergedocumentulselectat1Click(); });
+    functii->addSeparator();
+    connect(functii->addAction(QStringLiteral("Muta documentul de casa in alt Registru de Casa (Casierie)")),
+            &QAction::triggered, this, [this] { MutadocumentuldecasainaltRegistrudeCasaCasierie1Click(); });
+    functii->addSeparator();
+    connect(functii->addAction(QStringLiteral("Defineste Casierie")), &QAction::triggered, this,
+            [this] { DefinesteCasierie2Click(); });
+    functii->addSeparator();
+    connect(functii->addAction(QStringLiteral("Configurare APLICATIE")), &QAction::triggered, this,
+            [this] { SetariDIVERSE1Click(); });
     auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(bara);
     layout->addLayout(sus);
     layout->addWidget(ListView1, 1);
     layout->addWidget(schimbaCasaPanel);

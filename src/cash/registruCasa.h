@@ -90,6 +90,9 @@ public:
     void Modificadatadocumentului1Click();
     void DefinesteCasierie1Click();
     void DefinesteCasierie2Click();
+    void SetariDIVERSE1Click();
+    void Stergedocumentulselectat1Click() { N1Click(); }
+    void MutadocumentuldecasainaltRegistrudeCasaCasierie1Click() { N3Click(); }
 
     // Printing (registruCasaTiparire.cpp).
     void BitBtn1Click();

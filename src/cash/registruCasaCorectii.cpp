@@ -3,6 +3,7 @@
 // statement in its own transaction, after which the list is rebuilt.
 #include "cash/registruCasa.h"
 
+#include "admin/setariDiverse.h"
 #include "app/calendarOKCancel.h"
 #include "app/principal.h"
 #include "cash/prelCasierii.h"
@@ -176,4 +177,10 @@ void TregistruCasaFM::DefinesteCasierie2Click()
     DefinesteCasierie1Click();
     if (optiuneCasierii == 0)
         platform::ui::ask({QStringLiteral("Sfat"), sfat, Icon::Information, platform::ui::Ok, platform::ui::Ok});
+}
+
+void TregistruCasaFM::SetariDIVERSE1Click()
+{
+    platform::ui::showModal(setariDiverseFM());
+    optiuneCasierii = citesteSetareCamp(26, QStringLiteral("valoarecurenta"));
 }
