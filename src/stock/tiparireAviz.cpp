@@ -8,6 +8,7 @@
 #include "common/tiparireSigla.h"
 #include "common/tiparireTexte.h"
 #include "common/utility.h"
+#include "common/tiparireStil.h"
 #include "invoicing/facturaServTiparire.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
@@ -191,7 +192,8 @@ void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &o, const std::funct
     r->c<Label>("totalQRL")->caption =
         faraTotal ? QString() : avizexp2::formatat(u->rotunjesteValoare(total, p->optiune3 > 0 ? p->optiune3 : 2), 2);
 
-    TiparireFacturaServ::coloreazaChenareRaport(r, o.culoare == QColor(Qt::black) ? 0 : int(o.culoare.rgb() & 0xFFFFFF));
+    if (o.culoare != QColor(Qt::black))
+        TtiparireStil::coloreazaChenareRaport(r, o.culoare);
     TiparireFacturaServ::aplicaStilRaport(r);
     arata(*r);
     r->Query1->close();
