@@ -30,6 +30,7 @@ protected:
     QString receptioneaza(const QString &nrDocument, const QString &pret)
     {
         TprelNirFM *nir = prelNirFM();
+        nir->tiparesteNir = [](int) {}; // no preview after the save
         const double valoare = pret.toDouble() * 10;
         nirtest::pregatesteNir(nir, azi, idGestiune, QStringLiteral("RO111"), QString::number(valoare),
                                QString::number(valoare * 0.19, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
