@@ -1,5 +1,7 @@
 #pragma once
 
+#include "taxauthority/etransportRegistre.h"
+
 #include "platform/ui/form.h"
 
 #include <QColor>
@@ -124,6 +126,14 @@ public:
     // --- Commands (avizeVechiComenzi.cpp) ---
     void PopupMenu1Popup();
     bool poateModificaAviz();
+    // E-transport: the declaration, its list, the note's UIT and the
+    // declaration's data written onto the note.
+    etransport::DocumentRegistru avizPentruETransport() const;
+    void GenereazaDECLARATIEETransportlafacturaselectata1Click();
+    void GenereazaDECLARATIEETransportfarapreluareautomatafacturilor1Click();
+    void SituatieDECLARATIIETransport1Click();
+    void seteazaUitAviz();
+    void Scriepedocumentdatedeclaratietransport1Click();
     QString numeAngajatAviz();
     void AnuleazaAvuzulselectat1Click();
     void STERGEAVIZULselectat1Click();

@@ -14,6 +14,7 @@
 #include "stock/anulareAviz.h"
 #include "stock/avizExp2.h"
 #include "stock/schFirmaAviz.h"
+#include "taxauthority/etransportRegistre.h"
 #include "invoicing/modifTexteFactura.h"
 #include "invoicing/schimbaDelegat.h"
 
@@ -144,6 +145,22 @@ void TavizeVechiFM::construiesteMeniurile()
     adauga(m, "afiseazacutvaMI", QStringLiteral("Implicit afiseaza avizul CU TVA"), &TavizeVechiFM::afiseazacutvaMIClick);
     adauga(m, "afiseazafaratvaMI", QStringLiteral("Implicit afiseaza avizul FARA TVA"),
            &TavizeVechiFM::afiseazafaratvaMIClick);
+    m->addSeparator();
+    QMenu *etransport = m->addMenu(QStringLiteral("E-Transport"));
+    etransport->setObjectName(QStringLiteral("ETransport1"));
+    adauga(etransport, "GenereazaDECLARATIEETransportlafacturaselectata1",
+           QStringLiteral("Genereaza DECLARATIE E-Transport la avizul selectat"),
+           &TavizeVechiFM::GenereazaDECLARATIEETransportlafacturaselectata1Click);
+    adauga(etransport, "GenereazaDECLARATIEETransportfarapreluareautomatafacturilor1",
+           QStringLiteral("Genereaza DECLARATIE E-Transport (fara preluare automat a facturilor)"),
+           &TavizeVechiFM::GenereazaDECLARATIEETransportfarapreluareautomatafacturilor1Click);
+    adauga(etransport, "SituatieDECLARATIIETransport1", QStringLiteral("Situatie DECLARATII E-Transport"),
+           &TavizeVechiFM::SituatieDECLARATIIETransport1Click);
+    adauga(etransport, "SeteazaModificaUITlafacturaselectata1", QStringLiteral("Seteaza/Modifica UIT la avizul selectat"),
+           &TavizeVechiFM::seteazaUitAviz);
+    adauga(etransport, "Scriepedocumentdatedeclaratietransport1",
+           QStringLiteral("Scrie pe document date declaratie transport"),
+           &TavizeVechiFM::Scriepedocumentdatedeclaratietransport1Click);
     // The point of sale is not part of this program yet: its commands keep
     // their rule (always on) and stay disabled.
     QMenu *bon = m->addMenu(QStringLiteral("Genereaza bon fiscal cu produsele din avizul selectat"));
@@ -207,6 +224,51 @@ QString TavizeVechiFM::numeAngajatAviz()
     q.setParam(QStringLiteral("piddoc"), idDocSelectat());
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asString();
+}
+
+// ---------------------------------------------------------------- e-transport
+
+etransport::DocumentRegistru TavizeVechiFM::avizPentruETransport() const
+{
+    etransport::DocumentRegistru d;
+    d.idDoc = avizeVechiQ->field(QStringLiteral("iddoc")).asInteger();
+    d.numar = avizeVechiQ->field(QStringLiteral("nrdoc")).asString();
+    d.nrDoc = d.numar;
+    d.data = avizeVechiQ->field(QStringLiteral("datadoc")).asDate().toString(QStringLiteral("dd.MM.yyyy"));
+    d.denFirma = avizeVechiQ->field(QStringLiteral("denfirma")).asString();
+    d.uit = avizeVechiQ->field(QStringLiteral("uit")).asString();
+    return d;
+}
+
+void TavizeVechiFM::GenereazaDECLARATIEETransportlafacturaselectata1Click()
+{
+    const bool gol = idDocSelectat() <= 0;
+    etransport::genereazaDeclaratie(gol ? etransport::DocumentRegistru() : avizPentruETransport(), gol);
+}
+
+void TavizeVechiFM::GenereazaDECLARATIEETransportfarapreluareautomatafacturilor1Click()
+{
+    etransport::arataDeclaratieGoala();
+}
+
+void TavizeVechiFM::SituatieDECLARATIIETransport1Click()
+{
+    etransport::arataListaDeclaratii();
+}
+
+void TavizeVechiFM::seteazaUitAviz()
+{
+    if (idDocSelectat() <= 0 || !poateModificaAviz())
+        return;
+    const etransport::DocumentRegistru d = avizPentruETransport();
+    etransport::modificaUit(d, QStringLiteral("Aviz ") + d.numar);
+    reimprospateazaLista();
+}
+
+void TavizeVechiFM::Scriepedocumentdatedeclaratietransport1Click()
+{
+    if (idDocSelectat() > 0)
+        etransport::scrieDatePeDocument(avizPentruETransport().uit);
 }
 
 bool TavizeVechiFM::poateModificaAviz()

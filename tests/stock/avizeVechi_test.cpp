@@ -13,8 +13,12 @@
 #include "stock/avizeVechi.h"
 #include "stock/schFirmaAviz.h"
 #include "stock/stocLaData.h"
+#include "taxauthority/anafPrelRoTransport.h"
+#include "taxauthority/modifUITFactura.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMenu>
 
@@ -508,6 +512,48 @@ TEST_F(AvizeVechiTest, ChangingTheClientMovesOnlyThePartnerColumns)
                     + randuri(QStringLiteral("SELECT * FROM miscare ORDER BY 1"))
                     + randuri(QStringLiteral("SELECT * FROM expediere ORDER BY 1")),
                 inainte);
+}
+
+TEST_F(AvizeVechiTest, ETransportTakesTheNoteAndKeepsItsUit)
+{
+    const int id = aviz(QStringLiteral("3"));
+    selecteaza(id);
+    const QString nrDoc = camp("nrdoc").trimmed();
+    TanafPrelRoTransportFM *d = anafPrelRoTransportFM();
+
+    // The declaration preset from the note: a delivery note (30), its number and id, its client.
+    w->GenereazaDECLARATIEETransportlafacturaselectata1Click();
+    ASSERT_TRUE(d->isVisible());
+    ASSERT_EQ(d->listaDocumenteLV->itemCount(), 1);
+    EXPECT_EQ(d->listaDocumenteLV->text(0, TanafPrelRoTransportFM::colDocCod), "30");
+    EXPECT_EQ(d->listaDocumenteLV->text(0, TanafPrelRoTransportFM::colDocSerieNr), nrDoc);
+    EXPECT_EQ(d->listaDocumenteLV->text(0, TanafPrelRoTransportFM::colDocIdDoc), QString::number(id));
+    EXPECT_EQ(d->cautaPartenerComercialEB->text(), "CLIENT SRL");
+    d->close();
+
+    // The UIT typed in the dialog is kept on the note; a second declaration is asked about first.
+    const QString uit = QStringLiteral("7Q1N1X2Y3A000107");
+    platform::ui::setModalHook([&](QDialog *dialog) {
+        auto *u = qobject_cast<TmodifUITFacturaFM *>(dialog);
+        EXPECT_NE(u, nullptr);
+        if (!u)
+            return 0;
+        EXPECT_EQ(u->Label1->text(), QStringLiteral("Aviz ") + nrDoc);
+        u->uitEB->setText(uit);
+        u->salveazaBBClick();
+        return 1;
+    });
+    w->seteazaUitAviz();
+    platform::ui::setModalHook(nullptr);
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT uit FROM doc WHERE iddoc = %1").arg(id)), uit);
+    ASSERT_TRUE(w->avizeVechiQ->locate(QStringLiteral("iddoc"), id));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerNo(QStringLiteral("Avizul ") + nrDoc + QStringLiteral(" are deja cod UIT generat ") + uit
+                         + QStringLiteral(".\r\n\r\nDoriti sa generati un nou cod UIT la aceasta factura ?"));
+        w->GenereazaDECLARATIEETransportlafacturaselectata1Click();
+    }
+    EXPECT_FALSE(d->isVisible());
 }
 
 } // namespace
