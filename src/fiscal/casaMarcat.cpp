@@ -88,11 +88,9 @@ const QString bonCuErori = QStringLiteral("Bonul fiscal a fost generat cu erori!
 const QString bonCorect = QStringLiteral("Bon fiscal generat corect!");
 } // namespace textCasaMarcat
 
-namespace {
-
-int intreaba(const QString &caption, const QString &text, Icon icon, int butoane, int implicit)
+int intreaba(const QString &caption, const QString &text, platform::ui::Icon icon, int butoane, int implicit)
 {
-    DialogRequest r;
+    platform::ui::DialogRequest r;
     r.caption = caption;
     r.text = text;
     r.icon = icon;
@@ -100,6 +98,8 @@ int intreaba(const QString &caption, const QString &text, Icon icon, int butoane
     r.defaultButton = implicit;
     return platform::ui::ask(r);
 }
+
+namespace {
 
 void mesaj(const QString &caption, const QString &text, Icon icon = Icon::Warning)
 {

@@ -11,6 +11,9 @@
 namespace platform {
 class Query;
 }
+namespace platform::ui {
+enum class Icon;
+}
 
 // The cash register set up on this computer: one row of cmnumarlogic.
 struct SetariCasaMarcat
@@ -187,6 +190,10 @@ protected:
 };
 
 // Texts shared by the drivers' messages.
+// A question to the operator through the dialog service: caption, text,
+// icon, the buttons offered and the default one; the button answered.
+int intreaba(const QString &caption, const QString &text, platform::ui::Icon icon, int butoane, int implicit);
+
 namespace textCasaMarcat {
 extern const QString intrebarePlataPartiala;
 extern const QString intrebareFinalizare;

@@ -7,21 +7,9 @@
 #include <QFileInfo>
 #include <QThread>
 
-using platform::ui::DialogRequest;
 using platform::ui::Icon;
 
 namespace {
-
-int intreaba(const QString &caption, const QString &text, Icon icon, int butoane, int implicit)
-{
-    DialogRequest r;
-    r.caption = caption;
-    r.text = text;
-    r.icon = icon;
-    r.buttons = butoane;
-    r.defaultButton = implicit;
-    return platform::ui::ask(r);
-}
 
 bool intrebaDaNu(const QString &text)
 {
