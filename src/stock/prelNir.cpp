@@ -3,6 +3,8 @@
 #include "stock/prelNir.h"
 
 #include "admin/adaugaSerieFactura.h"
+#include "admin/cursBnr.h"
+#include "admin/cursValutar.h"
 #include "admin/setariDiverse.h"
 #include "catalog/gestPrima.h"
 #include "catalog/prelUM.h"
@@ -203,6 +205,28 @@ void TprelNirFM::conecteazaMeniuriCampuri()
                                         [this] { Stergepozitiacurenta1Click(); }},
                                        {QStringLiteral("Repartizeaza cheltuieli transport"),
                                         [this] { Repartizeazacheltuielitransport1Click(); }}});
+    PopupMenuMoneda = meniu(
+        monedaDBLCB,
+        {{QStringLiteral("Preluare curs valutar"),
+          [this] {
+              platform::ui::showModal(cursValutarFM());
+              schimbaMoneda(); // reads the day's rate again
+          }},
+         {QStringLiteral("Vizualizare curs valutar"),
+          [] {
+              const QString comanda = QStringLiteral("VizualizareCursValutar1");
+              if (principalFM()->esteComandaLegata(comanda))
+                  principalFM()->executaComanda(comanda);
+          }},
+         {QStringLiteral("Vizualizeaza curs BNR pe internet"),
+          [] {
+              const QString adresa = utilityFM()->citesteSetareAlta(bnr::kSetareAdresaPagina).trimmed();
+              if (!adresa.isEmpty())
+                  utilityFM()->deschidePaginaWeb(adresa);
+          }},
+         {QStringLiteral("Converteste pret din VALUTA in RON - la FURNIZOR"), [this] { convertestePretValutaFurnizor(); }},
+         {QStringLiteral("Converteste pret din VALUTA in RON - la RECEPTIE"),
+          [this] { convertestePretValutaReceptie(); }}});
     onEnter(seriaDBLCB, [this] { seriaDBLCBEnter(); });
     onEnter(gestDBLCB, [this] { gestDBLCBEnter(); });
     onEnter(modPlataDBLCB, [this] { modPlataDBLCBEnter(); });

@@ -237,6 +237,7 @@ public:
     QMenu *PopupMenuModPlata = nullptr;
     QMenu *PopupMenuDenumire = nullptr;
     QMenu *PopupMenuUm = nullptr;
+    QMenu *PopupMenuMoneda = nullptr;
     QMenu *PopupMenuLista = nullptr;
     QMenu *PopupMenu4 = nullptr;
     QPushButton *Image1 = nullptr;

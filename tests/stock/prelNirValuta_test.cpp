@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+
 namespace {
 
 class NirValutaTest : public NirTest {
@@ -69,10 +72,15 @@ TEST_F(NirValutaTest, CurrencyPricesConvertAtTheDocumentRate)
 
         f->pretValutaFEB->setText(QString::fromLatin1(c.pretValutaF));
         f->cursSchimbEB->setText(QString::fromLatin1(c.curs));
-        f->convertestePretValutaFurnizor();
+        // The two conversions of the currency box's menu.
+        const QList<QAction *> meniu = f->PopupMenuMoneda->actions();
+        ASSERT_EQ(meniu.size(), 5);
+        EXPECT_EQ(meniu.at(3)->text(), "Converteste pret din VALUTA in RON - la FURNIZOR");
+        meniu.at(3)->trigger();
         EXPECT_TEXT(f->pret1EB->text(), c.pret1);
         f->pretValutaREB->setText(QString::fromLatin1(c.pretValutaR));
-        f->convertestePretValutaReceptie();
+        EXPECT_EQ(meniu.at(4)->text(), "Converteste pret din VALUTA in RON - la RECEPTIE");
+        meniu.at(4)->trigger();
         EXPECT_TEXT(f->pret2EB->text(), c.pret2);
         f->pret2EB->setText(QString::fromLatin1(c.pretRon));
         f->calculeazaPretValutaReceptie();
