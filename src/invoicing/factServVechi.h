@@ -145,6 +145,7 @@ public:
     void BitBtn5Click();
     void Ataseazadocumentscanata1Click();
     void Stergedocumentscanatatasat1Click();
+    void Genereazacontractvanzarecumpararelafacturaselectata1Click();
 
     // --- Menus ---
     QMenu *PopupMenu1 = nullptr;

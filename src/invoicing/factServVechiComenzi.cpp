@@ -267,7 +267,8 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(p, QStringLiteral("SCADEDINSTOC1"), QStringLiteral("SCADE DIN STOC produsele din factura selectata"),
                   &W::SCADEDINSTOCproduseledinfacturaselectata1Click);
     adaugaComanda(p, QStringLiteral("Genereazacontractvanzarecumparare1"),
-                  QStringLiteral("Genereaza contract vanzare cumparare la factura selectata"));
+                  QStringLiteral("Genereaza contract vanzare cumparare la factura selectata"),
+                  &W::Genereazacontractvanzarecumpararelafacturaselectata1Click);
     QAction *mobila = adaugaComanda(p, QStringLiteral("TiparestefacturalaIMPRIMANTAMOBILA1"),
                                     QStringLiteral("Tipareste factura la IMPRIMANTA MOBILA"));
     mobila->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));

@@ -6,6 +6,7 @@
 #include "app/ataseazaDocumentScanat.h"
 #include "app/calendar.h"
 #include "app/principal.h"
+#include "common/tiparireFisiere.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -250,6 +251,19 @@ void TfsVechiFM::BitBtn5Click()
 void TfsVechiFM::Ataseazadocumentscanata1Click()
 {
     BitBtn5Click();
+}
+
+// The sale-purchase contract of the selected row: by its invoice, or by its
+// document when the row has none.
+void TfsVechiFM::Genereazacontractvanzarecumpararelafacturaselectata1Click()
+{
+    if (!fsVechiQ->isActive() || fsVechiQ->isEmpty())
+        return;
+    const int idFactura = fsVechiQ->field(QStringLiteral("idfactura")).asInteger();
+    if (idFactura > 0)
+        TtiparireFisiere::genereazaContractDinFactura(idFactura);
+    else
+        TtiparireFisiere::genereazaContractDinDocument(fsVechiQ->field(QStringLiteral("iddoc")).asInteger());
 }
 
 void TfsVechiFM::Stergedocumentscanatatasat1Click()

@@ -4,6 +4,7 @@
 #include "invoicing/factServVechi.h"
 
 #include "app/principal.h"
+#include "common/tiparireFisiere.h"
 #include "invoicing/listaFacturaStorno.h"
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
@@ -13,6 +14,10 @@
 #include "facturaCompusaFixtura.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -22,6 +27,17 @@ using testsupport::ModalHookGuard;
 using testsupport::ScriptedDialogs;
 
 namespace {
+
+// Catches the page the contract opens instead of starting a browser.
+class DeschideriContract : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void deschide(const QUrl &url) { adrese << url.toLocalFile(); }
+
+public:
+    QStringList adrese;
+};
 
 class FacturaNouaTest : public FacturaCompusaTest
 {
@@ -338,4 +354,33 @@ TEST_F(FacturaNouaTest, AScanLinkIsRemovedOnlyWhenConfirmed)
     EXPECT_EQ(w->docScanateQ->recordCount(), 1);
 }
 
+// The contract of the selected invoice, written from the template and opened.
+TEST_F(FacturaNouaTest, TheContractOfTheSelectedInvoiceIsWrittenAndOpened)
+{
+    DeschideriContract deschideri;
+    QTemporaryDir dir;
+    const QString vechi = TtiparireFisiere::dosarContracte();
+    TtiparireFisiere::dosarContracte() = dir.filePath(QStringLiteral("contracte"));
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &deschideri, "deschide");
+    company.exec("DELETE FROM formulare WHERE idformular = 1");
+    company.exec("INSERT INTO formulare (idformular, denformular, continutformular) "
+                 "VALUES (1, 'CVC', 'paramNrFactura: paramCumparator')");
+
+    const int id = salveaza(FacturaCompusa());
+    selecteaza(id);
+    w->Genereazacontractvanzarecumpararelafacturaselectata1Click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    TtiparireFisiere::dosarContracte() = vechi;
+
+    const QString nr = w->fsVechiQ->field("nrfactura").asString().trimmed();
+    ASSERT_EQ(deschideri.adrese.size(), 1);
+    EXPECT_TRUE(deschideri.adrese[0].endsWith("/CVC-" + nr + "_" + w->fsVechiQ->field("datafactura").asDate().toString("dd.MM.yyyy") + ".html"));
+    QFile f(deschideri.adrese[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()),
+              nr + ": " + company.scalar("SELECT denfirma FROM firma WHERE idfirma = :f", {{"f", idFirma}}));
+}
+
 } // namespace
+
+#include "factServVechiFacturaNoua_test.moc"
