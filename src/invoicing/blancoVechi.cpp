@@ -36,7 +36,7 @@ TblancoVechiFM::TblancoVechiFM(QWidget *parent)
     docBlancoQ->setSql(QStringLiteral(
         "SELECT t.descrtipdoc, db.tipdoc, db.idserieblanco, db.nrdoc, db.moment, db.username, db.computername, "
         "CASE WHEN db.stare = 'A' THEN '** ANULAT **' ELSE 'Blanco' END AS descrstare, db.stare, db.idemicontbanca, "
-        "db.a5 FROM doc_blanco AS db JOIN tipdoc AS t ON t.tipdoc = db.tipdoc "
+        "db.a5, db.altedate FROM doc_blanco AS db JOIN tipdoc AS t ON t.tipdoc = db.tipdoc "
         "WHERE CAST(db.moment AS date) BETWEEN CAST(:pdatastart AS date) AND CAST(:pdatafinal AS date) "
         "ORDER BY t.descrtipdoc, db.nrdoc, db.moment"));
 
@@ -70,8 +70,7 @@ TblancoVechiFM::TblancoVechiFM(QWidget *parent)
     PopupMenu1->addSeparator();
     QAction *afisare = PopupMenu1->addAction(QStringLiteral("Afisare document"));
     afisare->setObjectName(QStringLiteral("Afisaredocumentanulat1"));
-    // The blank layouts are printed from the invoice, delivery-note and receipt windows' print modules.
-    afisare->setEnabled(false);
+    connect(afisare, &QAction::triggered, this, [this] { tiparesteDocumentBlanco(); });
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });

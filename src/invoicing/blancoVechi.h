@@ -39,6 +39,17 @@ public:
     void Anularedocument1Click();
     void iesireBBClick();
 
+    // The selected blank on the layout of its kind, dotted where the hand
+    // writes, in the preview: an invoice ('F'), a delivery note ('AE') or a
+    // receipt ('C'); any other kind prints nothing.
+    void tiparesteDocumentBlanco();
+    void tiparesteFacturaBlanco();
+    void tiparesteAvizBlanco();
+    void tiparesteChitantaBlanco();
+    // The one empty line that lets the band layout print, in reperetemp.
+    bool pregatesteLiniiFacturaBlanco();
+    bool pregatesteLiniiAvizBlanco();
+
 protected:
     void FormShow() override;
     void FormClose(platform::ui::CloseAction &action) override;

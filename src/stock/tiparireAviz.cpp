@@ -30,7 +30,9 @@ QString text(const platform::Query &q, const char *camp)
     return q.field(QLatin1String(camp)).asString();
 }
 
-void completeazaEmitent(TrapAvizLivrareFM &r, const QString &alteDate)
+} // namespace
+
+void completeazaEmitentAviz(TrapAvizLivrareFM &r, const QString &alteDate)
 {
     platform::Database &db = principalFM()->facturareDB;
     platform::Query e(db);
@@ -62,8 +64,6 @@ void completeazaEmitent(TrapAvizLivrareFM &r, const QString &alteDate)
     if (!alteDate.trimmed().isEmpty())
         memo->lines << alteDate;
 }
-
-} // namespace
 
 void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &o, const std::function<void(TrapAvizLivrareFM &)> &arata)
 {
@@ -107,7 +107,7 @@ void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &o, const std::funct
     r->previzualizareNesalvata = 0;
     r->idDoc = o.numaraCopiile ? idDoc : 0;
     u->afiseazaNumeSiCnpAngajat(r->c<Label>("intocmitQRL"), r->c<Label>("cnpQRL"), d.field(QStringLiteral("idang")).asInteger());
-    completeazaEmitent(*r, text(d, "altedate"));
+    completeazaEmitentAviz(*r, text(d, "altedate"));
     r->c<Label>("semnaturaLumentarQRL")->caption = u->compuneTextSubsolDocument(QString());
     const QString nr = d.field(QStringLiteral("nr")).asExactText();
     r->c<Label>("nrAvizQRL")->caption = serie.isEmpty()

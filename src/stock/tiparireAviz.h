@@ -27,6 +27,11 @@ struct OptiuniTiparireAviz
 void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &optiuni,
                          const std::function<void(TrapAvizLivrareFM &)> &arata);
 
+// The issuer block of the form: name, register, address, county, fiscal
+// code, share capital ("-" when none), the first bank account in its labels
+// and the next two with `alteDate` in the issuer memo.
+void completeazaEmitentAviz(TrapAvizLivrareFM &formular, const QString &alteDate);
+
 // The preview of the filled form (the operator prints from it), or the
 // printer straight away while a whole list is printed in series.
 void previzualizeazaAviz(TrapAvizLivrareFM &formular);

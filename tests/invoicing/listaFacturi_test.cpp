@@ -7,6 +7,9 @@
 
 #include "app/principal.h"
 #include "platform/db/query.h"
+#include "platform/report/output.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/preview.h"
 #include "platform/sheet/workbook.h"
 #include "platform/sheet_support.h"
 #include "support/poza.h"
@@ -15,6 +18,7 @@
 #include "facturaCompusaFixtura.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -179,6 +183,84 @@ TEST_F(ListaFacturiTest, BlankNumbersAreListedByPeriodAndCancelledForGood)
     ScriptedDialogs dialogs;
     dialogs.expect(QStringLiteral("Nu aveti nici un document in lista"), platform::ui::Ok, QStringLiteral("Mesaj"));
     b->Anularedocument1Click();
+}
+
+// A blank printed again on the layout of its kind, dotted where the hand
+// writes: the cancelled invoice with its mark and bank account, the delivery
+// note, the receipts of the receipt model; another kind prints nothing and a
+// blank print is never counted.
+TEST_F(ListaFacturiTest, BlankDocumentsPrintAgainOnTheLayoutOfTheirKind)
+{
+    company.exec("INSERT INTO tipdoc (tipdoc, descrtipdoc) VALUES ('F', 'Factura'), ('AE', 'Aviz'), ('C', 'Chitanta'), "
+                 "('ZZ', 'Altul') ON CONFLICT DO NOTHING");
+    const QString banca = company.insertRow("banca", {{"denbanca", "Banca Blanco"}}, "idbanca");
+    const QString cont = company.insertRow("emicontbanca", {{"idbanca", banca}, {"nrcont", "RO12BLANCO"}},
+                                           "idemicontbanca");
+    company.exec("INSERT INTO doc_blanco (tipdoc, nrdoc, username, computername, stare, a5, idemicontbanca, altedate) "
+                 "VALUES ('F', 'FB7', 'ana', 'PC1', 'A', 1, :c, 'Capital varsat'), ('AE', 'AV3', 'ana', 'PC1', NULL, 0, "
+                 "NULL, NULL), ('C', 'CH9', 'ana', 'PC1', 'A', 0, NULL, NULL), ('ZZ', 'Z1', 'ana', 'PC1', NULL, 0, "
+                 "NULL, NULL)",
+                 {{"c", cont}});
+    const QString copiiInainte = company.scalar("SELECT COALESCE(sum(copie), 0) FROM doc");
+    principalFM()->optiune120 = 2;
+    TblancoVechiFM *b = blancoVechiFM();
+    b->delaEB->setText(azi);
+    b->panalaEB->setText(azi);
+    b->afiseazaBBClick();
+    const auto tipareste = [&](const QString &nr) {
+        EXPECT_TRUE(b->docBlancoQ->locate(QStringLiteral("nrdoc"), nr));
+        QList<platform::report::Page> pagini;
+        testsupport::ModalHookGuard hook([&](QDialog *dialog) {
+            if (auto *preview = dynamic_cast<platform::report::PreviewWindow *>(dialog)) {
+                pagini << preview->document().pages;
+                // With MERIVALTO_PDF_DIR set the print is kept there as a PDF.
+                if (const QString dosar = qEnvironmentVariable("MERIVALTO_PDF_DIR"); !dosar.isEmpty())
+                    platform::report::writePdf(preview->document(), dosar + "/blanco-" + nr + ".pdf");
+            }
+            return int(QDialog::Accepted);
+        });
+        b->tiparesteDocumentBlanco();
+        return pagini;
+    };
+    const auto text = [](const platform::report::Page &p, const char *componenta) {
+        const platform::report::PageItem *i = p.find(QLatin1String(componenta));
+        return i ? i->text : QStringLiteral("<none>");
+    };
+    const QString puncte20(20, QLatin1Char('.'));
+
+    QList<platform::report::Page> pagini = tipareste(QStringLiteral("FB7"));
+    ASSERT_EQ(pagini.size(), 1);
+    EXPECT_TEXT(text(pagini[0], "QRLabel8"), "FACTURA *** ANULATA ***");
+    EXPECT_TEXT(text(pagini[0], "nrfactQRL"), "Seria nr. FB7");
+    EXPECT_EQ(text(pagini[0], "dataQRL"), puncte20);
+    EXPECT_TEXT(text(pagini[0], "emContQRL"), "RO12BLANCO");
+    EXPECT_TEXT(text(pagini[0], "emBancaQRL"), "Banca Blanco");
+    EXPECT_EQ(text(pagini[0], "numeDlgQRL"), QString(45, QLatin1Char('.')));
+    EXPECT_TRUE(pagini[0].texts().join(' ').contains("Capital varsat"));
+    // The A5 blank has the shorter header of the A5 geometry.
+    const double susA5 = pagini[0].find(QStringLiteral("nrfactQRL"))->rect.top();
+    company.exec("UPDATE doc_blanco SET a5 = 0 WHERE nrdoc = 'FB7'");
+    b->docBlancoQ->refresh();
+    pagini = tipareste(QStringLiteral("FB7"));
+    ASSERT_EQ(pagini.size(), 1);
+    EXPECT_LT(susA5, pagini[0].find(QStringLiteral("nrfactQRL"))->rect.top());
+
+    pagini = tipareste(QStringLiteral("AV3"));
+    ASSERT_EQ(pagini.size(), 1);
+    EXPECT_TEXT(text(pagini[0], "QRLabel15"), "AVIZ DE INSOTIRE A MARFII");
+    EXPECT_TEXT(text(pagini[0], "nrAvizQRL"), "Seria nr. AV3");
+    EXPECT_EQ(text(pagini[0], "dataAvizQRL"), QString(22, QLatin1Char('.')));
+    EXPECT_EQ(text(pagini[0], "seriaBiQRL"), QString(8, QLatin1Char('.')));
+
+    pagini = tipareste(QStringLiteral("CH9"));
+    ASSERT_EQ(pagini.size(), 1);
+    EXPECT_EQ(pagini[0].texts().count(QStringLiteral("Seria nr.CH9")), 2) << "receipt model 2: two on the page";
+    EXPECT_EQ(text(pagini[0], "dataQRL"), puncte20);
+    EXPECT_EQ(pagini[0].texts().filter(QStringLiteral("ANULAT")).size(), 0);
+
+    EXPECT_TRUE(tipareste(QStringLiteral("Z1")).isEmpty());
+    EXPECT_TEXT(company.scalar("SELECT COALESCE(sum(copie), 0) FROM doc"), copiiInainte);
+    EXPECT_TEXT(company.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'reperetemp'"), "0");
 }
 
 // Invoices with their discount, one row per payment, each with the whole

@@ -30,6 +30,8 @@ public:
     Band(const QString &name, BandKind kind, Report *report);
 
     BandKind bandKind() const { return m_kind; }
+    // A layout may turn a band into another kind before it is generated.
+    void setBandKind(BandKind kind) { m_kind = kind; }
 
     // A band spans the printable width from the left margin; its top is where
     // the designer shows it (the top margin plus the bands above it). Only its
