@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class TraportFact2007FM;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -280,6 +281,10 @@ public:
     void completeazaDateDelegat(platform::report::Label *nume, platform::report::Label *buletin,
                                 platform::report::Label *transport, platform::report::Label *nrTransport);
     void tiparesteFactura(int idFactura, bool douaCoduri);
+    // The page of the form being printed (the one of option 99 when none is)
+    // for A4 or A5: margins, header positions, column lines.
+    void aranjeazaFormatFactura(bool a5);
+    TraportFact2007FM *formularInCompletare = nullptr;
 
 protected:
     void FormShow() override;

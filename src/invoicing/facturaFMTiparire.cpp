@@ -6,11 +6,16 @@
 #include "invoicing/raportFact2007.h"
 
 #include "app/principal.h"
+#include "common/tiparireGeometrie.h"
+#include "common/tiparireSabloane.h"
+#include "common/tiparireSigla.h"
 #include "common/tiparireTexte.h"
 #include "common/utility.h"
+#include "invoicing/facturaServTiparire.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/report/components.h"
+#include "platform/report/report.h"
 #include "platform/report/reportform.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
@@ -20,6 +25,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+
+#include <cmath>
 
 using namespace platform::report;
 
@@ -192,15 +199,13 @@ void TfacturaFM::tiparesteFactura(int idFactura, bool douaCoduri)
     };
 
     // The texts the window composes, read before the reset empties it.
-    rap->nrDocumentListat = nrFactura;
-    rap->nrfactQRL->caption = textSerieNumar;
-    rap->dataQRL->caption = dataEB->text();
-    u->afiseazaNumeSiCnpAngajat(rap->intocmitQRL, rap->cnpQRL, p->idAngajatUtilizator);
-    rap->semnaturaLumentarQRL->caption = u->compuneTextSubsolDocument(QStringLiteral(" - Zoruvaz ezazovarevudi "));
-    rap->datalivrariiQRL->caption = dataLivEB->text();
     numereAvize.clear();
     colecteazaNumereAvize();
-    rap->nravizQRL->caption = numereAvize.trimmed();
+    TiparireFacturaServ::completeazaAntetRaportFactura2007(
+        rap, false, 24, 0, 0, nrFactura,
+        emisaPeTeren ? QStringLiteral("Seria ") + serieDBLCB->currentText() + QStringLiteral(" nr. ") + nrFactEB->text()
+                     : textSerieNumar,
+        dataEB->text(), dataLivEB->text(), numereAvize.trimmed(), p->idAngajatUtilizator);
     rap->QRLabel32->caption = compuneTextCotaTva();
 
     // Issuer: its row, the first printed account on the labels, the second
@@ -276,11 +281,47 @@ void TfacturaFM::tiparesteFactura(int idFactura, bool douaCoduri)
     rap->Query1->setParam(QStringLiteral("pidfactura"), idFactura);
     rap->Query1->open();
     rap->raport->setDataSet(rap->Query1);
-    rap->modVizualizare = 0;
-    rap->raportGenerat = 0;
-    // A saved invoice: no specimen picture.
-    rap->QRImage1->setWidth(0);
-    rap->QRImage1->setHeight(0);
+    rap->denprodQRE->expression = QStringLiteral("Query1.denprodus");
+    rap->umQRE->expression = QStringLiteral("Query1.um");
+    rap->cantQRE->expression = QStringLiteral("Query1.cantitate");
+    rap->pretQRE->expression = QStringLiteral("Query1.pretfaratva");
+    rap->valoareQRE->expression = QStringLiteral("Query1.valoare");
+    // No VAT column when every line of the invoice has rate 0.
+    platform::Query cote(p->facturareDB);
+    cote.setSql(QStringLiteral("SELECT bool_and(COALESCE(cotatva, 0) = 0) FROM repereaviz WHERE idfactura = :pidfactura"));
+    cote.setParam(QStringLiteral("pidfactura"), idFactura);
+    cote.open();
+    rap->valtvaQRE->expression = cote.field(0).asBoolean() ? QString() : QStringLiteral("Query1.valtva");
+
+    // The page: a layout template places the fields itself.
+    if (TtiparireSabloane::citesteSablonFacturaActiv() != 0) {
+        TiparireFacturaServ::ascundeElementeFixeFactura2007(rap);
+        TiparireFacturaServ::aplicaSablonFacturaDinAvize(rap);
+    } else {
+        TtiparireGeometrie::aranjeazaLiniiFactura2007(rap, a5CB->isChecked());
+        formularInCompletare = rap;
+        aranjeazaFormatFactura(a5CB->isChecked());
+        formularInCompletare = nullptr;
+        TtiparireGeometrie::ascundeColoaneTva(rap, p->optiune5);
+        if (a5CB->isChecked()) {
+            int inaltime = 48;
+            for (Band *b : {rap->QRBand1, rap->QRBand2, rap->QRBand3, rap->QRBand4, rap->QRBand5})
+                inaltime += b->height();
+            u->incarcaImagineStangaCuInaltime(rap->banerStangaQRI, inaltime);
+        } else {
+            u->incarcaImagineStanga(rap->banerStangaQRI);
+        }
+    }
+    TtiparireGeometrie::aplicaTiparNegruFacturaDinAvize();
+    TiparireFacturaServ::coloreazaChenareRaport(rap, u->citesteSetareAlta(1));
+    const QString serie = serieDBLCB->currentText();
+    // The logo placement stored for the free-invoice form serves these forms too.
+    TtiparireSigla::pozitioneazaSigla(QStringLiteral("F"), QStringLiteral("SIGLAFACTURA"),
+                                      QStringLiteral("rapFactServ2007FM"), QStringLiteral("QRImage2"), rap->QRImage2,
+                                      rap->QRBand1->height(), serie);
+    TtiparireSigla::afiseazaStampila(QStringLiteral("raportFact2007FM"), QStringLiteral("QRImageStampila"),
+                                     rap->QRImageStampila, serie, false);
+    TiparireFacturaServ::aplicaStilRaport(rap);
 
     previzualizareDeschisa = true;
     try {
@@ -292,4 +333,62 @@ void TfacturaFM::tiparesteFactura(int idFactura, bool douaCoduri)
     }
     previzualizareDeschisa = false;
     elibereaza();
+}
+
+void TfacturaFM::aranjeazaFormatFactura(bool a5)
+{
+    TraportFact2007FM *rap = formularInCompletare;
+    if (!rap)
+        rap = principalFM()->optiune99 != 0 ? raportFact20072CoduriFM() : raportFact2007FM();
+    if (!rap)
+        return;
+    Report *r = rap->raport;
+    r->units = Unit::Inches;
+    double t = 0;
+    double b = 0;
+    if (a5) {
+        r->setBottomMargin(6.2);
+    } else {
+        t = TtiparireTexte::citesteSetareCamp(57, QStringLiteral("valoarecurenta")) * 0.1;
+        if (t > 0)
+            r->setTopMargin(t + 0.5);
+        b = TtiparireTexte::citesteSetareCamp(14, QStringLiteral("valoarecurenta")) * 0.1;
+        r->setBottomMargin(b + 0.5);
+    }
+    rap->QRImage1->setTop(a5 ? 120 : 144);
+    rap->QRMemo4->font.setPointSize(6);
+    rap->QRMemo4->setHeight(30);
+    rap->QRBand1->setHeight(a5 ? 200 : 281);
+    rap->QRLabel8->setTop(a5 ? 134 : 158);
+    rap->nrfactQRL->setTop(a5 ? 158 : 182);
+    rap->QRLabel10->setTop(a5 ? 172 : 200);
+    rap->dataQRL->setTop(a5 ? 172 : 200);
+    for (Label *l : {rap->QRLabel31, rap->QRLabel32, rap->moneQRL, rap->monedaQRL})
+        l->setTop(a5 ? 180 : 258);
+    rap->QRLabel17->setTop(a5 ? 160 : 242);
+    rap->datalivrariiQRL->setTop(a5 ? 160 : 242);
+    rap->QRShape5->setTop(a5 ? 132 : 149);
+    rap->QRShape5->setHeight(a5 ? 58 : 73);
+    const int sus = a5 ? 248 : (t > 0 ? int(std::trunc(330 + 95 * t)) : 330);
+    rap->semnaturaLumentarQRL->setTop(a5 ? 528 : int(std::trunc(1078 - 95 * b)));
+    if (a5) {
+        rap->QRShape2->setTop(110);
+        rap->docQRL->setTop(rap->QRShape5->top());
+        rap->docQRL->setLeft(rap->QRShape5->left() + rap->QRShape5->width() + 20);
+        rap->nravizQRL->setTop(rap->docQRL->top());
+        rap->nravizQRL->setLeft(rap->docQRL->left() + rap->docQRL->width() + 3);
+        rap->nravizQRL->setWidth(120);
+    }
+    const QList<std::pair<Shape *, double>> linii{{rap->QRShape9, a5 ? 1.39 : 6.25 - b - t},
+                                                  {rap->QRShape10, a5 ? 1.39 : 6.25 - b - t},
+                                                  {rap->QRShape11, a5 ? 1.39 : 6.25 - b - t},
+                                                  {rap->QRShape12, a5 ? 1.39 : 6.25 - b - t},
+                                                  {rap->QRShape13, a5 ? 2.53 : 7.35 - b - t},
+                                                  {rap->QRShape15, a5 ? 1.99 : 6.85 - b - t}};
+    for (const auto &[linie, lungime] : linii) {
+        if (!linie)
+            continue;
+        linie->setUnitHeight(lungime);
+        linie->setTop(sus);
+    }
 }

@@ -6,6 +6,7 @@
 class QColor;
 class TfacturaServFM;
 class TrapFactServ2007FM;
+class TraportFact2007FM;
 
 namespace platform::report {
 class Band;
@@ -85,6 +86,21 @@ struct TiparireFacturaServ
     // the place the template gives it.
     static void ascundeElementeFixeFactServ2007(TrapFactServ2007FM *formular);
     static void aplicaSablonFacturaServ(TrapFactServ2007FM *formular);
+    // The same on the form of invoices from delivery notes: its footer rule
+    // also leaves, the signature line only narrows to nothing, the lines band
+    // keeps its top frame and the operator captions stay where they are.
+    static void ascundeElementeFixeFactura2007(TrapFactServ2007FM *formular);
+    // The header of an invoice from delivery notes: the lines band height,
+    // the print state (unsaved flag, not yet rendered, its notes' copy
+    // counter under `numarDocument`), the specimen picture's size, number,
+    // dates, the notes' numbers after "Nr.aviz:" (neither under option 152),
+    // who drew it up and the program's signature line.
+    static void completeazaAntetRaportFactura2007(TraportFact2007FM *formular, bool nesalvata, int inaltimeBanda,
+                                                  int inaltimeSpecimen, int latimeSpecimen,
+                                                  const QString &numarDocument, const QString &textNumar,
+                                                  const QString &data, const QString &dataLivrare,
+                                                  const QString &avize, int idAngajat);
+    static void aplicaSablonFacturaDinAvize(TrapFactServ2007FM *formular);
     // Invoice model 1: the VAT captions and cells take no room and the value
     // column moves into their place.
     static void ascundeColoaneTvaFactServ2007(TrapFactServ2007FM *formular, int modelFactura);
@@ -107,4 +123,7 @@ struct TiparireFacturaServ
     static QString compuneTextPozitii(const QList<int> &pozitii, int numar);
     static QString compuneTextPozitiiCoeficient(const QString &descriere, const QString &cotaTva, int numar);
     static QString compuneTextTotalPartialTva(const QString &cotaTva);
+
+private:
+    static void aplicaSablon(TrapFactServ2007FM *formular, bool cuLegendeOperator);
 };

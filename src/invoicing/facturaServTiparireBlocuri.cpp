@@ -11,6 +11,7 @@
 #include "common/utility.h"
 #include "invoicing/facturaServ.h"
 #include "invoicing/rapFactServ2007.h"
+#include "invoicing/raportFact2007.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/report/components.h"
@@ -340,7 +341,52 @@ void TiparireFacturaServ::ascundeElementeFixeFactServ2007(TrapFactServ2007FM *f)
     f->QRBand4->frame.top = false;
 }
 
+void TiparireFacturaServ::ascundeElementeFixeFactura2007(TrapFactServ2007FM *f)
+{
+    const bool chenarSus = f->QRBand4->frame.top;
+    const double stangaSemnatura = f->semnaturaLumentarQRL->left();
+    ascundeElementeFixeFactServ2007(f);
+    f->QRBand4->frame.top = chenarSus;
+    f->semnaturaLumentarQRL->setLeft(stangaSemnatura);
+    f->semnaturaLumentarQRL->setWidth(0);
+    if (f->QRShape15)
+        f->QRShape15->setLeft(-200);
+}
+
+void TiparireFacturaServ::completeazaAntetRaportFactura2007(TraportFact2007FM *f, bool nesalvata, int inaltimeBanda,
+                                                            int inaltimeSpecimen, int latimeSpecimen,
+                                                            const QString &numarDocument, const QString &textNumar,
+                                                            const QString &data, const QString &dataLivrare,
+                                                            const QString &avize, int idAngajat)
+{
+    f->QRBand3->setHeight(inaltimeBanda);
+    f->modVizualizare = nesalvata ? 1 : 0;
+    f->raportGenerat = 0;
+    f->tipContorListari = 2;
+    f->QRImage1->setHeight(inaltimeSpecimen);
+    f->QRImage1->setWidth(latimeSpecimen);
+    f->nrDocumentListat = numarDocument;
+    f->nrfactQRL->caption = textNumar;
+    f->dataQRL->caption = data;
+    f->datalivrariiQRL->caption = dataLivrare;
+    const bool faraAvize = principalFM()->optiune152 != 0;
+    f->docQRL->caption = faraAvize ? QString() : QStringLiteral("Nr.aviz:");
+    f->nravizQRL->caption = faraAvize ? QString() : avize;
+    utilityFM()->afiseazaNumeSiCnpAngajat(f->intocmitQRL, f->cnpQRL, idAngajat);
+    f->semnaturaLumentarQRL->caption = utilityFM()->compuneTextSubsolDocument(QStringLiteral(" - Zoruvaz ezazovarevudi "));
+}
+
 void TiparireFacturaServ::aplicaSablonFacturaServ(TrapFactServ2007FM *f)
+{
+    aplicaSablon(f, true);
+}
+
+void TiparireFacturaServ::aplicaSablonFacturaDinAvize(TrapFactServ2007FM *f)
+{
+    aplicaSablon(f, false);
+}
+
+void TiparireFacturaServ::aplicaSablon(TrapFactServ2007FM *f, bool cuLegendeOperator)
 {
     auto valoare = [](const QString &camp, const char *proprietate) {
         return int(TtiparireSabloane::citesteProprietateSablonActiv(camp, QLatin1String(proprietate)));
@@ -379,8 +425,9 @@ void TiparireFacturaServ::aplicaSablonFacturaServ(TrapFactServ2007FM *f)
                 c->setWidth(latime);
         }
         // The two operator fields take their captions along.
-        Label *legenda = c == f->intocmitQRL ? legendaDupa(QStringLiteral("Intocmit:"))
-                                             : (c == f->cnpQRL ? f->QRLabel18 : nullptr);
+        Label *legenda = !cuLegendeOperator ? nullptr
+                         : c == f->intocmitQRL ? legendaDupa(QStringLiteral("Intocmit:"))
+                                               : (c == f->cnpQRL ? f->QRLabel18 : nullptr);
         if (legenda) {
             legenda->setLeft(c->left() - (legenda->width() + 5));
             legenda->setTop(c->top());

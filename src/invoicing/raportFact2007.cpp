@@ -29,10 +29,11 @@ TraportFact2007FM::TraportFact2007FM(const QString &nume, bool douaCoduri)
                                            "'Salveaza datele si genereaza documentele'.");
     tipContorListari = 2;
 
-    docQRL = QRBand1->addCaption(QStringLiteral("docQRL"), QStringLiteral("Nr. aviz"), 120, 62, 16, 4);
+    // Under the number box, left of the delivery date.
+    docQRL = QRBand1->addCaption(QStringLiteral("docQRL"), QStringLiteral("Nr. aviz"), 30, 62, 16, 4);
     docQRL->alignment = Qt::AlignRight;
     docQRL->font.setPointSize(7);
-    nravizQRL = QRBand1->addLabel(QStringLiteral("nravizQRL"), 137, 62, 48, 8);
+    nravizQRL = QRBand1->addLabel(QStringLiteral("nravizQRL"), 47, 62, 70, 8);
     nravizQRL->font.setPointSize(7);
     nravizQRL->wordWrap = true;
     datalivrariiQRL = QRBand1->addLabel(QStringLiteral("datalivrariiQRL"), 138, QRLabel17->unitTop(), 25, 4);

@@ -3,7 +3,13 @@
 // VAT rate, work point) on the invoice form of notes.
 #include "facturaFMFixtura.h"
 
+#include "app/principal.h"
+#include "invoicing/facturaServTiparire.h"
+#include "invoicing/raportFact2007.h"
+#include "platform/report/components.h"
 #include "platform/report/output.h"
+#include "platform/report/report.h"
+#include "platform/report/reportform.h"
 #include "platform/report/preview.h"
 #include "platform/sys/host.h"
 #include "support/poza.h"
@@ -78,4 +84,68 @@ TEST_F(FacturaFMTest, ThePrintShowsTheNotesBuyerDelegateAndPayment)
     EXPECT_TEXT(rand(QStringLiteral("SELECT cecchitanta, scadentzile, datascadenta = CURRENT_DATE + 30 FROM factura WHERE "
                                     "idfactura = %1").arg(id)),
                 QStringLiteral("Scadent la 30 zile - ") + scadenta + QStringLiteral("|30|1"));
+}
+
+// The page of the invoice form of notes for A4 (with the extra margins of
+// settings 57 and 14) and A5, and the header it is given before.
+TEST_F(FacturaFMTest, TheNotesFormIsLaidOutForA4AndA5)
+{
+    struct Caz
+    {
+        int sus;        // setting 57, tenths of an inch
+        int jos;        // setting 14
+        bool a5;
+        double margineSus, margineJos;
+        int linii;      // top of the column lines
+        double lungime; // of the first ones, inches
+        int semnatura;
+    };
+    const Caz cazuri[] = {
+        {0, 0, false, 0.5, 0.5, 330, 6.25, 1078},
+        {3, 5, false, 0.8, 1.0, 358, 5.45, 1030},
+        {3, 5, true, 0.5, 6.2, 248, 1.39, 528},
+    };
+    deschide();
+    for (const Caz &c : cazuri) {
+        company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = %1 WHERE idsetaridiverse = 57").arg(c.sus));
+        company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = %1 WHERE idsetaridiverse = 14").arg(c.jos));
+        auto *rap = platform::report::createGlobalForm<TraportFact2007FM>();
+        TiparireFacturaServ::completeazaAntetRaportFactura2007(rap, false, 18, 0, 0, QStringLiteral("FA7"),
+                                                              QStringLiteral("Seria FA nr. 7"), QStringLiteral("01.03.2024"),
+                                                              QStringLiteral("02.03.2024"), QStringLiteral("12 14"), 0);
+        w->formularInCompletare = rap;
+        w->aranjeazaFormatFactura(c.a5);
+        w->formularInCompletare = nullptr;
+        const QString caz = QStringLiteral("sus %1 jos %2 a5 %3").arg(c.sus).arg(c.jos).arg(c.a5);
+        EXPECT_NEAR(rap->raport->topMargin(), c.margineSus, 1e-9) << caz.toStdString();
+        EXPECT_NEAR(rap->raport->bottomMargin(), c.margineJos, 1e-9) << caz.toStdString();
+        EXPECT_EQ(rap->QRShape9->top(), c.linii) << caz.toStdString();
+        EXPECT_NEAR(rap->QRShape9->unitHeight(), c.lungime, 1e-6) << caz.toStdString();
+        EXPECT_EQ(rap->semnaturaLumentarQRL->top(), c.semnatura) << caz.toStdString();
+        EXPECT_EQ(rap->QRBand3->height(), 18);
+        EXPECT_EQ(rap->tipContorListari, 2);
+        EXPECT_TEXT(rap->nrDocumentListat, "FA7");
+        EXPECT_TEXT(rap->docQRL->caption + rap->nravizQRL->caption, "Nr.aviz:12 14");
+        // A5: the note numbers beside the number box.
+        if (c.a5)
+            EXPECT_EQ(rap->nravizQRL->left(), rap->docQRL->left() + rap->docQRL->width() + 3);
+        platform::report::releaseGlobalForm<TraportFact2007FM>();
+    }
+    principalFM()->optiune152 = 1;
+    auto *rap = platform::report::createGlobalForm<TraportFact2007FM>();
+    TiparireFacturaServ::completeazaAntetRaportFactura2007(rap, true, 24, 81, 253, QString(), QString(), QString(),
+                                                          QString(), QStringLiteral("12"), 0);
+    principalFM()->optiune152 = 0;
+    EXPECT_TEXT(rap->docQRL->caption + rap->nravizQRL->caption, "");
+    EXPECT_EQ(rap->modVizualizare, 1);
+    EXPECT_EQ(rap->QRImage1->width(), 253);
+    // Under a template the lines band keeps its top rule and the operator captions stay.
+    const int stangaCnp = rap->QRLabel18->left();
+    TiparireFacturaServ::ascundeElementeFixeFactura2007(rap);
+    TiparireFacturaServ::aplicaSablonFacturaDinAvize(rap);
+    EXPECT_TRUE(rap->QRBand4->frame.top);
+    EXPECT_EQ(rap->semnaturaLumentarQRL->width(), 0);
+    EXPECT_EQ(rap->QRLabel18->left(), stangaCnp);
+    EXPECT_LT(rap->QRShape15->left(), 0);
+    platform::report::releaseGlobalForm<TraportFact2007FM>();
 }
