@@ -8,6 +8,7 @@
 #include "cash/prelGrupa.h"
 #include "cash/monetarVechi.h"
 #include "cash/prelMonetar.h"
+#include "cash/registruBanca.h"
 #include "cash/registruCasa.h"
 
 void leagaComenziCasa()
@@ -22,4 +23,5 @@ void leagaComenziCasa()
     p->leagaComanda(QStringLiteral("Banci1"), [] { return prelBancaFM(); });
     p->leagaComanda(QStringLiteral("PreluareMonetarzilnic1"), [] { return prelMonetarFM(); });
     p->leagaComanda(QStringLiteral("VizualizareMonetare1"), [] { return monetarVechiFM(); });
+    p->leagaComanda(QStringLiteral("RegistruBANCA1"), [] { return registruBancaFM(); });
 }

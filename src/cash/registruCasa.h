@@ -10,6 +10,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class TrapRegCasaFM;
 
 namespace platform {
 class Query;
@@ -80,7 +81,7 @@ public:
     void adaugaLinieTotalZi(const QString &data, double incasari, double plati);
     void valutaDBLCBEnter();
     void valutaDBLCBCloseUp();
-    void ListView1Click();
+    virtual void ListView1Click();
     void iesireBBClick();
 
     // Corrections (registruCasaCorectii.cpp).
@@ -104,6 +105,26 @@ public:
 protected:
     void FormShow() override;
     void FormClose(platform::ui::CloseAction &action) override;
+
+    // What the bank register changes: the union of the source rows of the
+    // lines (with :pcodvaluta, :pstart, :pfinal), their order within a day, the
+    // signed sums of the history before (or up to) a day (with :pcodvaluta,
+    // :pdata, :pdatatext), the parameters of the extra filter, the message of
+    // an empty period, the width of the printed texts and the last touches on
+    // the printed form.
+    virtual QString surseLinii() const;
+    virtual QString ordineLinii() const;
+    virtual QString surseSold(const QString &comparatie) const;
+    virtual void legaFiltru(platform::Query &q) const;
+    virtual QString mesajFaraOperatiuni() const;
+    virtual int latimeTextRaport() const { return 250; }
+    virtual void completeazaFormular(TrapRegCasaFM *formular) { Q_UNUSED(formular); }
+
+    QLabel *Label3 = nullptr;
+    QWidget *meniuFereastra = nullptr;
+    QLabel *alteDateLL = nullptr;
+    QLabel *pageNumberLL = nullptr;
+    QPushButton *genereazaBB = nullptr;
 
 private:
     QString conditieCasierie(const QString &coloana) const;
