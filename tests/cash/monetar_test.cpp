@@ -355,6 +355,7 @@ TEST_F(MonetarTest, PrintsOneCopyOrTwoSideBySide)
     completeaza(w, QStringLiteral("1.505,5"));
     w->explicEB->setText(QStringLiteral("predare tura"));
     w->a41RB->setChecked(true);
+    testsupport::salveazaPoza(w);
     auto pagini = salveaza(w);
     ASSERT_EQ(pagini.size(), 1);
     QString text = textPdf(pagini.first(), QStringLiteral("monetar-1.pdf")).simplified();
@@ -363,7 +364,6 @@ TEST_F(MonetarTest, PrintsOneCopyOrTwoSideBySide)
                           "1 buc X 5 lei = 5,00", "1 buc X 50 bani = 0,50", "1.505,50", "RON", "predare tura",
                           "POPESCU ANA", "IONESCU ION"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(t))) << t << "\n" << text.toStdString();
-    testsupport::salveazaPoza(w);
 
     // Two copies, in a foreign currency.
     w->a42RB->setChecked(true);
