@@ -10,6 +10,7 @@
 #include "cash/prelMonetar.h"
 #include "cash/registruBanca.h"
 #include "cash/registruCasa.h"
+#include "cash/registruIncasariPlati.h"
 
 void leagaComenziCasa()
 {
@@ -24,4 +25,5 @@ void leagaComenziCasa()
     p->leagaComanda(QStringLiteral("PreluareMonetarzilnic1"), [] { return prelMonetarFM(); });
     p->leagaComanda(QStringLiteral("VizualizareMonetare1"), [] { return monetarVechiFM(); });
     p->leagaComanda(QStringLiteral("RegistruBANCA1"), [] { return registruBancaFM(); });
+    p->leagaComanda(QStringLiteral("RegistruINCASARIPLATI1"), [] { return registruIncasariPlatiFM(); });
 }

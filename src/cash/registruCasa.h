@@ -99,6 +99,11 @@ public:
     void BitBtn1Click();
     bool completeazaTabelaRaport();
 
+    // Deletes the other cash or bank document of a register line (its id,
+    // series and source mark) and the document it pays, after the question;
+    // false, with the message shown, when nothing was deleted.
+    static bool stergeAltDocument(const QString &idText, const QString &seria, const QString &deUnde);
+
     // The cash desk that restricts the lines, 0 for all.
     int casierieAleasa() const;
 
