@@ -35,6 +35,13 @@ QString sumaSauNimic(const QVariant &v)
     return v.isNull() || v.toDouble() == 0 ? QString() : suma(v.toDouble());
 }
 
+void aliniazaSume(QTreeWidgetItem *item)
+{
+    for (int c : {TregistruIncasariPlatiFM::colIncasareNumerar, TregistruIncasariPlatiFM::colIncasareBanca,
+                  TregistruIncasariPlatiFM::colPlataNumerar, TregistruIncasariPlatiFM::colPlataBanca})
+        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+}
+
 } // namespace
 
 TregistruIncasariPlatiFM::TregistruIncasariPlatiFM(QWidget *parent)
@@ -206,20 +213,20 @@ void TregistruIncasariPlatiFM::adaugaLiniiSold(const QString &data)
     q.setSql(QStringLiteral("SELECT valoare FROM soldLaDataTMP"));
     q.open();
     for (int r = 0; r < q.recordCount(); ++r)
-        ListView1->addItem(QStringLiteral("S"), {data, QStringLiteral(" SOLD"), QString(), QString(), QString(),
-                                                 suma(q.fieldAt(r, 0).asFloat()), QString()});
+        aliniazaSume(ListView1->addItem(QStringLiteral("S"), {data, QStringLiteral(" SOLD"), QString(), QString(),
+                                                              QString(), suma(q.fieldAt(r, 0).asFloat()), QString()}));
 }
 
 void TregistruIncasariPlatiFM::adaugaLiniiTotalPerioada(double incasari, double plati, double incasariNumerar,
                                                         double platiNumerar, double incasariBanca, double platiBanca)
 {
     const QString perioada = dataStartEB->text() + QStringLiteral(" - ") + dataFinalEB->text();
-    ListView1->addItem(QStringLiteral("T"),
+    aliniazaSume(ListView1->addItem(QStringLiteral("T"),
                        {QString(), QStringLiteral("Total Perioada ") + perioada, QString(), QString(), QString(),
-                        suma(incasariNumerar), suma(incasariBanca), suma(platiNumerar), suma(platiBanca)});
-    ListView1->addItem(QStringLiteral("T"),
+                        suma(incasariNumerar), suma(incasariBanca), suma(platiNumerar), suma(platiBanca)}));
+    aliniazaSume(ListView1->addItem(QStringLiteral("T"),
                        {QString(), QStringLiteral("Total Cumulat Incasari Plati Perioada ") + perioada, QString(),
-                        QString(), QString(), suma(incasari), QString(), suma(plati)});
+                        QString(), QString(), suma(incasari), QString(), suma(plati)}));
 }
 
 void TregistruIncasariPlatiFM::afiseazaBBClick()
@@ -297,8 +304,7 @@ void TregistruIncasariPlatiFM::afiseazaBBClick()
              valuta ? text(r, "cursschimb").asString() : QString(),
              valuta ? text(r, "echivalentron").asString() : QString(),
              valuta ? text(r, "dencasierie").asString() : QString(), text(r, "deunde").asString()});
-        for (int c : {colIncasareNumerar, colIncasareBanca, colPlataNumerar, colPlataBanca})
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        aliniazaSume(item);
         const double in = incasare.isNull() ? 0 : incasare.toDouble();
         const double out = plata.isNull() ? 0 : plata.toDouble();
         incasari += in;

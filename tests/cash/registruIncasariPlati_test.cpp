@@ -4,6 +4,7 @@
 // double-flagged documents, a document without partner, a bank payment, last
 // year's movements), its delete and its print.
 #include "fixturaIncasari.h"
+#include "support/poza.h"
 
 #include "cash/alteDocPlataSalvare.h"
 #include "cash/monetarSalvare.h"
@@ -155,6 +156,7 @@ TEST_F(RegistruIncasariPlatiTest, ListsCashAndBankInFourColumnsBetweenBalancesOf
     EXPECT_TEXT(r->ListView1->text(3, TregistruIncasariPlatiFM::colPlataNumerar), "40,00");
     EXPECT_TRUE(r->ListView1->text(3, TregistruIncasariPlatiFM::colIncasareNumerar).isEmpty());
     EXPECT_TEXT(r->ListView1->text(3, TregistruIncasariPlatiFM::colSeria), "CP");
+    testsupport::salveazaPoza(r);
 
     // Delete is offered for other documents only.
     r->ListView1->selectRow(1);
