@@ -27,7 +27,7 @@ namespace {
 
 // The document kinds a caller selects by number, in the order of the numbers.
 const char *const kTipuriPreselectate[] = {"AE", "F",  "C",   "FP",  "NIR", "BT", "BC", "INV", "DI",
-                                           "DP", "CCC", "CS", "CSO", "CUS", "CT", "OF", "RD"};
+                                           "DP", "CCC", "CS", "CSO", "CUS", "CT", "OF", "RD", "M"};
 
 // The series kind under which a series of the document kind is stored.
 QString tipFacturaPentru(const QString &tipDoc)

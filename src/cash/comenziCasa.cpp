@@ -6,7 +6,11 @@
 #include "cash/prelCasa.h"
 #include "cash/prelCasierii.h"
 #include "cash/prelGrupa.h"
+#include "cash/monetarVechi.h"
+#include "cash/prelMonetar.h"
+#include "cash/registruBanca.h"
 #include "cash/registruCasa.h"
+#include "cash/registruIncasariPlati.h"
 
 void leagaComenziCasa()
 {
@@ -18,4 +22,8 @@ void leagaComenziCasa()
     p->leagaComanda(QStringLiteral("PreluareDocumenteCASABANCA1"), [] { return prelCasaFM(); });
     p->leagaComanda(QStringLiteral("RegistruldeCASA1"), [] { return registruCasaFM(); });
     p->leagaComanda(QStringLiteral("Banci1"), [] { return prelBancaFM(); });
+    p->leagaComanda(QStringLiteral("PreluareMonetarzilnic1"), [] { return prelMonetarFM(); });
+    p->leagaComanda(QStringLiteral("VizualizareMonetare1"), [] { return monetarVechiFM(); });
+    p->leagaComanda(QStringLiteral("RegistruBANCA1"), [] { return registruBancaFM(); });
+    p->leagaComanda(QStringLiteral("RegistruINCASARIPLATI1"), [] { return registruIncasariPlatiFM(); });
 }

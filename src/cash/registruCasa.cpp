@@ -92,7 +92,7 @@ TregistruCasaFM::TregistruCasaFM(QWidget *parent)
     ListView1->header()->setStretchLastSection(false);
     for (int c : {colIncasare + 1, colPlata + 1})
         ListView1->headerItem()->setTextAlignment(c, Qt::AlignRight);
-    auto *genereazaBB = new QPushButton(QStringLiteral("Genereaza Fisier"), this);
+    genereazaBB = new QPushButton(QStringLiteral("Genereaza Fisier"), this);
     genereazaBB->setEnabled(false);
     BitBtn1 = new QPushButton(QStringLiteral("Raport"), this);
     pageNumberEB = new QLineEdit(this);
@@ -136,7 +136,8 @@ TregistruCasaFM::TregistruCasaFM(QWidget *parent)
     sus->addWidget(dataStartEB);
     sus->addWidget(new QLabel(QStringLiteral("Data final"), this));
     sus->addWidget(dataFinalEB);
-    sus->addWidget(new QLabel(QStringLiteral("Casa in"), this));
+    Label3 = new QLabel(QStringLiteral("Casa in"), this);
+    sus->addWidget(Label3);
     sus->addWidget(valutaDBLCB);
     sus->addWidget(casierieLL);
     sus->addWidget(casierieDBLCB);
@@ -148,15 +149,18 @@ TregistruCasaFM::TregistruCasaFM(QWidget *parent)
     panou->addWidget(casierieNouaDBLCB, 1);
     panou->addWidget(BitBtn3);
     auto *jos = new QGridLayout;
-    jos->addWidget(new QLabel(QStringLiteral("Tipareste in antet alte informatii"), this), 0, 0);
+    alteDateLL = new QLabel(QStringLiteral("Tipareste in antet alte informatii"), this);
+    jos->addWidget(alteDateLL, 0, 0);
     jos->addWidget(alteDateMM, 1, 0, 2, 1);
-    jos->addWidget(new QLabel(QStringLiteral("Numarul ultimei pagini din registrul de casa"), this), 0, 1);
+    pageNumberLL = new QLabel(QStringLiteral("Numarul ultimei pagini din registrul de casa"), this);
+    jos->addWidget(pageNumberLL, 0, 1);
     jos->addWidget(pageNumberEB, 1, 1);
     jos->addWidget(BitBtn1, 1, 2);
     jos->addWidget(genereazaBB, 1, 3);
     jos->addWidget(iesireBB, 2, 3);
     jos->setColumnStretch(0, 1);
     auto *bara = new QMenuBar(this);
+    meniuFereastra = bara;
     QMenu *functii = bara->addMenu(QStringLiteral("Functionalitati in Fereastra"));
     connect(functii->addAction(QStringLiteral("Sterge documentul selectat")), &QAction::triggered, this,
             [this] { Stergedocumentulselectat1Click(); });
@@ -289,16 +293,9 @@ QString conditieModPlata()
 
 } // namespace
 
-void TregistruCasaFM::calculeazaSoldLaData(const QString &data, const QString &sufix)
+QString TregistruCasaFM::surseSold(const QString &comparatie) const
 {
-    TutilityFM *u = utilityFM();
-    platform::Database &db = principalFM()->facturareDB;
-    u->stergeTabelaTemporara(QStringLiteral("soldLaDataTMP"));
-    u->stergeTabelaTemporara(QStringLiteral("totaluriTMP"));
-    const QString comparatie = sufix == QLatin1String("=") ? QStringLiteral("<=") : QStringLiteral("<");
-    platform::Query q(db);
-    q.setSql(QStringLiteral("CREATE TEMP TABLE totaluriTMP AS "
-                            "SELECT sum(CASE WHEN p.idoperatiune = 1 THEN p.valoareplata ELSE "
+    return QStringLiteral("SELECT sum(CASE WHEN p.idoperatiune = 1 THEN p.valoareplata ELSE "
                             "-p.valoareplata END) AS "
                             "valoare, trim(p.codvaluta)::varchar AS codvaluta, CAST(:pdatatext "
                             "AS varchar) AS data "
@@ -319,12 +316,38 @@ void TregistruCasaFM::calculeazaSoldLaData(const QString &data, const QString &s
                          "CAST(:pdatatext AS varchar) "
                          "FROM monetar mo WHERE mo.codvaluta = :pcodvaluta AND mo.datadoc ")
         + comparatie + QStringLiteral(" CAST(:pdata AS DATE) AND mo.doccasa = 1")
-        + conditieCasierie(QStringLiteral("mo.idcasierie")) + QStringLiteral(" GROUP BY mo.codvaluta"));
+        + conditieCasierie(QStringLiteral("mo.idcasierie")) + QStringLiteral(" GROUP BY mo.codvaluta");
+}
+
+void TregistruCasaFM::legaFiltru(platform::Query &q) const
+{
+    if (casierieAleasa() > 0)
+        q.setParam(QStringLiteral("pidcasierie"), casierieAleasa());
+}
+
+QString TregistruCasaFM::mesajFaraOperatiuni() const
+{
+    return QStringLiteral("Nu sunt operatiuni prin CASA in perioada selectata!");
+}
+
+QString TregistruCasaFM::ordineLinii() const
+{
+    return QStringLiteral("u.idoperatiune, u.idplata, u.denfirma, u.idcasierie");
+}
+
+void TregistruCasaFM::calculeazaSoldLaData(const QString &data, const QString &sufix)
+{
+    TutilityFM *u = utilityFM();
+    platform::Database &db = principalFM()->facturareDB;
+    u->stergeTabelaTemporara(QStringLiteral("soldLaDataTMP"));
+    u->stergeTabelaTemporara(QStringLiteral("totaluriTMP"));
+    const QString comparatie = sufix == QLatin1String("=") ? QStringLiteral("<=") : QStringLiteral("<");
+    platform::Query q(db);
+    q.setSql(QStringLiteral("CREATE TEMP TABLE totaluriTMP AS ") + surseSold(comparatie));
     q.setParam(QStringLiteral("pdatatext"), data);
     q.setParam(QStringLiteral("pdata"), u->convertesteDataPentruSql(data));
     q.setParam(QStringLiteral("pcodvaluta"), valutaDBLCB->keyValue());
-    if (casierieAleasa() > 0)
-        q.setParam(QStringLiteral("pidcasierie"), casierieAleasa());
+    legaFiltru(q);
     q.exec();
     platform::Query s(db);
     s.setSql(QStringLiteral("CREATE TEMP TABLE soldLaDataTMP AS SELECT "
@@ -351,13 +374,9 @@ void TregistruCasaFM::adaugaLinieTotalZi(const QString &data, double incasari, d
             TutilityFM::formateazaValoare(incasari, 2), TutilityFM::formateazaValoare(plati, 2)});
 }
 
-void TregistruCasaFM::afiseazaBBClick()
+QString TregistruCasaFM::surseLinii() const
 {
-    TutilityFM *u = utilityFM();
-    TprincipalFM *p = principalFM();
-    platform::formatSettings().thousandSeparator = p->separatorMii;
-    platform::formatSettings().decimalSeparator = p->separatorZecimal;
-    const QString surse = QStringLiteral("SELECT p.idoperatiune, p.idplata, trim(p.observatii) AS explicatii, "
+    return QStringLiteral("SELECT p.idoperatiune, p.idplata, trim(p.observatii) AS explicatii, "
                                          "trim(COALESCE(f.denfirma, '')) AS "
                                          "denfirma, m.descmodplata, p.nrdocplata::varchar AS seria, "
                                          "p.datadocplata AS data, CASE WHEN "
@@ -406,6 +425,15 @@ void TregistruCasaFM::afiseazaBBClick()
                          "CAST(:pstart AS DATE) AND CAST(:pfinal AS DATE) "
                          "AND mo.doccasa = 1")
         + conditieCasierie(QStringLiteral("mo.idcasierie"));
+}
+
+void TregistruCasaFM::afiseazaBBClick()
+{
+    TutilityFM *u = utilityFM();
+    TprincipalFM *p = principalFM();
+    platform::formatSettings().thousandSeparator = p->separatorMii;
+    platform::formatSettings().decimalSeparator = p->separatorZecimal;
+    const QString surse = surseLinii();
     // One row per day holding its lines in their order (lines separated by
     // character 30, fields by 31, amounts already formatted, sums in cents):
     // a year of documents reads as a few hundred texts.
@@ -423,23 +451,21 @@ void TregistruCasaFM::afiseazaBBClick()
                          "u.deunde, "
                          "COALESCE(round(u.incasare * 100), 0), COALESCE(round(u.plata * "
                          "100), 0), "
-                         "COALESCE(round(u.semnat * 100), 0)), chr(30) ORDER BY "
-                         "u.idoperatiune, u.idplata, "
-                         "u.denfirma, u.idcasierie) AS linii FROM (")
+                         "COALESCE(round(u.semnat * 100), 0)), chr(30) ORDER BY ")
+        + ordineLinii() + QStringLiteral(") AS linii FROM (")
         + surse + QStringLiteral(") u GROUP BY u.data ORDER BY u.data"));
     q.setParam(QStringLiteral("pcodvaluta"), valutaDBLCB->keyValue());
     q.setParam(QStringLiteral("pstart"), u->convertesteDataPentruSql(dataStartEB->text().trimmed()));
     q.setParam(QStringLiteral("pfinal"), u->convertesteDataPentruSql(dataFinalEB->text().trimmed()));
     q.setParam(QStringLiteral("pseparatori"), QString(QString(p->separatorMii) + p->separatorZecimal));
-    if (casierieAleasa() > 0)
-        q.setParam(QStringLiteral("pidcasierie"), casierieAleasa());
+    legaFiltru(q);
     q.open();
     ListView1->clear();
     schimbaCasaPanel->setVisible(false);
     if (q.isEmpty()) {
         q.close();
         platform::ui::ask(
-            {QStringLiteral("Atentionare"), QStringLiteral("Nu sunt operatiuni prin CASA in perioada selectata!"),
+            {QStringLiteral("Atentionare"), mesajFaraOperatiuni(),
                 platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
         return;
     }

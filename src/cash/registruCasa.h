@@ -10,6 +10,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class TrapRegCasaFM;
 
 namespace platform {
 class Query;
@@ -80,7 +81,7 @@ public:
     void adaugaLinieTotalZi(const QString &data, double incasari, double plati);
     void valutaDBLCBEnter();
     void valutaDBLCBCloseUp();
-    void ListView1Click();
+    virtual void ListView1Click();
     void iesireBBClick();
 
     // Corrections (registruCasaCorectii.cpp).
@@ -98,12 +99,37 @@ public:
     void BitBtn1Click();
     bool completeazaTabelaRaport();
 
+    // Deletes the other cash or bank document of a register line (its id,
+    // series and source mark) and the document it pays, after the question;
+    // false, with the message shown, when nothing was deleted.
+    static bool stergeAltDocument(const QString &idText, const QString &seria, const QString &deUnde);
+
     // The cash desk that restricts the lines, 0 for all.
     int casierieAleasa() const;
 
 protected:
     void FormShow() override;
     void FormClose(platform::ui::CloseAction &action) override;
+
+    // What the bank register changes: the union of the source rows of the
+    // lines (with :pcodvaluta, :pstart, :pfinal), their order within a day, the
+    // signed sums of the history before (or up to) a day (with :pcodvaluta,
+    // :pdata, :pdatatext), the parameters of the extra filter, the message of
+    // an empty period, the width of the printed texts and the last touches on
+    // the printed form.
+    virtual QString surseLinii() const;
+    virtual QString ordineLinii() const;
+    virtual QString surseSold(const QString &comparatie) const;
+    virtual void legaFiltru(platform::Query &q) const;
+    virtual QString mesajFaraOperatiuni() const;
+    virtual int latimeTextRaport() const { return 250; }
+    virtual void completeazaFormular(TrapRegCasaFM *formular) { Q_UNUSED(formular); }
+
+    QLabel *Label3 = nullptr;
+    QWidget *meniuFereastra = nullptr;
+    QLabel *alteDateLL = nullptr;
+    QLabel *pageNumberLL = nullptr;
+    QPushButton *genereazaBB = nullptr;
 
 private:
     QString conditieCasierie(const QString &coloana) const;

@@ -71,32 +71,39 @@ void TregistruCasaFM::reconstruiesteLaRand(int rand)
 void TregistruCasaFM::N1Click()
 {
     const int rand = ListView1->selectedRow();
+    if (stergeAltDocument(rand >= 0 ? ListView1->text(rand, 0) : QString(),
+                          rand >= 0 ? ListView1->text(rand, colSeria + 1) : QString(),
+                          rand >= 0 ? ListView1->text(rand, colDeUnde + 1) : QString())) {
+        afiseazaBBClick();
+        avertizare(QStringLiteral("Documentul a fost sters!"), QStringLiteral("Succes"));
+    }
+}
+
+bool TregistruCasaFM::stergeAltDocument(const QString &idText, const QString &seria, const QString &deUnde)
+{
     bool numar = false;
-    const int id = rand >= 0 ? ListView1->text(rand, 0).toInt(&numar) : 0;
+    const int id = idText.toInt(&numar);
     if (!numar) {
         avertizare(QStringLiteral("Atentie, nu ati selectat un document!"), QStringLiteral("Atentionare"));
-        return;
+        return false;
     }
     if (platform::ui::ask({QStringLiteral("Atentionare"),
                            QStringLiteral("Atentie, vor fi sterse si documentele pentru care s-a facut plata!\n\nContinuati?"),
                            Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::Yes})
         != platform::ui::Yes)
-        return;
-    const QString refuz = QStringLiteral("Nu puteti sterge acest document din acest meniu!\r\n");
-    const QString seria = ListView1->text(rand, colSeria + 1);
-    if (ListView1->text(rand, colDeUnde + 1) != QLatin1String("1") || numaraDocumente(id, seria) == 0) {
-        avertizare(refuz, QStringLiteral("Atentionare"));
-        return;
+        return false;
+    if (deUnde != QLatin1String("1") || numaraDocumente(id, seria) == 0) {
+        avertizare(QStringLiteral("Nu puteti sterge acest document din acest meniu!\r\n"), QStringLiteral("Atentionare"));
+        return false;
     }
     try {
         executa(QStringLiteral("DELETE FROM alte_doc_plata WHERE ") + conditieDocument,
                 {{QStringLiteral("pidaltedocplata"), id}, {QStringLiteral("pseriedoc"), seria}});
     } catch (const platform::DbError &) {
         avertizare(QStringLiteral("Documentul NU a fost sters!"), QStringLiteral("Atentionare"));
-        return;
+        return false;
     }
-    afiseazaBBClick();
-    avertizare(QStringLiteral("Documentul a fost sters!"), QStringLiteral("Succes"));
+    return true;
 }
 
 void TregistruCasaFM::N3Click()

@@ -35,9 +35,11 @@ bool TregistruCasaFM::completeazaTabelaRaport()
     };
     try {
         platform::Query q(db);
+        const QString latime = QString::number(latimeTextRaport());
         q.setSql(QStringLiteral("CREATE TEMP TABLE rapregcasa (explicatii CHAR(250), denfirma CHAR(250), datadocplata "
-                                "DATE, document CHAR(250), seria CHAR(250), incasare DECIMAL(15,5), plata "
-                                "DECIMAL(15,5), cursschimb DECIMAL(15,4), echivalentron DECIMAL(15,4), deunde CHAR(1))"));
+                                "DATE, document CHAR(") + latime + QStringLiteral("), seria CHAR(") + latime
+                 + QStringLiteral("), incasare DECIMAL(15,5), plata DECIMAL(15,5), cursschimb DECIMAL(15,4), "
+                                  "echivalentron DECIMAL(15,4), deunde CHAR(1))"));
         q.exec();
     } catch (const platform::DbError &e) {
         return eroare(QStringLiteral("Eroare creare registru de casa!\r\n"), e);
@@ -145,6 +147,7 @@ void TregistruCasaFM::BitBtn1Click()
     formular->casierieQRL->caption =
         casierieAleasa() > 0 ? QStringLiteral("CASA ") + casierieDBLCB->currentText() : QString();
     TiparireFacturaServ::aplicaStilRaport(formular.get());
+    completeazaFormular(formular.get());
     formular->raport->preview();
     formular.reset();
     u->stergeTabelaTemporara(QStringLiteral("rapregcasa"));
