@@ -7,6 +7,7 @@
 #include "invoicing/facturaServSalvareInterne.h"
 
 #include "app/principal.h"
+#include "common/tiparireFisiere.h"
 #include "common/utility.h"
 #include "invoicing/calculTva.h"
 #include "platform/db/database.h"
@@ -446,6 +447,9 @@ void TfacturaFM::salveazaBBClick()
                                           "listare/vizualizare mergeti in meniul de vizualizare facturi!"),
                            platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
     }
+    // Option 147: the sale-purchase contract of the invoice.
+    if (principalFM()->optiune147 != 0)
+        TtiparireFisiere::genereazaContractDinFactura(rezultat.idFactura);
     try {
         reinitializeazaFereastra();
     } catch (const std::exception &e) {

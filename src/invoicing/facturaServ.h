@@ -689,6 +689,7 @@ public:
     void vizualizFactBBClick();
     // The print after a committed save (installed into tiparesteFacturaSalvata).
     void tiparesteDupaSalvare(int idDocFactura, int idDocChitanta);
+    void genereazaContractDupaSalvare(int idDocFactura);
     // The layout the window's boxes and options choose (saved or unsaved).
     enum class FormularFactura {
         FacturaChitanta,

@@ -5,6 +5,7 @@
 #include "invoicing/facturaServTiparire.h"
 
 #include "app/principal.h"
+#include "common/tiparireFisiere.h"
 #include "common/utility.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -87,8 +88,10 @@ void TfacturaServFM::tiparesteDupaSalvare(int idDocFactura, int idDocChitanta)
             faraGarda = false;
             break;
         }
-        if (faraGarda)
+        if (faraGarda) {
+            genereazaContractDupaSalvare(idDocFactura);
             return;
+        }
         if (formular == FormularFactura::ClientDedicat)
             tiparesteFacturaClientDedicat(idDocFactura);
         else if (formular == FormularFactura::DouaCoduri)
@@ -120,7 +123,14 @@ void TfacturaServFM::tiparesteDupaSalvare(int idDocFactura, int idDocChitanta)
                                   QStringLiteral("Eroare vizualizare chitanta"));
         }
     }
-    // Option 147 (the sale contract) has no generator yet: nothing follows.
+    genereazaContractDupaSalvare(idDocFactura);
+}
+
+// Option 147: the sale-purchase contract of the saved invoice's document.
+void TfacturaServFM::genereazaContractDupaSalvare(int idDocFactura)
+{
+    if (principalFM()->optiune147 != 0)
+        TtiparireFisiere::genereazaContractDinDocument(idDocFactura);
 }
 
 void TfacturaServFM::vizualizFactBBClick()

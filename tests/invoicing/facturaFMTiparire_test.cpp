@@ -4,6 +4,7 @@
 #include "facturaFMFixtura.h"
 
 #include "app/principal.h"
+#include "common/tiparireFisiere.h"
 #include "invoicing/facturaServTiparire.h"
 #include "invoicing/raportFact2007.h"
 #include "platform/report/components.h"
@@ -14,9 +15,11 @@
 #include "platform/sys/host.h"
 #include "support/poza.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 TEST_F(FacturaFMTest, ThePrintShowsTheNotesBuyerDelegateAndPayment)
 {
@@ -149,3 +152,46 @@ TEST_F(FacturaFMTest, TheNotesFormIsLaidOutForA4AndA5)
     EXPECT_LT(rap->QRShape15->left(), 0);
     platform::report::releaseGlobalForm<TraportFact2007FM>();
 }
+
+namespace {
+
+// Catches the page the contract opens instead of starting a browser.
+class DeschideriContractAvize : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void deschide(const QUrl &url) { adrese << url.toLocalFile(); }
+
+public:
+    QStringList adrese;
+};
+
+} // namespace
+
+// Option 147: after the save the sale-purchase contract of the invoice is written and opened.
+TEST_F(FacturaFMTest, OptionForContractsWritesTheInvoicesContractAfterTheSave)
+{
+    aviz(QStringLiteral("12"), {{QStringLiteral("Produs unu"), "2", "2", "10", "19"}});
+    company.exec("INSERT INTO formulare (idformular, denformular, continutformular) VALUES (1, 'CVC', 'paramNrFactura') "
+                 "ON CONFLICT (idformular) DO UPDATE SET continutformular = EXCLUDED.continutformular");
+    QTemporaryDir dir;
+    const QString vechi = TtiparireFisiere::dosarContracte();
+    TtiparireFisiere::dosarContracte() = dir.path();
+    DeschideriContractAvize deschideri;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &deschideri, "deschide");
+    deschide();
+    bifeaza(QStringLiteral("12"));
+    principalFM()->optiune147 = 1;
+    const int id = salveaza();
+    principalFM()->optiune147 = 0;
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    TtiparireFisiere::dosarContracte() = vechi;
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(deschideri.adrese.size(), 1);
+    QFile f(deschideri.adrese.first());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()),
+              company.scalar(QStringLiteral("SELECT nrfactura FROM factura WHERE idfactura = %1").arg(id)));
+}
+
+#include "facturaFMTiparire_test.moc"
