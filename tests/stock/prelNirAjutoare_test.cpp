@@ -15,7 +15,10 @@
 #include "support/fixturaNir.h"
 #include "support/scripteddialogs.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -309,6 +312,65 @@ TEST_F(NirAjutoareTest, SortingAndDeletingRenumberTheLines)
     EXPECT_EQ(f->numarLinii(), 0);
     EXPECT_TEXT(f->pozEB->text(), "");
     EXPECT_TEXT(f->totalFurnizLL->text(), "0,00");
+    f->close();
+}
+
+// Option 55 on: what is typed in the supplier boxes is carried to the
+// reception boxes (for a non-VAT payer the supplier price with its VAT).
+TEST_F(NirAjutoareTest, SupplierValuesAreCopiedAsTyped)
+{
+    company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = 1 WHERE idsetaridiverse IN (4, 55)"));
+    ScriptedDialogs dialogs;
+    pregatesteNir(QStringLiteral("100"), QStringLiteral("19"));
+    ASSERT_TRUE(f->firmaNeplatitoareTva);
+    f->cant1EB->setText(QStringLiteral("7"));
+    f->cant1EBKeyUp();
+    EXPECT_TEXT(f->cant2EB->text(), "7");
+    f->cuTvaRB->setChecked(true);
+    f->tva1EB->setText(QStringLiteral("19"));
+    f->pret1EB->setText(QStringLiteral("100"));
+    f->pret1EBKeyUp();
+    EXPECT_EQ(f->pret2EB->text().left(3), QStringLiteral("119"));
+    EXPECT_TRUE(f->faraTvaRB->isChecked());
+    f->pretValutaFEB->setText(QStringLiteral("20"));
+    f->pretValutaFEBKeyUp();
+    EXPECT_TEXT(f->pretValutaREB->text(), "20");
+    f->close();
+}
+
+// The window's main menu repeats the field commands: the calculator's items
+// compute as their popup twins do.
+TEST_F(NirAjutoareTest, MainMenuRepeatsTheFieldCommands)
+{
+    ScriptedDialogs dialogs;
+    pregatesteNir(QStringLiteral("100"), QStringLiteral("19"));
+    QMenu *functionalitati = nullptr;
+    for (QAction *a : f->MainMenu1->actions())
+        if (a->text() == QLatin1String("Functionalitati in Fereastra"))
+            functionalitati = a->menu();
+    ASSERT_NE(functionalitati, nullptr);
+    auto gaseste = [](QMenu *m, const QString &text, auto &&self) -> QAction * {
+        for (QAction *a : m->actions()) {
+            if (a->text() == text)
+                return a;
+            if (a->menu())
+                if (QAction *gasit = self(a->menu(), text, self))
+                    return gasit;
+        }
+        return nullptr;
+    };
+    for (const char *text : {"Adauga firma Furnizor", "Sterge pozitia curenta", "Genereaza serie noua de NIR",
+                             "Adauga Gestiune", "Preluare curs valutar", "Converteste pret din VALUTA in RON - la FURNIZOR",
+                             "Calculeaza pretul furnizor fara TVA", "Configurare APLICATIE",
+                             "Refa pozitiile in NIR din ultima salvare temporara"})
+        EXPECT_NE(gaseste(functionalitati, QString::fromUtf8(text), gaseste), nullptr) << text;
+    f->pret1EB->setText(QStringLiteral("10"));
+    f->tva1EB->setText(QStringLiteral("19"));
+    f->tva2EB->setText(QStringLiteral("19"));
+    f->adaosEB->setText(QStringLiteral("25"));
+    gaseste(functionalitati, QStringLiteral("Calculeaza pretul de receptie (fara TVA)"), gaseste)->trigger();
+    EXPECT_EQ(f->pret2EB->text().left(4), QStringLiteral("12,5"));
+    EXPECT_TRUE(f->faraTvaRB->isChecked());
     f->close();
 }
 
