@@ -4,6 +4,7 @@
 #include "catalog/gestPrima.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
+#include "stock/factIntrate.h"
 #include "stock/prelNir.h"
 
 #include <QLineEdit>
@@ -44,4 +45,5 @@ void leagaComenziNir()
     principal->leagaComanda(
         QStringLiteral("PreluareNIRemispeTEREN1"), fereastra, [] { return pregatesteNumerotarea(true); },
         [] { prelNirFM()->nrNIREB->setVisible(false); });
+    principal->leagaComanda(QStringLiteral("Facturiintrate1"), [] { return factIntrateFM(); });
 }

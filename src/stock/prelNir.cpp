@@ -13,6 +13,7 @@
 #include "catalog/prelClienti.h"
 #include "catalog/utilityNomenclator.h"
 #include "common/utility.h"
+#include "invoicing/delegat.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
@@ -80,6 +81,39 @@ void TprelNirFM::conecteazaHandlere()
     connect(monedaDBLCB, &QComboBox::activated, this, [this] { schimbaMoneda(); });
     connect(nirInValutaCB, &QCheckBox::clicked, this, [this] { nirInValutaCBClick(); });
     onExit(cifFurnizEB, [this] { cifFurnizEBExit(); });
+    connect(cifFurnizEB, &QLineEdit::textEdited, this, [this] { cifFurnizEBKeyUp(0); });
+    onKeyDown(cifFurnizEB, [this](int tasta, Qt::KeyboardModifiers) {
+        if (tasta != Qt::Key_Return && tasta != Qt::Key_Enter)
+            return false;
+        cifFurnizEBKeyUp(Qt::Key_Return);
+        return true;
+    });
+    connect(cautaFirmaBB, &QPushButton::clicked, this, [this] { cautaFirmaBBClick(); });
+    onKeyPress(nrDocLivEB, [this](QChar &tasta) { nrDocLivEBKeyPress(tasta); });
+    connect(delegBB, &QPushButton::clicked, this, [this] { delegBBClick(); });
+    // The delegate panel in Enter order, then the payment document for an
+    // invoice or a fiscal receipt, else the product.
+    const QList<QPair<QWidget *, std::function<QWidget *()>>> ordineDelegat{
+        {delegBB, [this]() -> QWidget * { return numeDelegEB; }},
+        {numeDelegEB, [this]() -> QWidget * { return serieBuletinEB; }},
+        {serieBuletinEB, [this]() -> QWidget * { return nrBuletinEB; }},
+        {nrBuletinEB, [this]() -> QWidget * { return transportLCB; }},
+        {transportLCB, [this]() -> QWidget * { return nrTranspEB; }},
+        {nrTranspEB, [this]() -> QWidget * {
+             const QString tip = tipDocLivDBLCB->keyValue().toUpper();
+             if (tip == QLatin1String("FI") || tip == QLatin1String("BF"))
+                 return preiaDocPlataCB;
+             return alegeMaterBB;
+         }}};
+    for (const auto &o : ordineDelegat) {
+        auto urm = o.second;
+        onKeyDown(o.first, [urm](int tasta, Qt::KeyboardModifiers) {
+            if (tasta != Qt::Key_Return && tasta != Qt::Key_Enter)
+                return false;
+            urm()->setFocus();
+            return true;
+        });
+    }
     onExit(gestDBLCB, [this] { gestDBLCBExit(); });
     connect(gestDBLCB, &QComboBox::activated, this, [this] { gestDBLCBCloseUp(); });
     onKeyPress(descrDocLivEB, [this](QChar &tasta) { descrDocLivEBKeyPress(tasta); });
@@ -105,7 +139,7 @@ void TprelNirFM::conecteazaHandlere()
     conecteazaCalculator();
     conecteazaPlata();
     onExit(cant1EB, [this] {
-        preiaPozitieStorno();
+        verificaPozitieStorno();
         if (gol(cant2EB))
             cant2EB->setText(cant1EB->text());
     });
@@ -608,6 +642,22 @@ void TprelNirFM::descrDocLivEBKeyPress(QChar &tasta)
     tasta = QChar();
 }
 
+// The supplier document's number: no blanks, Enter to its date, and typed
+// only once the note's series fits its warehouse.
+void TprelNirFM::nrDocLivEBKeyPress(QChar &tasta)
+{
+    if (tasta == QLatin1Char(' ')) {
+        tasta = QChar();
+        return;
+    }
+    if (tasta == QChar(13)) {
+        tasta = QChar();
+        dataDocLivEB->setFocus();
+        return;
+    }
+    descrDocLivEBKeyPress(tasta);
+}
+
 void TprelNirFM::GenereazaserienouadeNIR1Click()
 {
     TadaugaSerieDocumentFM *serii = adaugaSerieDocumentFM();
@@ -628,33 +678,119 @@ void TprelNirFM::GenereazaserienouadeNIR1Click()
 
 // ----------------------------------------------------- supplier and document
 
+// Partners whose fiscal code or name contains the text; the rows stay in
+// listaFirmeQ, the supplier holder of the window.
+int TprelNirFM::cautaFirmaDupaCodFiscal(const QString &text)
+{
+    listaFirmeQ->close();
+    listaFirmeQ->setSql(QStringLiteral(
+        "SELECT f.*, j.denjudet FROM firma f LEFT JOIN judet j ON j.codjudet = f.codjudet WHERE f.enddate IS NULL "
+        "AND (upper(trim(f.codfiscal)) LIKE upper(trim(:pcodfiscal)) "
+        "OR upper(trim(f.denfirma)) LIKE upper(trim(:pcodfiscal))) ORDER BY f.denfirma"));
+    listaFirmeQ->setParam(QStringLiteral("pcodfiscal"), QString(QStringLiteral("%") + text + QStringLiteral("%")));
+    listaFirmeQ->open();
+    return listaFirmeQ->recordCount();
+}
+
+// The partner found stands in the box with its stored code and country.
+void TprelNirFM::corecteazaCodFiscalFurnizor()
+{
+    if (gol(cifFurnizEB) || !listaFirmeQ->isActive() || listaFirmeQ->isEmpty())
+        return;
+    const QString cod = listaFirmeQ->field(QStringLiteral("codfiscal")).asString();
+    if (cod != cifFurnizEB->text().trimmed()) {
+        cifFurnizEB->setText(cod);
+        codTaraEB->setText(listaFirmeQ->field(QStringLiteral("codtara")).asString());
+    }
+}
+
+// While the code is typed: the partner's name as soon as the text names one.
+void TprelNirFM::cifFurnizEBKeyUp(int tasta)
+{
+    if (tasta == Qt::Key_Return || tasta == Qt::Key_Enter) {
+        corecteazaCodFiscalFurnizor();
+        if (!gol(cifFurnizEB))
+            monedaDBLCB->setFocus();
+        return;
+    }
+    if (cifFurnizEB->text().size() < 2) {
+        denFurnizLL->clear();
+        listaFirmeQ->close();
+        return;
+    }
+    if (cautaFirmaDupaCodFiscal(cifFurnizEB->text().trimmed()) == 1) {
+        denFurnizLL->setText(listaFirmeQ->field(QStringLiteral("denfirma")).asString());
+    } else {
+        denFurnizLL->clear();
+        listaFirmeQ->close();
+    }
+}
+
 void TprelNirFM::cifFurnizEBExit()
 {
     const QString text = cifFurnizEB->text().trimmed();
-    if (text.isEmpty())
+    if (!denFurnizLL->text().trimmed().isEmpty() || text.isEmpty()) {
+        corecteazaCodFiscalFurnizor();
+        if (listaFirmeQ->isActive() && !listaFirmeQ->isEmpty())
+            verificaTvaLaIncasare();
         return;
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(QStringLiteral("SELECT idfirma FROM firma WHERE upper(trim(codfiscal)) "
-                            "LIKE '%' || upper(:ptext) || '%' "
-                            "OR upper(trim(denfirma)) LIKE '%' || upper(:ptext) || "
-                            "'%' ORDER BY denfirma"));
-    q.setParam(QStringLiteral("ptext"), text);
-    q.open();
-    if (q.isEmpty()) {
+    }
+    // The digits of the code: an "RO" typed before them does not matter.
+    const int gasite = cautaFirmaDupaCodFiscal(utilityFM()->codNumericFirma(text));
+    if (gasite == 0) {
         mesajAtentie(QStringLiteral("Aceasta firma nu este in nomenclator.\nAdaugati firma "
                                     "noua sau selectati-o din lista!"),
-                     QStringLiteral("Mesaj"));
+                     QStringLiteral("Mesaj"), platform::ui::Icon::Warning);
+        adaugaFirmaFurnizor();
         return;
     }
-    if (q.recordCount() == 1) {
-        incarcaFurnizor(q.field(0).asInteger());
+    if (gasite == 1) {
+        incarcaFurnizor(listaFirmeQ->field(QStringLiteral("idfirma")).asInteger());
         return;
     }
+    // Several partners: the partner window searching by the code typed.
     TprelClientiFM *clienti = prelClientiFM();
     clienti->Edit1->setText(text);
     platform::ui::showModal(clienti);
     if (clienti->idFirmaCurenta > 0)
         incarcaFurnizor(clienti->idFirmaCurenta);
+}
+
+// The partner window with the code typed in its fiscal-code box, to add the
+// supplier or choose it; the partner current when it closes is loaded.
+void TprelNirFM::adaugaFirmaFurnizor()
+{
+    TprelClientiFM *clienti = prelClientiFM();
+    clienti->codFiscalEB->setText(cifFurnizEB->text().trimmed());
+    platform::ui::showModal(clienti);
+    if (clienti->idFirmaCurenta > 0)
+        incarcaFurnizor(clienti->idFirmaCurenta);
+}
+
+void TprelNirFM::cautaFirmaBBClick()
+{
+    adaugaFirmaFurnizor();
+}
+
+// The supplier's delegates offered in the picker; what it hands back fills
+// the delegate panel (also when no delegate was chosen).
+void TprelNirFM::delegBBClick()
+{
+    if (!listaFirmeQ->isActive() || listaFirmeQ->isEmpty()) {
+        mesajAtentie(QStringLiteral("Alegeti furnizorul. "), QStringLiteral("Atentie"), platform::ui::Icon::Warning);
+        cifFurnizEB->setFocus();
+        return;
+    }
+    TdelegatFM *delegati = delegatFM();
+    delegati->seteazaFiltruFirma(listaFirmeQ->field(QStringLiteral("idfirma")).asString());
+    platform::ui::showModal(delegati);
+    numeDelegEB->setText(delegati->numeDelegat);
+    serieBuletinEB->setText(delegati->serieBuletin);
+    nrBuletinEB->setText(delegati->nrBuletin);
+    nrTranspEB->setText(delegati->nrTransport);
+    if (!transportLCB->setKeyValue(QString::number(delegati->idMijlocTransport)))
+        transportLCB->setCurrentIndex(-1);
+    numeDelegEB->setFocus();
 }
 
 void TprelNirFM::incarcaFurnizor(int idFirma)

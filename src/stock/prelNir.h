@@ -9,6 +9,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -142,6 +143,7 @@ public:
     QLineEdit *nrDocLivEB = nullptr;
     QLineEdit *dataDocLivEB = nullptr;
     QLineEdit *cifFurnizEB = nullptr;
+    QPushButton *cautaFirmaBB = nullptr;
     QLabel *denFurnizLL = nullptr;
     QLineEdit *codTaraEB = nullptr;
     platform::ui::LookupCombo *monedaDBLCB = nullptr;
@@ -184,6 +186,7 @@ public:
     QLineEdit *scadentZileEB = nullptr;
     QLineEdit *scadentDataEB = nullptr;
     // Delegate and transport
+    QPushButton *delegBB = nullptr;
     QLineEdit *numeDelegEB = nullptr;
     QLineEdit *serieBuletinEB = nullptr;
     QLineEdit *nrBuletinEB = nullptr;
@@ -241,6 +244,8 @@ public:
     QMenu *PopupMenuLista = nullptr;
     QMenu *PopupMenu4 = nullptr;
     QPushButton *Image1 = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+    QPushButton *BitBtn4 = nullptr;
     // Lines and totals
     platform::ui::ListView *ListView1 = nullptr;
     QLabel *totalFurnizLL = nullptr;
@@ -280,6 +285,14 @@ public:
     void ok1CBClick();
     void iesireBBClick();
     void cifFurnizEBExit();
+    // Enter (Qt::Key_Return) or any other key released in the fiscal-code box.
+    void cifFurnizEBKeyUp(int tasta);
+    int cautaFirmaDupaCodFiscal(const QString &text);
+    void corecteazaCodFiscalFurnizor();
+    void adaugaFirmaFurnizor();
+    void cautaFirmaBBClick();
+    void nrDocLivEBKeyPress(QChar &tasta);
+    void delegBBClick();
     void incarcaFurnizor(int idFirma);
     void verificaTvaLaIncasare();
     void cifFurnizEBDblClick();
@@ -368,6 +381,26 @@ public:
     bool existaProdusInGestiuneCurenta(const QString &idReper);
     void arataStareCatalog(bool inGestiune, bool bifeazaSalvarea);
 
+    // ---------------- frame, list commands and line aids (prelNirMeniu.cpp)
+    void Setazavizibilitateacoloanelorsilatimealor1Click();
+    void Salveazalatimeacoloanelordinlistaasacumsuntacum1Click();
+    void ListView1ColumnClick(int coloana);
+    // The line list into a spreadsheet.
+    void BitBtn4Click();
+    // The lines parked in the user's store and brought back.
+    void SalveazatemporarpozitiiledinNIRpentruacontinuapreluareamaitarziu1Click();
+    void RefapozitiileinNIRdinultimasalvaretemporara1Click();
+    void actualizeazaPretNomenclatorPozitie(int rand);
+    void Actualizeazapretinnomenclatorlaprodusulselectat1Click();
+    void Actualizeazapretinnomenclatorlatoateprodusele1Click();
+    void CalculeazapretulfurnizorfaraTVA1Click();
+    void cant1EBKeyUp();
+    void pret1EBKeyUp();
+    void pretValutaFEBKeyUp();
+    void dataExpirareEBClick();
+    // The product picker opened searching by name (or by code) for the text.
+    void cautaInPicker(bool dupaDenumire, const QString &text);
+
     // ------------------------------- payment and due date (prelNirPlata.cpp)
     void conecteazaPlata();
     void preiaDocPlataCBClick();
@@ -382,8 +415,8 @@ public:
     void valPlatitaEBExit();
 
     // --------------------------------------- reversal lines (prelNirStorno.cpp)
-    void preiaPozitieStorno();
-    void stornoEBClick() { preiaPozitieStorno(); }
+    void verificaPozitieStorno();
+    void stornoEBClick() { verificaPozitieStorno(); }
 
     // ------------------------------------------- checks (prelNirVerificari.cpp)
     bool verificaPozitie();
@@ -405,6 +438,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormActivate() override;
     void FormClose(platform::ui::CloseAction &action) override;
 
 private:
@@ -415,6 +449,8 @@ private:
     // a popup).
     void onEnter(QWidget *camp, std::function<void()> handler);
     void conecteazaMeniuriCampuri();
+    void construiesteMeniuPrincipal();
+    void conecteazaAjutoareLinie();
     void construiestePanouTransport(QWidget *parinte);
     void deschideListe();
     // The company's separators into the program-wide number format.

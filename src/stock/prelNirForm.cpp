@@ -31,6 +31,8 @@ TprelNirFM::TprelNirFM(QWidget *parent)
     setWindowTitle(QStringLiteral("Intocmeste NIR"));
     construiesteControale();
     conecteazaHandlere();
+    conecteazaAjutoareLinie();
+    construiesteMeniuPrincipal();
     tiparesteNir = [this](int idDoc) { tiparesteNirSalvat(idDoc); };
 }
 
@@ -154,7 +156,17 @@ void TprelNirFM::construiesteControale()
     gd->addWidget(cuEticheta(document, QStringLiteral("Tip document"), tipDocLivDBLCB), 0, 0);
     gd->addWidget(cuEticheta(document, QStringLiteral("Serie-Nr."), nrDocLivEB), 0, 1);
     gd->addWidget(cuEticheta(document, QStringLiteral("Data "), dataDocLivEB), 0, 2);
-    gd->addWidget(cuEticheta(document, QStringLiteral("CIF Furnizor"), cifFurnizEB), 0, 3);
+    cautaFirmaBB = buton("cautaFirmaBB", QStringLiteral("..."));
+    cautaFirmaBB->setToolTip(QStringLiteral("Cauta / adauga firma furnizor"));
+    cautaFirmaBB->setMaximumWidth(28);
+    auto *cif = new QHBoxLayout;
+    cif->setSpacing(2);
+    cif->addWidget(cifFurnizEB);
+    cif->addWidget(cautaFirmaBB, 0, Qt::AlignBottom);
+    auto *cifPanou = new QWidget(document);
+    cifPanou->setLayout(cif);
+    cif->setContentsMargins(0, 0, 0, 0);
+    gd->addWidget(cuEticheta(document, QStringLiteral("CIF Furnizor"), cifPanou), 0, 3);
     QFont gros = denFurnizLL->font();
     gros.setBold(true);
     denFurnizLL->setFont(gros);
@@ -217,11 +229,23 @@ void TprelNirFM::construiesteControale()
     nrBuletinEB = camp("nrBuletinEB", 80);
     transportLCB = lista("transportLCB", 90);
     nrTranspEB = camp("nrTranspEB", 90);
-    gd->addWidget(cuEticheta(document, QStringLiteral("Delegat"), numeDelegEB), 3, 0);
-    gd->addWidget(cuEticheta(document, QStringLiteral("Serie BI"), serieBuletinEB), 3, 1);
-    gd->addWidget(cuEticheta(document, QStringLiteral("Nr. BI"), nrBuletinEB), 3, 2);
-    gd->addWidget(cuEticheta(document, QStringLiteral("Mijloc transport"), transportLCB), 3, 3);
-    gd->addWidget(cuEticheta(document, QStringLiteral("Nr. transport"), nrTranspEB), 3, 4);
+    numeDelegEB->setMaxLength(30);
+    serieBuletinEB->setMaxLength(2);
+    nrBuletinEB->setMaxLength(6);
+    nrTranspEB->setMaxLength(15);
+    delegBB = buton("delegBB", QStringLiteral("Delegat"));
+    auto *delegat = new QHBoxLayout;
+    delegat->setSpacing(2);
+    delegat->setContentsMargins(0, 0, 0, 0);
+    delegat->addWidget(delegBB);
+    delegat->addWidget(numeDelegEB, 1);
+    auto *delegatPanou = new QWidget(document);
+    delegatPanou->setLayout(delegat);
+    gd->addWidget(cuEticheta(document, QStringLiteral("Delegat"), delegatPanou), 3, 0);
+    gd->addWidget(cuEticheta(document, QStringLiteral("BI/CI Seria"), serieBuletinEB), 3, 1);
+    gd->addWidget(cuEticheta(document, QStringLiteral("Nr."), nrBuletinEB), 3, 2);
+    gd->addWidget(cuEticheta(document, QStringLiteral("Transport"), transportLCB), 3, 3);
+    gd->addWidget(cuEticheta(document, QStringLiteral("Nr."), nrTranspEB), 3, 4);
     radacina->addLayout(sus);
     radacina->addWidget(plata);
 
@@ -383,6 +407,10 @@ void TprelNirFM::construiesteControale()
     totaluri->addWidget(new QLabel(QStringLiteral("Total adaos comercial NIR (fara TVA)"), this));
     totaluri->addWidget(totalAdaosLL);
     totaluri->addStretch();
+    BitBtn4 = buton("BitBtn4", QString());
+    BitBtn4->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    BitBtn4->setToolTip(QStringLiteral("Exporta in fisier EXCEL lista"));
+    totaluri->addWidget(BitBtn4);
     auto *vl = new QVBoxLayout;
     vl->addWidget(linii);
     vl->addWidget(ListView1, 1);

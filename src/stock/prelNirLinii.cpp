@@ -80,7 +80,7 @@ void TprelNirFM::adaugProdBBClick()
 {
     if (!verificaPozitie())
         return;
-    preiaPozitieStorno();
+    verificaPozitieStorno();
     // The first line brings the work point's lines and the company's message
     // into the observations.
     if (numarLinii() == 0) {
@@ -101,7 +101,8 @@ void TprelNirFM::adaugProdBBClick()
                             + obsMM->toPlainText() + QStringLiteral("\n"));
     }
     int rand = -1;
-    if (!pozEB->text().trimmed().isEmpty()) {
+    const bool linieNoua = pozEB->text().trimmed().isEmpty();
+    if (!linieNoua) {
         rand = pozEB->text().trimmed().toInt();
         completeazaPozitieInLista(rand, rand);
     } else {
@@ -119,6 +120,10 @@ void TprelNirFM::adaugProdBBClick()
         denEB->setFocus();
     actualizeazaPretCB->setVisible(false);
     renumeroteazaPozitii();
+    // A long note is parked once, when its lines reach the number the
+    // options name.
+    if (linieNoua && pozitiiSalvareTemporara > 0 && numarLinii() == pozitiiSalvareTemporara)
+        SalveazatemporarpozitiiledinNIRpentruacontinuapreluareamaitarziu1Click();
 }
 
 void TprelNirFM::completeazaPozitieInLista(int rand, int pozitie)

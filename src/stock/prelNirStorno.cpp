@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-void TprelNirFM::preiaPozitieStorno()
+void TprelNirFM::verificaPozitieStorno()
 {
     if (stornoLL->isVisibleTo(this) || stornoEB->isVisibleTo(this))
         return;

@@ -104,7 +104,7 @@ TEST_F(NirStornoTest, PickedReversalFillsTheLineAndStaysWithinWhatIsLeft)
                                       "la NIR-ul/Factura selectata!"),
                        Ok, QStringLiteral("ATENTIONARE"));
         auto hook = alegePrimaLinie();
-        f->preiaPozitieStorno();
+        f->verificaPozitieStorno();
         dialogs.verify();
     }
     EXPECT_TEXT(f->idrepernirStornoEB->text(), "");
@@ -118,7 +118,7 @@ TEST_F(NirStornoTest, PickedReversalFillsTheLineAndStaysWithinWhatIsLeft)
         testsupport::ScriptedDialogs dialogs;
         dialogs.expect(QStringLiteral("Pozitia preluata este STORNO"), Yes);
         auto hook = alegePrimaLinie();
-        f->preiaPozitieStorno();
+        f->verificaPozitieStorno();
         dialogs.verify();
     }
     EXPECT_TEXT(f->idrepernirStornoEB->text(), QString::number(linie));
