@@ -597,7 +597,8 @@ bool TcmEmiteBonFiscalFM::cautaProdusDupaCod()
     codAlternativReperEB->setVisible(!codAlternativReperEB->text().isEmpty());
     produsCantaribil = q.field(QStringLiteral("cantaribil")).asInteger() == 1;
     idaccizaEB->setText(q.field(QStringLiteral("idacciza")).asString());
-    fractieLL->setText(QString::number(q.field(QStringLiteral("fractie")).asInteger()));
+    const int fractie = q.field(QStringLiteral("fractie")).asInteger();
+    fractieLL->setText(QString::number(fractie > 0 ? fractie : 1)); // a product without a fraction sells whole units
     valaccizaEB->setText(idaccizaEB->text().trimmed().isEmpty() ? QString()
                                                                  : simplu(q.field(QStringLiteral("valacciza")).asFloat()));
     const bool faraTva = q.field(QStringLiteral("faratva")).asInteger() == 1;
