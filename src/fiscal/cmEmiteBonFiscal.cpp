@@ -10,6 +10,7 @@
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDate>
 #include <QFormLayout>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 using platform::ui::DialogRequest;
 using platform::ui::Icon;
@@ -498,7 +500,7 @@ void TcmEmiteBonFiscalFM::construiesteFereastra()
     connect(coefLCB, &QComboBox::currentIndexChanged, this, [this] {
         coefLL->setText(coefLCB->keyValue().isEmpty() || !coefQ->locate(QStringLiteral("idcoef"), coefLCB->keyValue())
                             ? QString()
-                            : coefQ->field(QStringLiteral("procent")).asString());
+                            : simplu(coefQ->field(QStringLiteral("procent")).asFloat()));
     });
     connect(totalFactEB, &QLineEdit::textChanged, this, [this] { totalFactEBChange(); });
     for (int n = 1; n <= 3; ++n) {
@@ -515,6 +517,20 @@ void TcmEmiteBonFiscalFM::construiesteFereastra()
         }
     });
     onExit(codReperEB, [this] { codReperEBExit(); });
+
+    // The lines list's pop-up: park the lines for later and take them back.
+    ListView2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *salveaza = new QAction(
+        QStringLiteral("SALVEAZA TEMPORAR pozitiile din BONUL FISCAL pentru a continua preluarea mai tarziu"), ListView2);
+    salveaza->setObjectName(QStringLiteral("SalveazaTEMPORARpozitiiledinFACTURApentruacontinuapreluareamaitarziu1"));
+    auto *reface =
+        new QAction(QStringLiteral("REFA pozitiile in BONUL FISCAL din ultima salvare temporara"), ListView2);
+    reface->setObjectName(QStringLiteral("Refaprelaureadinsalvareatemporara1"));
+    ListView2->addAction(salveaza);
+    ListView2->addAction(reface);
+    connect(salveaza, &QAction::triggered, this,
+            [this] { SalveazaTEMPORARpozitiiledinFACTURApentruacontinuapreluareamaitarziu1Click(); });
+    connect(reface, &QAction::triggered, this, [this] { Refaprelaureadinsalvareatemporara1Click(); });
     connect(seriaFacturaEB, &QLineEdit::textEdited, this, [this] { cautaFacturaDupaSerieNumar(); });
     connect(numarFacturaEB, &QLineEdit::textEdited, this, [this] { cautaFacturaDupaSerieNumar(); });
 }
@@ -632,6 +648,19 @@ void TcmEmiteBonFiscalFM::FormShow()
     if (!pastreazaPozitiile)
         initializeazaBonNou();
     recalculeazaTotalBon();
+}
+
+void TcmEmiteBonFiscalFM::FormActivate()
+{
+    TprincipalFM *p = principalFM();
+    utilityFM()->verificaConexiunea();
+    cantarBB->setVisible(p->optiune142 != 0);
+    salveazaFaraBonFiscalCB->setVisible(p->optiune116 != 0);
+    emiteDoarBonFiscalCB->setVisible(p->optiune117 != 0);
+    if (p->optiune45)
+        codReperEB->setFocus();
+    else
+        descrServEB->setFocus();
 }
 
 void TcmEmiteBonFiscalFM::FormCloseQuery(bool &canClose)
@@ -779,6 +808,34 @@ void TcmEmiteBonFiscalFM::recalculeazaTotalBon()
     restDePlataEB->setText(QStringLiteral("0"));
     utilityFM()->seteazaModPlataNumerar(DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3, idModelCasa());
     pozitiiInBonLL->setText(QString::number(ListView2->itemCount()));
+    coloreazaLinii();
+}
+
+// A free-text line pale yellow with green text, a line sold without stock
+// check pink with red text, a line sold by fractions in italics.
+void TcmEmiteBonFiscalFM::coloreazaLinii()
+{
+    for (int r = 0; r < ListView2->itemCount(); ++r) {
+        QTreeWidgetItem *it = ListView2->item(r);
+        QColor fundal(Qt::white), text = ListView2->palette().color(QPalette::Text);
+        if (celulaBon(ListView2, r, colIdReper).trimmed().isEmpty()) {
+            fundal = QColor(255, 255, 225);
+            text = QColor(Qt::darkGreen);
+        } else if (celulaBon(ListView2, r, colFaraValidareStoc).trimmed() == QLatin1String("1")) {
+            fundal = QColor(253, 220, 217);
+            text = QColor(Qt::red);
+        }
+        const QString fractie = celulaBon(ListView2, r, colFractie).trimmed();
+        const bool cursiv = !fractie.isEmpty() && fractie != QLatin1String("1");
+        for (int c = 0; c < ListView2->columnCount(); ++c) {
+            it->setBackground(c, fundal);
+            it->setForeground(c, text);
+            QFont f = it->font(c);
+            f.setItalic(cursiv);
+            it->setFont(c, f);
+        }
+    }
+    f12LL->setVisible(ListView2->itemCount() > 0);
 }
 
 void TcmEmiteBonFiscalFM::calculeazaTotaluriBon(QString &totalFaraTva, QString &totalTva, QString &total)

@@ -146,6 +146,9 @@ public:
     void asociazaDepartamentGrupa();
     void adaugaTaxeProdus();
     void stergeLinieSelectata();
+    // The two commands of the lines list's pop-up menu (key "bf").
+    void SalveazaTEMPORARpozitiiledinFACTURApentruacontinuapreluareamaitarziu1Click();
+    void Refaprelaureadinsalvareatemporara1Click();
 
     // --- Totals ---
     void recalculeazaTotalBon();
@@ -190,6 +193,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormActivate() override;
     void FormClose(platform::ui::CloseAction &action) override;
     void FormCloseQuery(bool &canClose) override;
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
@@ -205,8 +209,7 @@ private:
     void urmatorulModPlata(int k);
     void incarcaGestiuni(const QString &idReper);
     void incarcaDepartamenteGrupe();
-    void evidentiazaCamp(QWidget *camp);
-    void scrieAfisaj(const QString &linia1, const QString &linia2);
+    void coloreazaLinii();
     QString citesteSetareText(const QString &camp) const;
     bool estePozitieSelectata(int rand) const;
     bool esteLinieBlocata(int rand);
@@ -220,6 +223,7 @@ private:
     // A receipt already printed (or recorded) whose rows are not all saved.
     std::unique_ptr<BonTiparit> m_bonTiparit;
     bool m_inSalvare = false;
+    bool m_inCautareCod = false;
 };
 
 TcmEmiteBonFiscalFM *cmEmiteBonFiscalFM();

@@ -10,6 +10,7 @@
 #include "catalog/utilityNomenclator.h"
 #include "common/utility.h"
 #include "fiscal/liniiBonFiscal.h"
+#include "fiscal/verificariBonFiscal.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -253,7 +255,7 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
                            "specificat, modificati lotul sau selectati produsul corect.") +
             QStringLiteral("\r\n\r\nContinuati sa adaugati produsul in lista ?");
         QString intrebare;
-        if (s > 0 && cantitate * 100 + 0.00001 > s * 100 + 0.00001 + 1e-9)
+        if (s > 0 && corecteazaRotunjire(cantitate * 100) > corecteazaRotunjire(s * 100))
             intrebare = QStringLiteral("ATENTIE! Stocul pentru lotul ") + lot + QStringLiteral(" este ") + textStoc +
                         QStringLiteral(" mai mic decat cantitatea care doriti sa o livrati.") + sfat;
         else if (s <= 0)
@@ -444,6 +446,15 @@ void TcmEmiteBonFiscalFM::stergeLinieSelectata()
 
 void TcmEmiteBonFiscalFM::codReperEBExit()
 {
+    // Moving the focus from inside the look-up leaves the code field again.
+    if (m_inCautareCod)
+        return;
+    m_inCautareCod = true;
+    struct Gata
+    {
+        bool &f;
+        ~Gata() { f = false; }
+    } gata{m_inCautareCod};
     TprincipalFM *p = principalFM();
     codReperEB->setText(codReperEB->text().trimmed());
     if (codReperEB->text().isEmpty())
@@ -586,9 +597,10 @@ bool TcmEmiteBonFiscalFM::cautaProdusDupaCod()
     codAlternativReperEB->setVisible(!codAlternativReperEB->text().isEmpty());
     produsCantaribil = q.field(QStringLiteral("cantaribil")).asInteger() == 1;
     idaccizaEB->setText(q.field(QStringLiteral("idacciza")).asString());
-    fractieLL->setText(QString::number(q.field(QStringLiteral("fractie")).asInteger()));
+    const int fractie = q.field(QStringLiteral("fractie")).asInteger();
+    fractieLL->setText(QString::number(fractie > 0 ? fractie : 1)); // a product without a fraction sells whole units
     valaccizaEB->setText(idaccizaEB->text().trimmed().isEmpty() ? QString()
-                                                                 : q.field(QStringLiteral("valacciza")).asString());
+                                                                 : simplu(q.field(QStringLiteral("valacciza")).asFloat()));
     const bool faraTva = q.field(QStringLiteral("faratva")).asInteger() == 1;
     faraTvaRB->setChecked(faraTva);
     cuTvaRB->setChecked(!faraTva);
@@ -777,4 +789,19 @@ void TcmEmiteBonFiscalFM::adaugaTaxeProdus()
         ListView2->setColumnWidth(colCoeficient + 1, 50);
         ListView2->setColumnWidth(colDescriereCoeficient + 1, 70);
     }
+}
+
+// --- Lines parked for later ---
+
+void TcmEmiteBonFiscalFM::SalveazaTEMPORARpozitiiledinFACTURApentruacontinuapreluareamaitarziu1Click()
+{
+    utilityFM()->salveazaListaInTemporara(QStringLiteral("bf"), ListView2);
+}
+
+void TcmEmiteBonFiscalFM::Refaprelaureadinsalvareatemporara1Click()
+{
+    utilityFM()->refaceListaDinTemporara(QStringLiteral("bf"), ListView2);
+    recalculeazaTotalBon();
+    completeazaListaPozitii();
+    Timer1->setInterval(1000);
 }
