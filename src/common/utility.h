@@ -284,6 +284,8 @@ public:
 
     // --- Loyalty cards and cash-register payment modes (utilityCautari.cpp) ---
     bool folosesteCarduriFidelitate();
+    // A raffle runs at the date (dd.mm.yyyy) for a sale of that value with VAT.
+    bool existaTombolaActiva(const QString &data, double valoareVanzare);
     void aplicaCardFidelitate(const QString &card, QLineEdit *discount, QLineEdit *valoareCumparaturi,
                               QLabel *titular);
     int citesteCodModPlataCasa(int idModel, const QString &modPlata);

@@ -579,6 +579,17 @@ bool TutilityFM::folosesteCarduriFidelitate()
     }
 }
 
+bool TutilityFM::existaTombolaActiva(const QString &data, double valoareVanzare)
+{
+    return primulIntreg(bd(),
+                        QStringLiteral("SELECT COUNT(*) FROM tombola WHERE datastart <= CAST(:pdata AS DATE) AND "
+                                       "(datafinal >= CAST(:pdata AS DATE) OR datafinal IS NULL) AND "
+                                       "valoarevanzare <= CAST(:pvaloare AS numeric)"),
+                        {{QStringLiteral("pdata"), convertesteDataPentruSql(data)},
+                         {QStringLiteral("pvaloare"), numarSql(valoareVanzare)}})
+           > 0;
+}
+
 void TutilityFM::aplicaCardFidelitate(const QString &card, QLineEdit *discount, QLineEdit *valoareCumparaturi,
                                       QLabel *titular)
 {

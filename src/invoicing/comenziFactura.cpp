@@ -1,6 +1,8 @@
 #include "invoicing/comenziFactura.h"
 
 #include "app/principal.h"
+#include "invoicing/coef.h"
+#include "invoicing/modPlata.h"
 #include "invoicing/facturaFM.h"
 #include "invoicing/facturaServ.h"
 
@@ -94,4 +96,6 @@ void leagaComenziFactura()
     };
     principal->leagaComanda(QStringLiteral("Factura1"), facturaAvize, modNumar(false));
     principal->leagaComanda(QStringLiteral("N24"), facturaAvize, modNumar(true));
+    principal->leagaComanda(QStringLiteral("Coeficienti1"), [] { return coefFM(); });
+    principal->leagaComanda(QStringLiteral("PreluareSetareModalitatideIncasarePlata1"), [] { return modPlataFM(); });
 }

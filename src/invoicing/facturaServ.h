@@ -3,6 +3,7 @@
 #include "common/culoareLinieDocument.h"
 #include "platform/ui/form.h"
 
+#include <QList>
 #include <QString>
 
 class QAction;
@@ -12,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -233,6 +235,11 @@ public:
     QListWidget *pozitiiLB;
     QLabel *pozTotalLL;
     QLabel *nuPermiteDiscountLL;
+    QPushButton *okCoefBB;
+    QPushButton *anulareCoefBB;
+    QPushButton *BitBtn4;
+    QCheckBox *includeInPretCB;
+    QPushButton *aplicaDiscountCardBB;
     // totals
     QLineEdit *totalFactEB;
 
@@ -627,9 +634,11 @@ public:
     void cantEBKeyPress(QChar &tasta);
     // A negative quantity asks whether the line reverses an issued one.
     void cantEBExit();
-    void alegePozitieStorno();
+    void propuneStorno();
     // " (Storno la ...)" for a line reversing an issued one, else empty.
     QString textStornoLinie() const;
+    void aplicaPretCantitate();
+    void adaugaTaxaProdus();
     void pretEBKeyPress(QChar &tasta);
     void tvaEBKeyPress(QChar &tasta);
     bool descrServEBKeyDown(int tasta, Qt::KeyboardModifiers modificatori);
@@ -739,6 +748,35 @@ public:
     // The page of the customer's own layout: always A4 (the flag is not used).
     void aranjeazaFormatFacturaClientDedicat(bool a5);
 
+    // ------------------------------------------- discounts and coefficients
+    // (facturaServCoeficienti.cpp)
+    QMenuBar *MainMenu1 = nullptr; // facturaServMeniu.cpp
+    QAction *AnuleazacoeficientlaPOZITIACURENTA1 = nullptr; // main menu
+    QAction *Stergecoeficientpozitie1 = nullptr;            // main menu
+    void BitBtn5Click();
+    void BitBtn4Click();
+    void coefLCBCloseUp();
+    void coefLCBKeyUp();
+    void okCoefBBClick();
+    void anulareCoefBBClick();
+    void Stergecoeficientpozitie1Click();
+    void AnuleazacoeficientlaPOZITIACURENTA1Click();
+    void descrCoefEBChange();
+    void includeCoeficientInPret();
+    void anuleazaCoeficientiToatePozitiile();
+    void anuleazaCoeficientPozitie(int linie);
+    void verificaFormatCuCoeficienti();
+    void cardFidelitateEBKeyPress(QChar &tasta);
+    void aplicaDiscountCardBBClick();
+    void totalFactEBChange();
+    void tombolaBBClick();
+    void adaugaProdusTombola();
+    // A line reached by a discount pass: "%Coef.", its description and VAT.
+    void ataseazaCoeficientLinie(int linie, const QString &procent, const QString &descriere);
+    // Lines whose position is chosen in the positions list (blocked ones
+    // skipped and announced).
+    QList<int> liniiAlese(bool &existaBlocate);
+
 protected:
     void FormShow() override;
     void FormActivate() override;
@@ -758,6 +796,9 @@ private:
     void initAdaugare();
     void initSalvare();
     void initTiparire();
+    void initCoeficienti();
+    void initMeniu();
+
 };
 
 TfacturaServFM *facturaServFM();

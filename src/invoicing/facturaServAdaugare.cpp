@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -187,6 +188,33 @@ bool TfacturaServFM::verificaLinie()
                                              "valori poate avea valoare negativa, pentru a obtine total cu minus."),
                               atentie);
         return false;
+    }
+    // A reversal takes back at most what is left of the reversed line: its
+    // quantity less the reversals of documents not cancelled and those
+    // already on this invoice.
+    const int idStorno = idreperavizstornoEB->text().trimmed().toInt();
+    if (idStorno > 0 && cantitate < 0) {
+        platform::Query q(p->facturareDB);
+        q.setSql(QStringLiteral(
+            "SELECT ra.cantitate - COALESCE((SELECT -sum(s.cantitate) FROM repereaviz AS s LEFT JOIN doc AS ds ON "
+            "ds.iddoc = s.iddoc WHERE s.idreperavizstorno = ra.idreperaviz AND (ds.stare IS NULL OR ds.stare <> "
+            "'A')), 0) AS ramas FROM repereaviz AS ra WHERE ra.idreperaviz = :pidreperaviz"));
+        q.setParam(QStringLiteral("pidreperaviz"), idStorno);
+        q.open();
+        double ramas = q.isEmpty() ? 0.0 : q.field(QStringLiteral("ramas")).asFloat();
+        const QString pozitieEditata = pozEB->text().trimmed();
+        for (int i = 0; i < numarLinii(); ++i)
+            if (textLinie(i, colIdReperAvizStorno).trimmed().toInt() == idStorno
+                && (pozitieEditata.isEmpty() || textLinie(i, colPoz).trimmed() != pozitieEditata))
+                ramas += numar(textLinie(i, colCantitate));
+        if (-cantitate > ramas + 1e-9) {
+            platform::ui::message(QStringLiteral("Cantitatea stornata depaseste cantitatea ramasa de stornat de pe "
+                                                 "pozitia facturii initiale (")
+                                      + u->formateazaNumarGeneral(std::max(ramas, 0.0)) + QStringLiteral(")."),
+                                  atentie);
+            cantEB->setFocus();
+            return false;
+        }
     }
     // What the stored columns cannot hold is refused here, not at the save:
     // quantities keep 8 decimals and 7 digits before them, unit prices 6.
@@ -584,7 +612,13 @@ void TfacturaServFM::adaugaBBClick()
         u->salveazaListaInTemporara(QStringLiteral("fs"), ListView2);
     if (numarLinii() == 1)
         pornesteNotaSold();
-    // The tax line a product brings along is added by its own module once it exists.
+    // The tax line a product brings along: a failure there leaves the product line.
+    if (linieNoua && !seAdaugaLinieTaxa) {
+        try {
+            adaugaTaxaProdus();
+        } catch (const std::exception &) {
+        }
+    }
 
     seAdaugaLinieTaxa = false;
     initializeazaCampuriLinie();

@@ -46,6 +46,8 @@ TfacturaServFM::TfacturaServFM(QWidget *parent)
     initAdaugare();
     initSalvare();
     initTiparire();
+    initCoeficienti();
+    initMeniu();
 }
 
 TfacturaServFM::~TfacturaServFM() = default;
@@ -321,9 +323,9 @@ void TfacturaServFM::creeazaControale()
         dataExpirareLL->setBuddy(dataExpirareEB);
         latimeData(dataExpirareEB);
         // On the same row: coefficient, department and group.
-        for (QWidget *w : std::initializer_list<QWidget *>{coef2LL, coefEB, coef3LL, descrCoefEB, coefLCB, coefLL,
-                                                             depLL, departamentLL, departamentDBLCB, grLL, grupaLL,
-                                                             grupaDBLCB, tombolaBB, Panel5})
+        for (QWidget *w : std::initializer_list<QWidget *>{coef2LL, coefEB, coef3LL, descrCoefEB, depLL,
+                                                             departamentLL, departamentDBLCB, grLL, grupaLL,
+                                                             grupaDBLCB, tombolaBB})
             r2->insertWidget(r2->count() - 1, w);
         coef2LL->setBuddy(coefEB);
         coef3LL->setBuddy(descrCoefEB);
@@ -360,6 +362,25 @@ void TfacturaServFM::creeazaControale()
     BitBtn5 = buton("BitBtn5", QStringLiteral("Discount  / Coeficienti Factura"));
     pozitiiLB = numit(new QListWidget(this), "pozitiiLB");
     pozitiiLB->setSelectionMode(QAbstractItemView::MultiSelection);
+    pozitiiLB->setToolTip(QStringLiteral("Ctrl + click = selectare multipla "));
+    BitBtn5->setToolTip(QStringLiteral("Pentru adaugarea unui coeficient de cheltuieli reperelor"));
+    okCoefBB = buton("okCoefBB", QStringLiteral("Ataseaza discount"));
+    anulareCoefBB = buton("anulareCoefBB", QStringLiteral("Anuleaza  discount"));
+    BitBtn4 = buton("BitBtn4", QStringLiteral("Adauga discount/coeficient nou in lista"));
+    includeInPretCB = bifa("includeInPretCB", QStringLiteral("Include in pret"));
+    {
+        auto *l = new QGridLayout(Panel5);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
+        l->addWidget(coefLL, 0, 0);
+        l->addWidget(new QLabel(QStringLiteral("% pentru pozitiile: "), Panel5), 0, 1);
+        l->addWidget(coefLCB, 1, 0, 1, 2);
+        l->addWidget(pozitiiLB, 2, 0, 1, 2);
+        l->addWidget(includeInPretCB, 3, 0, 1, 2);
+        l->addWidget(okCoefBB, 4, 0, 1, 2);
+        l->addWidget(anulareCoefBB, 5, 0, 1, 2);
+        l->addWidget(BitBtn4, 6, 0, 1, 2);
+    }
     pozTotalLL = eticheta("pozTotalLL", QString());
     nuPermiteDiscountLL = eticheta("nuPermiteDiscountLL", QString());
     nuPermiteDiscountLL->setVisible(false);
@@ -368,7 +389,7 @@ void TfacturaServFM::creeazaControale()
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(2);
         l->addWidget(BitBtn5);
-        l->addWidget(pozitiiLB);
+        l->addWidget(Panel5);
         l->addWidget(pozTotalLL);
         l->addWidget(nuPermiteDiscountLL);
     }
@@ -385,8 +406,8 @@ void TfacturaServFM::creeazaControale()
         l->addWidget(titlu(QStringLiteral("TOTAL"), totalFactEB), 2, 0, Qt::AlignRight);
         l->addWidget(totalFactEB, 2, 1);
         l->setRowStretch(1, 1);
-        pozitiiLB->setMaximumWidth(200);
-        pozitiiLB->setMaximumHeight(48);
+        panelCoeficienti->setMaximumWidth(230);
+        pozitiiLB->setMaximumHeight(60);
     }
 
     // ---- buyer
@@ -629,12 +650,18 @@ void TfacturaServFM::creeazaControale()
     cardFidelitateEB = camp("cardFidelitateEB");
     cardFidelitateCotaDiscountEB = camp("cardFidelitateCotaDiscountEB");
     cardFidelitateCotaDiscountEB->setVisible(false);
+    cardFidelitateCotaDiscountEB->setReadOnly(true);
+    aplicaDiscountCardBB = buton("aplicaDiscountCardBB", QStringLiteral("APLICA DISCOUNT CARD"));
     Image2 = eticheta("Image2", QString());
     {
         auto *l = new QHBoxLayout(panelCardFidelitate);
         l->addWidget(Image2);
+        l->addWidget(new QLabel(QStringLiteral("CARD FIDELITATE"), panelCardFidelitate));
         l->addWidget(cardFidelitateEB);
+        l->addWidget(new QLabel(QStringLiteral("Cota discount"), panelCardFidelitate));
         l->addWidget(cardFidelitateCotaDiscountEB);
+        l->addWidget(new QLabel(QStringLiteral("%"), panelCardFidelitate));
+        l->addWidget(aplicaDiscountCardBB);
     }
     panelCardFidelitate->setVisible(false);
 

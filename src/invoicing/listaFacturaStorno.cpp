@@ -172,9 +172,9 @@ void TlistaFacturaStornoFM::afiseazaBBClick()
         return;
     }
     QString liniiFiltru = QStringLiteral("ra.idreperavizstorno IS NULL");
-    if (idReperFiltru > 0)
+    if (idReperCautat > 0)
         liniiFiltru += QStringLiteral(" AND ra.idreper = :pidreper");
-    if (idGestiuneFiltru > 0)
+    if (idGestiuneCautata > 0)
         liniiFiltru += QStringLiteral(" AND ra.idgestiune = :pidgestiune");
     QString sql = QStringLiteral(
         "SELECT d.nrdoc, d.iddoc, d.idfirma, d.stare, d.datadoc, d.valdoc, d.obsnir, d.idang, f.adrfirma, j.denjudet, "
@@ -198,11 +198,11 @@ void TlistaFacturaStornoFM::afiseazaBBClick()
     TutilityFM *u = utilityFM();
     nirVechiQ->setParam(QStringLiteral("pdela"), u->convertesteDataPentruSql(delaEB->text()));
     nirVechiQ->setParam(QStringLiteral("ppanala"), u->convertesteDataPentruSql(panalaEB->text()));
-    nirVechiQ->setParam(QStringLiteral("pidfirma"), idFirmaFiltru);
-    if (idReperFiltru > 0)
-        nirVechiQ->setParam(QStringLiteral("pidreper"), idReperFiltru);
-    if (idGestiuneFiltru > 0)
-        nirVechiQ->setParam(QStringLiteral("pidgestiune"), idGestiuneFiltru);
+    nirVechiQ->setParam(QStringLiteral("pidfirma"), idFirmaCautata);
+    if (idReperCautat > 0)
+        nirVechiQ->setParam(QStringLiteral("pidreper"), idReperCautat);
+    if (idGestiuneCautata > 0)
+        nirVechiQ->setParam(QStringLiteral("pidgestiune"), idGestiuneCautata);
     if (!beneficiarEB->text().trimmed().isEmpty())
         nirVechiQ->setParam(QStringLiteral("pbeneficiar"), tipar(beneficiarEB->text()));
     if (!observatiiEB->text().trimmed().isEmpty())
@@ -279,7 +279,7 @@ void TlistaFacturaStornoFM::selecteazaBBClick()
     }
     const int idReper = areRand ? continutNirQR->field(QStringLiteral("idreper")).asInteger() : 0;
     const int idGestiune = areRand ? continutNirQR->field(QStringLiteral("idgestiune")).asInteger() : 0;
-    if (idReper != idReperFiltru || idGestiune != idGestiuneFiltru) {
+    if (idReper != idReperCautat || idGestiune != idGestiuneCautata) {
         atentionare(QStringLiteral("ATENTIE.\r\nAti selectat un reper diferit de cel preluat la STORNO.\r\nSelectati "
                                    "reperul corespunzator."));
         return;
@@ -294,33 +294,33 @@ void TlistaFacturaStornoFM::selecteazaBBClick()
 void TlistaFacturaStornoFM::preiaPozitiaSelectata()
 {
     const platform::Query *l = continutNirQR;
-    idReperAvizStornat = l->field(QStringLiteral("idreperaviz")).asInteger();
-    idReperNirLot = l->field(QStringLiteral("idrepernir_lot")).asInteger();
-    nrDocFactura = nirVechiQ->field(QStringLiteral("nrdoc")).asString();
-    dataDocFactura = nirVechiQ->field(QStringLiteral("datadoc")).asDate().toString(QStringLiteral("dd.MM.yyyy"));
+    idReperAvizAles = l->field(QStringLiteral("idreperaviz")).asInteger();
+    idReperNirAles = l->field(QStringLiteral("idrepernir_lot")).asInteger();
+    nrDocAles = nirVechiQ->field(QStringLiteral("nrdoc")).asString();
+    dataDocAles = nirVechiQ->field(QStringLiteral("datadoc")).asDate().toString(QStringLiteral("dd.MM.yyyy"));
     tipDocFactura = nirVechiQ->field(QStringLiteral("tipdoc")).asString();
-    pozitieFactura = l->field(QStringLiteral("pozfact")).asInteger();
-    pretLinie = l->field(QStringLiteral("pretfaratva")).asFloat();
-    faraTvaLinie = l->field(QStringLiteral("faratva")).asInteger();
-    umLinie = l->field(QStringLiteral("um")).asString();
-    cantitateRamasa = l->field(QStringLiteral("cantitate_rand")).asFloat() - l->field(QStringLiteral("stornat")).asFloat();
-    idReperNirPozitie = l->field(QStringLiteral("idrepernirstorno")).asString();
-    lotLinie = l->field(QStringLiteral("lot")).asString();
+    pozitieAleasa = l->field(QStringLiteral("pozfact")).asInteger();
+    pretAles = l->field(QStringLiteral("pretfaratva")).asFloat();
+    faraTvaAles = l->field(QStringLiteral("faratva")).asInteger();
+    umAleasa = l->field(QStringLiteral("um")).asString();
+    cantitateDeStornat = l->field(QStringLiteral("cantitate_rand")).asFloat() - l->field(QStringLiteral("stornat")).asFloat();
+    idReperNirLotAles = l->field(QStringLiteral("idrepernirstorno")).asString();
+    lotAles = l->field(QStringLiteral("lot")).asString();
     const QDate expirare = l->field(QStringLiteral("dataexpirare")).asDate();
-    dataExpirareLinie = expirare.isValid() ? expirare.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    dataExpirareAleasa = expirare.isValid() ? expirare.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
 void TlistaFacturaStornoFM::golesteSelectia()
 {
-    idReperAvizStornat = 0;
-    idReperNirLot = 0;
-    pozitieFactura = 0;
-    cantitateRamasa = 0;
-    nrDocFactura.clear();
-    umLinie.clear();
-    idReperNirPozitie.clear();
-    lotLinie.clear();
-    dataExpirareLinie.clear();
+    idReperAvizAles = 0;
+    idReperNirAles = 0;
+    pozitieAleasa = 0;
+    cantitateDeStornat = 0;
+    nrDocAles.clear();
+    umAleasa.clear();
+    idReperNirLotAles.clear();
+    lotAles.clear();
+    dataExpirareAleasa.clear();
 }
 
 void TlistaFacturaStornoFM::iesireBBClick()

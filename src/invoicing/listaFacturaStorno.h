@@ -17,7 +17,7 @@ class DbGrid;
 // "Lista FACTURI EMISE la care se face STORNO": the picker of the issued
 // invoice line that a new reversal line cancels. The opener sets the filters
 // (product, warehouse, buyer and the two name boxes), shows the window
-// modally and reads the results when idReperAvizStornat is 1 or more.
+// modally and reads the results when idReperAvizAles is 1 or more.
 // Leaving without a choice clears them. The picker writes nothing.
 class TlistaFacturaStornoFM : public platform::ui::Form
 {
@@ -28,24 +28,24 @@ public:
     ~TlistaFacturaStornoFM() override;
 
     // --- set by the opener
-    int idReperFiltru = 0;
-    int idGestiuneFiltru = 0;
-    int idFirmaFiltru = 0;
+    int idReperCautat = 0;
+    int idGestiuneCautata = 0;
+    int idFirmaCautata = 0;
 
     // --- handed back
-    int idReperAvizStornat = 0;
-    int idReperNirLot = 0;
-    QString nrDocFactura;
-    QString dataDocFactura;
+    int idReperAvizAles = 0;
+    int idReperNirAles = 0;
+    QString nrDocAles;
+    QString dataDocAles;
     QString tipDocFactura;
-    int pozitieFactura = 0;
-    double pretLinie = 0;
-    int faraTvaLinie = 0;
-    QString umLinie;
-    double cantitateRamasa = 0;
-    QString idReperNirPozitie;
-    QString lotLinie;
-    QString dataExpirareLinie;
+    int pozitieAleasa = 0;
+    double pretAles = 0;
+    int faraTvaAles = 0;
+    QString umAleasa;
+    double cantitateDeStornat = 0;
+    QString idReperNirLotAles;
+    QString lotAles;
+    QString dataExpirareAleasa;
 
     QLineEdit *delaEB;
     QLineEdit *panalaEB;

@@ -1,4 +1,5 @@
 #include "invoicing/schimbaModPlata.h"
+#include "invoicing/modPlata.h"
 
 #include "admin/ajutorFerestre.h"
 #include "app/calendar.h"
@@ -75,7 +76,6 @@ TschimbaModPlataFM::TschimbaModPlataFM(QWidget *parent)
     DBLookupComboBox1->setDataset(modPlataQ, QStringLiteral("codmodplata"), QStringLiteral("descmodplata"));
     modPlBB = new QPushButton(QStringLiteral("+"), Panel1);
     modPlBB->setToolTip(QStringLiteral("Adauga o modalite noua de plata"));
-    modPlBB->setEnabled(false); // the payment-methods window belongs to invoice entry's catalogues
     preiaDocIncasareCB = new QCheckBox(QStringLiteral("document"), Panel1);
     Label15 = new QLabel(QStringLiteral("Scadent nr. zile"), Panel1);
     zileEB = new QLineEdit(Panel1);
@@ -131,6 +131,7 @@ TschimbaModPlataFM::TschimbaModPlataFM(QWidget *parent)
     connect(DBLookupComboBox1, QOverload<int>::of(&QComboBox::activated), this,
             [this] { DBLookupComboBox1CloseUp(); });
     connect(preiaDocIncasareCB, &QCheckBox::clicked, this, [this] { preiaDocIncasareCBClick(); });
+    connect(modPlBB, &QPushButton::clicked, this, [this] { modPlBBClick(); });
     onKeyPress(zileEB, [](QChar &tasta) {
         if (tasta.isDigit() || tasta == QChar(8) || tasta == QLatin1Char(',') || tasta == QLatin1Char('-')
             || tasta == QLatin1Char('\r'))
@@ -229,6 +230,27 @@ void TschimbaModPlataFM::aranjeazaCampuri()
 void TschimbaModPlataFM::DBLookupComboBox1CloseUp()
 {
     aranjeazaCampuri();
+}
+
+void TschimbaModPlataFM::modPlBBClick()
+{
+    platform::ui::showModal(modPlataFM());
+    modPlataQ->close();
+    modPlataQ->open();
+    DBLookupComboBox1->reload();
+    const int nou = modPlataFM()->codModPlataNou;
+    if (nou == 0)
+        return;
+    DBLookupComboBox1->setKeyValue(QString::number(nou));
+    modPlataQ->locate(QStringLiteral("codmodplata"), nou);
+    if (!preiaDocIncasareCB->isChecked())
+        return;
+    panelPlata->show();
+    for (QWidget *w : {static_cast<QWidget *>(Label15), static_cast<QWidget *>(zileEB),
+                       static_cast<QWidget *>(dataScadentaLB), static_cast<QWidget *>(dataScadentaEB)})
+        w->hide();
+    zileEB->clear();
+    dataScadentaEB->clear();
 }
 
 void TschimbaModPlataFM::preiaDocIncasareCBClick()

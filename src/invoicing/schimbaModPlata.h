@@ -59,6 +59,7 @@ public:
     void aranjeazaCampuri();
     void DBLookupComboBox1CloseUp();
     void preiaDocIncasareCBClick();
+    void modPlBBClick();
     void zileEBChange();
     void zileEBExit();
     void dataScadentaEBClick();

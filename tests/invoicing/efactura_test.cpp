@@ -11,6 +11,7 @@
 #include "fixturaEFactura.h"
 
 #include <QItemSelectionModel>
+#include <QListWidget>
 #include <QRandomGenerator>
 
 #include <chrono>
@@ -518,6 +519,120 @@ TEST_F(EFacturaTest, RandomInvoicesAreAcceptedAndAgreeWithTheirStoredAndPrintedT
               << duration_cast<milliseconds>(salvate - inceput).count() << " ms, exported in "
               << duration_cast<milliseconds>(exportate - salvate).count() << " ms, validated in "
               << duration_cast<milliseconds>(validate - exportate).count() << " ms" << std::endl;
+}
+
+// --- Discounts attached with the window's coefficient panel ---
+
+TEST_F(EFacturaTest, CoefficientsOnChosenLinesAgreeOnScreenStoredPrintedAndExportedUnderEveryVatMode)
+{
+    const auto coeficient = [&](const char *descriere, const char *procent, bool faraTva) {
+        return company
+            .insertRow(QStringLiteral("coeficienti"),
+                       {{"descrcoef", descriere}, {"procent", procent}, {"faratva", faraTva ? QVariant(1) : QVariant()}},
+                       "idcoef")
+            .toInt();
+    };
+    const int discount = coeficient("Discount", "-10", false);
+    const int taxa = coeficient("Taxa hoteliera", "5", true);
+    const int reducere = coeficient("Reducere fidelitate", "-7.5", false);
+    const int adaos = coeficient("Adaos", "10", false);
+    transferBancar(3, "42");
+    QDir(iesire).removeRecursively();
+    QDir().mkpath(iesire);
+
+    struct Caz
+    {
+        const char *nume;
+        int modTva;
+        int cumparator;
+        const char *moneda;
+        const char *curs;
+        QList<LinieCompusa> linii;
+        int idCoef;
+        QList<int> pozitii; // the positions chosen; none: every line
+        bool inclusInPret;
+        const char *asteptat; // stored "base|VAT|total", "" where only agreement is checked
+        const char *coeficientiPeLinii; // "coeficient" of each stored line, in order
+    };
+    auto l = [](const char *d, const char *q, const char *p, const char *c, bool faraTva = true) {
+        return LinieCompusa(QString::fromLatin1(d), QString::fromLatin1(q), QString::fromLatin1(p),
+                            QString::fromLatin1(c), faraTva);
+    };
+    const QList<Caz> cazuri = {
+        {"two rates, discount on lines 1 and 3 only", 0, firmaRo, "RON", "",
+         {l("Carte", "1", "100", "19"), l("Caiet", "2", "50", "9"), l("Pix", "3", "10", "19")}, discount, {1, 3},
+         false, "217.00|31.23|248.23", "-10;~;-10"},
+        {"charge bearing no VAT on every line", 0, firmaRo, "RON", "",
+         {l("Cazare", "2", "100", "9"), l("Masa", "1", "59.50", "19", false)}, taxa, {}, false,
+         "262.50|27.50|290.00", "5;5"},
+        {"foreign currency, several rates, one line discounted", 0, bucuresti, "EUR", "4.9701",
+         {l("Licenta", "3", "120.5", "19"), l("Suport", "1", "80", "19"), l("Carte", "2", "33.33", "9")}, reducere,
+         {2}, false, "", "~;-7.5;~"},
+        {"price included in the line", 0, firmaRo, "RON", "",
+         {l("Serviciu", "1", "100", "19"), l("Material", "1", "50", "19")}, adaos, {1}, true,
+         "160.00|30.40|190.40", "~;~"},
+        {"issuer not paying VAT", 1, firmaRo, "RON", "",
+         {l("Serviciu", "1", "200", "19"), l("Deplasare", "1", "40", "19")}, discount, {1}, false,
+         "220.00|0.00|220.00", "-10;~"},
+        {"exempt with deduction, EU buyer", 2, germania, "EUR", "4.9701",
+         {l("Export", "4", "25", "0"), l("Transport", "1", "30", "0")}, discount, {2}, false, "127.00|0.00|127.00",
+         "~;-10"},
+        {"exempt without deduction", 3, firmaRo, "RON", "",
+         {l("Curs", "2", "75", "0"), l("Manual", "1", "20", "0")}, discount, {}, false, "153.00|0.00|153.00",
+         "-10;-10"},
+        {"reverse charge", 4, germania, "RON", "",
+         {l("Montaj", "1", "1000", "19"), l("Piese", "5", "12", "19")}, discount, {1}, false, "", "-10;~"},
+        {"self-billing", 5, firmaRo, "RON", "",
+         {l("Lucrare", "1", "300", "19"), l("Lucrare 2", "1", "100", "9")}, reducere, {}, false, "", "-7.5;-7.5"},
+        {"special scheme", 6, firmaRo, "RON", "", {l("Bilet", "2", "45", "19")}, discount, {}, false, "",
+         "-10"},
+        {"outside the scope of VAT", 10, firmaRo, "RON", "",
+         {l("Despagubire", "1", "500", "0"), l("Penalitati", "1", "20", "0")}, discount, {2}, false,
+         "518.00|0.00|518.00", "~;-10"},
+    };
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        FacturaCompusa fc;
+        fc.idFirma = c.cumparator;
+        fc.modTva = c.modTva;
+        fc.moneda = QString::fromLatin1(c.moneda);
+        fc.curs = QString::fromLatin1(c.curs);
+        fc.codModPlata = 3;
+        fc.linii = c.linii;
+        QString ecran;
+        fc.dupaLinii = [&](TfacturaServFM *w) {
+            w->coefQ->close();
+            w->coefQ->open();
+            w->coefLCB->reload();
+            w->coefLCB->setKeyValue(QString::number(c.idCoef));
+            w->coefLCBCloseUp();
+            w->completeazaListaPozitii();
+            w->pozitiiLB->clearSelection();
+            for (int p : c.pozitii)
+                w->pozitiiLB->item(p - 1)->setSelected(true);
+            w->includeInPretCB->setChecked(c.inclusInPret);
+            w->okCoefBBClick();
+        };
+        fc.totalEcran = &ecran;
+        QString tiparit;
+        const int id = salveaza(fc, &tiparit);
+        const QString salvat = totaluriSalvate(company, id);
+        if (*c.asteptat)
+            EXPECT_TEXT(salvat, c.asteptat);
+        EXPECT_TEXT(randuri(QStringLiteral("SELECT trim_scale(r.coeficient) FROM repereaviz r JOIN doc_factura df "
+                                           "ON df.iddoc = r.iddoc WHERE df.idfactura = %1 ORDER BY r.idreperaviz")
+                                .arg(id)),
+                    c.coeficientiPeLinii);
+        QString ecranCaSalvat = ecran;
+        ecranCaSalvat.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+        EXPECT_TEXT(ecranCaSalvat, salvat.section(QLatin1Char('|'), 2));
+        tiparit.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+        EXPECT_TEXT(tiparit, salvat);
+        const QDomElement x = citesteXml(exporta(id));
+        EXPECT_TEXT(totaluriDocument(x), salvat);
+        EXPECT_TEXT(totaluriPeCote(company, id), salvat.section(QLatin1Char('|'), 0, 1));
+    }
+    EXPECT_TEXT(valideazaDosar(), "");
 }
 
 // --- The document's pure parts ---

@@ -23,6 +23,10 @@
 #include "facturaCompusaFixtura.h"
 
 #include <QCalendarWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QCoreApplication>
@@ -793,4 +797,118 @@ TEST_F(CorectiiTest, TheDeliveryNotePageIsStoredAsA5OrNull)
     company.exec("DROP TRIGGER refuza ON doc");
     salveaza(d->a4RB, QStringLiteral("Modificare realizata."));
     EXPECT_TEXT(a5(), "~");
+}
+
+// Every correction of an issued invoice changes only its own columns: the
+// invoice's rows of every table it writes are compared column by column
+// before and after.
+TEST_F(CorectiiTest, EachCorrectionChangesOnlyItsOwnColumns)
+{
+    receptie(idProdusA, QStringLiteral("5"));
+    FacturaCompusa c;
+    LinieCompusa a(QStringLiteral("Produs A"), QStringLiteral("2"), QStringLiteral("10"));
+    a.idReper = idProdusA;
+    a.cod = QStringLiteral("A1");
+    c.linii = {a, LinieCompusa()};
+    idFactura = salveaza(c);
+    company.exec("UPDATE factura SET username = 'ana'");
+    utilizator(QStringLiteral("ana"), QVariant());
+    const QString banca = company.insertRow("banca", {{"denbanca", "BANCA EMITENT"}}, "idbanca");
+    company.insertRow("emicontbanca",
+                      {{"idbanca", banca}, {"nrcont", "RO10NOU"}, {"startdate", "2020-01-01"}, {"implicit", "1"}},
+                      "idemicontbanca");
+    const int g2 = gestiune(QStringLiteral("G2"));
+
+    // "table#id.column" -> value, for every row the invoice owns.
+    const QString id = QString::number(idFactura);
+    const QString documente = QStringLiteral("(SELECT iddoc FROM doc_factura WHERE idfactura = %1)").arg(id);
+    const QString sql =
+        QStringLiteral("SELECT 'factura#' || idfactura, row_to_json(t)::text FROM factura t WHERE idfactura = %1 "
+                       "UNION ALL SELECT 'totaluri#' || idfactura, row_to_json(t)::text FROM totaluri t WHERE "
+                       "idfactura = %1 UNION ALL SELECT 'facturatotaluritva#' || cotatva, row_to_json(t)::text FROM "
+                       "facturatotaluritva t WHERE idfactura = %1 UNION ALL SELECT 'doc#' || iddoc, "
+                       "row_to_json(t)::text FROM doc t WHERE iddoc IN %2 UNION ALL SELECT 'repereaviz#' || "
+                       "idreperaviz, row_to_json(t)::text FROM repereaviz t WHERE iddoc IN %2 UNION ALL SELECT "
+                       "'miscare#' || idmiscare, row_to_json(t)::text FROM miscare t WHERE iddoc IN %2 UNION ALL "
+                       "SELECT 'factura_plati#' || idplata, row_to_json(t)::text FROM factura_plati t WHERE idfactura = %1 "
+                       "UNION ALL SELECT 'fact_contbanca#' || COALESCE(idcontbanca, 0), row_to_json(t)::text FROM fact_contbanca t "
+                       "WHERE idfactura = %1")
+            .arg(id, documente);
+    auto instantaneu = [&] {
+        QMap<QString, QString> v;
+        platform::Query q(company.fixture());
+        q.setSql(sql);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            const QJsonObject o = QJsonDocument::fromJson(q.field(1).asString().toUtf8()).object();
+            for (auto i = o.begin(); i != o.end(); ++i)
+                v.insert(q.field(0).asString() + QLatin1Char('.') + i.key(),
+                         QString::fromUtf8(QJsonDocument(QJsonArray{i.value()}).toJson(QJsonDocument::Compact)));
+        }
+        return v;
+    };
+    // The columns that changed, "table.column", sorted and without repeats.
+    auto schimbate = [](const QMap<QString, QString> &inainte, const QMap<QString, QString> &dupa) {
+        QStringList r;
+        for (auto i = dupa.begin(); i != dupa.end(); ++i)
+            if (inainte.value(i.key(), QStringLiteral("<none>")) != i.value())
+                r << i.key().section(QLatin1Char('#'), 0, 0) + QLatin1Char('.') + i.key().section(QLatin1Char('.'), -1);
+        for (auto i = inainte.begin(); i != inainte.end(); ++i)
+            if (!dupa.contains(i.key()))
+                r << QStringLiteral("missing ") + i.key();
+        r.removeDuplicates();
+        r.sort();
+        return r.join(QLatin1Char(' '));
+    };
+
+    QString tastat;
+    ModalHookGuard hook([&](QDialog *dialog) {
+        if (auto *t = qobject_cast<TmodifTextDocumentFM *>(dialog)) {
+            t->Memo1->setPlainText(tastat);
+            t->salveazaBBClick();
+        } else if (auto *d = qobject_cast<TmodifDescriereFacturaFM *>(dialog)) {
+            d->descriereFacturaEB->setText(tastat);
+            d->salveazaBBClick();
+        } else if (auto *b = qobject_cast<TmodifContBancarPeFacturaFM *>(dialog)) {
+            b->show();
+            b->Asociazacontullafactura1Click();
+            b->iesireBBClick();
+        } else if (auto *g = qobject_cast<TmodifGestiuneaRepereFacturaFM *>(dialog)) {
+            g->show();
+            g->Schimbagestiuneadincareafostfacturatprodusul1Click();
+            g->toatePozitiileCB->setChecked(true);
+            g->gestiuneDBLCB->setKeyValue(QString::number(g2));
+            ScriptedDialogs dialogs;
+            dialogs.expect(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"));
+            g->modificaBBClick();
+        }
+        return 0;
+    });
+    const struct
+    {
+        const char *nume;
+        std::function<void()> corectie;
+        const char *text;
+        const char *coloane;
+    } corectii[] = {
+        {"remarks", [&] { w->completeazaObservatii1Click(); }, "OBS NOU", "doc.obsnir"},
+        {"buyer remarks", [&] { w->Modificaobservatiilabeneficiarfacturasubdatebeneficiarfactura1Click(); },
+         "SUB BENEFICIAR", "doc.obsbeneficiar"},
+        {"description", [&] { w->Modificadescrierefactura1Click(); }, "DESCRIERE NOUA",
+         "doc.descrieredoc factura.denfactura"},
+        {"other data", [&] { w->Corecteazaaltedateinantetfacturapunctdelucruetc1Click(); }, "PUNCT DE LUCRU 2",
+         "factura.altedate"},
+        {"issuer bank account", [&] { w->Modificaconturilebancarepefactura1Click(); }, "",
+         "factura.idemicontbanca"},
+        {"warehouse of the lines", [&] { w->Modificagestiuneadincaresauscosprodusele1Click(); }, "",
+         "miscare.idgestiune repereaviz.idgestiune"},
+    };
+    for (const auto &k : corectii) {
+        SCOPED_TRACE(k.nume);
+        selecteaza();
+        tastat = QString::fromLatin1(k.text);
+        const QMap<QString, QString> inainte = instantaneu();
+        k.corectie();
+        EXPECT_TEXT(schimbate(inainte, instantaneu()), k.coloane);
+    }
 }

@@ -162,9 +162,9 @@ TEST_F(FacturaNouaTest, TheStornoPickerHandsBackWhatIsLeftToReverse)
     Q_UNUSED(storno);
 
     TlistaFacturaStornoFM *s = listaFacturaStornoFM();
-    s->idReperFiltru = 0;
-    s->idGestiuneFiltru = 0;
-    s->idFirmaFiltru = idFirma;
+    s->idReperCautat = 0;
+    s->idGestiuneCautata = 0;
+    s->idFirmaCautata = idFirma;
     s->beneficiarEB->clear();
     s->denprodusEB->setText(QStringLiteral("mon"));
     const auto alege = [&](const std::function<void()> &actiune) {
@@ -185,19 +185,19 @@ TEST_F(FacturaNouaTest, TheStornoPickerHandsBackWhatIsLeftToReverse)
         s->DBGrid2DblClick();
         EXPECT_FALSE(s->isVisible());
     });
-    EXPECT_EQ(s->idReperAvizStornat, linie.toInt());
-    EXPECT_EQ(s->cantitateRamasa, 3.0);
-    EXPECT_TEXT(s->nrDocFactura, nrSursa);
-    EXPECT_TEXT(s->dataDocFactura, azi);
-    EXPECT_EQ(s->pozitieFactura, 1);
-    EXPECT_EQ(s->pretLinie, 10.0);
+    EXPECT_EQ(s->idReperAvizAles, linie.toInt());
+    EXPECT_EQ(s->cantitateDeStornat, 3.0);
+    EXPECT_TEXT(s->nrDocAles, nrSursa);
+    EXPECT_TEXT(s->dataDocAles, azi);
+    EXPECT_EQ(s->pozitieAleasa, 1);
+    EXPECT_EQ(s->pretAles, 10.0);
 
     // Leaving without a choice hands back none, also after a choice.
     alege([&] { s->iesireBBClick(); });
-    EXPECT_EQ(s->idReperAvizStornat, 0);
+    EXPECT_EQ(s->idReperAvizAles, 0);
 
     // A product being reversed refuses a service line; a line reversed in full is refused.
-    s->idReperFiltru = idProdusA;
+    s->idReperCautat = idProdusA;
     alege([&] {
         ScriptedDialogs dialogs;
         dialogs.expect(QStringLiteral("Ati selectat un reper diferit de cel preluat la STORNO."), platform::ui::Ok,
@@ -207,8 +207,8 @@ TEST_F(FacturaNouaTest, TheStornoPickerHandsBackWhatIsLeftToReverse)
         EXPECT_TRUE(s->isVisible());
         s->close();
     });
-    EXPECT_EQ(s->idReperAvizStornat, 0);
-    s->idReperFiltru = 0;
+    EXPECT_EQ(s->idReperAvizAles, 0);
+    s->idReperCautat = 0;
     company.exec("UPDATE doc SET stare = '9' WHERE iddoc IN (SELECT iddoc FROM doc_factura WHERE idfactura = :i)",
                  {{"i", anulata}});
     company.exec("UPDATE repereaviz SET cantitate = -3 WHERE denprodus LIKE 'Retur anulat%'");
@@ -220,7 +220,7 @@ TEST_F(FacturaNouaTest, TheStornoPickerHandsBackWhatIsLeftToReverse)
         dialogs.verify();
         s->close();
     });
-    EXPECT_EQ(s->idReperAvizStornat, 0);
+    EXPECT_EQ(s->idReperAvizAles, 0);
 }
 
 // The stock exits of an issued invoice removed and written again: only product

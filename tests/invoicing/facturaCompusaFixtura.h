@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 struct LinieCompusa
 {
     LinieCompusa() = default;
@@ -45,6 +47,10 @@ struct FacturaCompusa
     QString numar;           // e.g. "FSA1": the next number of a series "FSA"; blank: the default series
     bool proforma = false;
     bool oferta = false;
+    // Run on the window once the lines are in, before the totals and the save
+    // (e.g. discounts attached with the window's own controls).
+    std::function<void(TfacturaServFM *)> dupaLinii;
+    QString *totalEcran = nullptr; // gets the total the window shows before the save
 };
 
 class FacturaCompusaTest : public FacturaSalvareTest
@@ -111,10 +117,14 @@ protected:
             if (!l.idStorno.isEmpty())
                 f->seteazaTextLinie(i, f->colIdReperAvizStorno, l.idStorno);
         }
+        if (c.dupaLinii)
+            c.dupaLinii(f);
         alege(f->modTaxTVaDBLCB, QString::number(c.modTva));
         f->Memo1->setPlainText(c.observatii);
         alege(f->DBLookupComboBox1, QString::number(c.codModPlata));
         f->afiseazaTotaluri();
+        if (c.totalEcran)
+            *c.totalEcran = f->totalFactEB->text();
         bifeaza(f->preiaDocIncasareCB, false); // the previous invoice's payment does not carry over
         // Paid at issue: the whole total, when there is one to pay.
         if (c.platitaLaEmitere && !f->totalFactEB->text().startsWith(QLatin1Char('-'))
