@@ -20,6 +20,7 @@
 #include "platform/ui/instances.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
