@@ -10,6 +10,7 @@
 #include "invoicing/comenziFactura.h"
 #include "invoicing/comenziRegistruFacturi.h"
 #include "invoicing/comenziSablonFact.h"
+#include "invoicing/comenziSituatieIncasari.h"
 #include "stock/comenziNir.h"
 #include "stock/comenziAviz.h"
 #include "stock/comenziStoc.h"
@@ -31,4 +32,5 @@ void leagaComenzileFerestrelor()
     leagaComenziAviz();
     leagaComenziStoc();
     leagaComenziAnaf();
+    leagaComenziSituatieIncasari();
 }

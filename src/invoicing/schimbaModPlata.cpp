@@ -4,6 +4,7 @@
 #include "app/calendar.h"
 #include "app/principal.h"
 #include "common/utility.h"
+#include "invoicing/situatieFacturiEmise.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -55,8 +57,12 @@ TschimbaModPlataFM::TschimbaModPlataFM(QWidget *parent)
     modPlataQ->setSql(QStringLiteral("select * from modplata order by codmodplata"));
 
     auto *meniu = new QMenuBar(this);
-    // The situation of issued invoices is a window of its own, not built yet.
-    meniu->addAction(QStringLiteral("Situatie incasari facturi emise"))->setEnabled(false);
+    connect(meniu->addAction(QStringLiteral("Situatie incasari facturi emise")), &QAction::triggered, this, [this] {
+        TsituatieFacturiEmiseFM *w = situatieFacturiEmiseFM();
+        w->Edit1->setText(nrFactura);
+        w->modDeschidere = 1;
+        platform::ui::showModal(w);
+    });
 
     Label1 = new QLabel(this);
     QFont titlu = Label1->font();
