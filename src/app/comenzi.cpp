@@ -11,6 +11,7 @@
 #include "invoicing/comenziFactura.h"
 #include "invoicing/comenziRegistruFacturi.h"
 #include "invoicing/comenziSablonFact.h"
+#include "invoicing/comenziSituatieIncasari.h"
 #include "stock/comenziNir.h"
 #include "stock/comenziAviz.h"
 #include "stock/comenziStoc.h"
@@ -33,4 +34,5 @@ void leagaComenzileFerestrelor()
     leagaComenziStoc();
     leagaComenziAnaf();
     leagaComenziBonFiscal();
+    leagaComenziSituatieIncasari();
 }

@@ -137,6 +137,8 @@ public:
 
     QTabWidget *construiesteTaburiStatus();
     void TabSet1Click();
+    void SituatiaincasarilorlaFacturaSelectata1Click();
+    void SituatiaincasarilorlaFacturaSelectata2Click();
     void afiseazaMemoStatus();
     void salveazaStatusBBClick();
     void dataStatusEBClick();

@@ -1,6 +1,7 @@
 // The register's menus, the rules that enable their commands, the condense
 // levels and the print options held for reprinting.
 #include "invoicing/factServVechi.h"
+#include "invoicing/situatieFacturiEmise.h"
 
 #include "admin/dictionar.h"
 #include "admin/traducereNomenclator.h"
@@ -208,7 +209,8 @@ void TfsVechiFM::construiesteMeniurile()
                   &W::GenereazaFacturacuacelasicontinutDUPLICAFactura1Click);
     p->addSeparator();
     adaugaComanda(p, QStringLiteral("SituatiaincasarilorlaFacturaSelectata1"),
-                  QStringLiteral("Situatia incasarilor la Factura Selectata"));
+                  QStringLiteral("Situatia incasarilor la Factura Selectata"),
+                  &W::SituatiaincasarilorlaFacturaSelectata1Click);
     QMenu *corectii = p->addMenu(QStringLiteral("Corectii la Factura Selectata"));
     corectii->menuAction()->setObjectName(QStringLiteral("CorectiilaFacturaSelectata1"));
     connect(corectii, &QMenu::aboutToShow, this, [this] { Corectiilafactura1Click(); });
@@ -352,7 +354,8 @@ void TfsVechiFM::construiesteMeniurile()
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     QMenu *f = MainMenu1->addMenu(QStringLiteral("Functionalitati in Fereastra"));
     adaugaComanda(f, QStringLiteral("SituatiaincasarilorlaFacturaSelectata2"),
-                  QStringLiteral("Situatia incasarilor la Factura Selectata"));
+                  QStringLiteral("Situatia incasarilor la Factura Selectata"),
+                  &W::SituatiaincasarilorlaFacturaSelectata2Click);
     adaugaComanda(f, QStringLiteral("AnuleazaFacturaSelectata2"), QStringLiteral("Anuleaza Factura Selectata"),
                   &W::AnuleazaFacturaSelectata1Click);
     adaugaComanda(f, QStringLiteral("GenereazaFacturapebazauneiFacturiProforme2"),
@@ -627,4 +630,26 @@ void TfsVechiFM::Label7Click()
 void TfsVechiFM::culoareLLClick()
 {
     Label7Click();
+}
+
+// The collection situation of the selected invoice, found by its number.
+void TfsVechiFM::SituatiaincasarilorlaFacturaSelectata1Click()
+{
+    if (!fsVechiQ->isActive() || fsVechiQ->isEmpty())
+        return;
+    TsituatieFacturiEmiseFM *w = situatieFacturiEmiseFM();
+    w->Edit1->setText(fsVechiQ->field(QStringLiteral("nrfactura")).asString().trimmed());
+    w->modDeschidere = 1;
+    w->cautareExactaCB->setChecked(true);
+    platform::ui::showModal(w);
+}
+
+void TfsVechiFM::SituatiaincasarilorlaFacturaSelectata2Click()
+{
+    if (!fsVechiQ->isActive() || fsVechiQ->isEmpty())
+        return;
+    TsituatieFacturiEmiseFM *w = situatieFacturiEmiseFM();
+    w->Edit1->setText(fsVechiQ->field(QStringLiteral("nrfactura")).asString().trimmed());
+    w->modDeschidere = 1;
+    platform::ui::showModal(w);
 }

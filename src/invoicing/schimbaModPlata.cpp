@@ -5,6 +5,7 @@
 #include "app/calendar.h"
 #include "app/principal.h"
 #include "common/utility.h"
+#include "invoicing/situatieFacturiEmise.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -56,8 +58,12 @@ TschimbaModPlataFM::TschimbaModPlataFM(QWidget *parent)
     modPlataQ->setSql(QStringLiteral("select * from modplata order by codmodplata"));
 
     auto *meniu = new QMenuBar(this);
-    // The situation of issued invoices is a window of its own, not built yet.
-    meniu->addAction(QStringLiteral("Situatie incasari facturi emise"))->setEnabled(false);
+    connect(meniu->addAction(QStringLiteral("Situatie incasari facturi emise")), &QAction::triggered, this, [this] {
+        TsituatieFacturiEmiseFM *w = situatieFacturiEmiseFM();
+        w->Edit1->setText(nrFactura);
+        w->modDeschidere = 1;
+        platform::ui::showModal(w);
+    });
 
     Label1 = new QLabel(this);
     QFont titlu = Label1->font();
