@@ -6,6 +6,7 @@
 #include "cash/comenziIncasari.h"
 #include "catalog/comenziNomenclator.h"
 #include "catalog/comenziParteneri.h"
+#include "fiscal/comenziCasaMarcat.h"
 #include "invoicing/comenziDelegat.h"
 #include "invoicing/comenziFactura.h"
 #include "invoicing/comenziRegistruFacturi.h"
@@ -31,4 +32,5 @@ void leagaComenzileFerestrelor()
     leagaComenziAviz();
     leagaComenziStoc();
     leagaComenziAnaf();
+    leagaComenziCasaMarcat();
 }
