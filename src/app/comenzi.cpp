@@ -7,6 +7,7 @@
 #include "catalog/comenziNomenclator.h"
 #include "catalog/comenziParteneri.h"
 #include "fiscal/comenziBonFiscal.h"
+#include "fiscal/comenziCasaMarcat.h"
 #include "invoicing/comenziDelegat.h"
 #include "invoicing/comenziFactura.h"
 #include "invoicing/comenziRegistruFacturi.h"
@@ -35,4 +36,5 @@ void leagaComenzileFerestrelor()
     leagaComenziAnaf();
     leagaComenziBonFiscal();
     leagaComenziSituatieIncasari();
+    leagaComenziCasaMarcat();
 }

@@ -84,6 +84,18 @@ void verificaActiva(const QStringList &l, const QStringList &argumente, bool roy
         v.lipsa(0, QString(), QStringLiteral("ZEKA ... END ZEKA"));
         return;
     }
+    // A drawer cash in or out: the cash line, an empty line, text lines and
+    // the closing line.
+    if (l.size() > 2 && l.at(1).startsWith(QLatin1String("RI"))) {
+        if (!potriveste(l.at(1), QStringLiteral("RI[-+][0-9]{5,}2  Cash0")))
+            v.lipsa(2, l.at(1), QStringLiteral("numerar in sertar"));
+        if (l.at(l.size() - 2) != QLatin1String("T0000010000   lei"))
+            v.lipsa(l.size() - 1, l.at(l.size() - 2), QStringLiteral("inchiderea sertarului"));
+        for (int i = 2; i + 2 < l.size(); ++i)
+            if (!l.at(i).isEmpty() && !potriveste(l.at(i), royal ? QStringLiteral("P.+") : QStringLiteral("P.{1,40}")))
+                v.lipsa(i + 1, l.at(i), QStringLiteral("text"));
+        return;
+    }
     bool plata = false, inchis = false;
     for (int i = 1; i + 1 < l.size(); ++i) {
         const QString &t = l.at(i);
