@@ -14,6 +14,8 @@ struct LinieBonFiscal
     QString cantitate;         // "Cant."
     QString um;                // "UM"
     QString codProdus;         // "Cod Reper"
+    QString idReper;           // "idreper": the product's id, blank for free text
+    QString pretNomenclator;   // catalogue price
     QString valoare;           // "Valoare": line value
     QString pozitie;           // "Poz": position
     QString pretCuTva;         // "PretCuTVA": unit price with VAT
@@ -23,6 +25,7 @@ struct LinieBonFiscal
                                // when none
     QString cotaTva;           // "TVA%"
     QString departament;       // "Dep.": register department
+    QString numeDepartament;   // the department as the department picker shows it
     QString grupa;             // "Grupa": register group
     QString idReperAvizStorno; // "idreperavizstorno": the exit line this line reverses
 };

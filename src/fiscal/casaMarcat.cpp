@@ -2,6 +2,7 @@
 
 #include "app/principal.h"
 #include "common/utility.h"
+#include "common/utilityText.h"
 #include "fiscal/activaModelNou.h"
 #include "fiscal/activaROYAL.h"
 #include "fiscal/cmAclas.h"
@@ -9,7 +10,9 @@
 #include "fiscal/cmEltrade.h"
 #include "fiscal/cmEuro.h"
 #include "fiscal/cmEuro50Mini.h"
+#include "fiscal/cmFiscalnet.h"
 #include "fiscal/cmOptimus.h"
+#include "fiscal/cmPartner.h"
 #include "fiscal/datecsMP55.h"
 #include "fiscal/datecsModelNou.h"
 #include "platform/db/dberror.h"
@@ -20,7 +23,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -106,37 +108,6 @@ void mesaj(const QString &caption, const QString &text, Icon icon = Icon::Warnin
     intreaba(caption, text, icon, platform::ui::Ok, platform::ui::Ok);
 }
 
-// The upper half of the Central European Windows code page.
-const char16_t kCp1250[128] = {
-    0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021, 0x0000, 0x2030, 0x0160, 0x2039, 0x015A,
-    0x0164, 0x017D, 0x0179, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0000, 0x2122,
-    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
-    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
-    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
-    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
-    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
-    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
-    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
-};
-
-const QHash<char16_t, char> &tabelaInversa()
-{
-    static const QHash<char16_t, char> t = [] {
-        QHash<char16_t, char> h;
-        for (int i = 0; i < 128; ++i)
-            if (kCp1250[i])
-                h.insert(kCp1250[i], char(0x80 + i));
-        // Romanian comma-below letters are printed in their cedilla forms.
-        h.insert(0x0218, char(0xAA)); // Ș
-        h.insert(0x0219, char(0xBA)); // ș
-        h.insert(0x021A, char(0xDE)); // Ț
-        h.insert(0x021B, char(0xFE)); // ț
-        return h;
-    }();
-    return t;
-}
-
 QString textColoana(const platform::Query &q, const char *coloana)
 {
     const QString c = QString::fromLatin1(coloana);
@@ -206,6 +177,8 @@ std::unique_ptr<CasaMarcat> CasaMarcat::creeaza(const SetariCasaMarcat &setari)
         return std::make_unique<CMOptimus>(setari);
     case 4:
         return std::make_unique<CMEltrade>(setari);
+    case 5:
+        return std::make_unique<CMPartner>(setari);
     case 7: {
         auto casa = std::make_unique<CMAclas>(setari);
         casa->versiuneDriver = setari.tipDriver.trimmed();
@@ -219,6 +192,8 @@ std::unique_ptr<CasaMarcat> CasaMarcat::creeaza(const SetariCasaMarcat &setari)
         return std::make_unique<CMDaisy>(setari);
     case 11:
         return std::make_unique<DatecsModelNou>(setari);
+    case 12:
+        return std::make_unique<CMFiscalnet>(setari);
     case 21:
         return std::make_unique<ActivaModelNou>(setari);
     default:
@@ -261,33 +236,12 @@ QString CasaMarcat::taieZecimale(const QString &valoare, const QString &separato
 
 QByteArray CasaMarcat::codifica(const QString &text)
 {
-    QByteArray b;
-    b.reserve(text.size());
-    const auto &inv = tabelaInversa();
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            b.append(char(u));
-        else if (auto it = inv.constFind(u); it != inv.constEnd())
-            b.append(it.value());
-        else
-            b.append('?');
-    }
-    return b;
+    return utilityText::codificaCp1250(text);
 }
 
 QString CasaMarcat::decodifica(const QByteArray &octeti)
 {
-    QString s;
-    s.reserve(octeti.size());
-    for (const char c : octeti) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x80)
-            s.append(QChar(u));
-        else
-            s.append(kCp1250[u - 0x80] ? QChar(kCp1250[u - 0x80]) : QChar(0xFFFD));
-    }
-    return s;
+    return utilityText::decodificaCp1250(octeti);
 }
 
 QString CasaMarcat::grupaTVACasaMarcat(int idModel, const QString &cotaTva)
@@ -487,8 +441,10 @@ bool CasaMarcat::asteaptaPreluareaRezidenta(int implicitSecunde, const QString &
     while (QFile::exists(fisierPrint)) {
         const int r = intreaba(caption, textCasaMarcat::intrebareFinalizare, Icon::Question,
                                platform::ui::Yes | platform::ui::No | platform::ui::Cancel, platform::ui::No);
-        if (r == platform::ui::Cancel)
+        if (r == platform::ui::Cancel) {
+            QFile::remove(fisierPrint);
             return false;
+        }
         if (r == platform::ui::Yes)
             break;
         asteaptaTimpRaspuns(implicitSecunde);
@@ -496,13 +452,14 @@ bool CasaMarcat::asteaptaPreluareaRezidenta(int implicitSecunde, const QString &
     if (QFile::exists(fisierPrint)) {
         const int r = intreaba(QStringLiteral("Atentionare"),
                                QStringLiteral("Atentie! Tranzactia la casa de marcat nu s-a finalizat!")
-                                   + QStringLiteral("\r\nAsteptati sa se finalizeze?")
-                                   + textCasaMarcat::intrebareConfirmareTiparire(),
+                                   + QStringLiteral("\r\nAsteptati sa se finalizeze?") + QStringLiteral("\r\n")
+                                   + QStringLiteral("\r\n") + textCasaMarcat::intrebareConfirmareTiparire(),
                                Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No);
-        if (r != platform::ui::Yes) {
-            QFile::remove(fisierPrint);
+        // The file the resident program did not take is not left for it to
+        // print later.
+        QFile::remove(fisierPrint);
+        if (r != platform::ui::Yes)
             return false;
-        }
     }
     return true;
 }
@@ -577,6 +534,12 @@ QString CasaMarcat::textRaspunsPentruLog() const
 
 int CasaMarcat::salveazaLogBonFiscal(const BonFiscal &bon)
 {
+    return inregistreazaLogBonFiscal(m_idModel, bon, textTrimisPentruLog(), textRaspunsPentruLog());
+}
+
+int CasaMarcat::inregistreazaLogBonFiscal(int idModel, const BonFiscal &bon, const QString &textTrimis,
+                                          const QString &textRaspuns)
+{
     TprincipalFM *p = principalFM();
     platform::Query q(p->facturareDB);
     q.setSql(QStringLiteral("INSERT INTO cmlogbonfiscal (idcmlogbonfiscal, idcmmodel, "
@@ -595,8 +558,8 @@ int CasaMarcat::salveazaLogBonFiscal(const BonFiscal &bon)
         const auto suma = [](const QString &t) {
             return utilityFM()->textInNumarFaraSeparator(t, QStringLiteral("."));
         };
-        q.setParam(QStringLiteral("pidcmmodel"), m_idModel);
-        q.setParam(QStringLiteral("pbonfiscaltrimis"), textTrimisPentruLog());
+        q.setParam(QStringLiteral("pidcmmodel"), idModel);
+        q.setParam(QStringLiteral("pbonfiscaltrimis"), textTrimis);
         q.setParam(QStringLiteral("pip"), utilityFM()->citesteAdresaIpLocala());
         q.setParam(QStringLiteral("pipname"), p->numeCalculator());
         q.setParam(QStringLiteral("pusername"), p->numeUtilizator);
@@ -612,7 +575,7 @@ int CasaMarcat::salveazaLogBonFiscal(const BonFiscal &bon)
         }
         q.setParam(QStringLiteral("ptotalbon"), suma(bon.total));
         q.setParam(QStringLiteral("pcodvaluta"), bon.codValuta);
-        q.setParam(QStringLiteral("pbonfiscalraspuns"), textRaspunsPentruLog());
+        q.setParam(QStringLiteral("pbonfiscalraspuns"), textRaspuns);
         q.setParam(QStringLiteral("ptextpebon"), bon.textPeBon.trimmed().isEmpty()
                                                      ? QVariant(QMetaType(QMetaType::QString))
                                                      : QVariant(bon.textPeBon));

@@ -65,6 +65,10 @@ public:
     // Inserts the receipt-log row of a printed receipt; returns its id.
     // A database error is shown and thrown on to the caller.
     int salveazaLogBonFiscal(const BonFiscal &bon);
+    // The receipt-log insert itself, for a register of any model with the
+    // texts sent and answered.
+    static int inregistreazaLogBonFiscal(int idModel, const BonFiscal &bon, const QString &textTrimis,
+                                         const QString &textRaspuns);
 
     // Deletes a file at the path and creates it empty; 1, or -1 after a message.
     virtual int creeazaFisierComanda(const QString &cale);
@@ -170,8 +174,9 @@ protected:
 
     // Waits the response time (default seconds when the box is blank).
     void asteaptaTimpRaspuns(int implicitSecunde);
-    // The resident wait of the Activa pattern: returns false when the
-    // operator gave up (the operation fails).
+    // Waits for the resident program to take the command file, asking the
+    // operator while it is still there; a file it never took is deleted.
+    // False when the operator gave up (the operation fails).
     bool asteaptaPreluareaRezidenta(int implicitSecunde, const QString &caption);
 
     // The answer check shared by most models: 1, 0 or -1.

@@ -12,7 +12,10 @@
 //   CASA_STANDIN_RASPUNS  the answer file, for models whose program is not told
 //   it CASA_STANDIN_EROARE   the error file of models that write one
 //   CASA_STANDIN_MOD      ok (default) | eroare:<code> | tacere | gol
-//   CASA_STANDIN_LATIME   width of product names (Activa)
+//   CASA_STANDIN_LATIME   width of product names (Activa, Partner) or of
+//                         text lines (FiscalNet)
+//   CASA_STANDIN_COMENTARIU  width of comment lines (Partner)
+//   CASA_STANDIN_RAPORT   where a report run notes its arguments (Partner)
 // A command file that breaks the syntax is answered "EROARE SINTAXA" with
 // the line, and the program ends with status 3.
 
@@ -382,6 +385,86 @@ void verificaOptimus(const QStringList &l, const QStringList &argumente, Verific
     }
 }
 
+// --- FiscalNet: "^"-separated commands, numbers in whole hundredths ---
+void verificaFiscalnet(const QStringList &l, const QStringList &argumente, const QString &program, Verificare &v)
+{
+    // Run by the driver: the command file is the only argument; the resident
+    // service is handed no argument at all.
+    if (!program.isEmpty() && argumente.size() != 1)
+        v.lipsa(0, argumente.join(QLatin1Char('|')), QStringLiteral("argumente FiscalNet: fisierul de comenzi"));
+    if (l.size() == 1 && potriveste(l.first(), QStringLiteral("[XZ]\\^")))
+        return;
+    if (!l.isEmpty() && potriveste(l.first(), QStringLiteral("[IO]\\^[0-9]+\\.[0-9]{2}"))) {
+        for (int i = 1; i < l.size(); ++i)
+            if (!potriveste(l.at(i), QStringLiteral("TL\\^[^^]{1,17}")))
+                v.lipsa(i + 1, l.at(i), QStringLiteral("motivul miscarii de numerar"));
+        return;
+    }
+    const int latime = env("CASA_STANDIN_LATIME", QStringLiteral("28")).toInt();
+    bool vanzare = false, plata = false;
+    for (int i = 0; i < l.size(); ++i) {
+        const QString &t = l.at(i);
+        bool bun = false;
+        if (t.startsWith(QLatin1String("CF^")))
+            bun = i == 0 && potriveste(t, QStringLiteral("CF\\^[A-Za-z0-9]+"));
+        else if (t.startsWith(QLatin1String("S^")) || t.startsWith(QLatin1String("VS^")))
+            bun = vanzare = !plata
+                            && potriveste(t, t.startsWith(QLatin1Char('S'))
+                                                 ? QStringLiteral("S\\^[^^]+\\^([0-9]{1,9}|  )\\^[0-9]+\\^[^^]{3}"
+                                                                  "\\^[0-9]+\\^[^^]+")
+                                                 : QStringLiteral("VS\\^[^^]+\\^([0-9]{1,9}|  )\\^[0-9]+\\^[^^]{0,3}"
+                                                                  "\\^[0-9]+\\^[^^]+"));
+        else if (t.startsWith(QLatin1String("DP^")) || t.startsWith(QLatin1String("MP^"))
+                 || t.startsWith(QLatin1String("DV^")) || t.startsWith(QLatin1String("MV^")))
+            bun = vanzare && !plata && potriveste(t, QStringLiteral("[DM][PV]\\^[0-9]+"));
+        else if (t.startsWith(QLatin1String("TL^")))
+            bun = !plata && potriveste(t, QStringLiteral("TL\\^[^^]{1,%1}").arg(latime));
+        else if (t.startsWith(QLatin1String("P^")))
+            bun = plata = vanzare && potriveste(t, QStringLiteral("P\\^[1-9][0-9]*\\^[0-9]+"));
+        if (!bun)
+            v.lipsa(i + 1, t, QStringLiteral("comanda FiscalNet"));
+    }
+    if (!vanzare)
+        v.lipsa(l.size(), QString(), QStringLiteral("bon fara vanzare"));
+}
+
+// --- Partner: ";"-separated lines closed by the payments ---
+void verificaPartner(const QStringList &l, Verificare &v)
+{
+    if (!l.isEmpty() && l.first().startsWith(QLatin1String("I;"))) {
+        if (!potriveste(l.first(), QStringLiteral("I;1;[-+][0-9]+\\.[0-9]{2};;;;")))
+            v.lipsa(1, l.first(), QStringLiteral("miscare de numerar"));
+        for (int i = 1; i < l.size(); ++i)
+            if (!potriveste(l.at(i), QStringLiteral("C;[^\\r\\n]{1,30};;;;;")))
+                v.lipsa(i + 1, l.at(i), QStringLiteral("motivul miscarii de numerar"));
+        return;
+    }
+    const int latime = env("CASA_STANDIN_LATIME", QStringLiteral("24")).toInt();
+    const int comentariu = env("CASA_STANDIN_COMENTARIU", QStringLiteral("23")).toInt();
+    bool vanzare = false, plata = false;
+    for (int i = 0; i < l.size(); ++i) {
+        const QString &t = l.at(i);
+        bool bun = false;
+        if (t.startsWith(QLatin1String("S;")))
+            bun = vanzare = !plata
+                            && potriveste(t, QStringLiteral("S;[^;]{0,13};[^;]{1,%1};-?[0-9]+\\.[0-9]{2};-?[0-9]+\\.[0-9]{3}"
+                                                            ";[0-9]+;[0-9]+;-?[0-9A-Z]+;;")
+                                                 .arg(latime));
+        else if (t.startsWith(QLatin1String("D;")))
+            bun = vanzare = !plata && potriveste(t, QStringLiteral("D;[023];[0-9]+\\.[0-9]{2};;;;"));
+        else if (t.startsWith(QLatin1String("C;")))
+            bun = !plata && potriveste(t, QStringLiteral("C;[^\\r\\n]{1,%1};;;;;").arg(comentariu));
+        else if (t == QLatin1String("T;"))
+            bun = plata = i == l.size() - 1 && !plata;
+        else if (t.startsWith(QLatin1String("T;")))
+            bun = plata = potriveste(t, QStringLiteral("T;[0-9]+;[0-9]+\\.[0-9]{2};;"));
+        if (!bun)
+            v.lipsa(i + 1, t, QStringLiteral("linie Partner"));
+    }
+    if (!vanzare || !plata)
+        v.lipsa(l.size(), QString(), QStringLiteral("bonul trebuie sa aiba vanzari si se inchide cu T"));
+}
+
 QString verifica(const QString &model, const QByteArray &continut, const QStringList &argumente, const QString &program)
 {
     Verificare v;
@@ -406,6 +489,10 @@ QString verifica(const QString &model, const QByteArray &continut, const QString
         verificaOptimus(l, argumente, v);
     else if (model == QLatin1String("aclas"))
         verificaAclas(l, argumente, v);
+    else if (model == QLatin1String("fiscalnet"))
+        verificaFiscalnet(l, argumente, program, v);
+    else if (model == QLatin1String("partner"))
+        verificaPartner(l, v);
     else
         v.lipsa(0, model, QStringLiteral("model necunoscut"));
     return v.eroare;
@@ -445,6 +532,13 @@ int programulProducatorului(const QString &program, const QStringList &argumente
         return 3;
     }
     const bool euro = model == QLatin1String("euro");
+    // FiscalNet and Partner tell a device error by their exit status and
+    // leave its text in the answer file.
+    if ((model == QLatin1String("fiscalnet") || model == QLatin1String("partner"))
+        && mod.startsWith(QLatin1String("eroare:"))) {
+        scrie(fisierRaspuns, mod.mid(7).toLatin1() + " EROARE DISPOZITIV\r\n");
+        return mod.mid(7).toInt();
+    }
     if (mod.startsWith(QLatin1String("eroare:"))) {
         // Euro and Optimus report a device error in their answer file, with status 0.
         if (euro || model == QLatin1String("optimus")) {
@@ -531,6 +625,24 @@ int main(int argc, char **argv)
         print = a.value(0);
     } else if (model == QLatin1String("daisy")) {
         print = a.value(a.size() == 4 ? 2 : 0);
+    } else if (model == QLatin1String("fiscalnet")) {
+        print = a.value(0);
+    } else if (model == QLatin1String("partner")) {
+        // A report: the switch and its code (none for an unknown kind).
+        if (a.value(0) == QLatin1String("/report")) {
+            if (a.size() > 2 || (a.size() == 2 && !potriveste(a.at(1), QStringLiteral("00|10|01")))) {
+                std::fprintf(stderr, "argumente raport Partner: %s\n", qPrintable(a.join(QLatin1Char('|'))));
+                return 3;
+            }
+            scrie(env("CASA_STANDIN_RAPORT"), a.join(QLatin1Char(' ')).toLatin1());
+            scrie(raspuns, "OK\r\n");
+            return 0;
+        }
+        if (a.size() != 2 || a.at(0) != QLatin1String("/file")) {
+            std::fprintf(stderr, "argumente Partner: /file fisier\n");
+            return 3;
+        }
+        print = a.value(1);
     } else if (model == QLatin1String("datecs") || model == QLatin1String("datecsnou")) {
         print = a.value(a.size() == 4 ? 2 : 0);
         if (a.size() == 2)
