@@ -11,6 +11,7 @@
 #include "invoicing/comenziRegistruFacturi.h"
 #include "invoicing/comenziSablonFact.h"
 #include "stock/comenziNir.h"
+#include "stock/comenziNirVechi.h"
 #include "stock/comenziAviz.h"
 #include "stock/comenziStoc.h"
 #include "taxauthority/comenziAnaf.h"
@@ -26,6 +27,7 @@ void leagaComenzileFerestrelor()
     leagaComenziRegistruFacturi();
     leagaComenziSablonFact();
     leagaComenziNir();
+    leagaComenziNirVechi();
     leagaComenziIncasari();
     leagaComenziCasa();
     leagaComenziAviz();
