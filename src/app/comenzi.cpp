@@ -14,6 +14,7 @@
 #include "invoicing/comenziSablonFact.h"
 #include "invoicing/comenziSituatieIncasari.h"
 #include "stock/comenziNir.h"
+#include "stock/comenziNirVechi.h"
 #include "stock/comenziAviz.h"
 #include "stock/comenziStoc.h"
 #include "taxauthority/comenziAnaf.h"
@@ -29,6 +30,7 @@ void leagaComenzileFerestrelor()
     leagaComenziRegistruFacturi();
     leagaComenziSablonFact();
     leagaComenziNir();
+    leagaComenziNirVechi();
     leagaComenziIncasari();
     leagaComenziCasa();
     leagaComenziAviz();

@@ -1,0 +1,256 @@
+// The line-correction window of a saved goods-received note, opened from the
+// register: the correction interval, a line replaced through the line panel
+// with less than was sold from it, a line deleted, a line entered into stock
+// later, and the refusals of the checks.
+#include "stock/modifRepNir.h"
+
+#include "app/principal.h"
+#include "common/utility.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/formatsettings.h"
+#include "platform/ui/widgets.h"
+#include "stock/metodaStoc.h"
+#include "stock/motorStoc.h"
+#include "stock/nirVechi.h"
+#include "stock/prelNir.h"
+#include "stock/nirSalvatFixtura.h"
+#include "support/fixturaNir.h"
+#include "support/poza.h"
+#include "support/scripteddialogs.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ui::Ok;
+using platform::ui::Yes;
+
+class ModifRepNirTest : public NirSalvatTest {
+protected:
+    void SetUp() override
+    {
+        NirSalvatTest::SetUp();
+        platform::formatSettings() = utilityFM()->setariFormat;
+    }
+
+    // The register on today's notes, on the note given, and the correction
+    // window as the register opens it (its modal loop answered at once).
+    TmodifRepNirFM *deschide(const QString &nrdoc)
+    {
+        TnirVechiFM *r = nirVechiFM();
+        r->delaEB->clear();
+        r->panalaEB->clear();
+        r->show();
+        EXPECT_TRUE(r->nirVechiQ->locate(QStringLiteral("nrdoc"), nrdoc));
+        testsupport::ModalHookGuard hook([](QDialog *) { return int(QDialog::Accepted); });
+        r->AdaugareStergerereperdinNIR1Click();
+        TmodifRepNirFM *w = modifRepNirFM();
+        w->show();
+        w->incarcaNir();
+        return w;
+    }
+
+    QString alocari(int idIesire)
+    {
+        return randuri(QStringLiteral("SELECT rn.iddoc, rn.poznir, trim_scale(-ms.cantitate_iesire) FROM miscarestoc ms "
+                                      "JOIN miscare me ON me.idmiscare = ms.idmiscare_intrare JOIN reperenir rn ON "
+                                      "rn.idrepernir = me.idrepernir WHERE ms.idmiscare_iesire = %1 ORDER BY rn.iddoc")
+                           .arg(idIesire));
+    }
+};
+
+TEST_F(ModifRepNirTest, TheCorrectionIntervalDecidesWhetherTheWindowOpens)
+{
+    salveazaNir(QStringLiteral("1"));
+    company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = 3 WHERE idsetaridiverse = 16"));
+    struct Caz
+    {
+        int zile;
+        bool deschide;
+    };
+    for (const Caz c : {Caz{3, true}, Caz{4, false}}) {
+        SCOPED_TRACE(c.zile);
+        company.exec(QStringLiteral("UPDATE doc SET datadoc = CURRENT_DATE - %1").arg(c.zile));
+        testsupport::ScriptedDialogs dialogs;
+        if (!c.deschide)
+            dialogs.expect(QStringLiteral("Nu puteti modifica NIR-ul selectat.\r\nIntervalul de 3 zile permis pentru "
+                                          "corectii s-a depasit!"),
+                           Ok, QStringLiteral("Atentionare"));
+        TnirVechiFM *r = nirVechiFM();
+        r->nrNIREB->setText(QStringLiteral("NR21"));
+        r->show();
+        r->BitBtn2Click();
+        int deschideri = 0;
+        testsupport::ModalHookGuard hook([&](QDialog *) {
+            ++deschideri;
+            return int(QDialog::Accepted);
+        });
+        r->AdaugareStergerereperdinNIR1Click();
+        EXPECT_EQ(deschideri, c.deschide ? 1 : 0);
+    }
+}
+
+TEST_F(ModifRepNirTest, ALineReplacedWithLessThanWasSoldChargesTheRestToTheNextNote)
+{
+    const int nir1 = salveazaNir(QStringLiteral("10"), true);
+    const int nir2 = salveazaNir(QStringLiteral("10"));
+    const int iesire = vinde(QStringLiteral("6"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    EXPECT_TEXT(w->nrNirLL->text(), "NR21");
+    EXPECT_TEXT(w->tipDocLL->text(), "Factura");
+    EXPECT_EQ(w->reperenirQ->recordCount(), 2);
+
+    w->BitBtn3Click();
+    EXPECT_TRUE(w->Panel1->isVisibleTo(w));
+    EXPECT_TEXT(w->pozNirEB->text(), "3");
+    w->codEB->setText(QStringLiteral("A1"));
+    w->codEBExit();
+    EXPECT_TEXT(w->denEB->text(), "Produs A");
+    EXPECT_TEXT(w->idreperEB->text(), QString::number(idProdusA));
+    w->cant1EB->setText(QStringLiteral("4"));
+    w->cant2EB->setText(QStringLiteral("4"));
+    w->pret1EB->setText(QStringLiteral("5"));
+    w->totalFaraTVAFurnizEB->setText(QStringLiteral("20"));
+    w->tva1EB->setText(QStringLiteral("19"));
+    w->tva2EB->setText(QStringLiteral("19"));
+    w->faraTvaRB->setChecked(true);
+    w->pret2EB->setText(QStringLiteral("8"));
+    w->calculeazaAdaos();
+    EXPECT_TEXT(w->adaosEB->text(), "60,00");
+    w->inlocuiesteRB->setChecked(true);
+    w->pozNirEB->setText(QStringLiteral("1"));
+    testsupport::salveazaPoza(w);
+    {
+        testsupport::ScriptedDialogs dialogs;
+        w->salvBBClick();
+    }
+    EXPECT_FALSE(w->Panel1->isVisibleTo(w));
+    EXPECT_TEXT(randuri(QStringLiteral("SELECT poznir, denprodus, trim_scale(cantrecep), trim_scale(stoc_ramas_recep), "
+                                       "trim_scale(totalftvarecep) FROM reperenir WHERE iddoc = %1 ORDER BY poznir")
+                            .arg(nir1)),
+                "1|Produs A|4|0|32;2|Cafea|4|4|16");
+    EXPECT_TEXT(alocari(iesire), QStringLiteral("%1|1|4;%2|1|2").arg(nir1).arg(nir2));
+    EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(totvalrecepftva), trim_scale(totvalfurnizftva) FROM totalurinir "
+                                    "WHERE iddoc = %1")
+                         .arg(nir1)),
+                "48|30");
+    EXPECT_TEXT(w->valReceptieFaraTVaNouLL->text(), "48,00");
+}
+
+TEST_F(ModifRepNirTest, TheChecksStopTheSaveBeforeAnythingIsWritten)
+{
+    salveazaNir(QStringLiteral("10"), true);
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    const QString inainte = randuri(QStringLiteral("SELECT idrepernir, poznir FROM reperenir ORDER BY 1"));
+    struct Caz
+    {
+        const char *nume;
+        std::function<void()> pregateste;
+        const char *mesaj;
+    };
+    auto completeaza = [w] {
+        w->golesteCampuri();
+        w->codEB->setText(QStringLiteral("A1"));
+        w->codEBExit();
+        w->cant1EB->setText(QStringLiteral("2"));
+        w->cant2EB->setText(QStringLiteral("2"));
+        w->pret1EB->setText(QStringLiteral("5"));
+        w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
+        w->tva1EB->setText(QStringLiteral("19"));
+        w->tva2EB->setText(QStringLiteral("19"));
+        w->pret2EB->setText(QStringLiteral("8"));
+        w->adaosEB->setText(QStringLiteral("60"));
+        w->adaugaRB->setChecked(true);
+        w->pozNirEB->setText(QStringLiteral("1"));
+    };
+    const Caz cazuri[] = {
+        {"replacing another product", [&] { w->inlocuiesteRB->setChecked(true); w->pozNirEB->setText("2"); },
+         "Produsul care doriti sa il inlocuiti nu este acelasi"},
+        {"replacing without a position", [&] { w->inlocuiesteRB->setChecked(true); w->pozNirEB->clear(); },
+         "Specificati pozitia in NIR care doriti sa o inlocuiti"},
+        {"no name", [&] { w->denEB->clear(); }, "Tastati denumirea produsului! "},
+        {"a quantity that is no number", [&] { w->cant2EB->setText("2x"); }, "Cantitatea receptionata nu este corecta"},
+        {"no supplier total", [&] { w->totalFaraTVAFurnizEB->clear(); },
+         "Total valoare fara TVA la furnizor nu este completata!"},
+        {"no reception price", [&] { w->pret2EB->clear(); }, "Pretul la receptie nu este completat"},
+        {"no markup", [&] { w->adaosEB->clear(); }, "Completati adaosul comercial !"},
+    };
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        completeaza();
+        c.pregateste();
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.expect(QLatin1String(c.mesaj));
+        w->salvBBClick();
+        dialogs.verify();
+        EXPECT_TEXT(randuri(QStringLiteral("SELECT idrepernir, poznir FROM reperenir ORDER BY 1")), inainte);
+    }
+    // Supplier quantity x price against the supplier total: a cent passes,
+    // two cents ask.
+    completeaza();
+    w->totalFaraTVAFurnizEB->setText(QStringLiteral("10,02"));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answerNo(QStringLiteral("DIFERA de Total Fara TVA la Furnizor"));
+        w->salvBBClick();
+    }
+    EXPECT_TEXT(randuri(QStringLiteral("SELECT idrepernir, poznir FROM reperenir ORDER BY 1")), inainte);
+    completeaza();
+    w->totalFaraTVAFurnizEB->setText(QStringLiteral("10,01"));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        w->salvBBClick();
+    }
+    EXPECT_TEXT(randuri(QStringLiteral("SELECT poznir, denprodus FROM reperenir ORDER BY poznir")),
+                "1|Produs A;2|Produs A;3|Cafea");
+}
+
+TEST_F(ModifRepNirTest, DeletingASoldLineAsksAboutTheRebuildAndALineLeftOutEntersStockLater)
+{
+    const int nir1 = salveazaNir(QStringLiteral("10"), true, false);
+    salveazaNir(QStringLiteral("10"));
+    const int iesire = vinde(QStringLiteral("3"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    // The line without a product is out of stock and cannot enter it.
+    w->reperenirQ->setRecNo(1);
+    EXPECT_FALSE(w->esteLinieInStoc(1));
+    EXPECT_TRUE(w->esteLinieInStoc(0));
+
+    w->reperenirQ->setRecNo(0);
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answerYes(QStringLiteral("Pentru acest produs s-au efectuat iesiri."))
+            .expect(QStringLiteral("Reperul a fost sters din NIR"), Ok, QStringLiteral("SUCCES"));
+        w->stergeBBClick();
+    }
+    EXPECT_TEXT(randuri(QStringLiteral("SELECT poznir, denprodus FROM reperenir WHERE iddoc = %1").arg(nir1)),
+                "1|Cafea");
+    EXPECT_TEXT(alocari(iesire), QStringLiteral("%1|1|3").arg(nir1 + 1));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("NU puteti sterge toate reperele din NIR!"));
+        w->stergeBBClick();
+    }
+
+    // A catalogue line taken out of stock enters it again from the menu.
+    company.exec(QStringLiteral("DELETE FROM miscare WHERE idrepernir = (SELECT idrepernir FROM reperenir WHERE iddoc = "
+                                "%1 AND poznir = 1)")
+                     .arg(nir1 + 1));
+    TmodifRepNirFM *w2 = deschide(QStringLiteral("NR22"));
+    w2->PopupMenu1Popup();
+    w2->AdaugapozitiaselectatainSTOC1Click();
+    EXPECT_TEXT(rand(QStringLiteral("SELECT count(*), trim_scale(sum(cantitate)) FROM miscare WHERE iddoc = %1")
+                         .arg(nir1 + 1)),
+                "1|10");
+}
+
+} // namespace
