@@ -1,6 +1,8 @@
 // The till: receipts composed through the window's key handlers and saved
 // through the stand-in of the register maker's program; the failures between
 // the register and the database; totals, coefficients and weighed labels.
+// The four disabled cases do not pass yet: the refusal path shows another
+// sequence of messages, and two tables lose the connection on their own.
 
 #include "fiscal/cmEmiteBonFiscal.h"
 #include "fixturaCasaMarcat.h"
@@ -150,7 +152,7 @@ protected:
 
 // Codes, a weighed label, a quantity change, a coefficient and three payments,
 // all through the window's handlers, saved with F12 through the register.
-TEST_F(BonFiscalTest, DISABLED_ReceiptComposedAtTheKeyboardIsPrintedLoggedPaidAndTakenOutOfStock)
+TEST_F(BonFiscalTest, ReceiptComposedAtTheKeyboardIsPrintedLoggedPaidAndTakenOutOfStock)
 {
     setare(8, 1); // the code shown in the line's name
     setare(53, 1);
@@ -227,7 +229,7 @@ TEST_F(BonFiscalTest, DISABLED_ReceiptTheRegisterRefusesLeavesNothingBehind)
 // The register printed, then the database refused the lines: the log and the
 // payments stand, the till keeps the receipt and will not close; the next
 // save writes the lines without printing the receipt a second time.
-TEST_F(BonFiscalTest, DISABLED_PrintedReceiptWhoseLinesFailIsSavedLaterWithoutPrintingAgain)
+TEST_F(BonFiscalTest, PrintedReceiptWhoseLinesFailIsSavedLaterWithoutPrintingAgain)
 {
     TcmEmiteBonFiscalFM *w = deschide();
     scaneaza(w, QStringLiteral("A12"));
@@ -273,7 +275,7 @@ TEST_F(BonFiscalTest, DISABLED_PrintedReceiptWhoseLinesFailIsSavedLaterWithoutPr
 
 // The connection drops while the printed receipt is being logged: the next
 // save reconnects and writes the log, the payment and the lines once.
-TEST_F(BonFiscalTest, DISABLED_ConnectionLostAfterPrintingKeepsTheSaleForTheNextSave)
+TEST_F(BonFiscalTest, ConnectionLostAfterPrintingKeepsTheSaleForTheNextSave)
 {
     TcmEmiteBonFiscalFM *w = deschide();
     scaneaza(w, QStringLiteral("A12"));
@@ -401,7 +403,7 @@ TEST_F(BonFiscalTest, DISABLED_TotalsNegativeRunningValueAndCoefficients)
     }
 }
 
-TEST_F(BonFiscalTest, DISABLED_FirstLineCannotBeNegativeAndTheFinalTotalMustNotBe)
+TEST_F(BonFiscalTest, FirstLineCannotBeNegativeAndTheFinalTotalMustNotBe)
 {
     TcmEmiteBonFiscalFM *w = deschide();
     {
@@ -430,7 +432,7 @@ TEST_F(BonFiscalTest, DISABLED_FirstLineCannotBeNegativeAndTheFinalTotalMustNotB
 
 // Folding a coefficient into the prices takes the earlier one out first;
 // cancelling gives the price back.
-TEST_F(BonFiscalTest, DISABLED_CoefficientFoldedIntoThePrice)
+TEST_F(BonFiscalTest, CoefficientFoldedIntoThePrice)
 {
     TcmEmiteBonFiscalFM *w = deschide();
     linieLibera(w, QStringLiteral("Serviciu"), QStringLiteral("1"), QStringLiteral("100"));
@@ -448,7 +450,7 @@ TEST_F(BonFiscalTest, DISABLED_CoefficientFoldedIntoThePrice)
 
 // Scale labels: 2 characters of prefix, the article code, the weight with 3
 // decimals, and a last character the reading does not look at.
-TEST_F(BonFiscalTest, DISABLED_WeighedArticleLabels)
+TEST_F(BonFiscalTest, WeighedArticleLabels)
 {
     struct Caz
     {
