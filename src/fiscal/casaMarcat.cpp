@@ -594,3 +594,24 @@ int CasaMarcat::inregistreazaLogBonFiscal(int idModel, const BonFiscal &bon, con
         throw;
     }
 }
+
+void CasaMarcat::scriePlati(int handleFisier, const BonFiscal &bon, const QString &cod, const QString &codFaraPlata,
+                            const std::function<void(const PlataBonFiscal &)> &completeaza)
+{
+    initializeazaLinieComanda();
+    codComanda = cod;
+    int plati = 0;
+    for (const PlataBonFiscal &p : bon.plati) {
+        const QString suma = p.suma.trimmed();
+        if (suma.isEmpty() || suma == QLatin1String("0"))
+            continue;
+        completeaza(p);
+        scrieComanda(handleFisier, 0);
+        ++plati;
+    }
+    if (plati == 0) {
+        initializeazaLinieComanda();
+        codComanda = codFaraPlata;
+        scrieComanda(handleFisier, 0);
+    }
+}

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -85,6 +86,11 @@ public:
     virtual bool executaComanda();
     // 1 answer found, 0 printed on the operator's word, -1 not printed.
     virtual int verificaRaspuns();
+    // The payment lines of a receipt under `cod`: one per payment with an
+    // amount, its fields set by `completeaza`; with none, one bare line under
+    // `codFaraPlata` (the register then takes the total in cash).
+    void scriePlati(int handleFisier, const BonFiscal &bon, const QString &cod, const QString &codFaraPlata,
+                    const std::function<void(const PlataBonFiscal &)> &completeaza);
     // Appends a text to the command file as it stands (no line end added).
     void scrieTextInFisier(const QString &text, int handleFisier);
 

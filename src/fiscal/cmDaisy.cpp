@@ -214,23 +214,10 @@ bool CMDaisy::emiteBonFiscal(const BonFiscal &bon)
         codClientComanda = bon.codFiscalClient;
         scrieComanda(h, 0);
     }
-    initializeazaLinieComanda();
-    codComanda = QStringLiteral("T");
-    int plati = 0;
-    for (const PlataBonFiscal &pl : bon.plati) {
-        const QString s = pl.suma.trimmed();
-        if (s.isEmpty() || s == QLatin1String("0"))
-            continue;
+    scriePlati(h, bon, QStringLiteral("T"), QStringLiteral("T"), [&](const PlataBonFiscal &pl) {
         textComanda = QString::number(pl.codModPlata);
         pretComanda = formateazaZecimale(pl.suma, mii, zec, 2);
-        scrieComanda(h, 0);
-        ++plati;
-    }
-    if (plati == 0) {
-        initializeazaLinieComanda();
-        codComanda = QStringLiteral("T");
-        scrieComanda(h, 0);
-    }
+    });
     inchideFisierComanda(h);
     return executaComanda();
 }

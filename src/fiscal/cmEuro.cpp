@@ -172,23 +172,10 @@ bool CMEuro::emiteBonFiscal(const BonFiscal &bon)
         textComanda = bon.textPeBon;
         scrieComanda(h, 0);
     }
-    initializeazaLinieComanda();
-    codComanda = QStringLiteral("5");
-    int plati = 0;
-    for (const PlataBonFiscal &p : bon.plati) {
-        const QString s = p.suma.trimmed();
-        if (s.isEmpty() || s == QLatin1String("0"))
-            continue;
+    scriePlati(h, bon, QStringLiteral("5"), QStringLiteral("3"), [&](const PlataBonFiscal &p) {
         textComanda = QString::number(p.codModPlata);
         pretComanda = formateazaPret(p.suma, mii, zec);
-        scrieComanda(h, 0);
-        ++plati;
-    }
-    if (plati == 0) {
-        initializeazaLinieComanda();
-        codComanda = QStringLiteral("3");
-        scrieComanda(h, 0);
-    }
+    });
     CasaMarcat::inchideFisierComanda(h);
     return executaComanda();
 }

@@ -154,13 +154,7 @@ bool CMEURO50MINI::emiteBonFiscal(const BonFiscal &bon)
             }
         }
     }
-    initializeazaLinieComanda();
-    codComanda = QStringLiteral("PV");
-    int plati = 0;
-    for (const PlataBonFiscal &p : bon.plati) {
-        const QString s = p.suma.trimmed();
-        if (s.isEmpty() || s == QLatin1String("0"))
-            continue;
+    scriePlati(h, bon, QStringLiteral("PV"), QStringLiteral("PV"), [&](const PlataBonFiscal &p) {
         textComanda = formateazaCantitate(p.suma, mii, zec, 2);
         const QString nume = p.denumire.trimmed().toUpper();
         if (nume == QLatin1String("NUMERAR"))
@@ -169,14 +163,7 @@ bool CMEURO50MINI::emiteBonFiscal(const BonFiscal &bon)
             pretComanda = QStringLiteral("check");
         else if (nume == QLatin1String("CARD"))
             pretComanda = QStringLiteral("credit");
-        scrieComanda(h, 0);
-        ++plati;
-    }
-    if (plati == 0) {
-        initializeazaLinieComanda();
-        codComanda = QStringLiteral("PV");
-        scrieComanda(h, 0);
-    }
+    });
     CasaMarcat::inchideFisierComanda(h);
     return executaComanda();
 }

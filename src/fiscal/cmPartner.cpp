@@ -190,23 +190,10 @@ bool CMPartner::emiteBonFiscal(const BonFiscal &bon)
         textComanda = bon.textPeBon;
         scrieComanda(h, 0);
     }
-    initializeazaLinieComanda();
-    codComanda = QStringLiteral("T");
-    int plati = 0;
-    for (const PlataBonFiscal &p : bon.plati) {
-        const QString suma = p.suma.trimmed();
-        if (suma.isEmpty() || suma == QLatin1String("0"))
-            continue;
+    scriePlati(h, bon, QStringLiteral("T"), QStringLiteral("T"), [&](const PlataBonFiscal &p) {
         textComanda = QString::number(p.codModPlata);
         pretComanda = formateazaPret(p.suma, mii, zec);
-        scrieComanda(h, 0);
-        ++plati;
-    }
-    if (plati == 0) {
-        initializeazaLinieComanda();
-        codComanda = QStringLiteral("T");
-        scrieComanda(h, 0);
-    }
+    });
     inchideFisierComanda(h);
     return executaComanda();
 }

@@ -305,23 +305,10 @@ bool DatecsMP55::emiteBonFiscal(const BonFiscal &bon)
         textComanda = bon.textPeBon;
         scrieComanda(h, 0);
     }
-    initializeazaLinieComanda();
-    codComanda = QStringLiteral("T");
-    int plati = 0;
-    for (const PlataBonFiscal &pl : bon.plati) {
-        const QString s = pl.suma.trimmed();
-        if (s.isEmpty() || s == QLatin1String("0"))
-            continue;
+    scriePlati(h, bon, QStringLiteral("T"), QStringLiteral("T"), [&](const PlataBonFiscal &pl) {
         textComanda = QString::number(pl.codModPlata);
         pretComanda = formateazaPret(pl.suma, mii, zec);
-        scrieComanda(h, 0);
-        ++plati;
-    }
-    if (plati == 0) {
-        initializeazaLinieComanda();
-        codComanda = QStringLiteral("T");
-        scrieComanda(h, 0);
-    }
+    });
     codComanda = QStringLiteral("F");
     inchideFisierComanda(h);
     return executaComanda();
