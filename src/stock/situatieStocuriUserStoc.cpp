@@ -59,6 +59,7 @@ TsituatieStocuriUserStocFM::TsituatieStocuriUserStocFM(QWidget *parent)
 
     dataEB = new QLineEdit(this);
     dataEB->setMaximumWidth(100);
+    dataEB->setMinimumWidth(dataEB->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12);
     gestiuniLV = new platform::ui::ListView(this);
     gestiuniLV->setColumns({QStringLiteral("Gestiunea"), QStringLiteral("Cod"), QStringLiteral("idgestiune"),
                             QStringLiteral("faralot")},

@@ -8,6 +8,7 @@
 #include "platform/ui/widgets.h"
 #include "stock/comenziStoc.h"
 #include "stock/situatieStocFurnizori.h"
+#include "support/poza.h"
 #include "support/scripteddialogs.h"
 
 #include <QAction>
@@ -93,6 +94,7 @@ TEST_F(SituatieStocFurnizoriTest, StockIsSpreadOverTheNewestReceiptsWithWhatIsLe
     w->afiseazaStocBB->click();
     // Stock 14 - 4 = 10: 6 from the newest note, 3, then 1 of the oldest.
     EXPECT_EQ(randuri(w), QStringList({"P1|6|10|N3|F77|50|69", "P1|3|10|N2||0|", "P1|1|10|N1||0|"}));
+    testsupport::salveazaPoza(w);
 
     // Link removal by product, then every link of the supplier.
     w->stocQ->first();

@@ -8,6 +8,7 @@
 #include "stock/situatieStocuri.h"
 #include "stock/situatieStocuriUserStoc.h"
 #include "stock/comenziStoc.h"
+#include "support/poza.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -270,6 +271,7 @@ TEST_F(SituatieStocuriTest, WarehouseLevelWindowListsTheWarehousesTheUserMaySeeW
     EXPECT_EQ(u->stocLV->itemCount(), 2);
     EXPECT_EQ(u->stocLV->text(0, 0), "Produs A");
     EXPECT_EQ(u->stocLV->text(0, 5), "25");
+    testsupport::salveazaPoza(u);
     // Typing in the code with live search reloads the list at every change.
     u->cautaInTimpRealCB->click();
     u->codProdusEB->setText(QStringLiteral("b"));
