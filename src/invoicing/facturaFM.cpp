@@ -6,7 +6,9 @@
 #include "admin/adaugaSerieFactura.h"
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
+#include "catalog/agendaFirma.h"
 #include "common/utility.h"
+#include "invoicing/situatieFacturiEmise.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
@@ -271,6 +273,8 @@ void TfacturaFM::creeazaControale()
     auto *totaluri = new QHBoxLayout;
     totaluri->addWidget(bifateLL);
     totaluri->addWidget(coefSuplimBB);
+    exportExcelBB = numit(new QPushButton(QStringLiteral("Exporta in fisier EXCEL lista"), GroupBox1), "BitBtn4");
+    totaluri->addWidget(exportExcelBB);
     totaluri->addStretch();
     totaluri->addWidget(new QLabel(QStringLiteral("Total fara TVA:"), GroupBox1));
     totaluri->addWidget(faratvaLL);
@@ -349,7 +353,13 @@ void TfacturaFM::creeazaControale()
     tvaLaIncasareCB = bifa("tvaLaIncasareCB", QStringLiteral("TVA la incasare"));
     auto *plata = new QGridLayout;
     plata->addWidget(titlu(QStringLiteral("Modalitate plata"), DBLookupComboBox1), 0, 0);
-    plata->addWidget(DBLookupComboBox1, 0, 1);
+    modPlBB = buton("modPlBB", QStringLiteral("+"));
+    modPlBB->setToolTip(QStringLiteral("Adauga o modalitate noua de plata"));
+    modPlBB->setMaximumWidth(28);
+    auto *modPlata = new QHBoxLayout;
+    modPlata->addWidget(DBLookupComboBox1, 1);
+    modPlata->addWidget(modPlBB);
+    plata->addLayout(modPlata, 0, 1);
     plata->addWidget(preiaDocIncasareCB, 0, 2);
     plata->addWidget(tvaLaIncasareCB, 0, 3);
     plata->addWidget(autoRB, 1, 0);
@@ -389,7 +399,13 @@ void TfacturaFM::creeazaControale()
     iesireBB = buton("iesireBB", QStringLiteral("Iesire"));
     auto *delegat = new QGridLayout;
     delegat->addWidget(titlu(QStringLiteral("Delegat"), numeDelegEB), 0, 0);
-    delegat->addWidget(numeDelegEB, 0, 1);
+    delegBB = buton("delegBB", QStringLiteral("..."));
+    delegBB->setToolTip(QStringLiteral("Alege delegatul"));
+    delegBB->setMaximumWidth(28);
+    auto *numeDelegat = new QHBoxLayout;
+    numeDelegat->addWidget(numeDelegEB, 1);
+    numeDelegat->addWidget(delegBB);
+    delegat->addLayout(numeDelegat, 0, 1);
     delegat->addWidget(titlu(QStringLiteral("BI/CI seria"), serieBuletinEB), 0, 2);
     delegat->addWidget(serieBuletinEB, 0, 3);
     delegat->addWidget(titlu(QStringLiteral("nr."), nrBuletinEB), 0, 4);
@@ -461,6 +477,31 @@ void TfacturaFM::initAvize()
         PopupMenu3->popup(ListView3->viewport()->mapToGlobal(p));
     });
     connect(excludeMI, &QAction::triggered, this, [this] { excludeAviz(true); });
+    PopupMenu3->addSeparator();
+    // The agenda and the collections of the selected note's work point.
+    auto punctLucruSelectat = [this] {
+        const int r = ListView3->selectedRow();
+        return r < 0 ? QString() : itemAviz(r)->text(colAvizDenPunctLucru + 1);
+    };
+    connect(PopupMenu3->addAction(QStringLiteral("Agenda firma")), &QAction::triggered, this,
+            [punctLucruSelectat] {
+                agendaFirmaFM()->Edit1->setText(punctLucruSelectat());
+                platform::ui::showModal(agendaFirmaFM());
+            });
+    connect(PopupMenu3->addAction(QStringLiteral("Situatie incasari facturi emise")), &QAction::triggered, this,
+            [punctLucruSelectat] {
+                situatieFacturiEmiseFM()->denFirmaEB->setText(punctLucruSelectat());
+                situatieFacturiEmiseFM()->show();
+            });
+    PopupMenu3->addSeparator();
+    connect(PopupMenu3->addAction(QStringLiteral("Salveaza latimea coloanelor din lista asa cum sunt acum")),
+            &QAction::triggered, this, [this] { utilityFM()->salveazaLatimiColoane(ListView3, objectName()); });
+    // Sorting rebuilds the list, so the ticks are lost with it.
+    connect(ListView3->header(), &QHeaderView::sectionClicked, this, [this](int coloana) {
+        m_bifareInCurs = true;
+        utilityFM()->ordoneazaListaDupaColoana(coloana + 1, ListView3);
+        m_bifareInCurs = false;
+    });
     connect(nuexcludeMI, &QAction::triggered, this, [this] { excludeAviz(false); });
     connect(serieDBLCB, qOverload<int>(&QComboBox::activated), this, [this] {
         serieQ->locate(QStringLiteral("idseriedoc"), serieDBLCB->keyValue());

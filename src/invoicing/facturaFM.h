@@ -151,6 +151,7 @@ public:
     QLabel *faratvaLL = nullptr;
     QLabel *tvaLL = nullptr;
     QLabel *totalFactLL = nullptr;
+    QPushButton *exportExcelBB = nullptr;
     // coefficients
     QPushButton *coefSuplimBB = nullptr;
     QWidget *Panel10 = nullptr;
@@ -175,6 +176,7 @@ public:
     QPlainTextEdit *Memo3 = nullptr;
     // payment
     platform::ui::LookupCombo *DBLookupComboBox1 = nullptr;
+    QPushButton *modPlBB = nullptr;
     QCheckBox *preiaDocIncasareCB = nullptr;
     QRadioButton *autoRB = nullptr;
     QRadioButton *tastezRB = nullptr;
@@ -197,6 +199,8 @@ public:
     QLineEdit *serieBuletinEB = nullptr;
     QLineEdit *nrBuletinEB = nullptr;
     platform::ui::LookupCombo *transportLCB = nullptr;
+    QPushButton *delegBB = nullptr;
+    QMenu *PopupMenuEmiBanca = nullptr;
     QLineEdit *nrTranspEB = nullptr;
     QLineEdit *dataLivrareEB = nullptr;
     QLineEdit *oraLivrareME = nullptr;
@@ -233,6 +237,11 @@ public:
     void afiseazaPozitieSelectata();
     void modificaCantitateBBClick();
     void aplicaCotaTva(bool toateLiniile, double cota);
+    // The VAT-rate picker, its rate applied to the selected line or to all.
+    void alegeCotaTva(bool toateLiniile);
+    // Ticks or unticks every line of the selected line's note.
+    void bifeazaPozitiiAviz(bool bifa);
+    void seteazaColoaneLinii();
     bool verificaTvaPozitii();
     void okTaxeBBClick();
     void stergeTaxaSelectata();
@@ -262,6 +271,13 @@ public:
     void incarcaContBancarClient();
     void afiseazaSoldNeincasat();
     void ok2CBClick();
+    void modPlBBClick();
+    void delegBBClick();
+    void altCodibanBBClick();
+    void AdaugaunnoucontbancarpentrufirmaemitentaFClick();
+    // A date box that opens the calendar on a click or any key.
+    void leagaCalendar(QLineEdit *camp, std::function<void()> dupaAlegere);
+    void dataLivEBChange();
     void maiMulteCBClick();
 
     // --------------------------------------------------------- checks, save

@@ -3,9 +3,13 @@
 // invoice, the coefficients, the totals and the invoice currency.
 #include "invoicing/facturaFM.h"
 
+#include "admin/setareColoaneGridFereastra.h"
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
 #include "common/utility.h"
+#include "common/office/officeGridExport.h"
+#include "common/office/officeLookups.h"
+#include "invoicing/alegTva.h"
 #include "invoicing/calculTva.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
@@ -15,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,7 +81,12 @@ int TfacturaFM::numarLinii() const
 
 void TfacturaFM::initLinii()
 {
-    auto *a = PopupMenu2->addAction(QStringLiteral("Sterge pozitia curenta din lista (nu se factureaza)"));
+    auto *a = PopupMenu2->addAction(QStringLiteral("Specifica TVA-ul reperului"));
+    connect(a, &QAction::triggered, this, [this] { alegeCotaTva(false); });
+    a = PopupMenu2->addAction(QStringLiteral("Alege TVA-ul pentru toate reperele din factura"));
+    connect(a, &QAction::triggered, this, [this] { alegeCotaTva(true); });
+    PopupMenu2->addSeparator();
+    a = PopupMenu2->addAction(QStringLiteral("Sterge pozitia curenta din lista (nu se factureaza)"));
     connect(a, &QAction::triggered, this, [this] { stergePozitiaCurenta(); });
     a = PopupMenu2->addAction(QStringLiteral("STERGE din lista produsele NEBIFATE (raman cele bifate)"));
     connect(a, &QAction::triggered, this, [this] { stergePozitiiDupaBifa(false); });
@@ -91,8 +101,44 @@ void TfacturaFM::initLinii()
             ListView3->item(r)->setCheckState(0, Qt::Unchecked);
         afiseazaTotaluri();
     });
+    PopupMenu2->addSeparator();
+    a = PopupMenu2->addAction(QStringLiteral("Bifeaza toate produsele din lista din avizul produsului selectat"));
+    connect(a, &QAction::triggered, this, [this] { bifeazaPozitiiAviz(true); });
+    a = PopupMenu2->addAction(QStringLiteral("Debifeaza toate produsele din lista din avizul produsului selectat"));
+    connect(a, &QAction::triggered, this, [this] { bifeazaPozitiiAviz(false); });
+    PopupMenu2->addSeparator();
+    a = PopupMenu2->addAction(
+        QStringLiteral("SALVEAZA TEMPORAR pozitiile din FACTURA pentru a continua preluarea mai tarziu"));
+    connect(a, &QAction::triggered, this,
+            [this] { utilityFM()->salveazaListaInTemporara(QStringLiteral("fm"), ListView1); });
+    a = PopupMenu2->addAction(QStringLiteral("REFA pozitiile in FACTURA din ultima salvare temporara"));
+    connect(a, &QAction::triggered, this, [this] {
+        utilityFM()->refaceListaDinTemporara(QStringLiteral("fm"), ListView1);
+        afiseazaTotaluri();
+    });
+    PopupMenu2->addSeparator();
+    a = PopupMenu2->addAction(QStringLiteral("Seteaza vizibilitatea coloanelor si latimea lor"));
+    connect(a, &QAction::triggered, this, [this] { seteazaColoaneLinii(); });
+    a = PopupMenu2->addAction(QStringLiteral("Salveaza latimea coloanelor din lista asa cum sunt acum"));
+    connect(a, &QAction::triggered, this, [this] { utilityFM()->salveazaLatimiColoane(ListView1, objectName()); });
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu2->popup(ListView1->viewport()->mapToGlobal(p)); });
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int coloana) {
+        utilityFM()->ordoneazaListaDupaColoana(coloana + 1, ListView1);
+        renumeroteazaPozitii();
+    });
+    onKeyDown(ListView1, [this](int tasta, Qt::KeyboardModifiers) {
+        if (tasta != Qt::Key_Delete || ListView1->selectedRow() < 0)
+            return false;
+        utilityFM()->stergeElementSelectat(ListView1);
+        renumeroteazaPozitii();
+        afiseazaTotaluri();
+        return true;
+    });
+    connect(exportExcelBB, &QPushButton::clicked, this, [this] {
+        office::exportaListViewInExcel(ListView1, QStringLiteral("Continut Factura la AVIZE"),
+                                       QStringLiteral("Lista produse facturate la avize "));
+    });
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] {
         afiseazaPozitieSelectata();
         numaraPozitiiBifate();
@@ -467,6 +513,44 @@ void TfacturaFM::aplicaCotaTva(bool toateLiniile, double cota)
         seteazaTextLinie(i, colPozValTva, bani(cota * numar(textLinie(i, colPozValFaraTva)) / 100));
     }
     afiseazaTotaluri();
+}
+
+void TfacturaFM::alegeCotaTva(bool toateLiniile)
+{
+    if (numarLinii() == 0)
+        return;
+    TalegTvaFM *alege = alegTvaFM();
+    platform::ui::showModal(alege);
+    aplicaCotaTva(toateLiniile, alege->cotaTvaAleasa);
+}
+
+void TfacturaFM::bifeazaPozitiiAviz(bool bifa)
+{
+    // Without a selected line there is no note to start from: nothing changes.
+    const int sel = ListView1->selectedRow();
+    if (sel < 0)
+        return;
+    const QString nrAviz = textLinie(sel, colPozNrAviz);
+    for (int i = 0; i < numarLinii(); ++i) {
+        if (textLinie(i, colPozNrAviz) == nrAviz)
+            ListView1->item(i)->setCheckState(0, bifa ? Qt::Checked : Qt::Unchecked);
+    }
+    numaraPozitiiBifate();
+}
+
+void TfacturaFM::seteazaColoaneLinii()
+{
+    TsetareColoaneGridFereastraFM *setare = setareColoaneGridFereastraFM();
+    setare->fereastraLL->setText(windowTitle());
+    setare->listaLL->setText(QStringLiteral("Continut factura la aviz"));
+    setare->denfereastraLL->setText(objectName());
+    setare->componentaLL->setText(ListView1->objectName());
+    setare->Query1->setParam(QStringLiteral("pdenfereastra"), objectName());
+    setare->Query1->setParam(QStringLiteral("pcomponenta"), ListView1->objectName());
+    setare->Query1->setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
+    office::reimprospateazaSetDate(setare->Query1);
+    platform::ui::showModal(setare);
+    utilityFM()->aplicaColoaneLista(ListView1, objectName());
 }
 
 bool TfacturaFM::verificaTvaPozitii()

@@ -4,14 +4,24 @@
 #include "invoicing/facturaFM.h"
 
 #include "admin/adaugaSerieFactura.h"
+#include "admin/alteDate.h"
+#include "admin/emiBanca.h"
+#include "admin/setariDiverse.h"
+#include "app/calendar.h"
 #include "app/principal.h"
 #include "common/utility.h"
+#include "invoicing/alegeContbancar.h"
+#include "invoicing/delegat.h"
+#include "invoicing/modPlata.h"
+#include "platform/ui/eventfilter.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QDate>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +32,9 @@ void TfacturaFM::initPlata()
 {
     connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this, [this] {
         modplataQ->locate(QStringLiteral("codmodplata"), DBLookupComboBox1->keyValue());
+        // Option 131: VAT on collection follows the method's own flag.
+        if (principalFM()->optiune131 != 0 && tvaLaIncasareCB->isVisibleTo(this) && !modplataQ->isEmpty())
+            tvaLaIncasareCB->setChecked(modplataQ->field(QStringLiteral("tvalaincasare")).asInteger() == 1);
         schimbaModPlata();
     });
     connect(preiaDocIncasareCB, &QCheckBox::clicked, this, [this](bool bifat) {
@@ -47,26 +60,147 @@ void TfacturaFM::initPlata()
     connect(ok2CB, &QCheckBox::clicked, this, [this] { ok2CBClick(); });
     connect(maiMulteCB, &QCheckBox::clicked, this, [this] { maiMulteCBClick(); });
     connect(tiparesteSoldCB, &QCheckBox::clicked, this, [this] { afiseazaSoldNeincasat(); });
-    connect(altCodibanBB, &QPushButton::clicked, this, [this] {
-        if (ListView3->itemCount() == 0) {
-            platform::ui::ask({QString(), QStringLiteral("Nu exista avize in lista. "), platform::ui::Icon::Warning,
-                               platform::ui::Ok, platform::ui::Ok});
-            return;
-        }
-        if (citesteValutaAvizBifat().isEmpty() && idfirmaxEB->text().trimmed().isEmpty()) {
-            platform::ui::ask({QString(), QStringLiteral("Bifati avizele (pentru a afla firma). "),
-                               platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
-            return;
-        }
-        incarcaContBancarClient();
-    });
+    connect(altCodibanBB, &QPushButton::clicked, this, [this] { altCodibanBBClick(); });
     connect(transportLCB, qOverload<int>(&QComboBox::activated), this, [this] { nrTranspEB->clear(); });
+    connect(modPlBB, &QPushButton::clicked, this, [this] { modPlBBClick(); });
+    connect(delegBB, &QPushButton::clicked, this, [this] { delegBBClick(); });
+    connect(tvaLaIncasareCB, &QCheckBox::toggled, this, [this](bool bifat) {
+        QFont font = tvaLaIncasareCB->font();
+        font.setBold(bifat);
+        tvaLaIncasareCB->setFont(font);
+    });
+
+    // The issuer's account: its bank beside it, and a menu of the windows
+    // that change what is printed with it.
+    connect(emiContBancaDBLCB, qOverload<int>(&QComboBox::activated), this, [this] {
+        emiContBancaQ->locate(QStringLiteral("idemicontbanca"), emiContBancaDBLCB->keyValue());
+        emiBancaLL->setText(emiContBancaQ->isEmpty() ? QString()
+                                                     : emiContBancaQ->field(QStringLiteral("denbanca")).asString());
+    });
+    PopupMenuEmiBanca = new QMenu(this);
+    connect(PopupMenuEmiBanca->addAction(
+                QStringLiteral("Adauga cont bancar/Schimba conturile afisate pentru firma emitenta")),
+            &QAction::triggered, this, [this] { AdaugaunnoucontbancarpentrufirmaemitentaFClick(); });
+    connect(PopupMenuEmiBanca->addAction(QStringLiteral("Tipareste pe documente alte informatii")), &QAction::triggered,
+            this, [] { platform::ui::showModal(alteDateFM()); });
+    connect(PopupMenuEmiBanca->addAction(QStringLiteral("Setari diverse")), &QAction::triggered, this,
+            [] { platform::ui::showModal(setariDiverseFM()); });
+    emiContBancaDBLCB->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(emiContBancaDBLCB, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenuEmiBanca->popup(emiContBancaDBLCB->mapToGlobal(p)); });
+
+    // Dates picked from the calendar: a click or any key opens it.
+    leagaCalendar(dataLivrareEB, [this] { oraLivrareME->setFocus(); });
+    leagaCalendar(dataDocPlataEB, [this] { valoarePlataEB->setFocus(); });
+    leagaCalendar(dataScadentaEB, [this] {
+        zileEB->setText(
+            QString::number(utilityFM()->calculeazaZileIntreDate(dataScadentaEB->text(), dataEB->text())));
+    });
+    connect(dataLivEB, &QLineEdit::textChanged, this, [this] { dataLivEBChange(); });
+    connect(nuModificaOraCB, &QCheckBox::clicked, this, [this](bool bifat) {
+        if (!bifat)
+            dataLivEBChange();
+    });
+}
+
+void TfacturaFM::leagaCalendar(QLineEdit *camp, std::function<void()> dupaAlegere)
+{
+    camp->installEventFilter(new platform::ui::EventFilter(camp, [this, camp, dupaAlegere](QObject *, QEvent *e) {
+        if (e->type() != QEvent::MouseButtonRelease && e->type() != QEvent::KeyPress)
+            return false;
+        if (e->type() == QEvent::KeyPress) {
+            const int tasta = static_cast<QKeyEvent *>(e)->key();
+            if (tasta == Qt::Key_Tab || tasta == Qt::Key_Backtab)
+                return false;
+        }
+        platform::ui::showModal(calendarFM());
+        camp->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
+        dupaAlegere();
+        return e->type() == QEvent::KeyPress; // the key itself is dropped
+    }));
+}
+
+void TfacturaFM::dataLivEBChange()
+{
+    dataLivrareEB->setText(dataLivEB->text());
+    if (!nuModificaOraCB->isChecked())
+        oraLivrareME->setText(utilityFM()->citesteOraServer());
+}
+
+void TfacturaFM::modPlBBClick()
+{
+    platform::ui::showModal(modPlataFM());
+    modplataQ->close();
+    modplataQ->open();
+    DBLookupComboBox1->reload();
+    if (modPlataFM()->codModPlataNou == 0)
+        return;
+    DBLookupComboBox1->setKeyValue(QString::number(modPlataFM()->codModPlataNou));
+    modplataQ->locate(QStringLiteral("codmodplata"), DBLookupComboBox1->keyValue());
+    afiseazaCampuriPlata(true);
+}
+
+void TfacturaFM::delegBBClick()
+{
+    // The picker empties its name and card when it opens: closing it without
+    // a choice empties them here too.
+    TdelegatFM *picker = delegatFM();
+    picker->seteazaFiltruFirma(idfirmaxEB->text().trimmed().isEmpty() ? QString()
+                                                                       : QString::number(citesteIdFirma()));
+    platform::ui::showModal(picker);
+    numeDelegEB->setText(picker->numeDelegat);
+    prenDelegEB->clear();
+    serieBuletinEB->setText(picker->serieBuletin);
+    nrBuletinEB->setText(picker->nrBuletin);
+    nrTranspEB->setText(picker->nrTransport);
+    transportLCB->setKeyValue(QString::number(picker->idMijlocTransport));
+}
+
+void TfacturaFM::altCodibanBBClick()
+{
+    if (ListView3->itemCount() == 0) {
+        platform::ui::ask({QString(), QStringLiteral("Nu exista avize in lista. "), platform::ui::Icon::Warning,
+                           platform::ui::Ok, platform::ui::Ok});
+        return;
+    }
+    if (citesteValutaAvizBifat().isEmpty() && idfirmaxEB->text().trimmed().isEmpty()) {
+        platform::ui::ask({QString(), QStringLiteral("Bifati avizele (pentru a afla firma). "),
+                           platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
+        return;
+    }
+    TalegeContbancarFM *alege = alegeContbancarFM();
+    alege->idFirma = citesteIdFirma();
+    platform::ui::showModal(alege);
+    bancaLL->setText(alege->denBanca);
+    contbancarLL->setText(alege->nrCont);
+    idbancaLL->setText(alege->idBanca == 0 ? QString() : QString::number(alege->idBanca));
+    idcontbancaLL->setText(alege->idContBanca == 0 ? QString() : QString::number(alege->idContBanca));
+}
+
+void TfacturaFM::AdaugaunnoucontbancarpentrufirmaemitentaFClick()
+{
+    TemiBancaFM *conturi = emiBancaFM();
+    conturi->iesireBB->setVisible(false);
+    conturi->continuaBB->setVisible(false);
+    conturi->iesBB->setVisible(true);
+    platform::ui::showModal(conturi);
+    emiContBancaQ->close();
+    emiContBancaQ->open();
+    emiContBancaDBLCB->reload();
+    if (emiContBancaQ->isEmpty()) {
+        emiBancaLL->clear();
+        return;
+    }
+    emiContBancaQ->first();
+    emiContBancaDBLCB->setKeyValue(emiContBancaQ->field(QStringLiteral("idemicontbanca")).asExactText());
+    emiBancaLL->setText(emiContBancaQ->field(QStringLiteral("denbanca")).asString());
 }
 
 void TfacturaFM::ascundeControaleChitanta()
 {
     zileEB->clear();
     zileEB->setReadOnly(false);
+    modPlBB->setVisible(true);
     for (QWidget *w : {static_cast<QWidget *>(tastezRB), static_cast<QWidget *>(autoRB),
                        static_cast<QWidget *>(serieChiDBLCB), static_cast<QWidget *>(valChiLL),
                        static_cast<QWidget *>(valChi2LL), static_cast<QWidget *>(valChiEB)})
