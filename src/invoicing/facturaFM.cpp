@@ -285,6 +285,25 @@ void TfacturaFM::creeazaControale()
     linii->addLayout(totaluri);
     linii->addWidget(Panel10);
 
+    // ---- loyalty card
+    panelCardFidelitate = numit(new QGroupBox(QStringLiteral("Card fidelitate"), this), "panelCardFidelitate");
+    cardFidelitateEB = numit(new QLineEdit(panelCardFidelitate), "cardFidelitateEB");
+    cardFidelitateCotaDiscountEB = numit(new QLineEdit(panelCardFidelitate), "cardFidelitateCotaDiscountEB");
+    valoareVanzareEB = numit(new QLineEdit(panelCardFidelitate), "valoareVanzareEB");
+    beneficiarLL = numit(new QLabel(panelCardFidelitate), "beneficiarLL");
+    aplicaDiscountCardBB = numit(new QPushButton(QStringLiteral("APLICA DISCOUNT CARD"), panelCardFidelitate),
+                                 "aplicaDiscountCardBB");
+    auto *card = new QGridLayout(panelCardFidelitate);
+    card->addWidget(new QLabel(QStringLiteral("Card"), panelCardFidelitate), 0, 0);
+    card->addWidget(cardFidelitateEB, 0, 1);
+    card->addWidget(new QLabel(QStringLiteral("Discount %"), panelCardFidelitate), 0, 2);
+    card->addWidget(cardFidelitateCotaDiscountEB, 0, 3);
+    card->addWidget(new QLabel(QStringLiteral("Valoare cumparaturi"), panelCardFidelitate), 1, 0);
+    card->addWidget(valoareVanzareEB, 1, 1);
+    card->addWidget(beneficiarLL, 1, 2);
+    card->addWidget(aplicaDiscountCardBB, 1, 3);
+    panelCardFidelitate->setVisible(false);
+
     // ---- other taxes
     auto *taxe = numit(new QGroupBox(QStringLiteral(" Alte T a x e   l a   i n t r e a g a   f a c t u r a "), this),
                        "GroupBox4");
@@ -442,6 +461,7 @@ void TfacturaFM::creeazaControale()
     auto *jStanga = new QVBoxLayout;
     jStanga->addWidget(taxe);
     jStanga->addLayout(plata);
+    jStanga->addWidget(panelCardFidelitate);
     jos->addLayout(jStanga, 1);
     jos->addLayout(delegat, 1);
     auto *tot = new QVBoxLayout(this);
@@ -681,6 +701,10 @@ void TfacturaFM::FormShow()
     golesteCumparator();
     GroupBox1->setTitle(QStringLiteral(" Produse "));
     numaraPozitiiBifate();
+    panelCardFidelitate->setVisible(u->folosesteCarduriFidelitate());
+    for (QLineEdit *e : {cardFidelitateEB, cardFidelitateCotaDiscountEB, valoareVanzareEB})
+        e->clear();
+    beneficiarLL->clear();
     schimbaModPlata();
     principalFM()->hide();
 }
@@ -976,7 +1000,9 @@ void TfacturaFM::reinitializeazaFereastra()
     // the tax boxes stay for the next invoice.
     seriaDocPlataEB->clear();
     dataDocPlataEB->setText(dataEB->text());
-    valoarePlataEB->clear();
+    for (QLineEdit *e : {valoarePlataEB, valoareVanzareEB, cardFidelitateEB, cardFidelitateCotaDiscountEB})
+        e->clear();
+    beneficiarLL->clear();
     for (QLabel *l : {faratvaLL, tvaLL, totalFactLL})
         l->setText(QStringLiteral("0"));
     explicMM->clear();

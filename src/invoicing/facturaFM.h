@@ -167,6 +167,13 @@ public:
     platform::ui::LookupCombo *tvaDBLCB = nullptr;
     platform::ui::ListView *ListView2 = nullptr;
     QPushButton *okTaxeBB = nullptr;
+    // loyalty card
+    QWidget *panelCardFidelitate = nullptr;
+    QLineEdit *cardFidelitateEB = nullptr;
+    QLineEdit *cardFidelitateCotaDiscountEB = nullptr;
+    QLineEdit *valoareVanzareEB = nullptr;
+    QLabel *beneficiarLL = nullptr;
+    QPushButton *aplicaDiscountCardBB = nullptr;
     // remarks
     QPlainTextEdit *explicMM = nullptr;
     QPlainTextEdit *Memo2 = nullptr;
@@ -255,6 +262,7 @@ public:
     void atasezCoefBBClick();
     void anulezCoefBBClick();
     void calculeazaTotaluriCoeficienti(double &baza, double &tva);
+    void aplicaDiscountCardBBClick();
     void completeazaListaPozitii();
     QString textLinie(int rand, int coloana) const;
     void seteazaTextLinie(int rand, int coloana, const QString &text);

@@ -14,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/eventfilter.h"
 #include "platform/ui/widgets.h"
 
 #include <QAction>
@@ -135,6 +136,37 @@ void TfacturaFM::initLinii()
         afiseazaTotaluri();
         return true;
     });
+    // The loyalty card: Enter looks the card up, the button gives its
+    // discount to the lines as a coefficient.
+    onKeyPress(cardFidelitateEB, [this](QChar &tasta) {
+        if (tasta != QLatin1Char('\r'))
+            return;
+        tasta = QChar();
+        utilityFM()->aplicaCardFidelitate(cardFidelitateEB->text().trimmed(), cardFidelitateCotaDiscountEB,
+                                          valoareVanzareEB, beneficiarLL);
+        if (numarLinii() == 0)
+            ListView3->setFocus();
+        else
+            aplicaDiscountCardBB->setFocus();
+    });
+    connect(aplicaDiscountCardBB, &QPushButton::clicked, this, [this] { aplicaDiscountCardBBClick(); });
+    auto *evidentiere = new platform::ui::EventFilter(this, [this](QObject *obiect, QEvent *e) {
+        if (e->type() != QEvent::FocusIn)
+            return false;
+        auto *camp = static_cast<QWidget *>(obiect);
+        if (controlEvidentiat && controlEvidentiat != camp) {
+            QPalette normal = controlEvidentiat->palette();
+            normal.setColor(QPalette::Base, utilityFM()->alegeCuloareFundal(false));
+            controlEvidentiat->setPalette(normal);
+        }
+        QPalette evidentiat = camp->palette();
+        evidentiat.setColor(QPalette::Base, utilityFM()->alegeCuloareFundal(true));
+        camp->setPalette(evidentiat);
+        controlEvidentiat = camp;
+        return false;
+    });
+    for (QLineEdit *e : {cardFidelitateEB, cardFidelitateCotaDiscountEB, valoareVanzareEB})
+        e->installEventFilter(evidentiere);
     connect(exportExcelBB, &QPushButton::clicked, this, [this] {
         office::exportaListViewInExcel(ListView1, QStringLiteral("Continut Factura la AVIZE"),
                                        QStringLiteral("Lista produse facturate la avize "));
@@ -732,6 +764,35 @@ void TfacturaFM::coefSuplimBBClick()
     Panel10->setVisible(true);
     ListView1->setColumnWidth(colPozCoef + 1, 50);
     ListView1->setColumnWidth(colPozDescrCoef + 1, 66);
+}
+
+void TfacturaFM::aplicaDiscountCardBBClick()
+{
+    const QString procent = cardFidelitateCotaDiscountEB->text().trimmed();
+    if (procent.isEmpty()) {
+        platform::ui::message(QStringLiteral("Nu se aplica discount!"), QStringLiteral("Atentionare"));
+        return;
+    }
+    TutilityFM *u = utilityFM();
+    const bool faraTvaCoef = coefQ->isActive() && !coefQ->isEmpty()
+        && coefQ->field(QStringLiteral("faratva")).asInteger() == 1;
+    auto aplica = [&](int i) {
+        seteazaTextLinie(i, colPozCoef, procent);
+        seteazaTextLinie(i, colPozDescrCoef, QStringLiteral("CARD FIDELITATE"));
+        seteazaTextLinie(i, colPozCotaTvaCoef, faraTvaCoef ? QStringLiteral("0") : textLinie(i, colPozCotaTva));
+    };
+    if (numarLinii() == 1) {
+        if (!u->esteProdusFaraDiscount(textLinie(0, colPozIdReper).trimmed(), 1, true))
+            aplica(0);
+    } else if (pozitiiLB->count() > 0) {
+        // Every position of the coefficient panel takes the discount.
+        for (int k = 0; k < pozitiiLB->count(); ++k)
+            pozitiiLB->item(k)->setSelected(true);
+        for (int i = 0; i < numarLinii(); ++i)
+            if (!u->esteProdusFaraDiscount(textLinie(i, colPozIdReper).trimmed(), i + 1, true))
+                aplica(i);
+    }
+    afiseazaTotaluri();
 }
 
 void TfacturaFM::atasezCoefBBClick()

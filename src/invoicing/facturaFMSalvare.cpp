@@ -328,7 +328,11 @@ DateFacturaServ TfacturaFM::colecteazaDate()
 
     // Lines and the notes they come from
     d.zecimalePret = principalFM()->optiune133 > 0 ? principalFM()->optiune133 : 2;
-    d.cardFidelitate = QVariant();
+    const QString card = cardFidelitateEB->text().trimmed();
+    d.cardFidelitate = card.isEmpty() ? QVariant() : QVariant(card);
+    bool intreg = false;
+    const int cotaCard = cardFidelitateCotaDiscountEB->text().trimmed().toInt(&intreg);
+    d.cardFidelitateCotaDiscount = intreg ? QVariant(cotaCard) : QVariant();
     for (int i = 0; i < numarLinii(); ++i) {
         auto t = [&](int col) { return textLinie(i, col); };
         LinieFacturaServ l;

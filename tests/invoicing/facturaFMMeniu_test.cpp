@@ -196,3 +196,43 @@ TEST_F(FacturaFMMeniuTest, DelegateAccountPaymentMethodAndDatePickersFillTheWind
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d{2}$")).match(w->oraLivrareME->text()).hasMatch())
         << w->oraLivrareME->text().toStdString();
 }
+
+TEST_F(FacturaFMMeniuTest, LoyaltyCardDiscountGoesOnEveryLineAndIntoTheSave)
+{
+    const int av = aviz(QStringLiteral("AV4"), {{QStringLiteral("Unu"), "1", "1", "100", "19"},
+                                                {QStringLiteral("Doi"), "1", "1", "50", "19"}});
+    const int idFirma = company.scalar(QStringLiteral("SELECT idfirma FROM doc WHERE iddoc = %1").arg(av)).toInt();
+    company.insertRow(QStringLiteral("firmapersoanecontact"),
+                      {{"idfirma", idFirma}, {"numeprenume", "Ana Pop"}, {"functia", "Dna"}, {"cardfidelitate", "C77"}},
+                      "idfirmapersoanecontact");
+    // Purchases on the card: 178,50 with VAT reach the 100 threshold, not the 200 one.
+    company.exec(QStringLiteral("UPDATE repereaviz SET cardfidelitate = 'C77' WHERE iddoc = %1").arg(av));
+    company.exec(QStringLiteral("INSERT INTO limitecardfidelitate (valoare, discount) VALUES (100, -3), (200, -5), "
+                                "(1000, -10)"));
+    deschide();
+    ASSERT_TRUE(w->panelCardFidelitate->isVisibleTo(w));
+    bifeaza(QStringLiteral("AV4"));
+    {
+        testsupport::ScriptedDialogs d;
+        d.expect(QStringLiteral("Nu se aplica discount!"));
+        w->aplicaDiscountCardBB->click();
+    }
+
+    w->cardFidelitateEB->setText(QStringLiteral("C77"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w->cardFidelitateEB, &enter);
+    EXPECT_TEXT(w->beneficiarLL->text() + QLatin1Char('|') + w->valoareVanzareEB->text() + QLatin1Char('|')
+                    + w->cardFidelitateCotaDiscountEB->text(),
+                "Dna Ana Pop|178,5|-3");
+    w->aplicaDiscountCardBB->click();
+    EXPECT_TEXT(coloana(w->colPozCoef + 1) + QLatin1Char('|') + coloana(w->colPozDescrCoef + 1),
+                "-3;-3|CARD FIDELITATE;CARD FIDELITATE");
+    EXPECT_TEXT(totaluri(), "145,5|27,64|173,14");
+
+    const int id = salveaza();
+    ASSERT_GT(id, 0);
+    EXPECT_TEXT(randuri(QStringLiteral("SELECT DISTINCT cardfidelitate, cardfidelitatecotadiscount::integer FROM "
+                                       "repereaviz WHERE idfactura = %1")
+                            .arg(id)),
+                "C77|-3");
+}
