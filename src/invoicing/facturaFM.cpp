@@ -4,9 +4,12 @@
 #include "invoicing/facturaFM.h"
 
 #include "admin/adaugaSerieFactura.h"
+#include "admin/emiBanca.h"
+#include "admin/setariDiverse.h"
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
 #include "catalog/agendaFirma.h"
+#include "catalog/utilityNomenclator.h"
 #include "common/utility.h"
 #include "invoicing/situatieFacturiEmise.h"
 #include "platform/db/dberror.h"
@@ -145,6 +148,12 @@ void TfacturaFM::creeazaControale()
     moneda->addWidget(cursSchimbEB);
     antet->addLayout(moneda, 2, 5);
     antet->addWidget(a5CB, 0, 6);
+    faraStampilaCB = bifa("faraStampilaCB", QStringLiteral("Nu tipari stampila"));
+    antet->addWidget(faraStampilaCB, 1, 6);
+    // The options picture: the settings window, then what this window shows of them.
+    Image1 = buton("Image1", QStringLiteral("Setari"));
+    Image1->setToolTip(QStringLiteral("Modificare setari curente -> Configurare APLICATIE"));
+    antet->addWidget(Image1, 2, 6);
 
     // ---- notes
     ListView3 = numit(new platform::ui::ListView(this), "ListView3");
@@ -302,6 +311,14 @@ void TfacturaFM::creeazaControale()
     card->addWidget(valoareVanzareEB, 1, 1);
     card->addWidget(beneficiarLL, 1, 2);
     card->addWidget(aplicaDiscountCardBB, 1, 3);
+    Image2 = numit(new QPushButton(QStringLiteral("?"), panelCardFidelitate), "Image2");
+    Image2->setMaximumWidth(28);
+    card->addWidget(Image2, 0, 4);
+    connect(Image2, &QPushButton::clicked, this, [] {
+        const QString adresa = adresaAjutor(QStringLiteral("cardFidelitate"));
+        if (!adresa.isEmpty())
+            utilityFM()->deschideAdresaWeb(adresa);
+    });
     panelCardFidelitate->setVisible(false);
 
     // ---- other taxes
@@ -537,6 +554,16 @@ void TfacturaFM::initAvize()
         aplicaTermenPlataFirma(citesteIdFirma());
         afiseazaSoldNeincasat();
     });
+    connect(Image1, &QPushButton::clicked, this, [this] {
+        platform::ui::showModal(setariDiverseFM());
+        TutilityFM *u = utilityFM();
+        afiseazaDataLivrare = u->citesteSetare(38);
+        for (QWidget *c : {static_cast<QWidget *>(dataLivrareEB), static_cast<QWidget *>(oraLivrareME),
+                           static_cast<QWidget *>(nuModificaOraCB)})
+            c->setVisible(afiseazaDataLivrare);
+        panelTiparesteSold->setVisible(u->citesteSetare(168));
+        tiparesteSoldCB->setChecked(u->citesteSetare(168) && u->citesteSetare(169));
+    });
     connect(iesireBB, &QPushButton::clicked, this, [this] {
         if (ok2CB->isChecked()) {
             platform::ui::ask({QStringLiteral("Atentie"),
@@ -642,12 +669,20 @@ void TfacturaFM::FormShow()
         "NULL) AND e.implicit = '1' ORDER BY e.idemicontbanca"));
     emiContBancaQ->open();
     a5CB->setChecked(u->citesteSetare(10));
-    if (emiContBancaQ->isEmpty())
+    if (emiContBancaQ->isEmpty()) {
         platform::ui::ask({QStringLiteral("Atentie - Lipsa Cod IBAN Emitent"),
                            QStringLiteral("Nu exista un cont bancar valid pentru emitent. Se va deschide macheta pentru "
                                           "incarcarea Cod IBAN Emitent.\r\n\r\nDaca stiti ca aveti conturi bancare "
                                           "adaugate VERIFICATI data calculatorului."),
                            platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
+        TemiBancaFM *conturi = emiBancaFM();
+        conturi->iesireBB->setVisible(false);
+        conturi->continuaBB->setVisible(false);
+        conturi->iesBB->setVisible(true);
+        platform::ui::showModal(conturi);
+        emiContBancaQ->close();
+        emiContBancaQ->open();
+    }
     emiContBancaDBLCB->setDataset(emiContBancaQ, QStringLiteral("idemicontbanca"), QStringLiteral("nrcont"));
     if (!emiContBancaQ->isEmpty()) {
         emiContBancaQ->first();

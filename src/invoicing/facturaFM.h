@@ -108,6 +108,8 @@ public:
     platform::ui::LookupCombo *monedaDBLCB = nullptr;
     QLineEdit *cursSchimbEB = nullptr;
     QCheckBox *a5CB = nullptr;
+    QCheckBox *faraStampilaCB = nullptr;
+    QPushButton *Image1 = nullptr;
     // notes
     platform::ui::ListView *ListView3 = nullptr;
     QLineEdit *firmaEB = nullptr;
@@ -174,6 +176,7 @@ public:
     QLineEdit *valoareVanzareEB = nullptr;
     QLabel *beneficiarLL = nullptr;
     QPushButton *aplicaDiscountCardBB = nullptr;
+    QPushButton *Image2 = nullptr;
     // remarks
     QPlainTextEdit *explicMM = nullptr;
     QPlainTextEdit *Memo2 = nullptr;

@@ -320,7 +320,7 @@ void TfacturaFM::tiparesteFactura(int idFactura, bool douaCoduri)
                                       QStringLiteral("rapFactServ2007FM"), QStringLiteral("QRImage2"), rap->QRImage2,
                                       rap->QRBand1->height(), serie);
     TtiparireSigla::afiseazaStampila(QStringLiteral("raportFact2007FM"), QStringLiteral("QRImageStampila"),
-                                     rap->QRImageStampila, serie, false);
+                                     rap->QRImageStampila, serie, faraStampilaCB->isChecked());
     TiparireFacturaServ::aplicaStilRaport(rap);
 
     previzualizareDeschisa = true;

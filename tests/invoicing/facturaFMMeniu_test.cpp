@@ -3,6 +3,7 @@
 // and the pickers of the payment and delegate panels.
 #include "facturaFMFixtura.h"
 
+#include "admin/emiBanca.h"
 #include "app/calendar.h"
 #include "invoicing/alegTva.h"
 #include "invoicing/alegeContbancar.h"
@@ -235,4 +236,32 @@ TEST_F(FacturaFMMeniuTest, LoyaltyCardDiscountGoesOnEveryLineAndIntoTheSave)
                                        "repereaviz WHERE idfactura = %1")
                             .arg(id)),
                 "C77|-3");
+}
+
+TEST_F(FacturaFMMeniuTest, WithoutAnIssuerAccountTheAccountsWindowOpensAndItsNewAccountIsTaken)
+{
+    company.exec(QStringLiteral("DELETE FROM emicontbanca"));
+    const QString banca = company.scalar(QStringLiteral("SELECT MIN(idbanca) FROM banca"));
+    testsupport::ScriptedDialogs d;
+    d.expect(QStringLiteral("Nu exista un cont bancar valid pentru emitent."));
+    QStringList ferestre;
+    testsupport::ModalHookGuard hook([&](QDialog *f) {
+        ferestre << f->objectName();
+        auto *conturi = qobject_cast<TemiBancaFM *>(f);
+        EXPECT_NE(conturi, nullptr);
+        if (conturi) {
+            EXPECT_FALSE(conturi->continuaBB->isVisibleTo(conturi));
+            EXPECT_TRUE(conturi->iesBB->isVisibleTo(conturi));
+        }
+        // The operator adds the account in that window.
+        company.insertRow(QStringLiteral("emicontbanca"), {{"idbanca", banca},
+                                                           {"nrcont", "RO49AAAA1B31007593840009"},
+                                                           {"implicit", "1"},
+                                                           {"startdate", "2000-01-01"}},
+                          "idemicontbanca");
+        return 1;
+    });
+    deschide();
+    EXPECT_EQ(ferestre.size(), 1);
+    EXPECT_TEXT(w->emiContBancaDBLCB->currentText(), "RO49AAAA1B31007593840009");
 }
