@@ -137,6 +137,9 @@ TanafPrelRoTransportFM::TanafPrelRoTransportFM(QWidget *parent)
     radacina->setContentsMargins(0, 0, 0, 0);
     radacina->addWidget(derulare);
 
+    construiesteListeAnterioare();
+    construiesteMeniu();
+
     CppWebBrowser1 = new conector::Cerere(this);
     Timer1 = new QTimer(this);
     Timer1->setInterval(3000);
@@ -236,7 +239,12 @@ void TanafPrelRoTransportFM::construiesteAntet(QWidget *parinte)
     vehicul->addWidget(new QLabel(QStringLiteral("Remorca 2"), operatiune));
     vehicul->addWidget(remorca2EB);
     g->addWidget(new QLabel(QStringLiteral("Nr. AUTO"), operatiune), 6, 0);
-    g->addLayout(vehicul, 6, 1, 1, 2);
+    auto *vehiculSiLista = new QVBoxLayout;
+    vehiculSiLista->addLayout(vehicul);
+    autoQ = new platform::Query(principalFM()->facturareDB, this);
+    autoDBG = grilaCautare(operatiune, autoQ, {"auto", "nrauto"}, {"Tip", "Numar"});
+    vehiculSiLista->addWidget(autoDBG);
+    g->addLayout(vehiculSiLista, 6, 1, 1, 2);
     dataTransportEB = caseta(operatiune);
     dataTransportEB->setReadOnly(true);
     interfata::adaugaRand(g, 7, QStringLiteral("Data transport"), dataTransportEB);

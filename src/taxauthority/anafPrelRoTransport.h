@@ -215,6 +215,21 @@ public:
                                const QString &dataDoc, int idDoc, const QString &denFirma, const QString &uit,
                                int idFactura = 0);
 
+    // Numbers and unloading places used before, the window's menu
+    // (anafPrelRoTransportListe.cpp).
+    platform::Query *autoQ = nullptr;
+    platform::ui::DbGrid *autoDBG = nullptr;
+    bool tintaNrAuto = false;
+    bool tintaRemorca1 = false;
+    bool tintaRemorca2 = false;
+    platform::Query *locDescarcareQ = nullptr;
+    platform::ui::DbGrid *locDescarcareDBG = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    void afiseazaListaAuto(QLineEdit *tinta, bool focus);
+    void preiaNumarAuto();
+    void afiseazaLocuriDescarcare();
+    void preiaLocDescarcare();
+
     // Path of the last XML file written.
     QString ultimulFisier;
 
@@ -225,6 +240,8 @@ private:
     void construiesteAntet(QWidget *parinte);
     void construiesteDocumente(QWidget *parinte);
     void construiesteProduse(QWidget *parinte);
+    void construiesteListeAnterioare();
+    void construiesteMeniu();
     void leagaCautare(QLineEdit *caseta, platform::ui::DbGrid *grila, std::function<void()> cauta,
                       std::function<void()> preia);
     void adaugaMemo(const QString &linie);

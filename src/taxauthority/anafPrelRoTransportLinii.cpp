@@ -286,6 +286,16 @@ void TanafPrelRoTransportFM::construiesteProduse(QWidget *parinte)
                     listaProduseLV->setText(r, colDenScop, denumireScopOperatiuneEB->text());
                 }
             });
+    meniu->addSeparator();
+    connect(meniu->addAction(
+                QStringLiteral("SALVEAZA TEMPORAR pozitiile din DECLARATIE pentru a continua preluarea mai tarziu")),
+            &QAction::triggered, this,
+            [this] { utilityFM()->salveazaListaInTemporara(QStringLiteral("anaf_dc"), listaProduseLV); });
+    connect(meniu->addAction(QStringLiteral("REFA pozitiile in DECLARATIE din ultima salvare temporara")),
+            &QAction::triggered, this, [this] {
+                utilityFM()->refaceListaDinTemporara(QStringLiteral("anaf_dc"), listaProduseLV);
+                calculeazaTotalGreutati();
+            });
     listaProduseLV->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listaProduseLV, &QWidget::customContextMenuRequested, this,
             [this, meniu](const QPoint &p) { meniu->popup(listaProduseLV->viewport()->mapToGlobal(p)); });

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -377,3 +378,83 @@ TEST_F(EtransportTest, RejectedDeclarationIsPolledSixTimesAndKeepsTheAuthoritysE
 }
 
 } // namespace
+
+// Numbers and unloading places of earlier declarations offered again: the
+// carrier's vehicles, its trailers from both trailer columns, the partner's
+// unloading places; and the goods list saved for later and put back.
+TEST_F(EtransportTest, EarlierVehiclesTrailersAndUnloadingPlacesArePickedFromPastDeclarations)
+{
+    Declaratie unu;
+    unu.remorca1 = QStringLiteral("CJ02XYZ");
+    compune(unu);
+    ASSERT_GT(genereaza(), 0);
+    Declaratie doi;
+    doi.nrAuto = QStringLiteral("B99ZZZ");
+    compune(doi);
+    w->remorca2EB->setText(QStringLiteral("B77RRR"));
+    w->descarcare.localitateEB->setText(QStringLiteral("Ploiesti"));
+    ASSERT_GT(genereaza(), 0);
+
+    compune(Declaratie());
+    w->nrAutoEB->clear();
+    auto numere = [this] {
+        QStringList n;
+        for (w->autoQ->first(); !w->autoQ->eof(); w->autoQ->next())
+            n << w->autoQ->field(QStringLiteral("nrauto")).asString().trimmed();
+        return n.join(QLatin1Char(','));
+    };
+    w->afiseazaListaAuto(w->nrAutoEB, false);
+    EXPECT_EQ(numere(), "B99ZZZ,CJ01ABC");
+    w->autoQ->first();
+    Q_EMIT w->autoDBG->activated();
+    EXPECT_EQ(w->nrAutoEB->text(), "B99ZZZ");
+    EXPECT_FALSE(w->autoDBG->isVisible());
+    // Trailers come from both trailer columns; a declaration without one
+    // gives an empty row, last.
+    w->afiseazaListaAuto(w->remorca1EB, false);
+    EXPECT_EQ(numere(), "B77RRR,CJ02XYZ,");
+    w->autoQ->locate(QStringLiteral("nrauto"), QStringLiteral("B77RRR"));
+    w->preiaNumarAuto();
+    EXPECT_EQ(w->remorca1EB->text() + QLatin1Char('|') + w->nrAutoEB->text(), "B77RRR|B99ZZZ");
+
+    // The partner's unloading places; the first one is taken at once.
+    w->descarcare.localitateEB->clear();
+    w->descarcare.stradaEB->clear();
+    w->BitBtn2->click();
+    ASSERT_TRUE(w->locDescarcareDBG->isVisibleTo(w));
+    EXPECT_EQ(w->locDescarcareQ->recordCount(), 2);
+    EXPECT_EQ(w->descarcare.localitateEB->text() + QLatin1Char('|') + w->descarcare.stradaEB->text() + QLatin1Char('|')
+                    + w->judetDescarcareDBLCB->keyValue(),
+                "Bucuresti|Calea Victoriei|40");
+    w->BitBtn2->click();
+    EXPECT_FALSE(w->locDescarcareDBG->isVisibleTo(w));
+
+    // The goods list saved for later survives clearing the window.
+    ASSERT_EQ(w->listaProduseLV->itemCount(), 1);
+    QMenu *meniu = nullptr;
+    for (QMenu *m : w->findChildren<QMenu *>())
+        for (QAction *a : m->actions())
+            if (a->text().startsWith(QStringLiteral("SALVEAZA TEMPORAR pozitiile din DECLARATIE")))
+                meniu = m;
+    ASSERT_NE(meniu, nullptr);
+    auto comanda = [meniu](const QString &inceput) {
+        for (QAction *a : meniu->actions())
+            if (a->text().startsWith(inceput))
+                a->trigger();
+    };
+    {
+        testsupport::ScriptedDialogs d;
+        d.expect(QStringLiteral("Salvarea datelor a fost efectuata cu SUCCES."));
+        comanda(QStringLiteral("SALVEAZA TEMPORAR"));
+    }
+    w->listaProduseLV->clear();
+    w->calculeazaTotalGreutati();
+    {
+        testsupport::ScriptedDialogs d;
+        d.expect(QStringLiteral("Refacerea datelor a fost efectuata cu SUCCES."));
+        comanda(QStringLiteral("REFA pozitiile"));
+    }
+    ASSERT_EQ(w->listaProduseLV->itemCount(), 1);
+    EXPECT_EQ(w->listaProduseLV->text(0, TanafPrelRoTransportFM::colDenumire), "Laptop");
+    EXPECT_EQ(w->totalNetEB->text(), "5,00");
+}
