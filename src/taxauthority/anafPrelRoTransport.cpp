@@ -529,6 +529,19 @@ void TanafPrelRoTransportFM::initializeazaListe(bool laAfisare)
     ptfQ->close();
     ptfQ->setSql(QStringLiteral("select * from rot_ptf where 1 = 1 ") + kCautare);
     cautaPtf();
+    reincarcaUnitati();
+    cautaCodTaric();
+    cautaScopOperatiune();
+    afiseazaPanouriOperatiune();
+    if (laAfisare && tipOperatiuneDBG->isVisible())
+        tipOperatiuneDBG->setFocus();
+    panelStatusServer->setVisible(trimiteCB->isChecked());
+    if (trimiteCB->isChecked())
+        verificaStatusConector(false);
+}
+
+void TanafPrelRoTransportFM::reincarcaUnitati()
+{
     // Units: every unit of the catalogue and one blank entry, sorted.
     const QString um = umLCB->currentText();
     umLCB->clear();
@@ -541,14 +554,6 @@ void TanafPrelRoTransportFM::initializeazaListe(bool laAfisare)
     unitati.sort();
     umLCB->addItems(unitati);
     umLCB->setCurrentIndex(qMax(0, umLCB->findText(um)));
-    cautaCodTaric();
-    cautaScopOperatiune();
-    afiseazaPanouriOperatiune();
-    if (laAfisare && tipOperatiuneDBG->isVisible())
-        tipOperatiuneDBG->setFocus();
-    panelStatusServer->setVisible(trimiteCB->isChecked());
-    if (trimiteCB->isChecked())
-        verificaStatusConector(false);
 }
 
 void TanafPrelRoTransportFM::verificaStatusConector(bool cuMesaje)

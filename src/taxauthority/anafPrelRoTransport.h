@@ -226,6 +226,9 @@ public:
     platform::ui::DbGrid *locDescarcareDBG = nullptr;
     QPushButton *BitBtn2 = nullptr;
     void afiseazaListaAuto(QLineEdit *tinta, bool focus);
+    // The catalogue picker; its product fills the goods row.
+    void alegeProdusDinNomenclator();
+    void reincarcaUnitati();
     void preiaNumarAuto();
     void afiseazaLocuriDescarcare();
     void preiaLocDescarcare();

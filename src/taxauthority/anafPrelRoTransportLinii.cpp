@@ -6,9 +6,12 @@
 #include "admin/ajutorFerestre.h"
 #include "app/calendar.h"
 #include "app/principal.h"
+#include "catalog/nomenclator.h"
+#include "catalog/prelUM.h"
 #include "common/office/officeGridExport.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
+#include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 
@@ -140,7 +143,9 @@ void TanafPrelRoTransportFM::construiesteProduse(QWidget *parinte)
     adaugaProdusBB = new QPushButton(QStringLiteral("Adauga"), parinte);
     auto *adprodDinNomBB = new QPushButton(QStringLiteral("..."), parinte);
     adprodDinNomBB->setObjectName(QStringLiteral("adprodDinNomBB"));
-    adprodDinNomBB->hide();
+    adprodDinNomBB->setToolTip(QStringLiteral("Alege produsul din nomenclator"));
+    adprodDinNomBB->setMaximumWidth(28);
+    connect(adprodDinNomBB, &QPushButton::clicked, this, [this] { alegeProdusDinNomenclator(); });
 
     const QList<QPair<QString, QWidget *>> campuri{
         {"Denumire produs", descrServEB}, {"Cod produs", codReperEB},   {"Cant", cantEB},
@@ -193,7 +198,29 @@ void TanafPrelRoTransportFM::construiesteProduse(QWidget *parinte)
     total->addWidget(totalBrutEB);
     vl->addLayout(total);
 
+    g->addWidget(adprodDinNomBB, 1, campuri.size());
     connect(adaugaProdusBB, &QPushButton::clicked, this, [this] { scrieProdusInLista(true); });
+    // The catalogue: Down in the name, "(" in the code, a double click on either.
+    onKeyPress(codReperEB, [this](QChar &t) {
+        if (t != QLatin1Char('('))
+            return;
+        t = QChar();
+        alegeProdusDinNomenclator();
+    });
+    for (QLineEdit *e : {descrServEB, codReperEB})
+        interfata::laDubluClick(e, [this] { alegeProdusDinNomenclator(); });
+    umLCB->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(umLCB, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        QMenu meniu;
+        meniu.addAction(QStringLiteral("Adauga unitate de masura"), this, [this] {
+            platform::ui::showModal(umFM());
+            const QString aleasa = umFM()->umSelectata;
+            reincarcaUnitati();
+            if (!aleasa.trimmed().isEmpty())
+                umLCB->setCurrentIndex(qMax(0, umLCB->findText(aleasa)));
+        });
+        meniu.exec(umLCB->mapToGlobal(p));
+    });
     connect(excelBB, &QPushButton::clicked, this, [this] {
         office::exportaListViewInExcel(listaProduseLV, QStringLiteral("Lista produse in declaratie E-Transport"),
                                        QStringLiteral("Continut"));
@@ -220,6 +247,17 @@ void TanafPrelRoTransportFM::construiesteProduse(QWidget *parinte)
             return true;
         });
     }
+    // The name box also opens the catalogue with Down (one key handler per box).
+    onKeyDown(descrServEB, [this](int tasta, Qt::KeyboardModifiers) {
+        if (tasta == Qt::Key_Down) {
+            alegeProdusDinNomenclator();
+            return true;
+        }
+        if (tasta != Qt::Key_Return && tasta != Qt::Key_Enter)
+            return false;
+        cantEB->setFocus();
+        return true;
+    });
     // TARIC and purpose lookups: typing searches and completes from the first match.
     for (QLineEdit *e : {codTarifarEB, denumireCodTarifarEB}) {
         connect(e, &QLineEdit::textEdited, this, [this, e] {
@@ -628,4 +666,29 @@ void TanafPrelRoTransportFM::incarcaProduseDocument(int idDoc)
         denumireCodTarifarEB->setText(den);
         scrieProdusInLista(false);
     }
+}
+
+void TanafPrelRoTransportFM::alegeProdusDinNomenclator()
+{
+    TnomenclatorFM *nomenclator = nomenclatorFM();
+    nomenclator->denumireCautata = descrServEB->text().trimmed();
+    platform::ui::showModal(nomenclator);
+    if (nomenclator->idReperSelectat <= 0)
+        return;
+    // Prices and weights as plain numbers with every decimal they have.
+    platform::FormatSettings &format = platform::formatSettings();
+    format.thousandSeparator = QLatin1Char('.');
+    format.decimalSeparator = QLatin1Char(',');
+    auto simplu = [](double v) { return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')); };
+    idreperEB->setText(QString::number(nomenclator->idReperSelectat));
+    codReperEB->setText(nomenclator->codSelectat);
+    descrServEB->setText(nomenclator->denumireSelectata);
+    umLCB->setCurrentIndex(qMax(0, umLCB->findText(nomenclator->umSelectata)));
+    codTarifarEB->setText(nomenclator->codTaricSelectat);
+    denumireCodTarifarEB->setText(nomenclator->denCodTaricSelectat);
+    pretEB->setText(simplu(nomenclator->pretFaraTvaSelectat));
+    greutateNetaEB->setText(simplu(nomenclator->greutateSelectata));
+    if (greutateEgalaCB->isChecked())
+        greutateBrutaEB->setText(greutateNetaEB->text());
+    cantEB->setFocus();
 }

@@ -6,11 +6,14 @@
 // rejection kept with the authority's errors.
 #include "etransportFixtura.h"
 
+#include "catalog/nomenclator.h"
 #include "common/utility.h"
 #include "taxauthority/conectorLocal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -457,4 +460,39 @@ TEST_F(EtransportTest, EarlierVehiclesTrailersAndUnloadingPlacesArePickedFromPas
     ASSERT_EQ(w->listaProduseLV->itemCount(), 1);
     EXPECT_EQ(w->listaProduseLV->text(0, TanafPrelRoTransportFM::colDenumire), "Laptop");
     EXPECT_EQ(w->totalNetEB->text(), "5,00");
+}
+
+// A product picked from the catalogue fills the goods row with its code,
+// unit, price, weight (net, and gross when both are equal) and tariff code.
+TEST_F(EtransportTest, ProductPickedFromTheCatalogueFillsTheGoodsRow)
+{
+    company.exec(QStringLiteral("INSERT INTO um (um) VALUES ('KG') ON CONFLICT DO NOTHING"));
+    w->initializeazaListe(false);
+    w->descrServEB->setText(QStringLiteral("cabl"));
+    QString cautat;
+    testsupport::ModalHookGuard hook([&cautat](QDialog *d) {
+        auto *n = qobject_cast<TnomenclatorFM *>(d);
+        EXPECT_NE(n, nullptr);
+        if (!n)
+            return 0;
+        cautat = n->denumireCautata;
+        // The operator's choice, as the catalogue leaves it at closing.
+        n->idReperSelectat = 17;
+        n->codSelectat = QStringLiteral("CB-1");
+        n->denumireSelectata = QStringLiteral("Cablu cupru");
+        n->umSelectata = QStringLiteral("KG");
+        n->pretFaraTvaSelectat = 12.125;
+        n->greutateSelectata = 1.0625;
+        n->codTaricSelectat = QStringLiteral("85444290");
+        n->denCodTaricSelectat = QStringLiteral("Conductori electrici");
+        return 1;
+    });
+    QKeyEvent jos(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(w->descrServEB, &jos);
+    EXPECT_EQ(cautat, "cabl");
+    EXPECT_EQ(QStringList({w->idreperEB->text(), w->codReperEB->text(), w->descrServEB->text(), w->umLCB->currentText(),
+                           w->pretEB->text(), w->greutateNetaEB->text(), w->greutateBrutaEB->text(),
+                           w->codTarifarEB->text(), w->denumireCodTarifarEB->text()})
+                  .join(QLatin1Char('|')),
+              "17|CB-1|Cablu cupru|KG|12,125|1,0625|1,0625|85444290|Conductori electrici");
 }
