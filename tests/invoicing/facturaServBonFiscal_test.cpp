@@ -100,7 +100,7 @@ TEST_F(FacturaServBonFiscalTest, PrintedReceiptIsLoggedWithItsLinesAndLinkedToTh
     // payment zone is saved as a picture (used for the documentation).
     const QByteArray ecran = qgetenv("MERIVALTO_ECRAN");
     if (!ecran.isEmpty()) {
-        f->afiseazaControalePlata();
+        f->modplataDSDataChange();
         f->emiteBonFiscalBB->setVisible(true);
         f->resize(1280, 900);
         if (f->layout())
