@@ -37,6 +37,8 @@ protected:
         f->seteazaTextLinie(i, f->colPretFaraTva, QStringLiteral("50,00"));
         f->seteazaTextLinie(i, f->colPretCuTva, QStringLiteral("59,50"));
         f->seteazaTextLinie(i, f->colValoareFaraTva, QStringLiteral("100,00"));
+        f->seteazaTextLinie(i, f->colIdLucrareService, QStringLiteral("7"));
+        f->seteazaTextLinie(i, f->colCodAlternativ, QStringLiteral("5940"));
         alege(f->DBLookupComboBox1, f->modplataQ, QStringLiteral("codmodplata"), QStringLiteral("99"));
         bifeaza(f->preiaDocIncasareCB);
         f->afiseazaTotaluri();
@@ -121,6 +123,10 @@ TEST_F(FacturaServBonFiscalTest, PrintedReceiptIsLoggedWithItsLinesAndLinkedToTh
     EXPECT_TRUE(bon.contains("P,1,______,_,__;Inc.Fact.FS11/CLIENT SRL;;;;;\r\n")) << bon.constData();
     EXPECT_TRUE(bon.contains("39,1,______,_,__;RO111;\r\n")) << bon.constData();
     EXPECT_TRUE(bon.contains("T,1,______,_,__;2;119.00;\r\n")) << bon.constData();
+
+    // The receipt line keeps the line's alternative code, not the service
+    // work id the invoice list holds one column before it.
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT codalternativ FROM reperebonfiscal")), "5940");
 
     // One log row, the receipt's line and the invoice, linked.
     const QString idLog = company.scalar(QStringLiteral("SELECT idcmlogbonfiscal FROM cmlogbonfiscal"));
