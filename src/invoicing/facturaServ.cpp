@@ -94,9 +94,9 @@ QString selectCasaMarcatCurenta(bool restrangeLaModel)
     return sql + QStringLiteral(" ORDER BY (ip = '127.0.0.1'), idcmnumarlogic");
 }
 
-// Cash registers take prices with at most two decimals: warns about a price
-// with more (non-zero) decimals and answers whether it warned.
-bool verificaZecimalePretCasa(const QString &pret, int pozitie)
+} // namespace
+
+bool TfacturaServFM::verificaZecimalePretCasa(const QString &pret, int pozitie)
 {
     const int virgula = pret.indexOf(QLatin1Char(','));
     if (virgula < 0)
@@ -118,8 +118,6 @@ bool verificaZecimalePretCasa(const QString &pret, int pozitie)
         QStringLiteral("Atentionare"));
     return true;
 }
-
-} // namespace
 
 // ------------------------------------------------------------------ creation
 
@@ -242,17 +240,17 @@ void TfacturaServFM::FormShow()
     }
     aplicaFormatImplicit();
 
-    delete casaMarcatQ;
-    casaMarcatQ = new platform::Query(principal->facturareDB, this);
-    casaMarcatQ->setObjectName(QStringLiteral("casaMarcatQ"));
+    delete setariCasaMarcat;
+    setariCasaMarcat = new platform::Query(principal->facturareDB, this);
+    setariCasaMarcat->setObjectName(QStringLiteral("setariCasaMarcat"));
     const bool maiMulteCase = principal->casaMarcatCurentaQ && principal->casaMarcatCurentaQ->isActive()
                               && principal->casaMarcatCurentaQ->recordCount() > 1
                               && principal->idModelCasaMarcatCurenta >= 0;
-    casaMarcatQ->setSql(selectCasaMarcatCurenta(maiMulteCase));
-    casaMarcatQ->setParam(QStringLiteral("pip"), utility->citesteAdresaIpLocala());
+    setariCasaMarcat->setSql(selectCasaMarcatCurenta(maiMulteCase));
+    setariCasaMarcat->setParam(QStringLiteral("pip"), utility->citesteAdresaIpLocala());
     if (maiMulteCase)
-        casaMarcatQ->setParam(QStringLiteral("pidcmmodel"), principal->idModelCasaMarcatCurenta);
-    casaMarcatQ->open();
+        setariCasaMarcat->setParam(QStringLiteral("pidcmmodel"), principal->idModelCasaMarcatCurenta);
+    setariCasaMarcat->open();
 
     afiseazaDataLivrare = utility->citesteSetare(38);
     afiseazaCampuriLivrare();
@@ -513,7 +511,7 @@ void TfacturaServFM::reinitializeazaFereastra()
 
     if (!nuModificaOraCB->isChecked())
         oraLivrareME->setText(utility->citesteOraServer());
-    idLogBonFiscal = 0;
+    idBonFiscalEmis = 0;
 
     nuCompletaAutomatCantitateaCB->setVisible(false);
     const bool cuCod = principal->optiune45 != 0;
@@ -756,8 +754,8 @@ void TfacturaServFM::FormClose(platform::ui::CloseAction &action)
         for (platform::Query *q : {modplataQ, umQ, emiContBancaQ, modTaxTVaQ, modPlataBFQ2, modPlataBFQ3, modPlataBFQ4,
                                    departamentQ, grupaQ, denGestQ, monedaQ, echivalentMonedaQ, mijlTranspQ})
             q->close();
-        delete casaMarcatQ;
-        casaMarcatQ = nullptr;
+        delete setariCasaMarcat;
+        setariCasaMarcat = nullptr;
         modDocumentPreluat = false;
         modComandaService = false;
         idComandaService = 0;

@@ -20,6 +20,7 @@ class QRadioButton;
 class QTimer;
 class QWidget;
 
+struct BonFiscal;
 namespace calcultva {
 struct Rezultat;
 }
@@ -69,11 +70,12 @@ public:
     int idComandaService = 0;
     QString textCursSchimb;
     bool modNumarTastat = false;
-    platform::Query *casaMarcatQ = nullptr;
+    platform::Query *setariCasaMarcat = nullptr;
     bool afiseazaDataLivrare = false;
     int nrZecimalePret = 2;
     bool limiteazaZecimaleCasa = false;
-    int idLogBonFiscal = 0;
+    int idBonFiscalEmis = 0; // receipt-log id of the fiscal receipt printed for this invoice
+    int &idLogBonFiscal = idBonFiscalEmis;
     int idModelCasaMarcat = 0;
     QString sqlSeriiDocument;
     QString sqlSeriiChitanta;
@@ -269,6 +271,11 @@ public:
     // Payment
     QWidget *Panel3;
     platform::ui::LookupCombo *DBLookupComboBox1;
+    QPushButton *modPlBB;
+    QLabel *dataScadentaLL;
+    QWidget *panelPlata;     // the payment document received
+    QWidget *bonfiscalPanel; // the fiscal receipt's payment types
+    QLabel *restDePlataLL;
     QCheckBox *preiaDocIncasareCB;
     QLabel *Label26;
     QLabel *Label27;
@@ -655,6 +662,72 @@ public:
     QString textNumarFix(double valoare, int zecimale) const;
     QString textNumarSimplu(double valoare) const;
 
+    // ---------------------------------------------- payment zone (facturaServPlata.cpp)
+    // The method's change: the caption, the blank-invoice box, the price
+    // decimals and VAT on collection, then the layout of the zone.
+    void modplataDSDataChange();
+    void afiseazaControalePlata();
+    // The payment-document panel shown or not; the due fields by the tick.
+    void afiseazaDocumentPlata(bool arata);
+    void ascundeControaleChitanta();
+    // The receipt number under code 2: typed, or proposed from a series.
+    void afiseazaControaleChitanta();
+    void DBLookupComboBox1CloseUp();
+    void DBLookupComboBox1Exit();
+    void modPlBBClick();
+    void GenereazaSERIEDECHITANTA1Click();
+    void preiaDocIncasareCBClick();
+    void zileEBKeyPress(QChar &tasta);
+    void zileEBKeyUp();
+    void zileEBExit();
+    void dataScadentaEBClick();
+    void dataDocPlataEBClick();
+    void modPlataBFDS2DataChange();
+    // Collected minus total, coloured blue (more), green (even) or red (short).
+    void calculeazaRestDePlata();
+    // Under payment by fiscal receipt the payment value never exceeds the total.
+    void restDePlataEBChange();
+    // The current method's code is that one (the list open and a method chosen).
+    bool esteCodModPlata(int cod) const;
+    // Code 99 with its name shown.
+    bool estePlataBonFiscal() const;
+    // Cash registers take prices with at most two decimals: warns about a
+    // price with more (non-zero) decimals and answers whether it warned.
+    bool verificaZecimalePretCasa(const QString &pret, int pozitie);
+    QAction *GenereazaSERIEDECHITANTA1 = nullptr; // context menu of the receipt controls and main menu
+
+    // ------------------------------------ fiscal receipt (facturaServBonFiscal.cpp)
+    // "Emite Bon Fiscal si Factura": the checks of the save, the receipt printed
+    // through this computer's register driver and logged with its lines, then
+    // the save, which links the receipt to the invoice.
+    void emiteBonFiscalBBClick();
+    // The receipt as the drivers take it: lines, payment types and amounts, total, currency.
+    BonFiscal bonFiscalFactura() const;
+    // "Rd0" + fiscal code, name and address of the buyer, padded to 18, 48 and 158 characters.
+    QString compuneTextClientBonFiscal() const;
+
+    // ------------------------------- line-entry field behaviour (facturaServCampuri.cpp)
+    // The minimum-stock label (and warning) for the stock shown.
+    void stocEBChange();
+    // The customer display and the markup label of the price typed.
+    void pretEBChange();
+    // A field of the entry written to the customer display ("Produs ",
+    // "Cantitate ", "Pret "): on entering it, or on a change while it has the
+    // focus or is the highlighted one.
+    void scrieCampPeAfisaj(QLineEdit *camp, bool laIntrare = false);
+    // Two texts to the customer display; the result says whether the next
+    // failure is announced again.
+    void scrieAfisajClient(const QString &text1, const QString &text2);
+    void Timer1Timer();
+    void TimerStandByTimer();
+    void pretEBExit();
+    void tvaEBExit();
+    void descrServEBKeyPress(QChar &tasta);
+    QAction *AdaugaUM1 = nullptr;             // umPM, also in the main menu
+    QAction *RepercuTAXAREINVERSA1 = nullptr; // context menu of tvaEB, also in the main menu
+    void AdaugaUM1Click();
+    void RepercuTAXAREINVERSA1Click();
+
     // ------------------------------------------ adding a line (facturaServAdaugare.cpp)
     void adaugaBBClick();
     QString calculeazaValoareLinie(const QString &cantitate, const QString &pret);
@@ -747,6 +820,9 @@ public:
     void aranjeazaFormatFactura(bool a5);
     // The page of the customer's own layout: always A4 (the flag is not used).
     void aranjeazaFormatFacturaClientDedicat(bool a5);
+    // The TOTAL row of the customer's own layout moved up for the equivalent
+    // row, its bar silver.
+    void aranjeazaTotaluriRaportClientDedicat();
 
     // ------------------------------------------- discounts and coefficients
     // (facturaServCoeficienti.cpp)
@@ -793,6 +869,9 @@ private:
     void initCumparator();
     void initLoturi();
     void initProdus();
+    void initCampuri();
+    void initPlata();
+    void initBonFiscal();
     void initAdaugare();
     void initSalvare();
     void initTiparire();

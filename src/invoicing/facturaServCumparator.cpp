@@ -381,6 +381,7 @@ void TfacturaServFM::completeazaTermenPlata()
     }
     DBLookupComboBox1->setKeyValue(q.field(QStringLiteral("codmodplata")).asExactText());
     preiaDocIncasareCB->setChecked(false);
+    preiaDocIncasareCBClick();
 
     const int zile = q.field(QStringLiteral("ziletermenplata")).asInteger();
     const int ziDinLuna = q.field(QStringLiteral("zidinluna")).asInteger();

@@ -43,6 +43,9 @@ TfacturaServFM::TfacturaServFM(QWidget *parent)
     initCumparator();
     initLoturi();
     initProdus();
+    initCampuri();
+    initPlata();
+    initBonFiscal();
     initAdaugare();
     initSalvare();
     initTiparire();
@@ -273,13 +276,16 @@ void TfacturaServFM::creeazaControale()
     infoFurnizorPanel = panou("infoFurnizorPanel");
     infoFurnizorPanel->setVisible(false);
     ultimulPretFurnizorEB = camp("ultimulPretFurnizorEB");
-    adaosLL = eticheta("adaosLL", QStringLiteral("Adaos %"));
+    // The markup of the price over the newest supplier price (option 177).
+    adaosLL = eticheta("adaosLL", QStringLiteral("Adaos"));
+    adaosLL->setStyleSheet(QStringLiteral("color: green"));
+    adaosLL->setVisible(false);
     adaosProcentualEB = camp("adaosProcentualEB");
     valoareVanzareEB = camp("valoareVanzareEB");
     {
         auto *l = new QHBoxLayout(infoFurnizorPanel);
         l->addWidget(ultimulPretFurnizorEB);
-        l->addWidget(adaosLL);
+        l->addWidget(new QLabel(QStringLiteral("Adaos %"), infoFurnizorPanel));
         l->addWidget(adaosProcentualEB);
     }
     tombolaBB = buton("tombolaBB", QStringLiteral("Tombola"));
@@ -314,7 +320,7 @@ void TfacturaServFM::creeazaControale()
         auto *r2 = new QHBoxLayout;
         for (QWidget *w : std::initializer_list<QWidget *>{lotLL, lotEB, dataExpirareLL, dataExpirareEB, bonusCB,
                                                              bonusPanel, infoFurnizorPanel, valoareVanzareEB,
-                                                             observatiiPretLL, stocMinimLL, faraValidareStocCB,
+                                                             observatiiPretLL, stocMinimLL, adaosLL, faraValidareStocCB,
                                                              repereTaxareInversaCB, completeazaAutomatDenumireaCB,
                                                              nuCompletaAutomatCantitateaCB})
             r2->addWidget(w);
@@ -492,28 +498,40 @@ void TfacturaServFM::creeazaControale()
     // ---- payment
     Panel3 = panou("Panel3");
     DBLookupComboBox1 = lista("DBLookupComboBox1");
+    modPlBB = buton("modPlBB", QStringLiteral("+"));
+    modPlBB->setToolTip(QStringLiteral("Adauga o modalite noua de plata"));
+    modPlBB->setMaximumWidth(28);
     preiaDocIncasareCB = bifa("preiaDocIncasareCB", QStringLiteral("document"));
     Label26 = eticheta("Label26", QStringLiteral("Preia"));
     Label27 = eticheta("Label27", QStringLiteral("plata"));
     autoRB = optiune("autoRB", QStringLiteral("genereaza automat nr. chitanta"));
     tastezRB = optiune("tastezRB", QStringLiteral("tastez numar chitanta"));
     serieChiDBLCB = lista("serieChiDBLCB");
-    Label15 = eticheta("Label15", QStringLiteral("zile"));
+    Label15 = eticheta("Label15", QStringLiteral("Scadent nr.zile"));
     zileEB = camp("zileEB");
+    dataScadentaLL = eticheta("dataScadentaLL", QStringLiteral("Scadent la data"));
     dataScadentaEB = camp("dataScadentaEB");
     valChiLL = eticheta("valChiLL", QStringLiteral("Valoare"));
     valChi2LL = eticheta("valChi2LL", QStringLiteral("( cu TVA )"));
     valChiEB = camp("valChiEB");
+    panelPlata = panou("panelPlata");
+    panelPlata->setVisible(false);
     seriaDocPlataEB = camp("seriaDocPlataEB");
     dataDocPlataEB = camp("dataDocPlataEB");
     valoarePlataEB = camp("valoarePlataEB");
+    bonfiscalPanel = panou("bonfiscalPanel");
+    bonfiscalPanel->setVisible(false);
     DBLookupComboBox2 = lista("DBLookupComboBox2");
     DBLookupComboBox3 = lista("DBLookupComboBox3");
     DBLookupComboBox4 = lista("DBLookupComboBox4");
     sumaIncasataEB2 = camp("sumaIncasataEB2");
     sumaIncasataEB3 = camp("sumaIncasataEB3");
     sumaIncasataEB4 = camp("sumaIncasataEB4");
+    restDePlataLL = eticheta("restDePlataLL", QStringLiteral("   Rest de plata"));
     restDePlataEB = camp("restDePlataEB");
+    restDePlataEB->setReadOnly(true);
+    for (QLineEdit *e : {sumaIncasataEB2, sumaIncasataEB3, sumaIncasataEB4})
+        e->setText(QStringLiteral("0"));
     for (QWidget *w : std::initializer_list<QWidget *>{autoRB, tastezRB, serieChiDBLCB, valChiLL, valChi2LL, valChiEB})
         w->setVisible(false);
     {
@@ -521,36 +539,47 @@ void TfacturaServFM::creeazaControale()
         l->setContentsMargins(0, 0, 0, 0);
         l->setVerticalSpacing(2);
         int c = 0;
-        l->addWidget(titlu(QStringLiteral("Mod plata"), DBLookupComboBox1), 0, c++);
-        for (QWidget *w : std::initializer_list<QWidget *>{DBLookupComboBox1, Label26, Label27, preiaDocIncasareCB,
-                                                             autoRB, tastezRB, serieChiDBLCB})
+        l->addWidget(titlu(QStringLiteral("Modalitate plata"), DBLookupComboBox1), 0, c++);
+        for (QWidget *w : std::initializer_list<QWidget *>{DBLookupComboBox1, modPlBB, Label26, preiaDocIncasareCB,
+                                                             Label27, autoRB, tastezRB, serieChiDBLCB, Label15, zileEB,
+                                                             dataScadentaLL, dataScadentaEB, valChiLL, valChiEB,
+                                                             valChi2LL})
             l->addWidget(w, 0, c++);
-        l->addWidget(titlu(QStringLiteral("Termen"), zileEB), 0, c++);
-        l->addWidget(zileEB, 0, c++);
-        l->addWidget(Label15, 0, c++);
-        l->addWidget(titlu(QStringLiteral("Scadenta"), dataScadentaEB), 0, c++);
-        l->addWidget(dataScadentaEB, 0, c++);
-        zileEB->setMaximumWidth(50);
+        l->setColumnStretch(c, 1);
+        zileEB->setMaximumWidth(70);
         latimeData(dataScadentaEB);
         latimeData(dataDocPlataEB);
-        c = 0;
-        for (QWidget *w : std::initializer_list<QWidget *>{valChiLL, valChiEB, valChi2LL})
-            l->addWidget(w, 1, c++);
-        l->addWidget(titlu(QStringLiteral("Document plata"), seriaDocPlataEB), 1, c++);
-        l->addWidget(seriaDocPlataEB, 1, c++);
-        l->addWidget(titlu(QStringLiteral("Data"), dataDocPlataEB), 1, c++);
-        l->addWidget(dataDocPlataEB, 1, c++);
-        l->addWidget(titlu(QStringLiteral("Valoare"), valoarePlataEB), 1, c++);
-        l->addWidget(valoarePlataEB, 1, c++);
-        c = 0;
-        l->addWidget(titlu(QStringLiteral("Incasat"), DBLookupComboBox2), 2, c++);
+
+        // The payment document received at issue.
+        auto *doc = new QHBoxLayout(panelPlata);
+        doc->setContentsMargins(0, 0, 0, 0);
+        doc->addWidget(new QLabel(QStringLiteral("Informatii document plata"), panelPlata));
+        doc->addWidget(titlu(QStringLiteral("Seria"), seriaDocPlataEB));
+        doc->addWidget(seriaDocPlataEB);
+        doc->addWidget(titlu(QStringLiteral("Data"), dataDocPlataEB));
+        doc->addWidget(dataDocPlataEB);
+        doc->addWidget(titlu(QStringLiteral("Valoare"), valoarePlataEB));
+        doc->addWidget(valoarePlataEB);
+        doc->addStretch(1);
+        l->addWidget(panelPlata, 1, 0, 1, -1);
+
+        // The fiscal receipt: up to three payment types and their amounts.
+        auto *bf = new QHBoxLayout(bonfiscalPanel);
+        bf->setContentsMargins(0, 0, 0, 0);
+        bf->addWidget(new QLabel(QStringLiteral("Se platese cu"), bonfiscalPanel));
         for (QWidget *w : std::initializer_list<QWidget *>{DBLookupComboBox2, sumaIncasataEB2, DBLookupComboBox3,
                                                              sumaIncasataEB3, DBLookupComboBox4, sumaIncasataEB4})
-            l->addWidget(w, 2, c++);
-        l->addWidget(titlu(QStringLiteral("Rest de plata"), restDePlataEB), 2, c++);
-        l->addWidget(restDePlataEB, 2, c++);
-        l->setColumnStretch(c, 1);
+            bf->addWidget(w);
+        bf->insertWidget(2, new QLabel(QStringLiteral("Suma"), bonfiscalPanel));
+        bf->addWidget(restDePlataLL);
+        bf->addWidget(restDePlataEB);
+        bf->addStretch(1);
+        for (QLineEdit *e : {sumaIncasataEB2, sumaIncasataEB3, sumaIncasataEB4, restDePlataEB})
+            e->setMaximumWidth(100);
+        l->addWidget(bonfiscalPanel, 2, 0, 1, -1);
         valChiLL->setBuddy(valChiEB);
+        Label15->setBuddy(zileEB);
+        dataScadentaLL->setBuddy(dataScadentaEB);
     }
 
     // ---- delegate

@@ -187,8 +187,6 @@ void TfacturaServFM::initLoturi()
                 dataExpirareEBClick();
             else if (tip == QEvent::KeyRelease)
                 dataExpirareEBKeyUp(static_cast<QKeyEvent *>(eveniment)->key());
-        } else if (obiect == pretEB && tip == QEvent::FocusOut) {
-            actualizeazaAdaosDinPret();
         } else if (tip == QEvent::FocusIn) {
             if (obiect == adaosProcentualEB)
                 adaosProcentualEBEnter();
@@ -198,8 +196,7 @@ void TfacturaServFM::initLoturi()
         return false;
     });
     for (QObject *o : {static_cast<QObject *>(lotEB), static_cast<QObject *>(dataExpirareEB),
-                       static_cast<QObject *>(adaosProcentualEB), static_cast<QObject *>(ultimulPretFurnizorEB),
-                       static_cast<QObject *>(pretEB)})
+                       static_cast<QObject *>(adaosProcentualEB), static_cast<QObject *>(ultimulPretFurnizorEB)})
         o->installEventFilter(filtru);
 }
 

@@ -69,19 +69,20 @@ void TfacturaServFM::initMeniu()
     };
     for (QWidget *c : std::initializer_list<QWidget *>{
              descrEB, seriaDBLCB, nrFactEB, echivalentMonedaDBLCB, cursSchimbEB, monedaDBLCB, modTaxTVaDBLCB,
-             codReperEB, umLCB, lotEB, dataExpirareEB, coefLCB, pozitiiLB, Edit1, Edit2, Edit4, Memo1, Memo2,
+             codReperEB, umLCB, tvaEB, denGestDBLCB, lotEB, dataExpirareEB, coefLCB, pozitiiLB, Edit1, Edit2, Edit4, Memo1, Memo2,
              DBLookupComboBox1, zileEB, dataDocPlataEB, valoarePlataEB, dataScadentaEB, serieChiDBLCB,
              DBLookupComboBox2, DBLookupComboBox3, sumaIncasataEB2, sumaIncasataEB3, sumaIncasataEB4, numeDelegEB,
              serieBuletinEB, nrBuletinEB, transportLCB, nrTranspEB, dataLivrareEB, oraLivrareME})
         pereche(c);
     new UrmarireFocus(dataEB, [this] { coloreazaFundal(dataEB, true); }, {}); // leaving: the date handling
-    for (QWidget *c : std::initializer_list<QWidget *>{descrServEB, ultimulPretFurnizorEB, adaosProcentualEB}) {
+    for (QWidget *c :
+         std::initializer_list<QWidget *>{descrServEB, cantEB, pretEB, ultimulPretFurnizorEB, adaosProcentualEB}) {
         new UrmarireFocus(
             c,
             [this, c] {
                 coloreazaFundal(c, true);
                 controlEvidentiat = c;
-                if (c == descrServEB || c == ultimulPretFurnizorEB)
+                if (c != adaosProcentualEB)
                     ultimulControlIntrat = c;
             },
             [c] { coloreazaFundal(c, false); });
@@ -127,6 +128,8 @@ void TfacturaServFM::initMeniu()
     item(vanzare, QStringLiteral("Afiseaza ultimele preturi de intrare de la furnizori pentru produsul selectat"),
          ca(Afiseazalistacuultimelepreturi1));
     item(vanzare, QStringLiteral("Afiseaza Preturi Discount"), ca(AfiseazaPreturiDiscount1));
+    item(vanzare, AdaugaUM1->text(), ca(AdaugaUM1));
+    item(vanzare, RepercuTAXAREINVERSA1->text(), ca(RepercuTAXAREINVERSA1));
 
     QMenu *lista = f->addMenu(QStringLiteral("Lista produse / servicii adaugate in factura"));
     item(lista, StergePozitiaCurenta1->text(), ca(StergePozitiaCurenta1));
@@ -158,16 +161,8 @@ void TfacturaServFM::initMeniu()
     item(lot, QStringLiteral("Selecteaza LOT"), ca(SelecteazaLOT1));
     item(lot, QStringLiteral("Verifica STOC LOT"), ca(VerificaSTOCLOT1));
     QMenu *plata = f->addMenu(QStringLiteral("Modalitata plata"));
-    item(plata, QStringLiteral("Genereaza SERIE DE CHITANTA"),
-         [] { platform::ui::showModal(adaugaSerieDocumentFM()); });
-    item(plata, QStringLiteral("Adauga o modalite noua de plata"), [this] {
-        platform::ui::showModal(modPlataFM());
-        modplataQ->close();
-        modplataQ->open();
-        DBLookupComboBox1->reload();
-        if (modPlataFM()->codModPlataNou != 0)
-            DBLookupComboBox1->setKeyValue(QString::number(modPlataFM()->codModPlataNou));
-    });
+    item(plata, GenereazaSERIEDECHITANTA1->text(), ca(GenereazaSERIEDECHITANTA1));
+    item(plata, QStringLiteral("Adauga o modalite noua de plata"), [this] { modPlBBClick(); });
     item(f, QStringLiteral("Configurare APLICATIE"), [this] {
         platform::ui::showModal(setariDiverseFM());
         repereTaxareInversaCB->setVisible(utilityFM()->citesteSetare(17));

@@ -367,7 +367,7 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
     d.numarBuletin = f.nrBuletinEB->text();
     d.idMijlocTransport = f.transportLCB->keyValue().toInt();
     d.numarTransport = u->eliminaSpatii(f.nrTranspEB->text().trimmed());
-    d.idLogBonFiscal = f.idLogBonFiscal;
+    d.idLogBonFiscal = f.idBonFiscalEmis;
     d.comandaService = f.modComandaService;
     d.idComandaService = f.idComandaService;
 

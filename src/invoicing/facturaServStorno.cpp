@@ -19,6 +19,9 @@
 
 void TfacturaServFM::cantEBExit()
 {
+    const QString formatat = utilityFM()->formateazaNumar(cantEB->text(), principalFM()->optiune29);
+    if (!formatat.isEmpty())
+        cantEB->setText(formatat);
     const QString text = cantEB->text().trimmed();
     if (text.startsWith(QLatin1Char('-'))) {
         if (utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii)) < 0)

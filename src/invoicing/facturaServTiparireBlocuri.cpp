@@ -1,6 +1,7 @@
 // The blocks, texts and totals of the invoice window written into the labels
 // of the report form being filled, and the small helpers the invoice forms share.
 #include "invoicing/facturaServTiparire.h"
+#include "invoicing/rapFactServ2007Client.h"
 
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
@@ -251,7 +252,10 @@ void TiparireFacturaServ::completeazaEchivalentValutaRaport(TfacturaServFM &f, c
         baza57 = formular->component<Label>(QStringLiteral("QRLabel57"));
         tva58 = formular->component<Label>(QStringLiteral("QRLabel58"));
     }
-    rearanjeazaTotalFactura(total60, moneda64, baza57, tva58, bara67);
+    if (dynamic_cast<TrapFactServ2007ClientFM *>(f.formularInCompletare))
+        f.aranjeazaTotaluriRaportClientDedicat();
+    else
+        rearanjeazaTotalFactura(total60, moneda64, baza57, tva58, bara67);
     total60->caption = QStringLiteral("TOTAL ") + moneda;
     moneda64->caption = echivalent;
     TutilityFM *u = utilityFM();
@@ -583,4 +587,13 @@ bool TiparireFacturaServ::esteFirmaClientDedicat()
     const QString cod = utilityFM()->codNumericFirma(baza ? baza->currentText() : QString());
     const QString dedicat = codClientFormularDedicat();
     return cod == QLatin1String("0000000") || (!dedicat.isEmpty() && cod == dedicat);
+}
+
+void TfacturaServFM::aranjeazaTotaluriRaportClientDedicat()
+{
+    auto *rap = dynamic_cast<TrapFactServ2007ClientFM *>(formularInCompletare);
+    if (!rap)
+        rap = rapFactServ2007ClientFM();
+    TiparireFacturaServ::rearanjeazaTotalFactura(rap->QRLabel60, rap->QRLabel64, rap->QRLabel57, rap->QRLabel58,
+                                                 rap->QRLabel67);
 }

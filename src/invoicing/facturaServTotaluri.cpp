@@ -273,7 +273,7 @@ void TfacturaServFM::afiseazaTotaluri()
     sumaIncasataEB2->setText(totalFactEB->text());
     sumaIncasataEB3->setText(QStringLiteral("0"));
     sumaIncasataEB4->setText(QStringLiteral("0"));
-    // The rest to pay follows from these amounts in the payment module.
+    calculeazaRestDePlata();
     utilityFM()->afiseazaPozitieInDocument(ListView2, pozTotalLL);
 }
 

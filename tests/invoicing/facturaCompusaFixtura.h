@@ -130,6 +130,7 @@ protected:
         if (c.platitaLaEmitere && !f->totalFactEB->text().startsWith(QLatin1Char('-'))
             && f->totalFactEB->text() != QLatin1String("0,00")) {
             bifeaza(f->preiaDocIncasareCB);
+            f->panelPlata->setVisible(true);
             for (QLineEdit *e : {f->seriaDocPlataEB, f->dataDocPlataEB, f->valoarePlataEB})
                 e->setVisible(true);
             scrie(f->seriaDocPlataEB, QStringLiteral("OP 1"));

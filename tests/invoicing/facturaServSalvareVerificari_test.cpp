@@ -94,6 +94,7 @@ TEST_F(VerificariSalvareTest, EachCheckRefusesWithItsMessageAndWritesNothing)
          }, "Operatiunea depaseste limita maxima admisa", platform::ui::No},
         {"serie document plata", [](T &, F *f) {
              plata(f, QStringLiteral("3"));
+             f->panelPlata->setVisible(true);
              f->seriaDocPlataEB->setVisible(true);
          }, "Atentie! NU ati completat seria documentului de plata!", platform::ui::Ok},
         {"rest fara numerar", [](T &, F *f) {

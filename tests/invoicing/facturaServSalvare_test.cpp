@@ -271,7 +271,7 @@ TEST_F(PlataLaEmitereTest, ReceiptsSavedAtOnceTakeConsecutiveNumbersEvenUnderTyp
 TEST_F(PlataLaEmitereTest, FiscalReceiptGivesOneRowPerAmountWithTheChangeTakenFromCash)
 {
     alege(f->DBLookupComboBox1, QStringLiteral("99"));
-    f->idLogBonFiscal = 5;
+    f->idBonFiscalEmis = 5;
     company.exec(QStringLiteral("INSERT INTO reperebonfiscal (idcmlogbonfiscal, denprodus) VALUES (5, 'Consultanta')"));
     alege(f->DBLookupComboBox2, QStringLiteral("1"));
     scrie(f->sumaIncasataEB2, QStringLiteral("50"));

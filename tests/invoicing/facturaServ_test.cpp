@@ -243,7 +243,7 @@ TEST_F(FacturaServTest, FillModeKeepsWhatTheCallerLoadedUntilTheResetAfterSaving
 
     w->close();
     EXPECT_EQ(w->idComandaService, 0);
-    EXPECT_EQ(w->casaMarcatQ, nullptr);
+    EXPECT_EQ(w->setariCasaMarcat, nullptr);
 }
 
 TEST_F(FacturaServTest, PriceDecimalsFollowOption133LimitedByOption67)
@@ -492,7 +492,7 @@ TEST_F(FacturaServTest, ExitIsRefusedWhileTheInvoiceIsTickedCorrect)
         EXPECT_TRUE(w->ofertaCB->isHidden());
     });
     EXPECT_FALSE(w->modDocumentPreluat);
-    EXPECT_EQ(w->casaMarcatQ, nullptr);
+    EXPECT_EQ(w->setariCasaMarcat, nullptr);
 }
 
 TEST_F(FacturaServTest, TheWindowFitsA1366x768ScreenWithItsBoxesCaptionedAndTabFollowingTheScreen)
