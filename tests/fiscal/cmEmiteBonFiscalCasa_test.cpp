@@ -219,4 +219,31 @@ TEST_F(OperatiiCasaTest, F1ToF3OnTheSaveButtonGoToTheAmountsWithoutSaving)
     EXPECT_EQ(company.scalar(QStringLiteral("SELECT count(*) FROM cmlogbonfiscal")), QStringLiteral("0"));
 }
 
+TEST_F(OperatiiCasaTest, TheSaveButtonsF10EntryRecordsTheReceiptInTheProgramOnly)
+{
+    casa(1, "datecs");
+    TcmEmiteBonFiscalFM *w = deschide();
+    linie(w, QStringLiteral("Paine"), QStringLiteral("1"), QStringLiteral("3"));
+    QAction *f10 = nullptr;
+    for (QAction *a : w->salveazaBB->actions())
+        if (a->text() == QLatin1String("F10 - Inregistreaza bon doar in program"))
+            f10 = a;
+    ASSERT_TRUE(f10);
+    const QString intrebare = QStringLiteral("Bonul fiscal se va inregistra doar in program. Nu se va emite");
+    {
+        ScriptedDialogs d;
+        d.expect(intrebare, platform::ui::No);
+        f10->trigger();
+    }
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT count(*) FROM cmlogbonfiscal")), QStringLiteral("0"));
+    {
+        ScriptedDialogs d;
+        d.expect(intrebare, platform::ui::Yes);
+        f10->trigger();
+    }
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT count(*) FROM cmlogbonfiscal")), QStringLiteral("1"));
+    EXPECT_FALSE(QFile::exists(fisierPrint));
+    EXPECT_EQ(w->ultimaTastaApasata, 0);
+}
+
 } // namespace
