@@ -136,9 +136,13 @@ void TcmEmiteBonFiscalFM::construiesteMeniuCasa()
     intrare(DAISYMI, QStringLiteral("SERTAR - Introducere / Scoatere numerar"), [this] { deschideSertarCasa(); });
     intrare(DAISYMI,
             QStringLiteral("Configurare  - Corespondenta produse - UM - cota TVA casa de marcat / program"), [this] {
+                // The receipt being composed stays when the till shows again.
+                const bool pastreaza = pastreazaPozitiile;
                 hide();
                 platform::ui::showModal(cmCodProdusUMTVAFM());
+                pastreazaPozitiile = true;
                 show();
+                pastreazaPozitiile = pastreaza;
             });
     intrare(DAISYMI, QStringLiteral("Raport X ( informativ - fara golire )"),
             [this] { emiteRaportCasa(QStringLiteral("2"), false); });

@@ -5,7 +5,9 @@
 
 #include "fixturaFereastraBon.h"
 
+#include "fiscal/cmCodProdusUMTVA.h"
 #include "fiscal/cmSamsungOCX.h"
+#include "fiscal/cmSertarIntroducereExtragere.h"
 #include "platform/db/query.h"
 #include "registruAC260.h"
 
@@ -244,6 +246,32 @@ TEST_F(OperatiiCasaTest, TheSaveButtonsF10EntryRecordsTheReceiptInTheProgramOnly
     EXPECT_EQ(company.scalar(QStringLiteral("SELECT count(*) FROM cmlogbonfiscal")), QStringLiteral("1"));
     EXPECT_FALSE(QFile::exists(fisierPrint));
     EXPECT_EQ(w->ultimaTastaApasata, 0);
+}
+
+TEST_F(OperatiiCasaTest, DrawerAndCodeTableEntriesOpenTheirWindowsModally)
+{
+    casa(10, "daisy");
+    TcmEmiteBonFiscalFM *w = deschide();
+    linie(w, QStringLiteral("Paine"), QStringLiteral("1"), QStringLiteral("3"));
+    QStringList deschise;
+    bool casaAscunsa = false;
+    platform::ui::setModalHook([&](QDialog *d) {
+        if (qobject_cast<TcmSertarIntroducereExtragereFM *>(d))
+            deschise << QStringLiteral("sertar");
+        if (qobject_cast<TcmCodProdusUMTVAFM *>(d)) {
+            deschise << QStringLiteral("coduri");
+            casaAscunsa = w->isHidden();
+        }
+        return int(QDialog::Rejected);
+    });
+    intrare(w->DAISYMI, QStringLiteral("SERTAR - Introducere / Scoatere numerar"))->trigger();
+    intrare(w->DAISYMI,
+            QStringLiteral("Configurare  - Corespondenta produse - UM - cota TVA casa de marcat / program"))->trigger();
+    EXPECT_EQ(deschise, QStringList({"sertar", "coduri"}));
+    // The till hides while the code table is open and comes back after.
+    EXPECT_TRUE(casaAscunsa);
+    EXPECT_FALSE(w->isHidden());
+    EXPECT_EQ(w->ListView2->itemCount(), 1);
 }
 
 } // namespace
