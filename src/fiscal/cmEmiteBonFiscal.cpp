@@ -111,11 +111,11 @@ TcmEmiteBonFiscalFM::TcmEmiteBonFiscalFM(QWidget *parent)
     setWindowTitle(QStringLiteral("Emite BON FISCAL la CASA DE MARCAT"));
 
     // Creation: the stand-ins for the highlighted field, then the column members in order.
-    campEvidentiat = camp(nullptr, QStringLiteral("campEvidentiatInitial"));
-    campEvidentiat->setParent(this);
-    campEvidentiat->setVisible(false);
-    campCurent = new QWidget(this);
+    campCurent = camp(nullptr, QStringLiteral("campEvidentiatInitial"));
+    campCurent->setParent(this);
     campCurent->setVisible(false);
+    controlCurent = new QWidget(this);
+    controlCurent->setVisible(false);
     int *coloane[] = {&colProdus,
                       &colCantitate,
                       &colUm,
@@ -183,9 +183,13 @@ TcmEmiteBonFiscalFM::TcmEmiteBonFiscalFM(QWidget *parent)
 
     construiesteFereastra();
     conecteazaTaste();
+    construiesteTastatura();
+    construiesteMeniuCasa();
+    construiesteCautare();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(15000);
+    construiesteAfisaj();
 }
 
 QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
@@ -350,8 +354,15 @@ QWidget *TcmEmiteBonFiscalFM::construiestePlati()
     f->addWidget(monedaDBLCB, r, 2);
     ++r;
     f->addWidget(new QLabel(QStringLiteral("Casa de marcat"), panou), r, 0);
-    f->addWidget(cmModelLL, r, 1);
+    f->addWidget(cmModelLL, r, 1, 1, 2);
+    ++r;
+    timpRaspunsLL = eticheta(panou, QStringLiteral("timpRaspunsLL"), QStringLiteral("Timp de raspuns               secunde"));
+    f->addWidget(timpRaspunsLL, r, 0, 1, 2);
     f->addWidget(timpRaspunsEB, r, 2);
+    ++r;
+    conecteazaCMSamsungOCXBB = buton(panou, QStringLiteral("conecteazaCMSamsungOCXBB"),
+                                     QStringLiteral("C O N E C T E A Z A  C A S A   D E   MA R C A T "));
+    f->addWidget(conecteazaCMSamsungOCXBB, r, 0, 1, 3);
     ++r;
     f->addWidget(new QLabel(QStringLiteral("Total BON"), panou), r, 0);
     f->addWidget(totalFactEB, r, 1, 1, 2);
@@ -473,6 +484,8 @@ void TcmEmiteBonFiscalFM::construiesteFereastra()
     auto *info = new QVBoxLayout;
     info->addWidget(pozitiiInBonLL);
     info->addWidget(f12LL);
+    dezactiveazaTimerCB = bifa(this, QStringLiteral("dezactiveazaTimerCB"), QStringLiteral("Dezactiveaza timer display"));
+    info->addWidget(dezactiveazaTimerCB);
     info->addWidget(BitBtn5);
     info->addWidget(Panel5);
     info->addStretch();
@@ -542,9 +555,7 @@ void TcmEmiteBonFiscalFM::FormShow()
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
     u->verificaConexiunea();
-    campEvidentiat = descrServEB;
-    afisajClientConectat = true;
-    afisajClientInStandBy = false;
+    campCurent = descrServEB;
     nuCompletaPretulCB->setChecked(p->optiune98 != 0);
     const bool pretBlocat = p->optiune95 != 0;
     pretEB->setEnabled(!pretBlocat);
@@ -554,23 +565,6 @@ void TcmEmiteBonFiscalFM::FormShow()
     promoLL->clear();
     produsCantaribil = false;
     u->avertizeazaValidareStoc();
-
-    // Customer display of this computer (its own row wins over the shared one).
-    {
-        platform::Query q(p->facturareDB);
-        q.setSql(QStringLiteral("SELECT * FROM cmafisajclientsetari WHERE ip = :pip OR ip = '127.0.0.1' "
-                                "ORDER BY (ip = '127.0.0.1') LIMIT 1"));
-        q.setParam(QStringLiteral("pip"), u->citesteAdresaIpLocala());
-        q.open();
-        afisajClientActiv = !q.isEmpty() && p->optiune140 != 0;
-        if (!q.isEmpty()) {
-            portAfisajClient = q.field(QStringLiteral("com")).asString();
-            numarLiniiAfisaj = q.field(QStringLiteral("numarlinii")).asInteger();
-            numarCaracterePeLinieAfisaj = q.field(QStringLiteral("numarcaracterepelinie")).asInteger();
-            mesajAfisajClient = q.field(QStringLiteral("mesajpedisplay")).asString();
-            intervalInchidereAfisaj = q.field(QStringLiteral("timpinchidereafisaj")).asInteger() * 60000;
-        }
-    }
 
     // Register of this computer.
     delete setariCasaMarcatQ;
@@ -585,10 +579,7 @@ void TcmEmiteBonFiscalFM::FormShow()
     cmModelQ->setParam(QStringLiteral("pidcmmodel"), idModel);
     cmModelQ->open();
     cmModelLL->setText(cmModelQ->isEmpty() ? QString() : cmModelQ->field(QStringLiteral("dencmmodel")).asString());
-    if (!setariCasaMarcatQ->isEmpty())
-        timpRaspunsEB->setText(setariCasaMarcatQ->field(QStringLiteral("timpraspuns")).asString().trimmed().isEmpty()
-                                   ? QStringLiteral("4")
-                                   : setariCasaMarcatQ->field(QStringLiteral("timpraspuns")).asString());
+    aplicaCasaMarcat(idModel);
 
     dataEB->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     for (platform::Query *q : {umQ, monedaQ, coefQ}) {
@@ -648,12 +639,15 @@ void TcmEmiteBonFiscalFM::FormShow()
     if (!pastreazaPozitiile)
         initializeazaBonNou();
     recalculeazaTotalBon();
+    incarcaSetariAfisaj();
+    afiseazaTastaturaTouchscreen();
 }
 
 void TcmEmiteBonFiscalFM::FormActivate()
 {
     TprincipalFM *p = principalFM();
     utilityFM()->verificaConexiunea();
+    aplicaMarimeFontLista();
     cantarBB->setVisible(p->optiune142 != 0);
     salveazaFaraBonFiscalCB->setVisible(p->optiune116 != 0);
     emiteDoarBonFiscalCB->setVisible(p->optiune117 != 0);
@@ -679,7 +673,7 @@ void TcmEmiteBonFiscalFM::FormClose(platform::ui::CloseAction &action)
 {
     Q_UNUSED(action);
     try {
-        Timer1->stop();
+        inchideAfisaj();
         for (platform::Query *q : {cmModelQ, monedaQ, umQ, coefQ, modPlataBFQ1, modPlataBFQ2, modPlataBFQ3, denGestQ})
             q->close();
         delete setariCasaMarcatQ;
@@ -1125,8 +1119,8 @@ void TcmEmiteBonFiscalFM::sumaIncasataExit(int n)
     e->setText(utilityFM()->formateazaNumar(e->text(), 2));
     calculeazaRestDePlata();
     if (n == 3) {
-        campEvidentiat = descrServEB;
-        campCurent = sumaIncasataEB3;
+        campCurent = descrServEB;
+        controlCurent = sumaIncasataEB3;
     }
 }
 

@@ -5,12 +5,15 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -52,8 +55,8 @@ public:
     bool pastreazaPozitiile = false;
 
     // --- Window state ---
-    QWidget *campEvidentiat = nullptr;
     QWidget *campCurent = nullptr;
+    QWidget *controlCurent = nullptr;
     QString denumireProdusAles;
     bool produsCantaribil = false;
     int ultimaTastaApasata = 0;
@@ -62,15 +65,27 @@ public:
     QString codFiscalClientBon;
     QString dateClientBon;
 
-    // Customer display of this computer.
-    QString portAfisajClient;
+    // Customer display of this computer (cmEmiteBonFiscalAfisaj.cpp).
+    bool folosesteAfisaj = false; // a display row and option 140
+    QString portAfisaj;
     int numarLiniiAfisaj = 0;
-    int numarCaracterePeLinieAfisaj = 0;
-    QString mesajAfisajClient;
-    int intervalInchidereAfisaj = 0;
-    bool afisajClientActiv = false;
-    bool afisajClientConectat = true;
-    bool afisajClientInStandBy = false;
+    int caracterePeLinieAfisaj = 0;
+    QString mesajAfisaj;
+    bool afisajConectat = true; // the state the last write returned
+    bool afisajGolit = false;
+    QTimer *TimerStandBy = nullptr;
+    QCheckBox *dezactiveazaTimerCB = nullptr;
+    void construiesteAfisaj();
+    void incarcaSetariAfisaj();
+    void scrieAfisaj(const QString &linia1, const QString &linia2);
+    void afiseazaBonPeAfisaj();
+    void afiseazaLinieSelectataPeAfisaj();
+    void Timer1Timer();
+    void TimerStandByTimer();
+    void Inchideafisajulclient1Click();
+    void inchideAfisaj();
+    // Runs `f` each time `w` receives the focus.
+    void laIntrare(QWidget *w, std::function<void()> f);
 
     // --- Queries ---
     platform::Query *setariCasaMarcatQ = nullptr;
@@ -190,6 +205,54 @@ public:
     // True while a receipt that the register printed is not yet saved: the
     // next save writes it without printing it again.
     bool areBonTiparitNesalvat() const { return m_bonTiparit != nullptr; }
+
+    // --- Register operations (cmEmiteBonFiscalCasa.cpp) ---
+    // One top-level menu per register model; only that of this computer's model is shown.
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *DatecsMI = nullptr, *ActivaMI = nullptr, *EltradeMI = nullptr, *PartnerMI = nullptr,
+          *SamsungMI = nullptr, *ACLASMI = nullptr, *DAISYMI = nullptr, *DatecsMIModelNou = nullptr,
+          *FiscalnetMI = nullptr;
+    QLabel *timpRaspunsLL = nullptr;
+    QPushButton *conecteazaCMSamsungOCXBB = nullptr;
+    void construiesteMeniuCasa();
+    // Shows the menu of the register model and the response-time pair of the register row.
+    void aplicaCasaMarcat(int idModel);
+    // A report of the file-driven models: "X"/"Z" (Datecs, Aclas, Fiscalnet, Partner), "I"
+    // (Aclas forced close), "2"/"0" (Daisy); `intreabaZ` asks before a Z report.
+    void emiteRaportCasa(const QString &tipRaport, bool intreabaZ);
+    void deschideSertarCasa();
+    void conecteazaCMSamsungOCXBBClick();
+    void afiseazaTimpRaspuns();
+    void timpRaspunsEBChange();
+
+    // --- Product search, stock warnings and the lines list (cmEmiteBonFiscalCautare.cpp) ---
+    QLabel *stocMinimLL = nullptr;
+    QPushButton *stergePozitieDinBonBB = nullptr, *BitBtn7 = nullptr, *BitBtn12 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    void construiesteCautare();
+    void cautaProdusDupaDenumire();
+    // Several hits: the product picker preset on the typed name.
+    void alegeProdusDupaDenumire(const QString &nume);
+    void continuaDupaCantitate();
+    // The quantity price break of the product in the warehouse, with the "PROMO" label.
+    void aplicaPretCantitate();
+    void idreperEBChange();
+    void stocEBChange();
+    void ListView2Click();
+    void stergePozitieDinBonBBClick();
+    void BitBtn7Click();
+    void seteazaColoaneLista();
+    void aplicaMarimeFontLista();
+
+    // --- On-screen keypad (cmEmiteBonFiscalTastatura.cpp) ---
+    QCheckBox *touchscreenCB = nullptr;
+    QWidget *panelTastatura = nullptr;
+    QWidget *Panel2 = nullptr, *Panel9 = nullptr, *Panel10 = nullptr, *Panel11 = nullptr, *Panel12 = nullptr,
+            *Panel13 = nullptr, *Panel14 = nullptr;
+    void construiesteTastatura();
+    // A character key: its character into the keypad's field.
+    void unuBBClick(const QString &caracter);
+    void afiseazaTastaturaTouchscreen();
 
 protected:
     void FormShow() override;

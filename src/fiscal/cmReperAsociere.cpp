@@ -2,6 +2,7 @@
 
 #include "app/principal.h"
 #include "common/office/officeGridExport.h"
+#include "common/utility.h"
 #include "fiscal/cmSetareCoduri.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -202,6 +204,23 @@ TcmReperAsociereFM::TcmReperAsociereFM(QWidget *parent)
             [this](const QPoint &p) { PopupMenu1->popup(produseDBG->viewport()->mapToGlobal(p)); });
     connect(defDep, &QAction::triggered, this, [this] { definesteDepartament(); });
     connect(defGr, &QAction::triggered, this, [this] { definesteGrupa(); });
+    // The department and group combos' own menus.
+    departamentDBLCB->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QAction *defDepCombo = new QAction(QStringLiteral("Definire Departament"), departamentDBLCB);
+    departamentDBLCB->addAction(defDepCombo);
+    connect(defDepCombo, &QAction::triggered, this, [this] { definesteDepartament(); });
+    grupaDBLCB->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QAction *defGrCombo = new QAction(QStringLiteral("Definire Grupe"), grupaDBLCB);
+    grupaDBLCB->addAction(defGrCombo);
+    connect(defGrCombo, &QAction::triggered, this, [this] { definesteGrupa(); });
+    // A column title sorts the associations by it; the same title again reverses the order.
+    produseDBG->horizontalHeader()->setSectionsClickable(true);
+    connect(produseDBG->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coloana) {
+        if (!produseQ->isActive())
+            return;
+        utilityFM()->ordoneazaGridDupaColoana(produseQ, frazaProduse, produseDBG, coloana);
+        frazaProduse = produseQ->sql();
+    });
     connect(doarlaprodusulselectat2, &QAction::triggered, this, [this] { asociazaGrupa(false); });
     connect(Latoateprodusele2, &QAction::triggered, this, [this] { asociazaGrupa(true); });
     connect(Stergeasociereaselectata1, &QAction::triggered, this, [this] { Stergeasociereaselectata1Click(); });

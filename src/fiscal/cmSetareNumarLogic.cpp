@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,6 +56,46 @@ bool lungime(QLineEdit *camp, QVariant &valoare)
         valoare = n;
     return true;
 }
+
+} // namespace
+
+namespace {
+
+// The file the user picks in a file dialog shown through the modal service; "" when cancelled.
+QString alegeFisier(QWidget *parinte, const QString &filtru, const QString &numeInitial)
+{
+    QFileDialog d(parinte);
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    if (!filtru.isEmpty())
+        d.setNameFilters(filtru.split(QStringLiteral(";;")));
+    if (!numeInitial.isEmpty())
+        d.selectFile(numeInitial);
+    if (platform::ui::showModal(&d) != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return QString();
+    return d.selectedFiles().constFirst();
+}
+
+// Clicking into a path field presses its "..." button.
+class ClickInCamp : public QObject
+{
+public:
+    ClickInCamp(QWidget *camp, QPushButton *buton)
+        : QObject(camp)
+        , m_buton(buton)
+    {
+        camp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress)
+            QMetaObject::invokeMethod(m_buton, &QPushButton::click, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPushButton *m_buton;
+};
 
 } // namespace
 
@@ -221,6 +262,9 @@ TcmSetareNumarLogicFM::TcmSetareNumarLogicFM(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    new ClickInCamp(caleFisierComandaEB, Button1);
+    new ClickInCamp(printFileEB, Button2);
+    new ClickInCamp(answerFileEB, Button3);
     connect(residentModeCB, &QCheckBox::clicked, this, [this] { residentModeCBClick(); });
     connect(setezComunicatiaCB, &QCheckBox::clicked, this, [this] { setezComunicatiaCBClick(); });
     connect(dp25RB, &QRadioButton::clicked, this, [this] { dp25RBClick(); });
@@ -502,20 +546,20 @@ bool TcmSetareNumarLogicFM::fisiereDerivate(int idModel, const QString &program,
     return true;
 }
 
+
 void TcmSetareNumarLogicFM::Button1Click()
 {
-    alegeProgram(QFileDialog::getOpenFileName(this, QString(), QStringLiteral("*.exe"),
-                                              QStringLiteral("exe (*.exe);;all files (*)")));
+    alegeProgram(alegeFisier(this, QStringLiteral("exe (*.exe);;all files (*)"), QStringLiteral("*.exe")));
 }
 
 void TcmSetareNumarLogicFM::Button2Click()
 {
-    alegePrintFile(QFileDialog::getOpenFileName(this));
+    alegePrintFile(alegeFisier(this, QString(), QString()));
 }
 
 void TcmSetareNumarLogicFM::Button3Click()
 {
-    alegeAnswerFile(QFileDialog::getOpenFileName(this));
+    alegeAnswerFile(alegeFisier(this, QString(), QString()));
 }
 
 void TcmSetareNumarLogicFM::alegeProgram(const QString &cale)

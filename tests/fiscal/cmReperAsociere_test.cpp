@@ -3,6 +3,8 @@
 // the chosen one, the group of one product is replaced, and the deletions.
 
 #include "fiscal/cmReperAsociere.h"
+#include <QAction>
+#include <QHeaderView>
 
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
@@ -119,6 +121,37 @@ TEST_F(ReperAsociereTest, DepartmentRowsForEveryWarehouseOrTheChosenOneThenGroup
     w->StergeTOATEasocierile1Click();
     d.verify();
     EXPECT_EQ(company.scalar("SELECT count(*) FROM cmreperdepartament"), "0");
+}
+
+TEST_F(ReperAsociereTest, ATitleSortsTheAssociationsAndTheCombosOfferTheirDefinitions)
+{
+    TcmReperAsociereFM *w = deschide();
+    w->toateGestiunileCB->setChecked(true);
+    w->afiseazaProduseNeasociate();
+    for (const QString &c : coduriInLista(w))
+        bifeaza(w, c);
+    w->BitBtn1Click();
+    w->afiseazaAsocieri();
+    const auto coduri = [&] {
+        QStringList c;
+        for (w->produseQ->first(); !w->produseQ->eof(); w->produseQ->next())
+            c << w->produseQ->field(QStringLiteral("cod")).asString();
+        return c;
+    };
+    ASSERT_EQ(coduri(), QStringList({"P2", "P1"})); // by name
+    Q_EMIT w->produseDBG->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(coduri(), QStringList({"P1", "P2"}));
+    Q_EMIT w->produseDBG->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(coduri(), QStringList({"P2", "P1"}));
+
+    const auto texte = [](QWidget *c) {
+        QStringList t;
+        for (QAction *a : c->actions())
+            t << a->text();
+        return t;
+    };
+    EXPECT_EQ(texte(w->departamentDBLCB), QStringList({"Definire Departament"}));
+    EXPECT_EQ(texte(w->grupaDBLCB), QStringList({"Definire Grupe"}));
 }
 
 TEST_F(ReperAsociereTest, ARefusedRowIsReportedAndThePassGoesOn)

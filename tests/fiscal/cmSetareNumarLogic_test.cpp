@@ -9,6 +9,8 @@
 #include "platform/ui/widgets.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +194,41 @@ TEST_F(SetareNumarLogicTest, PrefillByModel)
     EXPECT_TEXT(w->printFileEB->text(), "DATA_IN.TXT");
     EXPECT_TEXT(w->answerFileEB->text(), "ERROR.TXT");
     EXPECT_FALSE(w->tvadepartamentCB->isChecked());
+}
+
+TEST_F(SetareNumarLogicTest, ClickingIntoAPathFieldOpensItsFileDialog)
+{
+    QFile program(dosar.filePath(QStringLiteral("ecr.exe")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    TcmSetareNumarLogicFM *w = deschide(4);
+    QStringList filtre;
+    QString ales = program.fileName();
+    int deschise = 0;
+    platform::ui::setModalHook([&](QDialog *d) {
+        auto *f = qobject_cast<QFileDialog *>(d);
+        if (!f)
+            return int(QDialog::Rejected);
+        ++deschise;
+        filtre = f->nameFilters();
+        if (ales.isEmpty())
+            return int(QDialog::Rejected);
+        f->selectFile(ales);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(w->caleFisierComandaEB, Qt::LeftButton);
+    QTRY_COMPARE(deschise, 1);
+    EXPECT_TRUE(filtre.join(QLatin1Char('|')).contains(QStringLiteral("*.exe"))) << filtre.join(QLatin1Char('|')).toStdString();
+    EXPECT_TEXT(w->caleFisierComandaEB->text(), program.fileName());
+    // Model 4 derives the print and answer files from the program.
+    EXPECT_TEXT(w->printFileEB->text(), dosar.filePath(QStringLiteral("ecr.bon")));
+    EXPECT_TEXT(w->answerFileEB->text(), dosar.filePath(QStringLiteral("ecr.rep")));
+    // Cancelled: the answer file keeps its path.
+    ales.clear();
+    QTest::mouseClick(w->answerFileEB, Qt::LeftButton);
+    QTRY_COMPARE(deschise, 2);
+    EXPECT_TEXT(w->answerFileEB->text(), dosar.filePath(QStringLiteral("ecr.rep")));
+    platform::ui::setModalHook({});
 }
 
 } // namespace
