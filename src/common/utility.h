@@ -384,6 +384,9 @@ public:
     int calculeazaMargineSusEcran(QWidget *control);
     QColor alegeCuloareFundal(bool areFocus);
     void coloreazaPerecheCampuri(QWidget *anterior, QWidget *curent);
+    // The captions of the window's ticked boxes and chosen buttons in bold,
+    // the others in the normal weight.
+    void evidentiazaOptiuniBifate(QWidget *fereastra);
     // Shows (value 1) or hides the document registers' delete and correction
     // commands with the separator before each: those named by their captions
     // and any action carrying the property "stergereDocument" = true.

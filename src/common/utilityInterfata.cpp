@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -243,6 +245,17 @@ void TutilityFM::coloreazaPerecheCampuri(QWidget *anterior, QWidget *curent)
 {
     coloreazaFundal(anterior, alegeCuloareFundal(false));
     coloreazaFundal(curent, alegeCuloareFundal(true));
+}
+
+void TutilityFM::evidentiazaOptiuniBifate(QWidget *fereastra)
+{
+    for (QAbstractButton *b : fereastra->findChildren<QAbstractButton *>()) {
+        if (!qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b))
+            continue;
+        QFont font = b->font();
+        font.setBold(b->isChecked());
+        b->setFont(font);
+    }
 }
 
 void TutilityFM::afiseazaMeniuriStergereDocumente(int idSetare, int valoare)

@@ -154,14 +154,7 @@ void TfacturaFM::initLinii()
         if (e->type() != QEvent::FocusIn)
             return false;
         auto *camp = static_cast<QWidget *>(obiect);
-        if (controlEvidentiat && controlEvidentiat != camp) {
-            QPalette normal = controlEvidentiat->palette();
-            normal.setColor(QPalette::Base, utilityFM()->alegeCuloareFundal(false));
-            controlEvidentiat->setPalette(normal);
-        }
-        QPalette evidentiat = camp->palette();
-        evidentiat.setColor(QPalette::Base, utilityFM()->alegeCuloareFundal(true));
-        camp->setPalette(evidentiat);
+        utilityFM()->coloreazaPerecheCampuri(controlEvidentiat, camp);
         controlEvidentiat = camp;
         return false;
     });

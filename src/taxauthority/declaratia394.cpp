@@ -3,6 +3,7 @@
 #include "admin/ajutorFerestre.h"
 #include "app/calendar.h"
 #include "app/principal.h"
+#include "catalog/utilityNomenclator.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -199,7 +200,15 @@ Tdeclaratia394FM::Tdeclaratia394FM(QWidget *parent)
     butoane->addWidget(BitBtn1, 1, 1);
     layout->addLayout(butoane, 5, 0, 1, 2);
     layout->addWidget(nota, 6, 0);
-    layout->addWidget(iesireBB, 6, 1, Qt::AlignRight);
+    Image1 = new QPushButton(QStringLiteral("?"), this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setToolTip(QStringLiteral("Help"));
+    Image1->setMaximumWidth(28);
+    auto *jos = new QHBoxLayout;
+    jos->addStretch(1);
+    jos->addWidget(Image1);
+    jos->addWidget(iesireBB);
+    layout->addLayout(jos, 6, 1);
 
     for (QLineEdit *e : {dataInceputEB, dataFinalEB}) {
         e->setReadOnly(true);
@@ -217,6 +226,18 @@ Tdeclaratia394FM::Tdeclaratia394FM(QWidget *parent)
     connect(excelBB, &QPushButton::clicked, this, [this] { excelBBClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { close(); });
+
+    // The captions of what is ticked or chosen stand out in bold.
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+            connect(b, &QAbstractButton::toggled, this, [this] { utilityFM()->evidentiazaOptiuniBifate(this); });
+    // The authority's description of the declaration's structure.
+    connect(Image1, &QPushButton::clicked, this, [] {
+        QString gazda = adresaAjutor(QStringLiteral("siteAnafPublic"));
+        if (gazda.isEmpty())
+            gazda = QStringLiteral("https://static.anaf.ro");
+        utilityFM()->deschidePaginaWeb(gazda + QStringLiteral("/static/10/Anaf/Declaratii_R/AplicatiiDec/structD394_090816.pdf"));
+    });
 }
 
 Tdeclaratia394FM::~Tdeclaratia394FM() = default;
@@ -246,6 +267,7 @@ void Tdeclaratia394FM::FormShow()
     }
     for (QLineEdit *e : {telPEB, emailPEB, telREB, emailREB})
         e->clear();
+    utilityFM()->evidentiazaOptiuniBifate(this);
 }
 
 void Tdeclaratia394FM::lunaEBChange()

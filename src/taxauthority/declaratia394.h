@@ -74,6 +74,7 @@ public:
     QPushButton *excelBB = nullptr;
     QPushButton *BitBtn1 = nullptr;
     QPushButton *iesireBB = nullptr;
+    QPushButton *Image1 = nullptr;
     platform::ui::DbGrid *DBGrid1 = nullptr;
     platform::Query *listaQ = nullptr;
 

@@ -200,6 +200,15 @@ TEST_F(Declaratia394Test, ChecksBeforeWritingAndTheTextFile)
         {[this] { w->cifIEB->setText(QStringLiteral("CNP")); },
          "Completati CIF / CNP-ul persoanei care a intocmit declaratia (numai cifre)!"},
     };
+    // Ticked boxes and chosen buttons stand out in bold.
+    EXPECT_TRUE(w->facturiEmiseCB->font().bold());
+    EXPECT_TRUE(w->lunarRB->font().bold());
+    EXPECT_FALSE(w->trimestrialRB->font().bold());
+    w->trimestrialRB->setChecked(true);
+    EXPECT_FALSE(w->lunarRB->font().bold());
+    EXPECT_TRUE(w->trimestrialRB->font().bold());
+    w->lunarRB->setChecked(true);
+
     const QString inainte = w->dataInceputEB->text();
     for (const Caz &c : cazuri) {
         SCOPED_TRACE(c.mesaj);
