@@ -1,0 +1,52 @@
+#pragma once
+
+// Small helpers the transfer-note and consumption-note windows share.
+
+#include "app/calendar.h"
+#include "platform/formatsettings.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDate>
+#include <QString>
+
+namespace bonuri {
+
+// The program's short date format, "dd.mm.yyyy" with ".".
+inline void seteazaFormatData()
+{
+    platform::formatSettings().dateSeparator = QLatin1Char('.');
+    platform::formatSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy");
+}
+
+// The date chosen in the calendar, as "dd.mm.yyyy".
+inline QString dataCalendar()
+{
+    seteazaFormatData();
+    platform::ui::showModal(calendarFM());
+    return calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// The question asked when a line takes more than its lot holds (stoc above
+// 0), or a lot with nothing left; empty when the lot covers the quantity.
+inline QString intrebareStocLot(const QString &lot, double stoc, double cantitate, const QString &textStoc)
+{
+    const QString sfat = QStringLiteral("\r\nModificati cantitatea care se factureaza corespunzator stocului existent "
+                                        "pentru lotul specificat, modificati lotul sau selectati produsul corect.")
+                         + QStringLiteral("\r\n\r\nContinuati sa adaugati produsul in lista ?");
+    auto corectat = [](double x) { return (x * 10000 + 0.1) * 0.0001; };
+    if (stoc > 0 && corectat(cantitate * 100) > corectat(stoc * 100))
+        return QStringLiteral("ATENTIE! Stocul pentru lotul ") + lot + QStringLiteral(" este ") + textStoc
+               + QStringLiteral(" mai mic decat cantitatea care doriti sa o facturati.") + sfat;
+    if (stoc <= 0)
+        return QStringLiteral("ATENTIE! Stocul pentru lotul ") + lot + QStringLiteral(" este ") + textStoc + sfat;
+    return QString();
+}
+
+// The question asked for a VAT rate that is not among the rates valid at the document's date.
+inline QString intrebareCotaTva()
+{
+    return QStringLiteral("Cota de TVA completata ne se regaseste in COTELE de TVA predefinite sau nu este valida "
+                          "pentru data documentului !\n\nCota de TVA preluata este CORECTA ? Data este corecta ?");
+}
+
+} // namespace bonuri
