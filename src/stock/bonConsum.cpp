@@ -320,6 +320,12 @@ void TbonConsumFM::leagaEvenimente()
         return false;
     });
     connect(adaugaBB, &QPushButton::clicked, this, [this] { adaugaBBClick(); });
+    onKeyDown(lotEB, [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Down)
+            return false;
+        alegeLot();
+        return true;
+    });
     connect(codLucrareEB, &QLineEdit::textEdited, this, [this] { cautaLucrareDupaCod(); });
     onExit(codLucrareEB, [this] { codLucrareEBExit(); });
     connect(adprodDinNomBB, &QPushButton::clicked, this, [this] {

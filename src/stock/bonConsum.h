@@ -188,6 +188,7 @@ public:
 
     // ----------------------------------------------------------- lines
     void alegeProdus();
+    void alegeLot();
     bool valideazaPozitie();
     void adaugaBBClick();
     void adaugaPozitieInLista();

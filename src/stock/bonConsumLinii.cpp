@@ -127,6 +127,11 @@ void TbonConsumFM::alegeProdus()
     afiseazaStocProdus();
 }
 
+void TbonConsumFM::alegeLot()
+{
+    bonuri::alegeLot(lotEB, idreperEB, idGestEB, idrepernirLotEB, dataExpirareEB);
+}
+
 void TbonConsumFM::cautaLucrareDupaCod()
 {
     listaLucrariQ->close();

@@ -6,7 +6,6 @@
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
 #include "catalog/alegeMaterial.h"
-#include "catalog/selecteazaLot.h"
 #include "common/tiparireTexte.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
@@ -154,17 +153,7 @@ void TbonTransferFM::alegeProdus()
 
 void TbonTransferFM::alegeLot()
 {
-    TselecteazaLotFM *lot = selecteazaLotFM();
-    lot->lotEB->setText(lotEB->text().trimmed());
-    lot->idReperFiltru = idreperEB->text().trimmed().toInt();
-    lot->idGestiuneFiltru = idGestEB->text().trimmed().toInt();
-    lot->idReperNirAles.clear();
-    if (lot->lotEB->text().isEmpty())
-        lot->filtreazaLoturi();
-    platform::ui::showModal(lot);
-    lotEB->setText(lot->lotAles);
-    idrepernirLotEB->setText(lot->idReperNirAles);
-    dataExpirareEB->setText(lot->dataExpirareAleasa);
+    bonuri::alegeLot(lotEB, idreperEB, idGestEB, idrepernirLotEB, dataExpirareEB);
 }
 
 bool TbonTransferFM::valideazaPozitie()

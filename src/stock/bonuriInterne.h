@@ -3,10 +3,12 @@
 // Small helpers the transfer-note and consumption-note windows share.
 
 #include "app/calendar.h"
+#include "catalog/selecteazaLot.h"
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QString>
 
 namespace bonuri {
@@ -24,6 +26,24 @@ inline QString dataCalendar()
     seteazaFormatData();
     platform::ui::showModal(calendarFM());
     return calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// The lot picker on the line's product and warehouse; its choice goes into
+// the lot, its entry line and its expiry date.
+inline void alegeLot(QLineEdit *lotEB, const QLineEdit *idreperEB, const QLineEdit *idGestEB, QLineEdit *idrepernirLotEB,
+                     QLineEdit *dataExpirareEB)
+{
+    TselecteazaLotFM *lot = selecteazaLotFM();
+    lot->lotEB->setText(lotEB->text().trimmed());
+    lot->idReperFiltru = idreperEB->text().trimmed().toInt();
+    lot->idGestiuneFiltru = idGestEB->text().trimmed().toInt();
+    lot->idReperNirAles.clear();
+    if (lot->lotEB->text().isEmpty())
+        lot->filtreazaLoturi();
+    platform::ui::showModal(lot);
+    lotEB->setText(lot->lotAles);
+    idrepernirLotEB->setText(lot->idReperNirAles);
+    dataExpirareEB->setText(lot->dataExpirareAleasa);
 }
 
 // The question asked when a line takes more than its lot holds (stoc above
