@@ -210,3 +210,38 @@ TEST_F(BonConsumTest, NoteWithoutValuesAndTypedNumber)
     EXPECT_TEXT(nrajuns(serieBC), "41");
     EXPECT_TEXT(stoc(produsA, g1), "19");
 }
+
+TEST_F(BonConsumTest, PreviewOfTheUnsavedNoteFromItsTemporaryTable)
+{
+    linie(produsA, QStringLiteral("A1"), QStringLiteral("Produs A"), QStringLiteral("4"), QStringLiteral("10"), true);
+    f->afiseazaCodProdusCB->setChecked(true);
+    int previzualizat = -1;
+    f->tiparesteBonConsum = [&](int idDoc, int mod) { previzualizat = idDoc * 10 + mod; };
+    auto reperetemp = [] {
+        platform::Query q(principalFM()->facturareDB);
+        q.setSql(QStringLiteral("SELECT iddoc, denprodus, cantitate, pretfaratvaiesire, pretcutvaiesire, cotatva, "
+                                "codlucrare, contdebit, idgestiune FROM reperetemp"));
+        q.open();
+        QStringList r;
+        for (int c = 0; c < q.fieldCount(); ++c)
+            r << (q.field(c).isNull() ? QStringLiteral("~") : q.field(c).asExactText().trimmed());
+        return r.join(QLatin1Char('|'));
+    };
+    for (int i = 0; i < 2; ++i) { // the second preview drops and recreates the table
+        ScriptedDialogs dialogs;
+        f->vizualizBBClick();
+    }
+    EXPECT_EQ(previzualizat, 1);
+    EXPECT_TEXT(reperetemp(), QStringLiteral("1|Produs A (A1)|4.00000000|10.00000|11.90000|19.00|L1|~|%1").arg(g1));
+
+    // A line whose work order is no number stops the preview at its column.
+    previzualizat = -1;
+    f->ListView1->setText(0, f->colIdLucrare + 1, QStringLiteral("x"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Datele au fost preluate incorect. \r\n Pozitia 1 coloana 9 - idlucrare"),
+                       platform::ui::Ok, QStringLiteral("Atentie"));
+        f->vizualizBBClick();
+    }
+    EXPECT_EQ(previzualizat, -1);
+}
