@@ -161,6 +161,7 @@ void TbonConsumFM::construiesteControale()
     pozTotalLL = new QLabel(QStringLiteral(" Pozitie in BC "), this);
 
     ListView1 = new platform::ui::ListView(this);
+    ListView1->setObjectName(QStringLiteral("ListView1")); // the user's column settings are kept by this name
     ListView1->setColumns(
         {QStringLiteral("idreper"), QStringLiteral("Cod"), QStringLiteral("Denumire"), QStringLiteral("Cantitate"),
          QStringLiteral("UM"), QStringLiteral("Pret fara TVA"), QStringLiteral("Pret cu TVA"), QStringLiteral("Moneda"),
@@ -372,6 +373,12 @@ void TbonConsumFM::leagaEvenimente()
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(p)); });
     connect(Stergepozitiaselectata1, &QAction::triggered, this, [this] { stergePozitiaSelectata(); });
+    PopupMenu1->addSeparator();
+    connect(PopupMenu1->addAction(QStringLiteral("Seteaza vizibilitatea coloanelor si latimea lor")), &QAction::triggered, this,
+            [this] { bonuri::seteazaColoaneLista(this, ListView1, QStringLiteral("Continut bon consum")); });
+    connect(PopupMenu1->addAction(QStringLiteral("Salveaza latimea coloanelor din lista asa cum sunt acum")),
+            &QAction::triggered, this,
+            [this] { utilityFM()->salveazaLatimeColoaneLista(ListView1, objectName()); });
     connect(Refapozitiile1, &QAction::triggered, this,
             [this] { utilityFM()->refaceListaDinTemporara(QStringLiteral("bc"), ListView1); });
     connect(SalveazaTemporar1, &QAction::triggered, this,

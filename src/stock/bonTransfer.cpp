@@ -168,6 +168,7 @@ void TbonTransferFM::construiesteControale()
     pozTotalLL = new QLabel(this);
 
     ListView1 = new platform::ui::ListView(this);
+    ListView1->setObjectName(QStringLiteral("ListView1")); // the user's column settings are kept by this name
     ListView1->setColumns(
         {QStringLiteral("idreper"), QStringLiteral("Cod"), QStringLiteral("Denumire"), QStringLiteral("Cantitate"),
          QStringLiteral("UM"), QStringLiteral("Pret fara TVA Iesire"), QStringLiteral("Pret cu TVA Iesire"),
@@ -380,6 +381,12 @@ void TbonTransferFM::leagaEvenimente()
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu2->popup(ListView1->viewport()->mapToGlobal(p)); });
     connect(Stergepozitiaselectata1, &QAction::triggered, this, [this] { stergePozitiaSelectata(); });
+    PopupMenu2->addSeparator();
+    connect(PopupMenu2->addAction(QStringLiteral("Seteaza vizibilitatea coloanelor si latimea lor")), &QAction::triggered, this,
+            [this] { bonuri::seteazaColoaneLista(this, ListView1, QStringLiteral("Continut bon transfer")); });
+    connect(PopupMenu2->addAction(QStringLiteral("Salveaza latimea coloanelor din lista asa cum sunt acum")),
+            &QAction::triggered, this,
+            [this] { utilityFM()->salveazaLatimeColoaneLista(ListView1, objectName()); });
     connect(Refapozitiile1, &QAction::triggered, this,
             [this] { utilityFM()->refaceListaDinTemporara(QStringLiteral("bt"), ListView1); });
     connect(SalveazaTemporar1, &QAction::triggered, this,

@@ -2,13 +2,21 @@
 
 // Small helpers the transfer-note and consumption-note windows share.
 
+#include "admin/setareColoaneGridFereastra.h"
 #include "app/calendar.h"
+#include "app/principal.h"
+#include "common/office/officeLookups.h"
+#include "common/utility.h"
+#include "platform/db/query.h"
+#include "platform/ui/widgets.h"
 #include "catalog/selecteazaLot.h"
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
+#include <QWidget>
 #include <QString>
 
 namespace bonuri {
@@ -44,6 +52,24 @@ inline void alegeLot(QLineEdit *lotEB, const QLineEdit *idreperEB, const QLineEd
     lotEB->setText(lot->lotAles);
     idrepernirLotEB->setText(lot->idReperNirAles);
     dataExpirareEB->setText(lot->dataExpirareAleasa);
+}
+
+// "Seteaza vizibilitatea coloanelor si latimea lor": the user's columns of
+// the window's line list, edited in the column window, then applied.
+inline void seteazaColoaneLista(QWidget *fereastra, platform::ui::ListView *lista, const QString &titluLista)
+{
+    const QString nume = fereastra->objectName();
+    TsetareColoaneGridFereastraFM *setare = setareColoaneGridFereastraFM();
+    setare->fereastraLL->setText(fereastra->windowTitle());
+    setare->listaLL->setText(titluLista);
+    setare->denfereastraLL->setText(nume);
+    setare->componentaLL->setText(QStringLiteral("ListView1"));
+    setare->Query1->setParam(QStringLiteral("pdenfereastra"), nume);
+    setare->Query1->setParam(QStringLiteral("pcomponenta"), QStringLiteral("ListView1"));
+    setare->Query1->setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
+    office::reimprospateazaSetDate(setare->Query1);
+    platform::ui::showModal(setare);
+    utilityFM()->aplicaColoaneLista(lista, nume);
 }
 
 // The question asked when a line takes more than its lot holds (stoc above

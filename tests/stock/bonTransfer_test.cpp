@@ -9,7 +9,9 @@
 #include "platform/ui/instances.h"
 #include "stock/bonTransfer.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -318,4 +320,17 @@ TEST_F(BonTransferTest, LinesOfTheEditor)
     }
     ASSERT_EQ(f->numarLinii(), 1);
     EXPECT_TEXT(f->textLinie(0, f->colFaraValidareStoc), "1");
+
+    // The list's column widths are kept for the user.
+    for (QAction *a : f->PopupMenu2->actions()) {
+        if (a->text() != QLatin1String("Salveaza latimea coloanelor din lista asa cum sunt acum"))
+            continue;
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Modificare efectuata"));
+        a->trigger();
+    }
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM setarecoloanegridfereastra WHERE denfereastra = "
+                                              "'bonTransferFM' AND username = 'ana' AND componenta = 'ListView1' "
+                                              "AND latime IS NOT NULL")),
+                "23");
 }
