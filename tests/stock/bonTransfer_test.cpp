@@ -191,6 +191,9 @@ TEST_F(BonTransferTest, ChecksBeforeTheSaveRefuseWithTheirMessageAndWriteNothing
                               .arg(g2));
          },
          QStringLiteral("Nu ati selectat corect seria bon transfer la gestiune.")},
+        // No series at all (left cleared): the note could not be numbered.
+        {"no series", [&] { f->seriaDBLCB->setCurrentIndex(-1); },
+         QStringLiteral("Nu ati selectat corect seria bon transfer la gestiune.")},
     };
     const QString inainte = urmeSalvare();
     for (const Caz &c : cazuri) {
