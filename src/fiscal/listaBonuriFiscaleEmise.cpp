@@ -155,8 +155,7 @@ TlistaBonuriFiscaleEmiseFM::TlistaBonuriFiscaleEmiseFM(QWidget *parent)
                                 {60, 150, 0});
     listaGestiuniLL->hide();
     listaGestiuniLV->hide();
-    dataBTEB = new QLineEdit(this);
-    dataBTEB->hide(); // the date of the transfer note made from the lines
+    dataBTEB = new QLineEdit(this); // the date of the transfer note made from the lines
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addSeparator();
@@ -176,6 +175,9 @@ TlistaBonuriFiscaleEmiseFM::TlistaBonuriFiscaleEmiseFM(QWidget *parent)
         PopupMenu2->addAction(QStringLiteral("NU SCADE din stoc TOATE produsele din BONUL FISCAL selectat"));
     SCADEDINSTOCproduseledinBONULFISCALselectata1 =
         PopupMenu2->addAction(QStringLiteral("SCADE DIN STOC TOATE produsele din BONUL FISCAL selectata"));
+    PopupMenu2->addSeparator();
+    GenereazaBONTRANSFER1 =
+        PopupMenu2->addAction(QStringLiteral("Genereaza BON TRANSFER pentru produsele scazute din gestiune"));
 
     auto *panelListaBonuri = new QWidget(this);
     auto *ls = new QVBoxLayout(panelListaBonuri);
@@ -187,6 +189,7 @@ TlistaBonuriFiscaleEmiseFM::TlistaBonuriFiscaleEmiseFM(QWidget *parent)
     ld->addWidget(listaGestiuniLL);
     ld->addWidget(listaGestiuniLV);
     ld->addWidget(bonDBG, 1);
+    ld->addWidget(construiestePanelTransfer());
     auto *splitter = new QSplitter(this);
     splitter->addWidget(panelListaBonuri);
     splitter->addWidget(panelBonFiscal);
@@ -248,6 +251,7 @@ void TlistaBonuriFiscaleEmiseFM::FormActivate()
 
 void TlistaBonuriFiscaleEmiseFM::FormClose(platform::ui::CloseAction &)
 {
+    BitBtn3Click();
     listaGestiuniLV->hide();
     listaGestiuniLL->hide();
 }

@@ -18,6 +18,7 @@ class Query;
 namespace platform::ui {
 class DbGrid;
 class ListView;
+class LookupCombo;
 }
 
 // The fiscal receipts sent in a period, one row per receipt or per day and
@@ -52,6 +53,16 @@ public:
     platform::Query *listaGestiuniQ;
     QLineEdit *dataBTEB;
 
+    // The transfer note of the lines taken out of stock
+    // (listaBonuriFiscaleEmiseTransfer.cpp).
+    QWidget *panelGenereazaBonTransfer;
+    platform::ui::LookupCombo *gestDBLCB;
+    platform::Query *gestQ;
+    QCheckBox *stocNegativCB;
+    QCheckBox *existaProdusInGestiuneCB;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn3;
+
     QMenu *PopupMenu1;
     QAction *stergeBonMI;
     QAction *NUSCADEdinstocproduseledinfacturaselectata1;
@@ -61,6 +72,7 @@ public:
     QAction *SCADEdinstocPRODUSULSELECTATdinBONULFISCAL1;
     QAction *NUSCADEdinstocproduseledinBONULFISCALselectat1;
     QAction *SCADEDINSTOCproduseledinBONULFISCALselectata1;
+    QAction *GenereazaBONTRANSFER1;
 
     void afiseazaBBClick();
     void distinctRBClick();
@@ -80,6 +92,14 @@ public:
     void scadeStocLinie();
     void anuleazaScadereStocLinie();
 
+    void GenereazaBONTRANSFER1Click();
+    void BitBtn1Click();
+    void BitBtn3Click();
+    void dataBTEBClick();
+    void adaugaLinieInBonTransfer();
+    bool nuAreStocLaData(int idReper, int idGestiune);
+    bool existaInGestiune(int idReper, int idGestiune);
+
 protected:
     void FormShow() override;
     void FormActivate() override;
@@ -87,6 +107,7 @@ protected:
 
 private:
     void memento();
+    QWidget *construiestePanelTransfer();
     bool m_incarcare = false;
 };
 

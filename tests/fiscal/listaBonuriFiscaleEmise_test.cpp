@@ -8,12 +8,14 @@
 
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
+#include "stock/bonTransfer.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -290,3 +292,76 @@ TEST_F(ListaBonuriTest, TakingLinesOutOfStockAndBack)
 }
 
 } // namespace
+
+TEST_F(ListaBonuriTest, TransferNoteOfTheLinesSoldWithoutStock)
+{
+    const int sursa = company.insertRow(QStringLiteral("gestiune"), {{"cod", "D1"}, {"den", "Depozit"}}, "idgestiune").toInt();
+    principalFM()->optiune3 = 2; // prices with 2 decimals
+    company.insertRow(QStringLiteral("seriedoc"),
+                      {{"tipfactura", "BT"}, {"anul", QDate::currentDate().year()}, {"radacinaserie", "TR"}, {"nrajuns", 0}});
+    const int b = bon(1, {{"Numerar", "50,00"}}, QStringLiteral("50,00"));
+    // 5: sold with no stock left in the shop, kept in the depot; 6: still in
+    // stock in the shop; 7: not taken out of stock; 8: not kept in the depot.
+    QMap<int, int> linii;
+    for (int idReper : {5, 6, 7, 8})
+        linii[idReper] = linie(b, QStringLiteral("Produs %1").arg(idReper), idReper, QStringLiteral("2"));
+    for (int idReper : {5, 6, 8})
+        company.insertRow(QStringLiteral("miscare"), {{"idreperbonfiscal", linii[idReper]}, {"idreper", idReper},
+                                                      {"cantitate", "-2"}, {"datadoc", QDate::currentDate()},
+                                                      {"idtipmiscare", 2}, {"idgestiune", gestiune}});
+    company.insertRow(QStringLiteral("miscare"), {{"idreper", 6}, {"cantitate", "10"}, {"datadoc", QDate(2020, 1, 1)},
+                                                  {"idtipmiscare", 1}, {"idgestiune", gestiune}});
+    for (int idReper : {5, 6, 7})
+        company.exec(QStringLiteral("INSERT INTO gest_nom (idreper, idgestiune, pret, faratva, codvaluta) "
+                                    "VALUES (%1, %2, 100, 1, 'RON')").arg(idReper).arg(sursa));
+    // The last reception price of 5 in the depot.
+    const QString nir = company.insertRow(QStringLiteral("doc"), {{"tipdoc", "NIR"}, {"stare", "2"}, {"nrdoc", "N1"},
+                                                                  {"datadoc", QDate(2020, 1, 1)}}, "iddoc");
+    company.insertRow(QStringLiteral("reperenir"), {{"iddoc", nir}, {"idreper", 5}, {"idgestiune", sursa},
+                                                    {"pretftvarecep", "80"}, {"pretctvarecep", "95.2"}});
+
+    TlistaBonuriFiscaleEmiseFM *w = deschide();
+    w->GenereazaBONTRANSFER1->trigger();
+    ASSERT_TRUE(w->panelGenereazaBonTransfer->isVisibleTo(w));
+    EXPECT_TEXT(w->gestDBLCB->currentText().trimmed(), "Toate gestiunile");
+    EXPECT_TEXT(w->dataBTEB->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    w->gestDBLCB->setKeyValue(QString::number(sursa));
+    TbonTransferFM *bt = bonTransferFM();
+    {
+        testsupport::ScriptedDialogs d;
+        w->BitBtn1->click();
+    }
+    EXPECT_FALSE(w->panelGenereazaBonTransfer->isVisibleTo(w));
+    ASSERT_TRUE(bt->isVisible());
+    ASSERT_EQ(bt->numarLinii(), 1);
+    QStringList campuri{bt->ListView1->text(0, 0)};
+    for (int c = 0; c < TbonTransferFM::numarColoane - 1; ++c)
+        campuri << bt->textLinie(0, c);
+    EXPECT_TEXT(campuri.join(QLatin1Char('|')),
+                QStringLiteral("5||Produs 5|2|BUC|80|95,20|RON|0|100|119|RON|0|19|||%1|||||1|").arg(sursa));
+    EXPECT_EQ(bt->gestDBLCB->keyValue().toInt(), sursa);
+
+    // The note brings the goods from the depot into the shop.
+    bt->gest2DBLCB->setKeyValue(QString::number(gestiune));
+    {
+        testsupport::ScriptedDialogs d;
+        bt->ok1CB->click();
+        bt->salveazaBB->click();
+    }
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT string_agg(concat_ws('|', cantitate::float8, idgestiune, "
+                                              "idtipmiscare), ';' ORDER BY idmiscare) FROM miscare WHERE iddoc = "
+                                              "(SELECT iddoc FROM doc WHERE tipdoc = 'BT')")),
+                QStringLiteral("-2|%1|2;2|%2|1").arg(sursa).arg(gestiune));
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM miscarestoc")), "0");
+
+    // With both boxes unticked every line taken out of stock is loaded.
+    w->GenereazaBONTRANSFER1->trigger();
+    w->gestDBLCB->setKeyValue(QString::number(sursa));
+    w->stocNegativCB->setChecked(false);
+    w->existaProdusInGestiuneCB->setChecked(false);
+    w->BitBtn1->click();
+    QStringList produse;
+    for (int i = 0; i < bt->numarLinii(); ++i)
+        produse << bt->ListView1->text(i, 0);
+    EXPECT_EQ(produse, QStringList({"5", "6", "8"}));
+}

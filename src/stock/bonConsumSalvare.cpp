@@ -1,0 +1,401 @@
+// "SALVEAZA si Genereaza BON CONSUM": the checks, the window read once, the
+// rows written in one transaction (each line: its exit row and its exit
+// movement charged to the warehouse's entry lines; the link to the
+// goods-received note; the number last), then the print and the reset.
+#include "stock/bonConsum.h"
+#include "stock/bonConsumSalvare.h"
+
+#include "app/principal.h"
+#include "common/utility.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/formatsettings.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+#include "stock/metodaStoc.h"
+#include "stock/motorStoc.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+
+using salvarebon::esueaza;
+using salvarebon::numar;
+
+QString dataSql(const QString &text)
+{
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
+    if (!d.isValid())
+        throw std::invalid_argument(QStringLiteral("Data \"%1\" nu este corecta.").arg(text).toStdString());
+    return QStringLiteral("%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month()).arg(d.day());
+}
+
+QVariant textMemo(const QPlainTextEdit *memo)
+{
+    return memo->toPlainText().isEmpty() ? QVariant() : QVariant(memo->toPlainText());
+}
+
+int intreg(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("\"%1\" nu este un numar intreg valid.").arg(text).toStdString());
+    return v;
+}
+
+void mesaj(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::Warning)
+{
+    platform::ui::message(text, titlu, icon);
+}
+
+} // namespace
+
+DateBonConsum colecteazaDateBonConsum(TbonConsumFM &f)
+{
+    TprincipalFM *p = principalFM();
+    TutilityFM *u = utilityFM();
+    platform::formatSettings().thousandSeparator = p->separatorMii;
+    platform::formatSettings().decimalSeparator = p->separatorZecimal;
+    DateBonConsum d;
+    AntetBonIntern &a = d.antet;
+    try {
+        a.tipDoc = QStringLiteral("BC");
+        a.idSerie = f.seriaDBLCB->keyValue().toInt();
+        a.textSerie = f.seriaDBLCB->currentText();
+        a.data = f.dataEB->text().trimmed();
+        a.dataSql = dataSql(a.data);
+    } catch (const std::exception &e) {
+        throw EroareSalvareBon(QString(), QString(), QString::fromUtf8(e.what()), 1);
+    }
+    a.numarTastat = f.numarTastat;
+    a.nrTastat = f.nrBCEB->text().trimmed();
+    a.codValuta = f.monedaDBLCB->keyValue();
+    a.idAngajat = p->idAngajatUtilizator;
+    a.numeUtilizator = p->numeUtilizator;
+    a.a5 = f.a5CB->isChecked();
+    a.observatii = textMemo(f.Memo1);
+    a.alteDate = textMemo(f.alteDateMM);
+    d.legaSerieDeGestiune = !u->citesteSetare(118);
+    if (d.legaSerieDeGestiune)
+        a.idGestiuneSerie = f.gestDBLCB->keyValue().toInt();
+    d.validareStoc = p->optiune2 != 0;
+    d.alocaIesiri = p->optiune2 != 0 || p->optiune106 != 0;
+    d.idDocImportat = f.idDocImportat;
+    const bool faraValoare = f.faraValoareCB->isChecked();
+
+    for (int i = 0; i < f.numarLinii(); ++i) {
+        LinieBonConsum l;
+        l.pozitie = i + 1;
+        try {
+            l.idReper = intreg(f.ListView1->text(i, 0));
+            l.cod = f.textLinie(i, f.colCod).trimmed();
+            l.denumire = f.textLinie(i, f.colDenumire);
+            if (f.afiseazaCodProdusCB->isChecked() && !l.cod.isEmpty())
+                l.denumire += QStringLiteral(" (") + l.cod + QLatin1Char(')');
+            l.um = f.textLinie(i, f.colUm);
+            l.cantitate = u->textInNumar(f.textLinie(i, f.colCantitate));
+            const QString gest = f.textLinie(i, f.colIdGestiune).trimmed();
+            l.idGestiune = gest.isEmpty() ? QVariant() : QVariant(intreg(gest));
+            l.faraTva = intreg(f.textLinie(i, f.colFaraTva));
+            if (!faraValoare) {
+                l.pret = numar(u->textInNumar(f.textLinie(i, l.faraTva == 1 ? f.colPretFaraTva : f.colPretCuTva)));
+                l.cotaTva = numar(u->textInNumar(f.textLinie(i, f.colCotaTva)));
+            }
+            l.idLucrare = intreg(f.textLinie(i, f.colIdLucrare));
+            l.textIdRepernir = f.textLinie(i, f.colIdRepernir).trimmed();
+            const QString lot = f.textLinie(i, f.colLot);
+            l.lot = lot.trimmed().isEmpty() ? QVariant() : QVariant(lot);
+            const QString expirare = f.textLinie(i, f.colDataExpirare);
+            l.dataExpirare = expirare.trimmed().isEmpty() ? QVariant() : QVariant(dataSql(expirare));
+            const QString lotNir = f.textLinie(i, f.colIdRepernirLot).trimmed();
+            l.idRepernirLot = lotNir.isEmpty() ? QVariant() : QVariant(lotNir);
+            l.faraValidareStoc = f.textLinie(i, f.colFaraValidareStoc) != QLatin1String("0");
+            const QString storno = f.textLinie(i, f.colIdReperAvizStorno).trimmed();
+            l.idReperAvizStorno = storno.isEmpty() ? QVariant() : QVariant(intreg(storno));
+        } catch (const std::exception &e) {
+            throw EroareSalvareBon(QString(), QString(), QString::fromUtf8(e.what()), l.pozitie);
+        }
+        d.linii.append(l);
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------- the transaction
+
+SalvareBonConsum::SalvareBonConsum(platform::Database &db, const DateBonConsum &date)
+    : m_db(db)
+    , m_date(date)
+{
+}
+
+NumarBonIntern SalvareBonConsum::salveaza(platform::Database &db, const DateBonConsum &date)
+{
+    return salvarebon::cuReluare(db, [&] { return SalvareBonConsum(db, date).scrie(); });
+}
+
+NumarBonIntern SalvareBonConsum::scrie()
+{
+    blocheaza();
+    int idDoc = 0;
+    try {
+        idDoc = salvarebon::insereazaAntet(m_db, m_date.antet);
+    } catch (const std::exception &e) {
+        esueaza(QStringLiteral("Mesaj eroare"),
+                QStringLiteral("Eroare la salvarea bonului de consum\r\n") + salvarebon::textEroare(e), 1, e);
+    }
+    for (const LinieBonConsum &l : m_date.linii)
+        salveazaPozitieBonConsum(idDoc, l);
+    if (m_date.idDocImportat > 0) {
+        try {
+            platform::Query q(m_db);
+            q.setSql(QStringLiteral(
+                "INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:piddocimportat, :piddocgenerat)"));
+            q.setParam(QStringLiteral("piddocimportat"), m_date.idDocImportat);
+            q.setParam(QStringLiteral("piddocgenerat"), idDoc);
+            q.exec();
+        } catch (const std::exception &e) {
+            esueaza(QString(), QString(), m_date.linii.size() + 1, e);
+        }
+    }
+    if (m_date.legaSerieDeGestiune && m_date.antet.idGestiuneSerie > 0) {
+        try {
+            salvarebon::leagaSerieDeGestiune(m_db, m_date.antet.idSerie, m_date.antet.idGestiuneSerie);
+        } catch (const std::exception &e) {
+            esueaza(QString(), QString(), 1, e);
+        }
+    }
+    return salvarebon::numeroteaza(m_db, m_date.antet, idDoc,
+                                   QStringLiteral("Eroare la generarea numarului de Bon de Consum\r\n"));
+}
+
+void SalvareBonConsum::blocheaza()
+{
+    // One order for every save: the products, then the entry lines the
+    // exits may be charged to (of the lines' warehouses, and the chosen ones).
+    QMap<int, bool> produse;
+    QList<QPair<int, int>> perechi;
+    QList<int> loturi;
+    for (const LinieBonConsum &l : m_date.linii) {
+        produse.insert(l.idReper, true);
+        if (!m_date.alocaIesiri || l.faraValidareStoc)
+            continue;
+        if (!l.idGestiune.isNull() && !perechi.contains({l.idReper, l.idGestiune.toInt()}))
+            perechi.append({l.idReper, l.idGestiune.toInt()});
+        if (l.textIdRepernir.toInt() > 0)
+            loturi << l.textIdRepernir.toInt();
+    }
+    try {
+        QStringList ids;
+        for (int id : produse.keys())
+            ids << QString::number(id);
+        if (!ids.isEmpty()) {
+            platform::Query q(m_db);
+            q.setSql(QStringLiteral("SELECT idreper FROM nomenclator WHERE idreper IN (") + ids.join(QLatin1Char(','))
+                     + QStringLiteral(") ORDER BY idreper FOR NO KEY UPDATE"));
+            q.open();
+        }
+        if (m_date.alocaIesiri)
+            MotorStoc(m_db, m_date.validareStoc).blocheazaLoturi(perechi, loturi);
+    } catch (const std::exception &e) {
+        esueaza(QString(), QString(), 1, e);
+    }
+}
+
+void SalvareBonConsum::salveazaPozitieBonConsum(int idDoc, const LinieBonConsum &l)
+{
+    const QString iesire = QStringLiteral("2. Eroare la salvarea iesirii din gestiune pozitia ") + QString::number(l.pozitie);
+    int idReperAviz = 0;
+    try {
+        platform::Query q(m_db);
+        q.setSql(QStringLiteral(
+            "insert into repereaviz( iddoc, idreper, cod, denprodus, um, cantitate, idgestiune, pretfaratva, faratva, "
+            "cotatva, idlucrare, pozaviz, lot, dataexpirare, idrepernir, idacciza, valacciza, idreperavizstorno) "
+            "VALUES (:piddoc, :pidrep, :pcod, :pdenprodus, :pum, CAST(:pcantitate AS numeric), CAST(:pidgest AS integer), "
+            "CAST(:ppret AS numeric), :pfaratva, CAST(:pcotatva AS numeric), :pidlucrare, :ppozaviz, CAST(:plot AS text), "
+            "CAST(:pdataexpirare AS date), CAST(:pidrepernir AS integer), "
+            "(SELECT idacciza FROM nomenclator WHERE idreper = :pidrep), "
+            "(SELECT valacciza FROM nomenclator WHERE idreper = :pidrep), CAST(:pidreperavizstorno AS integer)) "
+            "RETURNING idreperaviz"));
+        q.setParam(QStringLiteral("piddoc"), idDoc);
+        q.setParam(QStringLiteral("pidrep"), l.idReper);
+        q.setParam(QStringLiteral("pcod"), l.cod);
+        q.setParam(QStringLiteral("pdenprodus"), l.denumire);
+        q.setParam(QStringLiteral("pum"), l.um);
+        q.setParam(QStringLiteral("pcantitate"), numar(l.cantitate));
+        q.setParam(QStringLiteral("pidgest"), l.idGestiune);
+        q.setParam(QStringLiteral("ppret"), l.pret);
+        q.setParam(QStringLiteral("pfaratva"), l.faraTva);
+        q.setParam(QStringLiteral("pcotatva"), l.cotaTva);
+        q.setParam(QStringLiteral("pidlucrare"), l.idLucrare);
+        q.setParam(QStringLiteral("ppozaviz"), l.pozitie - 1);
+        q.setParam(QStringLiteral("plot"), l.lot);
+        q.setParam(QStringLiteral("pdataexpirare"), l.dataExpirare);
+        q.setParam(QStringLiteral("pidrepernir"), l.idRepernirLot);
+        q.setParam(QStringLiteral("pidreperavizstorno"), l.idReperAvizStorno);
+        q.open();
+        idReperAviz = q.field(0).asInteger();
+    } catch (const std::exception &e) {
+        esueaza(QStringLiteral("Mesaj eroare"), iesire + salvarebon::textEroare(e), l.pozitie, e);
+    }
+    salveazaMiscareIesire(idDoc, l, idReperAviz);
+}
+
+void SalvareBonConsum::salveazaMiscareIesire(int idDoc, const LinieBonConsum &l, int idReperAviz)
+{
+    int idMiscare = 0;
+    try {
+        platform::Query q(m_db);
+        q.setSql(QStringLiteral(
+            "insert into miscare( iddoc, idgestiune, idreper, cantitate, um, datadoc, idtipmiscare, idreperaviz, "
+            "idmiscarestorno) VALUES (:piddoc, CAST(:pidgest AS integer), :pidreper, CAST(:pcantitate AS numeric), :pum, "
+            "CAST(:pdatadoc AS date), 2, :pidreperaviz, (SELECT idmiscare FROM miscare WHERE idtipmiscare = 2 AND iddoc "
+            "IN (SELECT iddoc FROM repereaviz WHERE idreperaviz = CAST(:pidreperavizstorno AS integer)) AND idreperaviz = "
+            "CAST(:pidreperavizstorno AS integer) AND idreper = :pidreper AND idgestiune = CAST(:pidgest AS integer) "
+            "ORDER BY idmiscare LIMIT 1)) RETURNING idmiscare"));
+        q.setParam(QStringLiteral("piddoc"), idDoc);
+        q.setParam(QStringLiteral("pidgest"), l.idGestiune);
+        q.setParam(QStringLiteral("pidreper"), l.idReper);
+        q.setParam(QStringLiteral("pcantitate"), numar(-l.cantitate));
+        q.setParam(QStringLiteral("pum"), l.um);
+        q.setParam(QStringLiteral("pdatadoc"), m_date.antet.dataSql);
+        q.setParam(QStringLiteral("pidreperaviz"), idReperAviz);
+        q.setParam(QStringLiteral("pidreperavizstorno"), l.idReperAvizStorno);
+        q.open();
+        idMiscare = q.field(0).asInteger();
+    } catch (const std::exception &e) {
+        esueaza(QStringLiteral("Mesaj eroare"),
+                QStringLiteral("Eroare la salvarea miscarii de iesire.\r\n") + salvarebon::textEroare(e), l.pozitie, e);
+    }
+    if (!m_date.alocaIesiri || l.faraValidareStoc)
+        return;
+    try {
+        bool ok = false;
+        const int idRepernirAles = l.textIdRepernir.toInt(&ok);
+        if (!ok)
+            throw std::invalid_argument(
+                QStringLiteral("\"%1\" nu este un numar intreg valid.").arg(l.textIdRepernir).toStdString());
+        const int idGestiune = l.idGestiune.toInt();
+        const int metoda = !l.textIdRepernir.isEmpty() && idRepernirAles > 0
+                               ? static_cast<int>(MetodaSelectiv)
+                               : citesteMetodaStocProdus(m_db, l.idReper, idGestiune,
+                                                         QDate::fromString(m_date.antet.data, QStringLiteral("dd.MM.yyyy")),
+                                                         false);
+        MotorStoc(m_db, m_date.validareStoc)
+            .descarcaIesireDinStoc(idRepernirAles, idMiscare, CantitateStoc::dinDouble(-l.cantitate), metoda, l.idReper,
+                                   idGestiune);
+    } catch (const EroareStocNegativ &e) {
+        esueaza(QStringLiteral("Eroare STOC"), e.message(), l.pozitie, e);
+    } catch (const std::exception &e) {
+        esueaza(QStringLiteral("Mesaj eroare"),
+                QStringLiteral("2. Eroare la salvarea iesirii din gestiune pozitia ") + QString::number(l.pozitie)
+                    + salvarebon::textEroare(e),
+                l.pozitie, e);
+    }
+}
+
+// ---------------------------------------------------------------- the window's part
+
+bool TbonConsumFM::valideazaBonConsum()
+{
+    if (vizualizareDeschisa) {
+        mesaj(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in vizualizare. Inchideti fereastra de vizualizare "
+                             "a documentului si apoi puteti continua."),
+              QStringLiteral("Mesaj atentionare"));
+        return false;
+    }
+    TutilityFM *u = utilityFM();
+    if (!u->verificaSerieInGestiune(seriaDBLCB->keyValue().toInt(), gestDBLCB->keyValue().toInt(),
+                                    u->citesteSetare(118))) {
+        mesaj(QStringLiteral("Nu ati selectat corect seria bon consum la gestiune. "), QStringLiteral("Atentie"),
+              platform::ui::Icon::None);
+        return false;
+    }
+    if (dataEB->text().trimmed().isEmpty()) {
+        mesaj(QStringLiteral("Specificati data emiterii documentului."), QStringLiteral("Atentionare"));
+        dataEB->setFocus();
+        return false;
+    }
+    if (numarLinii() == 0) {
+        mesaj(QStringLiteral("Nu ati adaugat nici un produs in lista!"), QStringLiteral("Mesaj atentionare"));
+        alegeMaterBB->setFocus();
+        return false;
+    }
+    for (int i = 0; i < numarLinii(); ++i) {
+        if (!textLinie(i, colIdLucrare).trimmed().isEmpty())
+            continue;
+        mesaj(QStringLiteral("Nu ati setat lucrarea pentru care se face descarcarea produselor.") + QStringLiteral("\r\nPozitia ")
+                  + QString::number(i + 1)
+                  + QStringLiteral("\r\nSelectati lucrarea pentru care se intocmeste bonul de consum"),
+              QStringLiteral("Atentionare"));
+        dataEB->setFocus();
+        return false;
+    }
+    // The series is required: a note without one could not be numbered.
+    if (seriaDBLCB->keyValue().toInt() <= 0) {
+        mesaj(QStringLiteral("Nu ati selectat corect seria bon consum la gestiune. "), QStringLiteral("Atentie"),
+              platform::ui::Icon::None);
+        return false;
+    }
+    return true;
+}
+
+void TbonConsumFM::salveazaBBClick()
+{
+    if (!valideazaBonConsum())
+        return;
+    const QString titlu = QStringLiteral("Mesaj eroare");
+    auto pozitie = [&](const EroareSalvareBon &e) {
+        if (!e.mesaj.isEmpty())
+            mesaj(e.mesaj, e.titlu, platform::ui::Icon::None);
+        mesaj(QStringLiteral("1. Eroare la salvarea bonului de consum pozitia ") + QString::number(e.pozitie)
+                  + QStringLiteral("\r\n") + e.textEroare,
+              titlu);
+    };
+    NumarBonIntern rezultat;
+    try {
+        const DateBonConsum date = colecteazaDateBonConsum(*this);
+        rezultat = SalvareBonConsum::salveaza(principalFM()->facturareDB, date);
+    } catch (const EroareSalvareBon &e) {
+        if (e.mesaj.startsWith(QStringLiteral("Eroare la generarea numarului"))) {
+            nrDocDocument.clear();
+            numarDocument = 0;
+        }
+        pozitie(e);
+        return;
+    } catch (const std::exception &e) {
+        pozitie(EroareSalvareBon(QString(), QString(), salvarebon::textEroare(e), 1));
+        return;
+    }
+    numarDocument = rezultat.numar;
+    nrDocDocument = rezultat.nrDoc;
+
+    // The note is saved: a print that fails says so and the save stands.
+    try {
+        if (tiparesteBonConsum)
+            tiparesteBonConsum(rezultat.idDoc, 2);
+    } catch (const std::exception &e) {
+        mesaj(QStringLiteral("Bonul de consum ESTE salvat.\r\nA aparut o eroare la vizualizarea documentului.\r\n")
+                  + salvarebon::textEroare(e),
+              QStringLiteral("Eroare vizualizare"));
+    }
+    cantTransferEB->clear();
+    ok1CB->setChecked(false);
+    salveazaBB->hide();
+    reinitializeazaFereastra();
+    afiseazaCodProdusCB->hide();
+    if (serieQ->isActive()) {
+        serieQ->refresh();
+        if (serieQ->locate(QStringLiteral("idseriedoc"), seriaDBLCB->keyValue()))
+            numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
+    }
+}
