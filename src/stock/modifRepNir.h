@@ -105,6 +105,18 @@ public:
     QLineEdit *tva2EB = nullptr;
     QLineEdit *adaosEB = nullptr;
     QLineEdit *lotEB = nullptr;
+    QCheckBox *lotCB = nullptr;
+    QLabel *dataExpirareLL = nullptr;
+    QLineEdit *dataExpirareEB = nullptr;
+    QCheckBox *dataExpirareCB = nullptr;
+    QLabel *locatieLL = nullptr;
+    platform::Query *locatieQ = nullptr;
+    platform::ui::LookupCombo *locatieDBLCB = nullptr;
+    QLabel *grupaProdusLL = nullptr;
+    platform::Query *grupaProdusQ = nullptr;
+    platform::ui::LookupCombo *grupaProdusDBLCB = nullptr;
+    QCheckBox *afiseazaCodProdusCB = nullptr;
+    QCheckBox *actualizeazaPretCB = nullptr;
     QRadioButton *adaugaRB = nullptr;
     QRadioButton *inlocuiesteRB = nullptr;
     QLineEdit *pozNirEB = nullptr;
@@ -136,6 +148,12 @@ public:
     void pozNirEBExit();
     void calculeazaAdaos();
     bool valideazaPozitie();
+    bool verificaAdaos();
+    // The optional fields of the panel by the options (lot, location, group,
+    // expiry), the location list of the note's warehouse.
+    void aranjeazaCampuriOptionale();
+    // The stored name: the name with the code, lot and expiry when asked.
+    QString denumireDecorata() const;
     void salvBBClick();
 
 protected:
