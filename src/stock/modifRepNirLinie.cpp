@@ -254,6 +254,8 @@ void TmodifRepNirFM::golesteCampuri()
                          pret2EB, tva2EB, adaosEB, lotEB, dataExpirareEB})
         e->clear();
     salveazaProdusCB->setChecked(true);
+    salveazaProdusCB->show();
+    afiseazaCodProdusCB->setChecked(false);
     actualizeazaPretCB->setChecked(false);
     actualizeazaPretCB->hide();
     aranjeazaCampuriOptionale();

@@ -350,6 +350,12 @@ void TprelNirFM::golesteCampuriProdus()
     stornoLL->setVisible(false);
     stornoEB->setVisible(false);
     codAlternativReperEB->setVisible(false);
+    // No product, no warehouse price.
+    for (QWidget *w : {static_cast<QWidget *>(pretNomenclatorLL), static_cast<QWidget *>(pretNomenclatorEB),
+                       static_cast<QWidget *>(monedaNomenclatorEB)})
+        w->setVisible(false);
+    pretNomenclatorEB->clear();
+    monedaNomenclatorEB->clear();
     if (!lotCB->isVisibleTo(this))
         lotCB->setChecked(false);
     if (dataExpirareCB->isVisibleTo(this))

@@ -253,4 +253,209 @@ TEST_F(ModifRepNirTest, DeletingASoldLineAsksAboutTheRebuildAndALineLeftOutEnter
                 "1|10");
 }
 
+TEST_F(ModifRepNirTest, TheVatRatesAndTheMarkupAreCheckedBeforeTheSave)
+{
+    salveazaNir(QStringLiteral("10"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    const QString inainte = randuri(QStringLiteral("SELECT idrepernir, poznir FROM reperenir ORDER BY 1"));
+    struct Caz
+    {
+        const char *nume;
+        int optiune4;
+        const char *tvaFurnizor;
+        const char *tvaReceptie;
+        const char *adaos;
+        const char *intrebare; // answered No, or a message
+        int implicit;
+    };
+    const Caz cazuri[] = {
+        {"company without VAT, reception rate not 0", 1, "19", "19", "60",
+         "ATENTIE!\r\nCota de TVA la receptie este  diferita de 0?\r\n  Corect?", platform::ui::No},
+        {"supplier rate unknown", 0, "7", "7", "60", "Cota de TVA la FURNIZOR completata ne se regaseste",
+         platform::ui::No},
+        {"markup that the prices do not give", 0, "19", "19", "61",
+         "Calculul adaosului nu se verifica\nDin calcule rezulta Adaos comercial = 60,00%", platform::ui::Ok},
+    };
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = %1 WHERE idsetaridiverse = 4")
+                         .arg(c.optiune4));
+        w->BitBtn3Click();
+        if (!w->Panel1->isVisible())
+            w->BitBtn3Click();
+        w->codEB->setText(QStringLiteral("A1"));
+        w->codEBExit();
+        w->cant1EB->setText(QStringLiteral("2"));
+        w->cant2EB->setText(QStringLiteral("2"));
+        w->pret1EB->setText(QStringLiteral("5"));
+        w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
+        w->tva1EB->setText(QString::fromUtf8(c.tvaFurnizor));
+        w->tva2EB->setText(QString::fromUtf8(c.tvaReceptie));
+        w->pret2EB->setText(QStringLiteral("8"));
+        w->adaosEB->setText(QString::fromUtf8(c.adaos));
+        int implicit = -1;
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.expect(QString::fromUtf8(c.intrebare), c.implicit == platform::ui::Ok ? Ok : platform::ui::No);
+        struct Implicit : platform::ui::DialogService
+        {
+            platform::ui::DialogService *urm;
+            int *implicit;
+            int ask(const platform::ui::DialogRequest &r) override
+            {
+                *implicit = r.defaultButton;
+                return urm->ask(r);
+            }
+        } inregistreaza;
+        inregistreaza.urm = &dialogs;
+        inregistreaza.implicit = &implicit;
+        platform::ui::DialogService *anterior = platform::ui::dialogService();
+        platform::ui::setDialogService(&inregistreaza);
+        w->salvBBClick();
+        platform::ui::setDialogService(anterior);
+        dialogs.verify();
+        EXPECT_EQ(implicit, c.implicit);
+        EXPECT_TEXT(randuri(QStringLiteral("SELECT idrepernir, poznir FROM reperenir ORDER BY 1")), inainte);
+    }
+}
+
+TEST_F(ModifRepNirTest, AProductTypedByHandIsRecordedWithItsLocationGroupAndExpiry)
+{
+    TprincipalFM *p = principalFM();
+    p->optiune68 = 1;
+    p->optiune72 = 1;
+    p->optiune73 = 1;
+    const int raft = company
+                         .insertRow(QStringLiteral("locgestiune"),
+                                    {{"denlocgestiune", "Raft 1"}, {"idgestiune", idGestiune}, {"activa", 1}},
+                                    "idlocgestiune")
+                         .toInt();
+    const int grupa = company
+                          .insertRow(QStringLiteral("grupaprodus"), {{"dengrupaprodus", "Ceaiuri"}, {"activ", 1}},
+                                     "idgrupaprodus")
+                          .toInt();
+    const int nir = salveazaNir(QStringLiteral("10"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    auto linieNoua = [w](const QString &denumire, bool inCatalog) {
+        w->BitBtn3Click();
+        if (!w->Panel1->isVisible())
+            w->BitBtn3Click();
+        w->denEB->setText(denumire);
+        w->umLCB->setKeyValue(QStringLiteral("BUC"));
+        w->codEB->setText(QStringLiteral("CV1"));
+        w->cant1EB->setText(QStringLiteral("3"));
+        w->cant2EB->setText(QStringLiteral("3"));
+        w->pret1EB->setText(QStringLiteral("2"));
+        w->totalFaraTVAFurnizEB->setText(QStringLiteral("6"));
+        w->tva1EB->setText(QStringLiteral("19"));
+        w->tva2EB->setText(QStringLiteral("19"));
+        w->faraTvaRB->setChecked(true);
+        w->pret2EB->setText(QStringLiteral("3"));
+        w->adaosEB->setText(QStringLiteral("50"));
+        w->salveazaProdusCB->setChecked(inCatalog);
+    };
+    // Recorded in the catalogue, its name with the code, lot and expiry, the
+    // location chosen and the group left to the list's first.
+    linieNoua(QStringLiteral("Ceai verde"), true);
+    EXPECT_TRUE(w->dataExpirareEB->isVisibleTo(w));
+    w->afiseazaCodProdusCB->setChecked(true);
+    w->lotEB->setText(QStringLiteral("L7"));
+    w->lotCB->setChecked(true);
+    w->dataExpirareEB->setText(QStringLiteral("31.12.2030"));
+    w->dataExpirareCB->setChecked(true);
+    w->locatieDBLCB->setKeyValue(QString::number(raft));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        w->salvBBClick();
+    }
+    const QString idNou = company.scalar(QStringLiteral(
+        "SELECT n.idreper FROM nomenclator n JOIN denreper d ON d.iddenreper = n.iddenreper WHERE d.denreper_ro = "
+        "'Ceai verde' AND n.cod = 'CV1'"));
+    ASSERT_FALSE(idNou.isEmpty());
+    EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(pret), faratva, codvaluta FROM gest_nom WHERE idreper = %1 AND "
+                                    "idgestiune = %2")
+                         .arg(idNou)
+                         .arg(idGestiune)),
+                "3|1|RON");
+    EXPECT_TEXT(rand(QStringLiteral("SELECT idreper, denprodus, lot, dataexpirare, idlocgestiune, idgrupaprodus FROM "
+                                    "reperenir WHERE iddoc = %1 AND poznir = 2")
+                         .arg(nir)),
+                QStringLiteral("%1|Ceai verde (CV1) (Lot L7) (Data Expirare 31.12.2030)|L7|2030-12-31|%2|%3")
+                    .arg(idNou)
+                    .arg(raft)
+                    .arg(grupa));
+    EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(sum(cantitate)) FROM miscare WHERE idreper = %1").arg(idNou)),
+                "3");
+
+    // Not recorded: no product, no stock; a hidden location box stores 0.
+    p->optiune72 = 0;
+    linieNoua(QStringLiteral("Ceai negru"), false);
+    EXPECT_FALSE(w->locatieDBLCB->isVisibleTo(w));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        w->salvBBClick();
+    }
+    EXPECT_TEXT(rand(QStringLiteral("SELECT idreper, idlocgestiune, (SELECT count(*) FROM miscare m WHERE m.idrepernir "
+                                    "= r.idrepernir) FROM reperenir r WHERE denprodus = 'Ceai negru'")),
+                "~|0|0");
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM denreper WHERE denreper_ro = 'Ceai negru'")), "0");
+}
+
+TEST_F(ModifRepNirTest, ANoteOfACompanyThatDoesNotPayVatKeepsTheSupplierPricesWithVat)
+{
+    const int nir = salveazaNir(QStringLiteral("10"));
+    company.exec(QStringLiteral("UPDATE doc SET neplatitortva = 1 WHERE iddoc = %1").arg(nir));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    struct Caz
+    {
+        const char *adaos;
+        bool pretInCatalog;
+        const char *asteptat; // pretftvafurniz|totalftvafurniz|totaltvafurniz|adaosunitar|totalftvarecep|faratvafurniz|neplatitortva
+    };
+    const Caz cazuri[] = {
+        {"30", true, "5.95|11.9|0|2.05|16|0|1"},
+        // Without markup the reception value is the supplier's, with its VAT.
+        {"0", false, "5.95|11.9|0|2.05|11.9|0|1"},
+    };
+    int pozitie = 1;
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.adaos);
+        ++pozitie;
+        w->BitBtn3Click();
+        if (!w->Panel1->isVisible())
+            w->BitBtn3Click();
+        w->codEB->setText(QStringLiteral("A1"));
+        w->codEBExit();
+        EXPECT_TEXT(w->tva2EB->text(), "0");
+        EXPECT_TRUE(w->actualizeazaPretCB->isVisibleTo(w));
+        w->actualizeazaPretCB->setChecked(c.pretInCatalog);
+        w->cant1EB->setText(QStringLiteral("2"));
+        w->cant2EB->setText(QStringLiteral("2"));
+        w->pret1EB->setText(QStringLiteral("5"));
+        w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
+        w->tva1EB->setText(QStringLiteral("19"));
+        w->faraTvaRB->setChecked(true);
+        w->pret2EB->setText(QStringLiteral("8"));
+        w->adaosEB->setText(QString::fromUtf8(c.adaos));
+        {
+            testsupport::ScriptedDialogs dialogs;
+            dialogs.answerYes(QStringLiteral("TVA la furnizor difera de TVA-ul la beneficiar! Corect?"))
+                .answerYes(QStringLiteral("Cota de TVA la RECEPTIE completata ne se regaseste"));
+            if (c.pretInCatalog)
+                dialogs.expect(QStringLiteral("Pretul produsului a fost actualizat in nomenclator!"));
+            w->salvBBClick();
+        }
+        EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(pretftvafurniz), trim_scale(totalftvafurniz), "
+                                        "trim_scale(totaltvafurniz), trim_scale(adaosunitar), trim_scale(totalftvarecep), "
+                                        "faratvafurniz, neplatitortva FROM reperenir WHERE iddoc = %1 AND poznir = %2")
+                             .arg(nir)
+                             .arg(pozitie)),
+                    QString::fromUtf8(c.asteptat));
+    }
+    EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(pret), faratva FROM gest_nom WHERE idreper = %1 AND idgestiune "
+                                    "= %2")
+                         .arg(idProdusA)
+                         .arg(idGestiune)),
+                "8|1");
+}
+
 } // namespace
