@@ -134,6 +134,7 @@ public:
     void AdaugapozitiaselectatainSTOC1Click();
     void ModificaLOTproduslapozitiaselectata1Click();
     void salveazaLotClick();
+    void Modificadataexpirareproduslapozitiaselectata1Click();
     void Recalculeazatotalurile1Click();
     void modifObsBBClick();
     void salveazaObservatii();

@@ -4,6 +4,7 @@
 // later, and the refusals of the checks.
 #include "stock/modifRepNir.h"
 
+#include "app/calendar.h"
 #include "app/principal.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
@@ -19,6 +20,7 @@
 #include "support/poza.h"
 #include "support/scripteddialogs.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -456,6 +458,64 @@ TEST_F(ModifRepNirTest, ANoteOfACompanyThatDoesNotPayVatKeepsTheSupplierPricesWi
                          .arg(idProdusA)
                          .arg(idGestiune)),
                 "8|1");
+}
+
+TEST_F(ModifRepNirTest, TheExpiryDateChangesOnlyWithADateConfirmed)
+{
+    const int nir = salveazaNir(QStringLiteral("10"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    struct Caz
+    {
+        bool ok;
+        const char *asteptat;
+    };
+    for (const Caz c : {Caz{true, "2031-03-05"}, Caz{false, "2031-03-05"}}) {
+        SCOPED_TRACE(c.ok);
+        testsupport::ModalHookGuard hook([&](QDialog *d) {
+            auto *cal = qobject_cast<TcalendarFM *>(d);
+            EXPECT_NE(cal, nullptr);
+            cal->MonthCalendar1->setSelectedDate(c.ok ? QDate(2031, 3, 5) : QDate(2032, 1, 1));
+            if (c.ok)
+                cal->okBBClick();
+            return int(c.ok ? QDialog::Accepted : QDialog::Rejected);
+        });
+        w->reperenirQ->setRecNo(0);
+        w->Modificadataexpirareproduslapozitiaselectata1Click();
+        EXPECT_TEXT(rand(QStringLiteral("SELECT dataexpirare FROM reperenir WHERE iddoc = %1").arg(nir)),
+                    QString::fromUtf8(c.asteptat));
+    }
+}
+
+TEST_F(ModifRepNirTest, ALineWithoutAProductEntersStockWithAProductMadeFromIt)
+{
+    const int nir = salveazaNir(QStringLiteral("10"), true, false);
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    const QString catalog = QStringLiteral("SELECT (SELECT count(*) FROM denreper), (SELECT count(*) FROM nomenclator), "
+                                           "(SELECT count(*) FROM gest_nom), (SELECT count(*) FROM miscare)");
+    const QString inainte = rand(catalog);
+    w->reperenirQ->setRecNo(1);
+    ASSERT_FALSE(w->esteLinieInStoc(1));
+    const QString intrebare = QStringLiteral("Produsul selectat nu se regaseste in nomenclator. Doriti salvarea automata");
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answerNo(intrebare);
+        w->AdaugapozitiaselectatainSTOC1Click();
+    }
+    EXPECT_TEXT(rand(catalog), inainte);
+    w->reperenirQ->setRecNo(1);
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answerYes(intrebare);
+        w->AdaugapozitiaselectatainSTOC1Click();
+    }
+    EXPECT_TEXT(rand(QStringLiteral("SELECT d.denreper_ro, n.um, c.cotatva, n.codvaluta, trim_scale(gn.pret), "
+                                    "gn.idgestiune = r.idgestiune, trim_scale(m.cantitate), trim_scale(r.stoc_ramas_recep) "
+                                    "FROM reperenir r JOIN nomenclator n ON n.idreper = r.idreper JOIN denreper d ON "
+                                    "d.iddenreper = n.iddenreper LEFT JOIN cotatva c ON c.idcotatva = n.idcotatva JOIN "
+                                    "gest_nom gn ON gn.idreper = n.idreper JOIN miscare m ON m.idrepernir = r.idrepernir "
+                                    "WHERE r.iddoc = %1 AND r.poznir = 2")
+                         .arg(nir)),
+                "Cafea|BUC|19.00|RON|4|1|4|4");
 }
 
 } // namespace
