@@ -116,6 +116,11 @@ public:
     platform::Query *grupaProdusQ = nullptr;
     platform::ui::LookupCombo *grupaProdusDBLCB = nullptr;
     QCheckBox *afiseazaCodProdusCB = nullptr;
+    // Prices in the supplier document's currency and its rate, shown for a
+    // document in another currency than RON.
+    QLineEdit *pretValutaFEB = nullptr;
+    QLineEdit *pretValutaREB = nullptr;
+    QLineEdit *cursSchimbEB = nullptr;
     QCheckBox *actualizeazaPretCB = nullptr;
     QRadioButton *adaugaRB = nullptr;
     QRadioButton *inlocuiesteRB = nullptr;

@@ -120,6 +120,9 @@ void TmodifRepNirFM::construiestePanouLinie(QWidget *parinte)
     grupTva->addButton(cuTvaRB);
     grupTva->addButton(faraTvaRB);
     g->addLayout(tip, 0, coloana++, 2, 1);
+    camp(pretValutaFEB, "pretValutaFEB", QStringLiteral("Pret valuta furnizor"), 80);
+    camp(pretValutaREB, "pretValutaREB", QStringLiteral("Pret valuta receptie"), 80);
+    camp(cursSchimbEB, "cursSchimbEB", QStringLiteral("Curs schimb"), 70);
     camp(pret2EB, "pret2EB", QStringLiteral("Pret la receptie RON"), 90);
     camp(tva2EB, "tva2EB", QStringLiteral("Cota TVA (la receptie)"), 50);
     camp(adaosEB, "adaosEB", QStringLiteral("Adaos comercial %"), 60);
@@ -199,6 +202,19 @@ void TmodifRepNirFM::aranjeazaCampuriOptionale()
 {
     TprincipalFM *p = principalFM();
     const bool cuLocatie = p->optiune72 != 0, cuGrupa = p->optiune73 != 0, cuExpirare = p->optiune68 != 0;
+    const QString moneda = codValutaDocLivLL->text().trimmed();
+    const bool inValuta = !moneda.isEmpty() && moneda.compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0;
+    for (QLineEdit *e : {pretValutaFEB, pretValutaREB, cursSchimbEB}) {
+        e->setVisible(inValuta);
+        if (auto *eticheta = qobject_cast<QGridLayout *>(Panel1->layout())) {
+            const int i = eticheta->indexOf(e);
+            int r = 0, c = 0, rs = 0, cs = 0;
+            eticheta->getItemPosition(i, &r, &c, &rs, &cs);
+            if (QLayoutItem *sus = eticheta->itemAtPosition(0, c))
+                if (sus->widget())
+                    sus->widget()->setVisible(inValuta);
+        }
+    }
     for (QWidget *w : std::initializer_list<QWidget *>{locatieLL, locatieDBLCB})
         w->setVisible(cuLocatie);
     for (QWidget *w : std::initializer_list<QWidget *>{grupaProdusLL, grupaProdusDBLCB})
@@ -251,7 +267,7 @@ void TmodifRepNirFM::BitBtn3Click()
 void TmodifRepNirFM::golesteCampuri()
 {
     for (QLineEdit *e : {codEB, denEB, idreperEB, idgestEB, cant1EB, cant2EB, pret1EB, totalFaraTVAFurnizEB, tva1EB,
-                         pret2EB, tva2EB, adaosEB, lotEB, dataExpirareEB})
+                         pret2EB, tva2EB, adaosEB, lotEB, dataExpirareEB, pretValutaFEB, pretValutaREB, cursSchimbEB})
         e->clear();
     salveazaProdusCB->setChecked(true);
     salveazaProdusCB->show();
@@ -591,6 +607,18 @@ void TmodifRepNirFM::salvBBClick()
         {QStringLiteral("faratvafurniz"), neplatitor ? 0 : 1},
         {QStringLiteral("neplatitortva"), neplatitor ? QVariant(1) : QVariant(QMetaType(QMetaType::Int))},
     };
+    // The currency prices and the rate, each when shown and filled.
+    for (const auto &[camp, coloana] : {std::pair{pretValutaFEB, "pretvaluta"}, {pretValutaREB, "pretvalutareceptie"},
+                                        {cursSchimbEB, "cursschimb"}})
+        if (camp->isVisibleTo(this) && completat(camp)) {
+            if (!esteNumar(camp)) {
+                // Not checked with the line: reported as the save's error, nothing written.
+                mesaj(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n") + camp->text(),
+                      QStringLiteral("Eroare"), Icon::Warning);
+                return;
+            }
+            l.coloane.append({QLatin1String(coloana), numar(camp)});
+        }
     if (l.inlocuieste && reperenirQ->recordCount() > 0) {
         platform::Query q(principalFM()->facturareDB);
         q.setSql(QStringLiteral("select count(*) from reperenir where iddoc = :piddoc AND poznir = :ppoznir"));

@@ -518,4 +518,42 @@ TEST_F(ModifRepNirTest, ALineWithoutAProductEntersStockWithAProductMadeFromIt)
                 "Cafea|BUC|19.00|RON|4|1|4|4");
 }
 
+TEST_F(ModifRepNirTest, ALineOfANoteInEuroKeepsItsCurrencyPricesAndRate)
+{
+    const int nir = salveazaNir(QStringLiteral("10"));
+    company.exec(QStringLiteral("UPDATE factura SET codvaluta = 'EUR'"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    w->BitBtn3Click();
+    EXPECT_TRUE(w->pretValutaFEB->isVisibleTo(w));
+    w->codEB->setText(QStringLiteral("A1"));
+    w->codEBExit();
+    w->cant1EB->setText(QStringLiteral("2"));
+    w->cant2EB->setText(QStringLiteral("2"));
+    w->pret1EB->setText(QStringLiteral("5"));
+    w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
+    w->tva1EB->setText(QStringLiteral("19"));
+    w->tva2EB->setText(QStringLiteral("19"));
+    w->faraTvaRB->setChecked(true);
+    w->pret2EB->setText(QStringLiteral("8"));
+    w->adaosEB->setText(QStringLiteral("60"));
+    w->pretValutaFEB->setText(QStringLiteral("1,5x"));
+    w->pretValutaREB->setText(QStringLiteral("1,6"));
+    w->cursSchimbEB->setText(QStringLiteral("5"));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n1,5x"));
+        w->salvBBClick();
+    }
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM reperenir WHERE iddoc = %1").arg(nir)), "1");
+    w->pretValutaFEB->setText(QStringLiteral("1"));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        w->salvBBClick();
+    }
+    EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(pretvaluta), trim_scale(pretvalutareceptie), "
+                                    "trim_scale(cursschimb) FROM reperenir WHERE iddoc = %1 AND poznir = 2")
+                         .arg(nir)),
+                "1|1.6|5");
+}
+
 } // namespace
