@@ -151,6 +151,9 @@ public:
     void golesteCampuri();
     void codEBExit();
     void completeazaProdus(int idReper);
+    // A name typed as the catalogue knows it (case aside) fills the panel
+    // from that product.
+    void cautaProdusDupaDenumire();
     void pozNirEBExit();
     void calculeazaAdaos();
     bool valideazaPozitie();

@@ -97,6 +97,10 @@ void TmodifRepNirFM::construiestePanouLinie(QWidget *parinte)
     g->addWidget(umLCB, 1, coloana++);
     camp(codEB, "codEB", QStringLiteral("Cod produs"), 90);
     onExit(codEB, [this] { codEBExit(); });
+    onExit(denEB, [this] {
+        if (!completat(idreperEB) && completat(denEB))
+            cautaProdusDupaDenumire();
+    });
     idreperEB = new QLineEdit(Panel1);
     idreperEB->setObjectName(QStringLiteral("idreperEB"));
     idreperEB->hide();
@@ -500,7 +504,29 @@ bool TmodifRepNirFM::valideazaPozitie()
                      QStringLiteral("Completati adaosul comercial !\r\nPentru completare automata apasati click dreapta "
                                     "pe casuta de preluare a adaosului comercial."),
                      atentionare, Icon::Information);
-    return verificaAdaos();
+    if (!verificaAdaos())
+        return false;
+    // A typed name that the catalogue knows is saved as that product.
+    if (!completat(idreperEB))
+        cautaProdusDupaDenumire();
+    return true;
+}
+
+void TmodifRepNirFM::cautaProdusDupaDenumire()
+{
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT gn.idreper FROM denreper d JOIN nomenclator n ON n.iddenreper = d.iddenreper JOIN "
+                            "gest_nom gn ON gn.idreper = n.idreper WHERE upper(d.denreper_ro) = upper(:pdenrep) ORDER BY "
+                            "d.iddenreper, (gn.idgestiune = :pidgestiune) DESC LIMIT 1"));
+    q.setParam(QStringLiteral("pdenrep"), denEB->text().trimmed());
+    q.setParam(QStringLiteral("pidgestiune"), idgestiune);
+    q.open();
+    if (q.isEmpty()) {
+        actualizeazaPretCB->hide();
+        salveazaProdusCB->show();
+        return;
+    }
+    completeazaProdus(q.field(0).asInteger());
 }
 
 bool TmodifRepNirFM::verificaAdaos()

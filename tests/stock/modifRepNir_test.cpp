@@ -556,4 +556,30 @@ TEST_F(ModifRepNirTest, ALineOfANoteInEuroKeepsItsCurrencyPricesAndRate)
                 "1|1.6|5");
 }
 
+TEST_F(ModifRepNirTest, ANameTheCatalogueKnowsIsSavedAsThatProduct)
+{
+    const int nir = salveazaNir(QStringLiteral("10"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    w->BitBtn3Click();
+    w->denEB->setText(QStringLiteral("produs a"));
+    w->umLCB->setKeyValue(QStringLiteral("BUC"));
+    w->cant1EB->setText(QStringLiteral("2"));
+    w->cant2EB->setText(QStringLiteral("2"));
+    w->pret1EB->setText(QStringLiteral("5"));
+    w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
+    w->tva1EB->setText(QStringLiteral("19"));
+    w->tva2EB->setText(QStringLiteral("19"));
+    w->faraTvaRB->setChecked(true);
+    w->pret2EB->setText(QStringLiteral("8"));
+    w->adaosEB->setText(QStringLiteral("60"));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        w->salvBBClick();
+    }
+    EXPECT_TEXT(rand(QStringLiteral("SELECT idreper, denprodus, (SELECT count(*) FROM miscare m WHERE m.idrepernir = "
+                                    "r.idrepernir) FROM reperenir r WHERE iddoc = %1 AND poznir = 2")
+                         .arg(nir)),
+                QStringLiteral("%1|Produs A|1").arg(idProdusA));
+}
+
 } // namespace
