@@ -1,5 +1,6 @@
 #include "stock/modifRepNir.h"
 
+#include "app/calendar.h"
 #include "app/principal.h"
 #include "common/office/officeGridExport.h"
 #include "common/utility.h"
@@ -14,6 +15,7 @@
 #include "stock/nirVechiOperatii.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -170,6 +172,9 @@ TmodifRepNirFM::TmodifRepNirFM(QWidget *parent)
     PopupMenu1->addSeparator();
     adauga("ModificaLOTproduslapozitiaselectata1", QStringLiteral("Modifica LOT produs la pozitia selectata"),
            &TmodifRepNirFM::ModificaLOTproduslapozitiaselectata1Click);
+    adauga("Modificadataexpirareproduslapozitiaselectata1",
+           QStringLiteral("Modifica data expirare produs la pozitia selectata"),
+           &TmodifRepNirFM::Modificadataexpirareproduslapozitiaselectata1Click);
     PopupMenu1->addSeparator();
     adauga("Recalculeazatotalurile1", QStringLiteral("Recalculeaza totalurile in NIR"),
            &TmodifRepNirFM::Recalculeazatotalurile1Click);
@@ -392,19 +397,78 @@ void TmodifRepNirFM::stergeBBClick()
 
 // ---------------------------------------------------------------- later stock entry and lot
 
+// The line's catalogue product; a line without one gets its name, catalogue
+// and warehouse rows (the note's currency, the rate valid today) first.
+static int produsPentruLinie(platform::Database &db, int idLinie)
+{
+    platform::Query l(db);
+    l.setSql(QStringLiteral("SELECT r.idreper, r.denprodus, r.cod, r.um, r.cotatvarecep, r.faratva, r.pretftvarecep, "
+                            "r.pretvaluta, r.codvalutafurnizor, r.idgestiune, d.codvaluta FROM reperenir r JOIN doc d "
+                            "ON d.iddoc = r.iddoc WHERE r.idrepernir = :pidrepernir"));
+    l.setParam(QStringLiteral("pidrepernir"), idLinie);
+    l.open();
+    if (l.isEmpty())
+        return 0;
+    if (l.field(QStringLiteral("idreper")).asInteger() > 0)
+        return l.field(QStringLiteral("idreper")).asInteger();
+    auto camp = [&l](const char *nume) { return l.field(QLatin1String(nume)).value(); };
+    platform::Query den(db);
+    den.setSql(QStringLiteral("INSERT INTO denreper (denreper_ro) VALUES (:pden) RETURNING iddenreper"));
+    den.setParam(QStringLiteral("pden"), camp("denprodus"));
+    den.open();
+    platform::Query nom(db);
+    nom.setSql(QStringLiteral(
+        "INSERT INTO nomenclator (iddenreper, cod, um, idcotatva, codvaluta, faratva) VALUES (:piddenreper, "
+        "NULLIF(trim(:pcod), ''), :pum, (SELECT idcotatva FROM cotatva WHERE cotatva = CAST(:pcota AS numeric) AND datastart <= "
+        "CURRENT_DATE AND (datafinal IS NULL OR datafinal >= CURRENT_DATE) ORDER BY idcotatva LIMIT 1), :pcodvaluta, "
+        "CAST(:pfaratva AS integer)) RETURNING idreper"));
+    nom.setParam(QStringLiteral("piddenreper"), den.field(0).asInteger());
+    nom.setParam(QStringLiteral("pcod"), camp("cod"));
+    nom.setParam(QStringLiteral("pum"), camp("um"));
+    nom.setParam(QStringLiteral("pcota"), camp("cotatvarecep"));
+    nom.setParam(QStringLiteral("pcodvaluta"), camp("codvaluta"));
+    nom.setParam(QStringLiteral("pfaratva"), camp("faratva"));
+    nom.open();
+    const int idReper = nom.field(0).asInteger();
+    const bool cuValuta = !l.field(QStringLiteral("pretvaluta")).isNull();
+    platform::Query gn(db);
+    gn.setSql(QStringLiteral("INSERT INTO gest_nom (idreper, pret, codvaluta, faratva, pretvaluta, codvalutafurnizor, "
+                             "idgestiune) VALUES (:pidreper, CAST(:ppret AS numeric), :pcodvaluta, CAST(:pfaratva AS integer), "
+                             "CAST(:ppretvaluta AS numeric), :pcodvalutafurnizor, CAST(:pidgestiune AS integer))"));
+    gn.setParam(QStringLiteral("pidreper"), idReper);
+    gn.setParam(QStringLiteral("ppret"), camp("pretftvarecep"));
+    gn.setParam(QStringLiteral("pcodvaluta"), camp("codvaluta"));
+    gn.setParam(QStringLiteral("pfaratva"), camp("faratva"));
+    gn.setParam(QStringLiteral("ppretvaluta"), cuValuta ? camp("pretvaluta") : QVariant(QMetaType(QMetaType::Double)));
+    gn.setParam(QStringLiteral("pcodvalutafurnizor"),
+                cuValuta ? camp("codvalutafurnizor") : QVariant(QMetaType(QMetaType::QString)));
+    gn.setParam(QStringLiteral("pidgestiune"), camp("idgestiune"));
+    gn.exec();
+    platform::Query leg(db);
+    leg.setSql(QStringLiteral("UPDATE reperenir SET idreper = :pidreper WHERE idrepernir = :pidrepernir"));
+    leg.setParam(QStringLiteral("pidreper"), idReper);
+    leg.setParam(QStringLiteral("pidrepernir"), idLinie);
+    leg.exec();
+    return idReper;
+}
+
 void TmodifRepNirFM::AdaugapozitiaselectatainSTOC1Click()
 {
     const int idLinie = idLinieCurenta();
     if (idLinie <= 0 || esteLinieInStoc(reperenirQ->recNo()))
         return;
-    const int idReper = reperenirQ->field(QStringLiteral("idreper")).asInteger();
-    if (idReper < 1) {
-        // A line without a catalogue product enters stock once the product is
-        // in the catalogue: the correction window saves it with its product.
-        mesaj(QStringLiteral("Produsul selectat nu se regaseste in nomenclator."), QStringLiteral("Atentionare"),
-              Icon::Warning);
+    int idReper = reperenirQ->field(QStringLiteral("idreper")).asInteger();
+    // A line without a catalogue product enters stock with a product made
+    // from it.
+    if (idReper < 1
+        && platform::ui::ask({QStringLiteral("Atentionare"),
+                              QStringLiteral("Atentie! Produsul selectat nu se regaseste in nomenclator. Doriti "
+                                             "salvarea automata in nomenclator si adaugarea pozitiei selectate in stoc "
+                                             "? \r\n\r\nYES - produsul se va salva in nomenclator si in stoc\r\nNO - nu "
+                                             "se va efectua nici o operatiune (renunt)"),
+                              Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No})
+               != platform::ui::Yes)
         return;
-    }
     platform::Database &db = principalFM()->facturareDB;
     const bool validareStoc = principalFM()->optiune2 != 0;
     try {
@@ -421,6 +485,7 @@ void TmodifRepNirFM::AdaugapozitiaselectatainSTOC1Click()
             if (q.isEmpty() || m.field(0).asInteger() > 0)
                 return;
             const QDate data = q.field(0).asDate();
+            idReper = produsPentruLinie(db, idLinie);
             platform::Query ins(db);
             ins.setSql(QStringLiteral("INSERT INTO miscare (iddoc, idgestiune, idreper, cantitate, um, datadoc, "
                                       "idtipmiscare, idrepernir) SELECT iddoc, idgestiune, idreper, cantrecep, um, "
@@ -466,6 +531,25 @@ void TmodifRepNirFM::salveazaLotClick()
         q.exec();
     }
     panelModificaLot->hide();
+    reincarcaLinii();
+}
+
+// The line's expiry date from the calendar; nothing without a date
+// confirmed with OK.
+void TmodifRepNirFM::Modificadataexpirareproduslapozitiaselectata1Click()
+{
+    const int idLinie = idLinieCurenta();
+    if (idLinie <= 0)
+        return;
+    if (platform::ui::showModal(calendarFM()) != QDialog::Accepted)
+        return;
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("UPDATE reperenir SET dataexpirare = CAST(:pdataexpirare AS DATE) WHERE idrepernir = "
+                            ":pidrepernir"));
+    q.setParam(QStringLiteral("pdataexpirare"), utilityFM()->convertesteDataPentruSql(
+                                                   calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy"))));
+    q.setParam(QStringLiteral("pidrepernir"), idLinie);
+    q.exec();
     reincarcaLinii();
 }
 

@@ -105,6 +105,23 @@ public:
     QLineEdit *tva2EB = nullptr;
     QLineEdit *adaosEB = nullptr;
     QLineEdit *lotEB = nullptr;
+    QCheckBox *lotCB = nullptr;
+    QLabel *dataExpirareLL = nullptr;
+    QLineEdit *dataExpirareEB = nullptr;
+    QCheckBox *dataExpirareCB = nullptr;
+    QLabel *locatieLL = nullptr;
+    platform::Query *locatieQ = nullptr;
+    platform::ui::LookupCombo *locatieDBLCB = nullptr;
+    QLabel *grupaProdusLL = nullptr;
+    platform::Query *grupaProdusQ = nullptr;
+    platform::ui::LookupCombo *grupaProdusDBLCB = nullptr;
+    QCheckBox *afiseazaCodProdusCB = nullptr;
+    // Prices in the supplier document's currency and its rate, shown for a
+    // document in another currency than RON.
+    QLineEdit *pretValutaFEB = nullptr;
+    QLineEdit *pretValutaREB = nullptr;
+    QLineEdit *cursSchimbEB = nullptr;
+    QCheckBox *actualizeazaPretCB = nullptr;
     QRadioButton *adaugaRB = nullptr;
     QRadioButton *inlocuiesteRB = nullptr;
     QLineEdit *pozNirEB = nullptr;
@@ -122,6 +139,7 @@ public:
     void AdaugapozitiaselectatainSTOC1Click();
     void ModificaLOTproduslapozitiaselectata1Click();
     void salveazaLotClick();
+    void Modificadataexpirareproduslapozitiaselectata1Click();
     void Recalculeazatotalurile1Click();
     void modifObsBBClick();
     void salveazaObservatii();
@@ -133,9 +151,18 @@ public:
     void golesteCampuri();
     void codEBExit();
     void completeazaProdus(int idReper);
+    // A name typed as the catalogue knows it (case aside) fills the panel
+    // from that product.
+    void cautaProdusDupaDenumire();
     void pozNirEBExit();
     void calculeazaAdaos();
     bool valideazaPozitie();
+    bool verificaAdaos();
+    // The optional fields of the panel by the options (lot, location, group,
+    // expiry), the location list of the note's warehouse.
+    void aranjeazaCampuriOptionale();
+    // The stored name: the name with the code, lot and expiry when asked.
+    QString denumireDecorata() const;
     void salvBBClick();
 
 protected:

@@ -8,6 +8,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "stock/calculAdaos.h"
+#include "stock/motorStocCautari.h"
 #include "stock/nirVechiOperatii.h"
 
 #include <QButtonGroup>
@@ -95,6 +97,10 @@ void TmodifRepNirFM::construiestePanouLinie(QWidget *parinte)
     g->addWidget(umLCB, 1, coloana++);
     camp(codEB, "codEB", QStringLiteral("Cod produs"), 90);
     onExit(codEB, [this] { codEBExit(); });
+    onExit(denEB, [this] {
+        if (!completat(idreperEB) && completat(denEB))
+            cautaProdusDupaDenumire();
+    });
     idreperEB = new QLineEdit(Panel1);
     idreperEB->setObjectName(QStringLiteral("idreperEB"));
     idreperEB->hide();
@@ -118,10 +124,36 @@ void TmodifRepNirFM::construiestePanouLinie(QWidget *parinte)
     grupTva->addButton(cuTvaRB);
     grupTva->addButton(faraTvaRB);
     g->addLayout(tip, 0, coloana++, 2, 1);
+    camp(pretValutaFEB, "pretValutaFEB", QStringLiteral("Pret valuta furnizor"), 80);
+    camp(pretValutaREB, "pretValutaREB", QStringLiteral("Pret valuta receptie"), 80);
+    camp(cursSchimbEB, "cursSchimbEB", QStringLiteral("Curs schimb"), 70);
     camp(pret2EB, "pret2EB", QStringLiteral("Pret la receptie RON"), 90);
     camp(tva2EB, "tva2EB", QStringLiteral("Cota TVA (la receptie)"), 50);
     camp(adaosEB, "adaosEB", QStringLiteral("Adaos comercial %"), 60);
     camp(lotEB, "lotEB", QStringLiteral("LOT"), 80);
+    auto bifa = [&](const char *nume, const QString &text) {
+        auto *b = new QCheckBox(text, Panel1);
+        b->setObjectName(QLatin1String(nume));
+        return b;
+    };
+    lotCB = bifa("lotCB", QStringLiteral("in denumire"));
+    g->addWidget(lotCB, 2, coloana - 1);
+    auto lista = [&](platform::ui::LookupCombo *&c, platform::Query *&q, QLabel *&e, const char *nume,
+                     const QString &eticheta) {
+        q = new platform::Query(principalFM()->facturareDB, this);
+        c = new platform::ui::LookupCombo(Panel1);
+        c->setObjectName(QLatin1String(nume));
+        c->setMinimumWidth(104);
+        e = new QLabel(eticheta, Panel1);
+        g->addWidget(e, 0, coloana);
+        g->addWidget(c, 1, coloana++);
+    };
+    lista(locatieDBLCB, locatieQ, locatieLL, "locatieDBLCB", QStringLiteral("Locatie"));
+    lista(grupaProdusDBLCB, grupaProdusQ, grupaProdusLL, "grupaProdusDBLCB", QStringLiteral("Grupa (categ.)"));
+    camp(dataExpirareEB, "dataExpirareEB", QStringLiteral("Data Expirare"), 80);
+    dataExpirareLL = qobject_cast<QLabel *>(g->itemAtPosition(0, coloana - 1)->widget());
+    dataExpirareCB = bifa("dataExpirareCB", QStringLiteral("in denumire"));
+    g->addWidget(dataExpirareCB, 2, coloana - 1);
     for (QLineEdit *e : {pret1EB, pret2EB, tva1EB, tva2EB})
         onExit(e, [this] { calculeazaAdaos(); });
 
@@ -129,8 +161,13 @@ void TmodifRepNirFM::construiestePanouLinie(QWidget *parinte)
     salveazaProdusCB = new QCheckBox(QStringLiteral("Salveaza produs in gestiunea curenta"), Panel1);
     salveazaProdusCB->setObjectName(QStringLiteral("salveazaProdusCB"));
     salveazaProdusCB->setChecked(true);
-    salveazaProdusCB->setEnabled(false);
     jos->addWidget(salveazaProdusCB);
+    actualizeazaPretCB = bifa("actualizeazaPretCB", QStringLiteral("Actualizeaza pret in nomenclator"));
+    actualizeazaPretCB->hide();
+    jos->addWidget(actualizeazaPretCB);
+    afiseazaCodProdusCB = bifa("afiseazaCodProdusCB", QStringLiteral("Afiseaza cod produs in NIR"));
+    afiseazaCodProdusCB->hide();
+    jos->addWidget(afiseazaCodProdusCB);
     jos->addStretch(1);
     adaugaRB = new QRadioButton(QStringLiteral("Adauga in pozitia"), Panel1);
     adaugaRB->setObjectName(QStringLiteral("adaugaRB"));
@@ -162,7 +199,61 @@ void TmodifRepNirFM::construiestePanouLinie(QWidget *parinte)
     });
     for (QWidget *w : std::initializer_list<QWidget *>{adaugaRB, inlocuiesteRB, pozNirEB, salvBB, renunta})
         jos->addWidget(w);
-    g->addLayout(jos, 2, 0, 1, coloana);
+    g->addLayout(jos, 3, 0, 1, coloana);
+}
+
+void TmodifRepNirFM::aranjeazaCampuriOptionale()
+{
+    TprincipalFM *p = principalFM();
+    const bool cuLocatie = p->optiune72 != 0, cuGrupa = p->optiune73 != 0, cuExpirare = p->optiune68 != 0;
+    const QString moneda = codValutaDocLivLL->text().trimmed();
+    const bool inValuta = !moneda.isEmpty() && moneda.compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0;
+    for (QLineEdit *e : {pretValutaFEB, pretValutaREB, cursSchimbEB}) {
+        e->setVisible(inValuta);
+        if (auto *eticheta = qobject_cast<QGridLayout *>(Panel1->layout())) {
+            const int i = eticheta->indexOf(e);
+            int r = 0, c = 0, rs = 0, cs = 0;
+            eticheta->getItemPosition(i, &r, &c, &rs, &cs);
+            if (QLayoutItem *sus = eticheta->itemAtPosition(0, c))
+                if (sus->widget())
+                    sus->widget()->setVisible(inValuta);
+        }
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{locatieLL, locatieDBLCB})
+        w->setVisible(cuLocatie);
+    for (QWidget *w : std::initializer_list<QWidget *>{grupaProdusLL, grupaProdusDBLCB})
+        w->setVisible(cuGrupa);
+    for (QWidget *w : std::initializer_list<QWidget *>{dataExpirareLL, dataExpirareEB, dataExpirareCB})
+        w->setVisible(cuExpirare);
+    locatieQ->close();
+    if (cuLocatie) {
+        locatieQ->setSql(QStringLiteral("SELECT * FROM locgestiune WHERE activa=1 AND idgestiune = :pidgestiune"));
+        locatieQ->setParam(QStringLiteral("pidgestiune"), idgestiune);
+        locatieQ->open();
+    }
+    locatieDBLCB->setDataset(locatieQ, QStringLiteral("idlocgestiune"), QStringLiteral("denlocgestiune"));
+    locatieDBLCB->setCurrentIndex(-1);
+    grupaProdusQ->close();
+    if (cuGrupa) {
+        grupaProdusQ->setSql(QStringLiteral("SELECT * FROM grupaprodus WHERE activ=1"));
+        grupaProdusQ->open();
+    }
+    grupaProdusDBLCB->setDataset(grupaProdusQ, QStringLiteral("idgrupaprodus"), QStringLiteral("dengrupaprodus"));
+    grupaProdusDBLCB->setCurrentIndex(-1);
+}
+
+QString TmodifRepNirFM::denumireDecorata() const
+{
+    QString nume = denEB->text().trimmed();
+    if (afiseazaCodProdusCB->isChecked())
+        nume += QStringLiteral(" (") + codEB->text().trimmed() + QLatin1Char(')');
+    const QString lot = lotEB->isVisibleTo(this) ? lotEB->text().trimmed() : QString();
+    if (lotCB->isChecked() && !lot.isEmpty())
+        nume += QStringLiteral(" (Lot ") + lot + QLatin1Char(')');
+    const QString expirare = dataExpirareEB->isVisibleTo(this) ? dataExpirareEB->text() : QString();
+    if (dataExpirareCB->isChecked() && !expirare.trimmed().isEmpty())
+        nume += QStringLiteral(" (Data Expirare ") + expirare + QLatin1Char(')');
+    return nume;
 }
 
 void TmodifRepNirFM::BitBtn3Click()
@@ -180,8 +271,14 @@ void TmodifRepNirFM::BitBtn3Click()
 void TmodifRepNirFM::golesteCampuri()
 {
     for (QLineEdit *e : {codEB, denEB, idreperEB, idgestEB, cant1EB, cant2EB, pret1EB, totalFaraTVAFurnizEB, tva1EB,
-                         pret2EB, tva2EB, adaosEB, lotEB})
+                         pret2EB, tva2EB, adaosEB, lotEB, dataExpirareEB, pretValutaFEB, pretValutaREB, cursSchimbEB})
         e->clear();
+    salveazaProdusCB->setChecked(true);
+    salveazaProdusCB->show();
+    afiseazaCodProdusCB->setChecked(false);
+    actualizeazaPretCB->setChecked(false);
+    actualizeazaPretCB->hide();
+    aranjeazaCampuriOptionale();
     umQ->close();
     umQ->open();
     umLCB->reload();
@@ -233,6 +330,12 @@ void TmodifRepNirFM::completeazaProdus(int idReper)
     const QString cota = u->formateazaNumarGeneral(q.field(QStringLiteral("cotatva")).asFloat());
     tva2EB->setText(esteNeplatitorTvaLL->text().trimmed() == QLatin1String("1") ? QStringLiteral("0") : cota);
     tva1EB->setText(cota);
+    // A product of the note's warehouse may take the new price; another
+    // warehouse's product is recorded in this one.
+    const bool inGestiune = idgestEB->text().toInt() == idgestiune;
+    actualizeazaPretCB->setVisible(inGestiune);
+    salveazaProdusCB->setVisible(!inGestiune);
+    salveazaProdusCB->setChecked(!inGestiune);
 }
 
 void TmodifRepNirFM::pozNirEBExit()
@@ -351,6 +454,36 @@ bool TmodifRepNirFM::valideazaPozitie()
         return refuz(tva1EB, QStringLiteral("TVA-ul (la furnizor) trebuie sa fie numeric !"), atentionare, Icon::Information);
     if (!completat(tva1EB))
         return refuz(tva1EB, QStringLiteral("TVA (furnizor) nu are completata valoarea !"), atentionare, Icon::Information);
+    TutilityFM *u = utilityFM();
+    // The company does not pay VAT: a reception rate other than 0 is asked about.
+    if (u->citesteSetare(4)) {
+        if (tva2EB->text().trimmed() != QLatin1String("0")
+            && !intreaba(QStringLiteral("ATENTIE!\r\nCota de TVA la receptie este  diferita de 0?\r\n  Corect?"),
+                         atentionare, platform::ui::No)) {
+            tva2EB->setFocus();
+            return false;
+        }
+    } else {
+        const QString mii(principalFM()->separatorMii);
+        bool difera = true; // a reception rate that is no number is reported by its own check below
+        try {
+            difera = u->textInNumarFaraSeparator(tva1EB->text(), mii) != u->textInNumarFaraSeparator(tva2EB->text(), mii);
+        } catch (const std::exception &) {
+        }
+        if (difera
+            && !intreaba(QStringLiteral("TVA la furnizor difera de TVA-ul la beneficiar! Corect?"), atentionare)) {
+            tva1EB->setFocus();
+            return false;
+        }
+    }
+    const QString textCota = QStringLiteral(
+        " completata ne se regaseste in COTELE de TVA predefinite sau nu este valida pentru data documentului "
+        "!\n\nCota de TVA preluata este CORECTA ? Data este corecta ?");
+    if (!u->esteCotaTvaValabila(tva1EB->text(), dataNirLL->text())
+        && !intreaba(QStringLiteral("Cota de TVA la FURNIZOR") + textCota, atentionare, platform::ui::No)) {
+        tva1EB->setFocus();
+        return false;
+    }
     if (!completat(pret2EB))
         return refuz(pret2EB, QStringLiteral("Pretul la receptie nu este completat"), atentie, Icon::Warning);
     if (!esteNumar(pret2EB))
@@ -361,34 +494,94 @@ bool TmodifRepNirFM::valideazaPozitie()
     if (!completat(tva2EB))
         return refuz(tva2EB, QStringLiteral("TVA (la receptie) nu are completata valoarea !"), atentionare,
                      Icon::Information);
-    if (numar(tva1EB) != numar(tva2EB)
-        && !intreaba(QStringLiteral("TVA la furnizor difera de TVA-ul la beneficiar! Corect?"), atentionare))
+    if (!u->esteCotaTvaValabila(tva2EB->text(), dataNirLL->text())
+        && !intreaba(QStringLiteral("Cota de TVA la RECEPTIE") + textCota, atentionare, platform::ui::No)) {
+        tva2EB->setFocus();
         return false;
+    }
     if (!completat(adaosEB) || !esteNumar(adaosEB))
         return refuz(adaosEB,
                      QStringLiteral("Completati adaosul comercial !\r\nPentru completare automata apasati click dreapta "
                                     "pe casuta de preluare a adaosului comercial."),
                      atentionare, Icon::Information);
+    if (!verificaAdaos())
+        return false;
+    // A typed name that the catalogue knows is saved as that product.
+    if (!completat(idreperEB))
+        cautaProdusDupaDenumire();
     return true;
+}
+
+void TmodifRepNirFM::cautaProdusDupaDenumire()
+{
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT gn.idreper FROM denreper d JOIN nomenclator n ON n.iddenreper = d.iddenreper JOIN "
+                            "gest_nom gn ON gn.idreper = n.idreper WHERE upper(d.denreper_ro) = upper(:pdenrep) ORDER BY "
+                            "d.iddenreper, (gn.idgestiune = :pidgestiune) DESC LIMIT 1"));
+    q.setParam(QStringLiteral("pdenrep"), denEB->text().trimmed());
+    q.setParam(QStringLiteral("pidgestiune"), idgestiune);
+    q.open();
+    if (q.isEmpty()) {
+        actualizeazaPretCB->hide();
+        salveazaProdusCB->show();
+        return;
+    }
+    completeazaProdus(q.field(0).asInteger());
+}
+
+bool TmodifRepNirFM::verificaAdaos()
+{
+    QString calculat;
+    const calculadaos::Verificare v = calculadaos::verifica(
+        {pret1EB->text(), pret2EB->text(), tva1EB->text(), tva2EB->text(), adaosEB->text(), cuTvaRB->isChecked()},
+        &calculat);
+    if (v == calculadaos::Verificare::Corect)
+        return true;
+    if (v == calculadaos::Verificare::Diferit)
+        mesaj(QStringLiteral("Calculul adaosului nu se verifica\nDin calcule rezulta Adaos comercial = ") + calculat
+                  + QStringLiteral("%\nClick dreapta in casuta 'Adaos comercial' daca doriti sa schimbati una din "
+                                   "valori."),
+              QStringLiteral("Atentionare"), Icon::Warning);
+    return false;
 }
 
 void TmodifRepNirFM::salvBBClick()
 {
     if (!valideazaPozitie())
         return;
-    // The line's stored values from the fields (a company that pays VAT).
+    // The line's stored values from the fields. A note of a company that
+    // does not pay VAT keeps the supplier's prices with their VAT.
     const double q1 = numar(cant1EB), q2 = numar(cant2EB), p1 = numar(pret1EB), tot = numar(totalFaraTVAFurnizEB);
     const double t1 = numar(tva1EB), p2 = numar(pret2EB), t2 = numar(tva2EB), a = numar(adaosEB);
     const bool faraTva = faraTvaRB->isChecked();
+    const bool neplatitor = esteNeplatitorTvaLL->text().trimmed() == QLatin1String("1");
     const int zecRecep = principalFM()->optiune134;
     TutilityFM *u = utilityFM();
     const double pf = faraTva ? p2 : p2 / (1 + t2 / 100);
     const double pc = faraTva ? p2 * (1 + t2 / 100) : p2;
-    const double v = q2 * pf * t2 / 100;
-    const double w = a == 0 ? tot : q2 * pf;
-    const double at = a == 0 ? 0 : q2 * pf - tot;
-    QString denumire = denEB->text().trimmed();
-    const QString lot = lotEB->text().trimmed();
+    const cautariStoc::ValoareTva vt =
+        cautariStoc::calculeazaValoareSiTvaLinie(faraTva ? QStringLiteral("1") : QStringLiteral("0"), q2, pf, pc, t2);
+    const double v = vt.tva;
+    const double w = a != 0 ? vt.valoare : (neplatitor ? tot * (1 + t1 / 100) : tot);
+    const double at = a == 0 ? 0
+                             : cautariStoc::calculeazaAdaosTotalFaraTva(!faraTva, tva1EB->text(), tva2EB->text(), p1, q2,
+                                                                       pc, pf, tot);
+    const double sv = u->rotunjesteValoare(t1 * tot / 100, 2);
+    const double ua = u->rotunjesteValoare(neplatitor ? pf - p1 * (1 + t1 / 100) : pf - p1, zecRecep);
+    const QString denumire = denumireDecorata();
+    const QString lot = lotEB->isVisibleTo(this) ? lotEB->text().trimmed() : QString();
+    const QString expirare = dataExpirareEB->isVisibleTo(this) ? dataExpirareEB->text().trimmed() : QString();
+    // The chosen row of a shown list, else its first row (NULL for an empty
+    // list); 0 when the list is not shown.
+    auto aleasDin = [this](platform::ui::LookupCombo *c, platform::Query *q, const QString &cheie) -> QVariant {
+        if (!c->isVisibleTo(this) || !q->isActive())
+            return 0;
+        if (!c->keyValue().isEmpty())
+            return c->keyValue().toInt();
+        if (q->isEmpty())
+            return QVariant(QMetaType(QMetaType::Int));
+        return q->fieldAt(0, q->fieldIndex(cheie)).asInteger();
+    };
 
     LinieCorectataNir l;
     l.idDoc = iddoc;
@@ -397,6 +590,16 @@ void TmodifRepNirFM::salvBBClick()
     l.idReper = idreperEB->text().toInt();
     l.um = umLCB->currentText().trimmed();
     l.cantitateRecep = QString::number(q2, 'f', 8);
+    l.idGestiuneProdus = idreperEB->text().trimmed().isEmpty() ? 0 : idgestEB->text().toInt();
+    l.salveazaProdus = salveazaProdusCB->isVisibleTo(this) && salveazaProdusCB->isChecked();
+    l.denumireProdus = denEB->text();
+    l.cod = codEB->text();
+    l.codValuta = codValutaNirLL->text().trimmed();
+    l.pretReceptie = p2;
+    l.faraTva = faraTva ? 1 : 0;
+    l.actualizeazaPret = actualizeazaPretCB->isChecked();
+    if (l.salveazaProdus && l.idReper == 0)
+        l.idCotaTva = u->citesteIdCotaTva(tva2EB->text());
     l.coloane = {
         {QStringLiteral("cod"), codEB->text().trimmed()},
         {QStringLiteral("denprodus"), denumire},
@@ -404,27 +607,44 @@ void TmodifRepNirFM::salvBBClick()
         {QStringLiteral("cantfurniz"), q1},
         {QStringLiteral("cantrecep"), q2},
         {QStringLiteral("stoc_ramas_recep"), q2},
-        {QStringLiteral("pretftvafurniz"), p1},
+        {QStringLiteral("pretftvafurniz"), neplatitor ? p1 * (1 + t1 / 100) : p1},
         {QStringLiteral("cotatvafurniz"), t1},
-        {QStringLiteral("totalftvafurniz"), tot},
-        {QStringLiteral("totaltvafurniz"), u->rotunjesteValoare(t1 * tot / 100, 2)},
+        {QStringLiteral("totalftvafurniz"), neplatitor ? tot + sv : tot},
+        {QStringLiteral("totaltvafurniz"), neplatitor ? 0.0 : sv},
         {QStringLiteral("pretctvarecep"), pc},
         {QStringLiteral("faratva"), faraTva ? 1 : 0},
         {QStringLiteral("codvaluta"), codValutaNirLL->text().trimmed()},
         {QStringLiteral("pretftvarecep"), u->rotunjesteValoare(pf, zecRecep)},
         {QStringLiteral("cotatvarecep"), t2},
         {QStringLiteral("adaosprocent"), a},
-        {QStringLiteral("adaosunitar"), u->rotunjesteValoare(pf - p1, zecRecep)},
+        {QStringLiteral("adaosunitar"), ua},
         {QStringLiteral("adaosftvatotal"), u->rotunjesteValoare(at, 2)},
         {QStringLiteral("tvaunitarrecep"), u->rotunjesteValoare(t2 * pf / 100, zecRecep)},
         {QStringLiteral("tvatotalrecep"), u->rotunjesteValoare(v, 2)},
         {QStringLiteral("totalftvarecep"), u->rotunjesteValoare(w, 2)},
         {QStringLiteral("totalcutvarecep"), u->rotunjesteValoare(w + v, 2)},
         {QStringLiteral("lot"), lot.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(lot)},
+        {QStringLiteral("idlocgestiune"), aleasDin(locatieDBLCB, locatieQ, QStringLiteral("idlocgestiune"))},
+        {QStringLiteral("idgrupaprodus"), aleasDin(grupaProdusDBLCB, grupaProdusQ, QStringLiteral("idgrupaprodus"))},
+        {QStringLiteral("dataexpirare"), expirare.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                            : QVariant(u->convertesteDataPentruSql(expirare))},
         {QStringLiteral("nrzecimalepretfurniz"), zecimale(pret1EB->text())},
         {QStringLiteral("nrzecimalepretrecep"), zecimale(pret2EB->text())},
-        {QStringLiteral("faratvafurniz"), 1},
+        {QStringLiteral("faratvafurniz"), neplatitor ? 0 : 1},
+        {QStringLiteral("neplatitortva"), neplatitor ? QVariant(1) : QVariant(QMetaType(QMetaType::Int))},
     };
+    // The currency prices and the rate, each when shown and filled.
+    for (const auto &[camp, coloana] : {std::pair{pretValutaFEB, "pretvaluta"}, {pretValutaREB, "pretvalutareceptie"},
+                                        {cursSchimbEB, "cursschimb"}})
+        if (camp->isVisibleTo(this) && completat(camp)) {
+            if (!esteNumar(camp)) {
+                // Not checked with the line: reported as the save's error, nothing written.
+                mesaj(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n") + camp->text(),
+                      QStringLiteral("Eroare"), Icon::Warning);
+                return;
+            }
+            l.coloane.append({QLatin1String(coloana), numar(camp)});
+        }
     if (l.inlocuieste && reperenirQ->recordCount() > 0) {
         platform::Query q(principalFM()->facturareDB);
         q.setSql(QStringLiteral("select count(*) from reperenir where iddoc = :piddoc AND poznir = :ppoznir"));
@@ -446,6 +666,9 @@ void TmodifRepNirFM::salvBBClick()
     try {
         salveazaLinieNir(principalFM()->facturareDB, l, principalFM()->optiune2 != 0, nullptr, &t);
         afiseazaTotaluriNoi(t);
+        if (l.actualizeazaPret && l.idReper > 0)
+            platform::ui::message(QStringLiteral("Pretul produsului a fost actualizat in nomenclator!"),
+                                  QStringLiteral("Mesaj"));
     } catch (const std::exception &e) {
         const auto *db = dynamic_cast<const platform::DbError *>(&e);
         mesaj(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n")

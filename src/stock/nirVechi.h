@@ -152,6 +152,7 @@ public:
     void PreluareNIRemispeTEREN1Click();
     void SchimbafirmaFurnizor1Click();
     void ConfigurareAPLICATIE1Click();
+    void Help1Click();
     void GenereazaNIRcuaceleasiproduseDUPLICANIR1Click();
     void ActualizeazapreturileinnomenclatorlaproduseledinNIRulselectat1Click();
     void ActualizeazalaproduseledinNIRcodurileTARIC1Click();

@@ -6,6 +6,7 @@
 #include "admin/setariDiverse.h"
 #include "app/calendar.h"
 #include "app/principal.h"
+#include "catalog/utilityNomenclator.h"
 #include "common/utility.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -158,6 +159,17 @@ void TnirVechiFM::construiesteMeniurile()
            &TnirVechiFM::AdauganomenclatorulcuproduseledingestiuneaNIRuluiincelelaltegestiuni1Click);
     adauga(principal, "ConfigurareAPLICATIE1", QStringLiteral("Configurare APLICATIE"),
            &TnirVechiFM::ConfigurareAPLICATIE1Click);
+    QAction *ajutor = MainMenu1->addAction(QStringLiteral("Help"));
+    ajutor->setObjectName(QStringLiteral("Help1"));
+    connect(ajutor, &QAction::triggered, this, [this] { Help1Click(); });
+}
+
+// The window's help page, whose address is in the program's settings file.
+void TnirVechiFM::Help1Click()
+{
+    const QString adresa = adresaAjutor(QStringLiteral("nirVechiFM"));
+    if (!adresa.isEmpty())
+        utilityFM()->deschideAdresaWeb(adresa);
 }
 
 void TnirVechiFM::PopupMenu1Popup()

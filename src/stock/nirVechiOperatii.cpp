@@ -428,6 +428,46 @@ RezultatNir mutaNirInGestiune(platform::Database &db, int idDoc, int idGestiune,
     return rezultat;
 }
 
+// The product of a corrected line in the note's warehouse: a product typed
+// by hand gets its name, catalogue and warehouse rows; a catalogue product
+// of another warehouse gets its row in this one. The product's id.
+static int inregistreazaProdusInGestiune(platform::Database &db, const LinieCorectataNir &linie, int idGestiune)
+{
+    auto inregistreazaInGestiune = [&](int idReper) {
+        executa(db,
+                QStringLiteral("INSERT INTO gest_nom (idreper, idgestiune, pret, codvaluta, faratva) SELECT "
+                               ":pidreper, :pidgestiune, :ppret, :pcodvaluta, :pfaratva WHERE NOT EXISTS (SELECT 1 "
+                               "FROM gest_nom WHERE idreper = :pidreper AND idgestiune = :pidgestiune)"),
+                {{QStringLiteral("pidreper"), idReper},
+                 {QStringLiteral("pidgestiune"), idGestiune},
+                 {QStringLiteral("ppret"), linie.pretReceptie},
+                 {QStringLiteral("pcodvaluta"), linie.codValuta},
+                 {QStringLiteral("pfaratva"), linie.faraTva}});
+    };
+    if (linie.idReper > 0) {
+        if (linie.idGestiuneProdus > 0 && linie.idGestiuneProdus != idGestiune)
+            inregistreazaInGestiune(linie.idReper);
+        return linie.idReper;
+    }
+    platform::Query den(db);
+    den.setSql(QStringLiteral("insert into denreper( denreper_ro) values(:pdenreper) RETURNING iddenreper"));
+    den.setParam(QStringLiteral("pdenreper"), linie.denumireProdus);
+    den.open();
+    platform::Query nom(db);
+    nom.setSql(QStringLiteral("insert into nomenclator( iddenreper, um, idcotatva, codvaluta, cod) values( "
+                              ":piddenreper, :pum, :pidcotatva, :pcodvaluta, :pcod) RETURNING idreper"));
+    nom.setParam(QStringLiteral("piddenreper"), den.field(0).asInteger());
+    nom.setParam(QStringLiteral("pum"), linie.um);
+    nom.setParam(QStringLiteral("pidcotatva"), linie.idCotaTva);
+    nom.setParam(QStringLiteral("pcodvaluta"), linie.codValuta);
+    nom.setParam(QStringLiteral("pcod"), linie.cod.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                                       : QVariant(linie.cod.trimmed()));
+    nom.open();
+    const int idReper = nom.field(0).asInteger();
+    inregistreazaInGestiune(idReper);
+    return idReper;
+}
+
 int salveazaLinieNir(platform::Database &db, const LinieCorectataNir &linie, bool validareStoc, RezultatNir *rezultat,
                      TotaluriNir *totaluri)
 {
@@ -457,17 +497,33 @@ int salveazaLinieNir(platform::Database &db, const LinieCorectataNir &linie, boo
             if (!l.isEmpty())
                 stergePozitie(db, l.field(0).asInteger(), validareStoc);
         }
+        int idReper = linie.idReper;
+        if (linie.salveazaProdus)
+            idReper = inregistreazaProdusInGestiune(db, linie, idGestiune);
+        if (linie.actualizeazaPret && idReper > 0)
+            executa(db,
+                    QStringLiteral("UPDATE gest_nom SET pret = :ppret, faratva = :pfaratva, codvaluta = :pcodvaluta "
+                                   "WHERE idreper = :pidreper AND idgestiune = :pidgestiune"),
+                    {{QStringLiteral("ppret"), linie.pretReceptie},
+                     {QStringLiteral("pfaratva"), linie.faraTva},
+                     {QStringLiteral("pcodvaluta"), linie.codValuta},
+                     {QStringLiteral("pidreper"), idReper},
+                     {QStringLiteral("pidgestiune"), idGestiune}});
+        const bool intraInStoc =
+            idReper > 0 && (linie.idGestiuneProdus < 0 || linie.idGestiuneProdus == idGestiune || linie.salveazaProdus);
         renumeroteazaPozitii(db, linie.idDoc, linie.pozitie, linie.pozitie + 1);
 
         QStringList coloane{QStringLiteral("iddoc"), QStringLiteral("idgestiune"), QStringLiteral("poznir")};
         QStringList valori{QStringLiteral(":piddoc"), QStringLiteral(":pidgestiune"), QStringLiteral(":ppoznir")};
-        if (linie.idReper > 0) {
+        if (idReper > 0) {
             coloane << QStringLiteral("idreper");
             valori << QStringLiteral(":pidreper");
         }
         for (const auto &c : linie.coloane) {
             coloane << c.first;
-            valori << QStringLiteral(":p") + c.first;
+            // A date comes as "yyyy-mm-dd" text.
+            valori << (c.first == QLatin1String("dataexpirare") ? QStringLiteral("CAST(:pdataexpirare AS DATE)")
+                                                                  : QStringLiteral(":p") + c.first);
         }
         platform::Query ins(db);
         ins.setSql(QStringLiteral("insert into reperenir( ") + coloane.join(QStringLiteral(", "))
@@ -476,27 +532,34 @@ int salveazaLinieNir(platform::Database &db, const LinieCorectataNir &linie, boo
         ins.setParam(QStringLiteral("piddoc"), linie.idDoc);
         ins.setParam(QStringLiteral("pidgestiune"), idGestiune);
         ins.setParam(QStringLiteral("ppoznir"), linie.pozitie);
-        if (linie.idReper > 0)
-            ins.setParam(QStringLiteral("pidreper"), linie.idReper);
+        if (idReper > 0)
+            ins.setParam(QStringLiteral("pidreper"), idReper);
         for (const auto &c : linie.coloane)
             ins.setParam(QStringLiteral("p") + c.first, c.second);
         ins.open();
         idNou = ins.field(0).asInteger();
+        if (idReper > 0)
+            executa(db,
+                    QStringLiteral("UPDATE reperenir r SET idacciza = n.idacciza, valacciza = n.valacciza, "
+                                   "greutate = n.greutate, idcodtaric = n.idcodtaric, codtaraorigine = "
+                                   "n.codtaraorigine FROM nomenclator n WHERE n.idreper = r.idreper AND "
+                                   "r.idrepernir = :pidrepernir"),
+                    {{QStringLiteral("pidrepernir"), idNou}});
 
-        if (linie.idReper > 0) {
+        if (intraInStoc) {
             executa(db,
                     QStringLiteral("insert into miscare( iddoc, idgestiune, idreper, cantitate, um, datadoc, "
                                    "idtipmiscare, idrepernir) values( :piddoc, :pidgest, :pidreper, "
                                    "CAST(:pcant AS numeric), :pum, CAST(:pdatadoc AS DATE), 1, :pidrepernir)"),
                     {{QStringLiteral("piddoc"), linie.idDoc},
                      {QStringLiteral("pidgest"), idGestiune},
-                     {QStringLiteral("pidreper"), linie.idReper},
+                     {QStringLiteral("pidreper"), idReper},
                      {QStringLiteral("pcant"), linie.cantitateRecep},
                      {QStringLiteral("pum"), linie.um},
                      {QStringLiteral("pdatadoc"), data.toString(Qt::ISODate)},
                      {QStringLiteral("pidrepernir"), idNou}});
             if (validareStoc)
-                MotorStoc(db, true).refaStocProdus(idGestiune, linie.idReper, data, true);
+                MotorStoc(db, true).refaStocProdus(idGestiune, idReper, data, true);
         }
         const TotaluriNir t = actualizeazaTotaluriNir(db, linie.idDoc);
         if (totaluri)

@@ -110,6 +110,21 @@ struct LinieCorectataNir
     int idReper = 0;          // 0: no catalogue product, nothing enters stock
     QString cantitateRecep;   // plain decimal text
     QString um;
+    // Warehouse of the catalogue row the product was taken from (0: none,
+    // -1: the note's own). A product of another warehouse enters stock only
+    // when it is to be recorded in the note's warehouse too.
+    int idGestiuneProdus = -1;
+    // Record the product in the note's warehouse: a product typed by hand
+    // (idReper 0) becomes a catalogue product with these values first.
+    bool salveazaProdus = false;
+    QString denumireProdus; // as typed, for the catalogue
+    QString cod;
+    int idCotaTva = -1;
+    QString codValuta;
+    double pretReceptie = 0; // the warehouse price, also for the price update
+    int faraTva = 0;
+    // Write the reception price into the product's row of the warehouse.
+    bool actualizeazaPret = false;
     // Every reperenir column but iddoc, idgestiune, idreper and poznir.
     QList<QPair<QString, QVariant>> coloane;
 };
@@ -119,6 +134,7 @@ struct LinieCorectataNir
 // go with it), writes its stock entry in the note's warehouse, charges the
 // product's exits in that warehouse again from the note's date and
 // recomputes the note's totals. The new line's id, or 0 with `rezultat`
-// NuExista when the note is gone.
+// NuExista when the note is gone. The product's excise, weight, customs
+// code and country of origin are copied from the catalogue.
 int salveazaLinieNir(platform::Database &db, const LinieCorectataNir &linie, bool validareStoc,
                      RezultatNir *rezultat = nullptr, TotaluriNir *totaluri = nullptr);

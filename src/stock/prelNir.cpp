@@ -226,6 +226,25 @@ void TprelNirFM::conecteazaMeniuriCampuri()
                                                gestDBLCB->reload();
                                                gestDBLCB->setKeyValue(id);
                                            }}});
+    PopupMenuModPlata = meniu(modPlataDBLCB, {{QStringLiteral("Modalitate noua"), [this] { Modalitatenoua1Click(); }}});
+    PopupMenuModPlata->actions().constFirst()->setObjectName(QStringLiteral("Modalitatenoua1"));
+    infoModPlataEB->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(infoModPlataEB, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenuModPlata->popup(infoModPlataEB->mapToGlobal(p)); });
+    PopupMenu7 = meniu(pretNomenclatorEB, {{QStringLiteral("Modifica pret produs in NOMECLATOR"),
+                                             [this] { ModificapretinNOMECLATOR1Click(); }}});
+    PopupMenuLocatie = meniu(locatieDBLCB, {{QStringLiteral("Adauga Locatie in Gestiune"),
+                                              [this] { AdaugaLocatieinGestiune1Click(); }}});
+    PopupMenuGrupa = meniu(grupaProdusDBLCB, {{QStringLiteral("Adauga Grupa (Categorie) Produs"),
+                                                [this] { AdaugaGrupaCategorieProdus1Click(); }}});
+    PopupMenuPretFurnizor = meniu(
+        pret1EB, {{QStringLiteral("Afiseaza lista cu ultimele preturi de receptie de la furnizori si preturile de "
+                                  "vanzare catre clienti"),
+                   [this] { Afiseazaultimelepreturideintraredelafurnizoripentruprodusulselectat1Click(); }}});
+    // The last-prices window belongs to the reports; without it the command is off.
+    PopupMenuPretFurnizor->actions().constFirst()->setEnabled(existaListaPreturiIntrare());
+    onKeyPress(pretNomenclatorEB, [this](QChar &tasta) { pretNomenclatorEBKeyPress(tasta); });
+    connect(completeazaAutomatDenumireaCB, &QCheckBox::clicked, this, [this] { completeazaAutomatDenumireaCBClick(); });
     PopupMenuDenumire = meniu(denEB, {{QStringLiteral("Goleste campuri"), [this] { golesteCampuriProdus(); }}});
     PopupMenuUm = meniu(umLCB, {{QStringLiteral("Adauga unitate de masura"), [this] {
                                      TumFM *um = umFM();
@@ -464,6 +483,9 @@ void TprelNirFM::reinitializeazaFereastra()
         w->setVisible(cuExpirare);
     lotEB->clear();
     dataExpirareEB->clear();
+    locatieLL->parentWidget()->setVisible(p->optiune72 != 0);
+    grupaProdusLL->parentWidget()->setVisible(p->optiune73 != 0);
+    deschideLocatiiSiGrupe();
     actualizeazaPreturiImportCB->setVisible(false);
     actualizeazaPreturiImportCB->setChecked(false);
     salveazaProdusCB->setChecked(true);
@@ -617,6 +639,7 @@ void TprelNirFM::gestDBLCBCloseUp()
         actualizeazaTotaluri();
     }
     gestiuneAnterioara = gestDBLCB->keyValue();
+    deschideLocatiiSiGrupe();
     if (!serieLaGestiune(this)) {
         mesajAtentie(
             QStringLiteral("Atentie! Corelati corect gestiunea cu seria de NIR.\nO serie de NIR poate fi doar la o "

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -128,6 +129,8 @@ public:
     platform::Query *listaFirmeQ = nullptr;
     platform::Query *modplataQ = nullptr;
     platform::Query *mijlTranspQ = nullptr;
+    platform::Query *locatieQ = nullptr;
+    platform::Query *grupaProdusQ = nullptr;
 
     // ----------------------------------------------------------- controls
     // Header
@@ -225,6 +228,15 @@ public:
     QLabel *dataExpirareLL = nullptr;
     QLineEdit *dataExpirareEB = nullptr;
     QCheckBox *dataExpirareCB = nullptr;
+    QLabel *locatieLL = nullptr;
+    platform::ui::LookupCombo *locatieDBLCB = nullptr;
+    QLabel *grupaProdusLL = nullptr;
+    platform::ui::LookupCombo *grupaProdusDBLCB = nullptr;
+    // The product's price in the chosen warehouse (option 56).
+    QLabel *pretNomenclatorLL = nullptr;
+    QLineEdit *pretNomenclatorEB = nullptr;
+    QLineEdit *monedaNomenclatorEB = nullptr;
+    QCheckBox *completeazaAutomatDenumireaCB = nullptr;
     QLineEdit *codAlternativReperEB = nullptr;
     QLineEdit *transportUnitarEB = nullptr;
     QLineEdit *transportTotalEB = nullptr;
@@ -243,6 +255,11 @@ public:
     QMenu *PopupMenuMoneda = nullptr;
     QMenu *PopupMenuLista = nullptr;
     QMenu *PopupMenu4 = nullptr;
+    QMenu *PopupMenu7 = nullptr;
+    QMenu *PopupMenuLocatie = nullptr;
+    QMenu *PopupMenuGrupa = nullptr;
+    QMenu *PopupMenuPretFurnizor = nullptr;
+    QAction *ImportSTOCURINIR1 = nullptr;
     QPushButton *Image1 = nullptr;
     QMenuBar *MainMenu1 = nullptr;
     QPushButton *BitBtn4 = nullptr;
@@ -401,6 +418,21 @@ public:
     // The product picker opened searching by name (or by code) for the text.
     void cautaInPicker(bool dupaDenumire, const QString &text);
 
+    // ------------------- the catalogue around the line (prelNirCatalog.cpp)
+    void afiseazaPretNomenclator();
+    void ModificapretinNOMECLATOR1Click();
+    void pretNomenclatorEBKeyPress(QChar &tasta);
+    void completeazaDenumireDinNomenclator();
+    void completeazaAutomatDenumireaCBClick();
+    // The location list of the chosen warehouse (option 72) and the group
+    // list (option 73), nothing chosen.
+    void deschideLocatiiSiGrupe();
+    void AdaugaLocatieinGestiune1Click();
+    void AdaugaGrupaCategorieProdus1Click();
+    // The last-prices window is there to be opened.
+    static bool existaListaPreturiIntrare();
+    void Afiseazaultimelepreturideintraredelafurnizoripentruprodusulselectat1Click();
+
     // ------------------------------- payment and due date (prelNirPlata.cpp)
     void conecteazaPlata();
     void preiaDocPlataCBClick();
@@ -413,6 +445,7 @@ public:
     void infoModPlataEBKeyUp();
     void infoModPlataEBExit();
     void valPlatitaEBExit();
+    void Modalitatenoua1Click();
 
     // --------------------------------------- reversal lines (prelNirStorno.cpp)
     void verificaPozitieStorno();

@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "stock/calculAdaos.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,13 +47,7 @@ double numarFaraSeparator(const QString &text)
     return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
 }
 
-// A markup as the box shows it: 2 decimals of at most 5 significant digits
-// (1234.56 % is shown as 1.234,60).
-QString textAdaos(double adaos)
-{
-    const double semnificativ = adaos == 0 ? 0 : QString::number(adaos, 'g', 5).toDouble();
-    return TutilityFM::formateazaValoare(semnificativ, 2);
-}
+using calculadaos::textAdaos;
 
 // A value with the given decimals, of at most 15 significant digits.
 QString textPret(double pret, int zecimale)
@@ -251,20 +246,13 @@ bool TprelNirFM::verificaAdaos()
 {
     separatoriFirma();
     try {
-        const double p1 = numar(pret1EB);
-        const double p2 = numar(pret2EB);
-        double pn = p2;
-        if (cuTvaRB->isChecked()) {
-            if (gol(tva2EB))
-                return false;
-            pn = p2 / (1 + numar(tva2EB) / 100);
-        }
-        const double a = numar(adaosEB);
-        double ac = a;
-        if (tva2EB->text() == tva1EB->text())
-            ac = gol(pret1EB) || p1 == 0 ? 0 : (pn - p1) / p1 * 100;
-        const QString s = textAdaos(ac);
-        if (p1 == 0 || a == utilityFM()->textInNumar(s))
+        QString s;
+        const calculadaos::Verificare v = calculadaos::verifica(
+            {pret1EB->text(), pret2EB->text(), tva1EB->text(), tva2EB->text(), adaosEB->text(), cuTvaRB->isChecked()},
+            &s);
+        if (v == calculadaos::Verificare::FaraCotaReceptie)
+            return false;
+        if (v == calculadaos::Verificare::Corect)
             return true;
         platform::ui::ask({QStringLiteral("Atentionare"),
                            QStringLiteral("Calculul adaosului nu se verifica\nDin calcule rezulta Adaos comercial = ")

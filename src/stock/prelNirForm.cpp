@@ -95,6 +95,8 @@ void TprelNirFM::construiesteControale()
     listaFirmeQ = interogare("listaFirmeQ");
     modplataQ = interogare("modplataQ");
     mijlTranspQ = interogare("mijlTranspQ");
+    locatieQ = interogare("locatieQ");
+    grupaProdusQ = interogare("grupaProdusQ");
 
     auto *radacina = new QVBoxLayout(this);
     radacina->setContentsMargins(6, 6, 6, 6);
@@ -284,6 +286,18 @@ void TprelNirFM::construiesteControale()
     lotCB = bifa("lotCB", QStringLiteral("in denumire"));
     dataExpirareEB = camp("dataExpirareEB", 80);
     dataExpirareCB = bifa("dataExpirareCB", QStringLiteral("in denumire"));
+    locatieDBLCB = lista("locatieDBLCB", 104);
+    grupaProdusDBLCB = lista("grupaProdusDBLCB", 104);
+    pretNomenclatorLL = eticheta("pretNomenclatorLL", QStringLiteral("Pret Nomenclator"));
+    pretNomenclatorEB = camp("pretNomenclatorEB", 80);
+    pretNomenclatorEB->setReadOnly(true);
+    monedaNomenclatorEB = camp("monedaNomenclatorEB", 40);
+    monedaNomenclatorEB->setReadOnly(true);
+    for (QWidget *w : {static_cast<QWidget *>(pretNomenclatorLL), static_cast<QWidget *>(pretNomenclatorEB),
+                       static_cast<QWidget *>(monedaNomenclatorEB)})
+        w->setVisible(false);
+    completeazaAutomatDenumireaCB =
+        bifa("completeazaAutomatDenumireaCB", QStringLiteral("Completeaza denumirea din nomenclator"));
     codAlternativReperEB = camp("codAlternativReperEB", 90);
     codAlternativReperEB->setVisible(false);
     transportUnitarEB = camp("transportUnitarEB");
@@ -336,8 +350,17 @@ void TprelNirFM::construiesteControale()
     gl->addWidget(cuEticheta(linii, QStringLiteral("Adaos %"), adaosEB), 1, c++);
     gl->addWidget(cuEticheta(linii, QStringLiteral("Lot"), lotEB, &lotLL), 1, c++);
     gl->addWidget(lotCB, 1, c++, Qt::AlignBottom);
+    gl->addWidget(cuEticheta(linii, QStringLiteral("Locatie"), locatieDBLCB, &locatieLL), 1, c++);
+    gl->addWidget(cuEticheta(linii, QStringLiteral("Grupa (categ.)"), grupaProdusDBLCB, &grupaProdusLL), 1, c++);
     gl->addWidget(cuEticheta(linii, QStringLiteral("Data expirare"), dataExpirareEB, &dataExpirareLL), 1, c++);
     gl->addWidget(dataExpirareCB, 1, c++, Qt::AlignBottom);
+    {
+        auto *pretCatalog = new QHBoxLayout;
+        pretCatalog->addWidget(pretNomenclatorLL);
+        pretCatalog->addWidget(pretNomenclatorEB);
+        pretCatalog->addWidget(monedaNomenclatorEB);
+        gl->addLayout(pretCatalog, 1, c++, Qt::AlignBottom);
+    }
     construiestePanouTransport(this);
     radacina->insertWidget(radacina->indexOf(plata) + 1, repartizeazaCheltuieliTransportPanel);
     gl->addWidget(transportUnitarEB, 1, c++, Qt::AlignBottom);
@@ -348,6 +371,7 @@ void TprelNirFM::construiesteControale()
     butoane->addWidget(salveazaProdusCB);
     butoane->addWidget(actualizeazaPretCB);
     butoane->addWidget(afiseazaCodProdusCB);
+    butoane->addWidget(completeazaAutomatDenumireaCB);
     butoane->addWidget(codAlternativReperEB);
     butoane->addStretch();
     butoane->addWidget(adaugProdBB);

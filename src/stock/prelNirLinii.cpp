@@ -187,6 +187,12 @@ void TprelNirFM::completeazaPozitieInLista(int rand, int pozitie)
     seteazaTextLinie(rand, colPretValutaReceptie, copie(pretValutaREB));
     seteazaTextLinie(rand, colLot, copie(lotEB));
     seteazaTextLinie(rand, colLotInDenumire, lotCB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    const bool cuLocatie = !locatieDBLCB->currentText().trimmed().isEmpty();
+    seteazaTextLinie(rand, colLocatie, cuLocatie ? locatieDBLCB->currentText() : QString());
+    seteazaTextLinie(rand, colIdLocGestiune, cuLocatie ? locatieDBLCB->keyValue() : QString());
+    const bool cuGrupa = !grupaProdusDBLCB->currentText().trimmed().isEmpty();
+    seteazaTextLinie(rand, colGrupa, cuGrupa ? grupaProdusDBLCB->currentText() : QString());
+    seteazaTextLinie(rand, colIdGrupaProdus, cuGrupa ? grupaProdusDBLCB->keyValue() : QString());
     seteazaTextLinie(rand, colExpirare, copie(dataExpirareEB));
     seteazaTextLinie(rand, colExpirareInDenumire,
                      dataExpirareCB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -344,6 +350,12 @@ void TprelNirFM::golesteCampuriProdus()
     stornoLL->setVisible(false);
     stornoEB->setVisible(false);
     codAlternativReperEB->setVisible(false);
+    // No product, no warehouse price.
+    for (QWidget *w : {static_cast<QWidget *>(pretNomenclatorLL), static_cast<QWidget *>(pretNomenclatorEB),
+                       static_cast<QWidget *>(monedaNomenclatorEB)})
+        w->setVisible(false);
+    pretNomenclatorEB->clear();
+    monedaNomenclatorEB->clear();
     if (!lotCB->isVisibleTo(this))
         lotCB->setChecked(false);
     if (dataExpirareCB->isVisibleTo(this))
@@ -384,6 +396,10 @@ void TprelNirFM::incarcaPozitieInCampuri(int rand)
     stornoEB->setText(textLinie(rand, colStorno));
     lotEB->setText(textLinie(rand, colLot));
     dataExpirareEB->setText(textLinie(rand, colExpirare));
+    if (!locatieDBLCB->setKeyValue(textLinie(rand, colIdLocGestiune)))
+        locatieDBLCB->setCurrentIndex(-1);
+    if (!grupaProdusDBLCB->setKeyValue(textLinie(rand, colIdGrupaProdus)))
+        grupaProdusDBLCB->setCurrentIndex(-1);
     codAlternativReperEB->setText(textLinie(rand, colCodAlternativ));
     salveazaProdusCB->setChecked(textLinie(rand, colSalveaza) == QLatin1String("X"));
     denumireNomenclator = textLinie(rand, colIdReper).trimmed().isEmpty() ? QString() : denEB->text();
@@ -499,6 +515,11 @@ void TprelNirFM::denEBExit()
         alegereDinDenumire = false;
         return;
     }
+    completeazaDenumireDinNomenclator();
+    if (alegereDinDenumire) { // several matches: the picker has loaded the line
+        alegereDinDenumire = false;
+        return;
+    }
     if (denEB->text() != denumireNomenclator) {
         for (QLineEdit *e : {codEB, idreperEB, pozEB, idgestEB})
             e->clear();
@@ -594,4 +615,5 @@ void TprelNirFM::completeazaProdus(const QString &idReper, const QString &cod, c
     else
         tva1EB->setText(ultimaCotaTvaFurnizor(idReper));
     completeazaUltimulPretFurnizor();
+    afiseazaPretNomenclator();
 }

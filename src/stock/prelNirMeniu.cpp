@@ -80,6 +80,7 @@ void TprelNirFM::construiesteMeniuPrincipal()
     geaman(m, QStringLiteral("Repartizeaza cheltuieli transport la pozitia selectata"),
            [this] { Repartizeazacheltuielitransport1Click(); });
     m->addSeparator();
+    geaman(m, QStringLiteral("Preia Modalitate Noua de Plata"), [this] { Modalitatenoua1Click(); });
     // The field menus' commands.
     auto dinMeniu = [this, geaman](QMenu *tinta, QMenu *sursa) {
         for (QAction *a : sursa->actions())
@@ -93,6 +94,14 @@ void TprelNirFM::construiesteMeniuPrincipal()
     for (QAction *a : PopupMenuMoneda->actions())
         geaman(a->text().startsWith(QLatin1String("Converteste")) ? valuta : curs, a->text(), [a] { a->trigger(); });
     dinMeniu(m, PopupMenuUm);
+    dinMeniu(m, PopupMenuLocatie);
+    dinMeniu(m, PopupMenuGrupa);
+    geaman(m, QStringLiteral("Afiseaza ultimele preturi de intrare de la furnizori pentru produsul selectat"),
+           [this] { Afiseazaultimelepreturideintraredelafurnizoripentruprodusulselectat1Click(); })
+        ->setEnabled(existaListaPreturiIntrare());
+    geaman(m, ImportSTOCURINIR1->text(), [] {})->setEnabled(false);
+    m->addAction(QStringLiteral("Goleste campuri din zona Produse"));
+    m->addAction(QStringLiteral("Preia produse din AVIZ"))->setVisible(false);
     QMenu *valori = m->addMenu(QStringLiteral("Completeaza valori in casute"));
     dinMeniu(valori, PopupMenu4);
     m->addSeparator();
@@ -121,6 +130,13 @@ void TprelNirFM::conecteazaAjutoareLinie()
           [this] { Actualizeazapretinnomenclatorlaprodusulselectat1Click(); });
     lista(QStringLiteral("Actualizeaza pret in nomenclator la TOATE produsele din lista"),
           [this] { Actualizeazapretinnomenclatorlatoateprodusele1Click(); });
+    PopupMenuLista->addSeparator();
+    // Lines are imported from a file by the document-import window, which
+    // this build does not have: the command stays off.
+    ImportSTOCURINIR1 = PopupMenuLista->addAction(QStringLiteral("Import STOCURI / Factura - Aviz intrare"));
+    ImportSTOCURINIR1->setObjectName(QStringLiteral("ImportSTOCURINIR1"));
+    ImportSTOCURINIR1->setEnabled(false);
+    PopupMenuLista->addAction(QStringLiteral("Preia produse din AVIZ"))->setVisible(false);
     PopupMenuLista->addSeparator();
     lista(QStringLiteral("Seteaza vizibilitatea coloanelor si latimea lor"),
           [this] { Setazavizibilitateacoloanelorsilatimealor1Click(); });

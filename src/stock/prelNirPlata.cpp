@@ -6,6 +6,8 @@
 #include "app/calendar.h"
 #include "app/principal.h"
 #include "common/utility.h"
+#include "invoicing/modPlata.h"
+#include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 
@@ -217,4 +219,18 @@ void TprelNirFM::valPlatitaEBExit()
 {
     separatoriFirma();
     valPlatitaEB->setText(utilityFM()->formateazaNumar(valPlatitaEB->text(), 2));
+}
+
+// A payment method added in the methods window, selected at once.
+void TprelNirFM::Modalitatenoua1Click()
+{
+    TmodPlataFM *metode = modPlataFM();
+    platform::ui::showModal(metode);
+    modplataQ->close();
+    modplataQ->open();
+    modPlataDBLCB->reload();
+    if (metode->codModPlataNou != 0) {
+        modPlataDBLCB->setKeyValue(QString::number(metode->codModPlataNou));
+        aranjeazaPanouPlata();
+    }
 }

@@ -4,6 +4,7 @@
 // later, and the refusals of the checks.
 #include "stock/modifRepNir.h"
 
+#include "app/calendar.h"
 #include "app/principal.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
@@ -19,6 +20,7 @@
 #include "support/poza.h"
 #include "support/scripteddialogs.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -251,6 +253,333 @@ TEST_F(ModifRepNirTest, DeletingASoldLineAsksAboutTheRebuildAndALineLeftOutEnter
     EXPECT_TEXT(rand(QStringLiteral("SELECT count(*), trim_scale(sum(cantitate)) FROM miscare WHERE iddoc = %1")
                          .arg(nir1 + 1)),
                 "1|10");
+}
+
+TEST_F(ModifRepNirTest, TheVatRatesAndTheMarkupAreCheckedBeforeTheSave)
+{
+    salveazaNir(QStringLiteral("10"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    const QString inainte = randuri(QStringLiteral("SELECT idrepernir, poznir FROM reperenir ORDER BY 1"));
+    struct Caz
+    {
+        const char *nume;
+        int optiune4;
+        const char *tvaFurnizor;
+        const char *tvaReceptie;
+        const char *adaos;
+        const char *intrebare; // answered No, or a message
+        int implicit;
+    };
+    const Caz cazuri[] = {
+        {"company without VAT, reception rate not 0", 1, "19", "19", "60",
+         "ATENTIE!\r\nCota de TVA la receptie este  diferita de 0?\r\n  Corect?", platform::ui::No},
+        {"supplier rate unknown", 0, "7", "7", "60", "Cota de TVA la FURNIZOR completata ne se regaseste",
+         platform::ui::No},
+        {"markup that the prices do not give", 0, "19", "19", "61",
+         "Calculul adaosului nu se verifica\nDin calcule rezulta Adaos comercial = 60,00%", platform::ui::Ok},
+    };
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = %1 WHERE idsetaridiverse = 4")
+                         .arg(c.optiune4));
+        w->BitBtn3Click();
+        if (!w->Panel1->isVisible())
+            w->BitBtn3Click();
+        w->codEB->setText(QStringLiteral("A1"));
+        w->codEBExit();
+        w->cant1EB->setText(QStringLiteral("2"));
+        w->cant2EB->setText(QStringLiteral("2"));
+        w->pret1EB->setText(QStringLiteral("5"));
+        w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
+        w->tva1EB->setText(QString::fromUtf8(c.tvaFurnizor));
+        w->tva2EB->setText(QString::fromUtf8(c.tvaReceptie));
+        w->pret2EB->setText(QStringLiteral("8"));
+        w->adaosEB->setText(QString::fromUtf8(c.adaos));
+        int implicit = -1;
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.expect(QString::fromUtf8(c.intrebare), c.implicit == platform::ui::Ok ? Ok : platform::ui::No);
+        struct Implicit : platform::ui::DialogService
+        {
+            platform::ui::DialogService *urm;
+            int *implicit;
+            int ask(const platform::ui::DialogRequest &r) override
+            {
+                *implicit = r.defaultButton;
+                return urm->ask(r);
+            }
+        } inregistreaza;
+        inregistreaza.urm = &dialogs;
+        inregistreaza.implicit = &implicit;
+        platform::ui::DialogService *anterior = platform::ui::dialogService();
+        platform::ui::setDialogService(&inregistreaza);
+        w->salvBBClick();
+        platform::ui::setDialogService(anterior);
+        dialogs.verify();
+        EXPECT_EQ(implicit, c.implicit);
+        EXPECT_TEXT(randuri(QStringLiteral("SELECT idrepernir, poznir FROM reperenir ORDER BY 1")), inainte);
+    }
+}
+
+TEST_F(ModifRepNirTest, AProductTypedByHandIsRecordedWithItsLocationGroupAndExpiry)
+{
+    TprincipalFM *p = principalFM();
+    p->optiune68 = 1;
+    p->optiune72 = 1;
+    p->optiune73 = 1;
+    const int raft = company
+                         .insertRow(QStringLiteral("locgestiune"),
+                                    {{"denlocgestiune", "Raft 1"}, {"idgestiune", idGestiune}, {"activa", 1}},
+                                    "idlocgestiune")
+                         .toInt();
+    const int grupa = company
+                          .insertRow(QStringLiteral("grupaprodus"), {{"dengrupaprodus", "Ceaiuri"}, {"activ", 1}},
+                                     "idgrupaprodus")
+                          .toInt();
+    const int nir = salveazaNir(QStringLiteral("10"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    auto linieNoua = [w](const QString &denumire, bool inCatalog) {
+        w->BitBtn3Click();
+        if (!w->Panel1->isVisible())
+            w->BitBtn3Click();
+        w->denEB->setText(denumire);
+        w->umLCB->setKeyValue(QStringLiteral("BUC"));
+        w->codEB->setText(QStringLiteral("CV1"));
+        w->cant1EB->setText(QStringLiteral("3"));
+        w->cant2EB->setText(QStringLiteral("3"));
+        w->pret1EB->setText(QStringLiteral("2"));
+        w->totalFaraTVAFurnizEB->setText(QStringLiteral("6"));
+        w->tva1EB->setText(QStringLiteral("19"));
+        w->tva2EB->setText(QStringLiteral("19"));
+        w->faraTvaRB->setChecked(true);
+        w->pret2EB->setText(QStringLiteral("3"));
+        w->adaosEB->setText(QStringLiteral("50"));
+        w->salveazaProdusCB->setChecked(inCatalog);
+    };
+    // Recorded in the catalogue, its name with the code, lot and expiry, the
+    // location chosen and the group left to the list's first.
+    linieNoua(QStringLiteral("Ceai verde"), true);
+    EXPECT_TRUE(w->dataExpirareEB->isVisibleTo(w));
+    w->afiseazaCodProdusCB->setChecked(true);
+    w->lotEB->setText(QStringLiteral("L7"));
+    w->lotCB->setChecked(true);
+    w->dataExpirareEB->setText(QStringLiteral("31.12.2030"));
+    w->dataExpirareCB->setChecked(true);
+    w->locatieDBLCB->setKeyValue(QString::number(raft));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        w->salvBBClick();
+    }
+    const QString idNou = company.scalar(QStringLiteral(
+        "SELECT n.idreper FROM nomenclator n JOIN denreper d ON d.iddenreper = n.iddenreper WHERE d.denreper_ro = "
+        "'Ceai verde' AND n.cod = 'CV1'"));
+    ASSERT_FALSE(idNou.isEmpty());
+    EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(pret), faratva, codvaluta FROM gest_nom WHERE idreper = %1 AND "
+                                    "idgestiune = %2")
+                         .arg(idNou)
+                         .arg(idGestiune)),
+                "3|1|RON");
+    EXPECT_TEXT(rand(QStringLiteral("SELECT idreper, denprodus, lot, dataexpirare, idlocgestiune, idgrupaprodus FROM "
+                                    "reperenir WHERE iddoc = %1 AND poznir = 2")
+                         .arg(nir)),
+                QStringLiteral("%1|Ceai verde (CV1) (Lot L7) (Data Expirare 31.12.2030)|L7|2030-12-31|%2|%3")
+                    .arg(idNou)
+                    .arg(raft)
+                    .arg(grupa));
+    EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(sum(cantitate)) FROM miscare WHERE idreper = %1").arg(idNou)),
+                "3");
+
+    // Not recorded: no product, no stock; a hidden location box stores 0.
+    p->optiune72 = 0;
+    linieNoua(QStringLiteral("Ceai negru"), false);
+    EXPECT_FALSE(w->locatieDBLCB->isVisibleTo(w));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        w->salvBBClick();
+    }
+    EXPECT_TEXT(rand(QStringLiteral("SELECT idreper, idlocgestiune, (SELECT count(*) FROM miscare m WHERE m.idrepernir "
+                                    "= r.idrepernir) FROM reperenir r WHERE denprodus = 'Ceai negru'")),
+                "~|0|0");
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM denreper WHERE denreper_ro = 'Ceai negru'")), "0");
+}
+
+TEST_F(ModifRepNirTest, ANoteOfACompanyThatDoesNotPayVatKeepsTheSupplierPricesWithVat)
+{
+    const int nir = salveazaNir(QStringLiteral("10"));
+    company.exec(QStringLiteral("UPDATE doc SET neplatitortva = 1 WHERE iddoc = %1").arg(nir));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    struct Caz
+    {
+        const char *adaos;
+        bool pretInCatalog;
+        const char *asteptat; // pretftvafurniz|totalftvafurniz|totaltvafurniz|adaosunitar|totalftvarecep|faratvafurniz|neplatitortva
+    };
+    const Caz cazuri[] = {
+        {"30", true, "5.95|11.9|0|2.05|16|0|1"},
+        // Without markup the reception value is the supplier's, with its VAT.
+        {"0", false, "5.95|11.9|0|2.05|11.9|0|1"},
+    };
+    int pozitie = 1;
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.adaos);
+        ++pozitie;
+        w->BitBtn3Click();
+        if (!w->Panel1->isVisible())
+            w->BitBtn3Click();
+        w->codEB->setText(QStringLiteral("A1"));
+        w->codEBExit();
+        EXPECT_TEXT(w->tva2EB->text(), "0");
+        EXPECT_TRUE(w->actualizeazaPretCB->isVisibleTo(w));
+        w->actualizeazaPretCB->setChecked(c.pretInCatalog);
+        w->cant1EB->setText(QStringLiteral("2"));
+        w->cant2EB->setText(QStringLiteral("2"));
+        w->pret1EB->setText(QStringLiteral("5"));
+        w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
+        w->tva1EB->setText(QStringLiteral("19"));
+        w->faraTvaRB->setChecked(true);
+        w->pret2EB->setText(QStringLiteral("8"));
+        w->adaosEB->setText(QString::fromUtf8(c.adaos));
+        {
+            testsupport::ScriptedDialogs dialogs;
+            dialogs.answerYes(QStringLiteral("TVA la furnizor difera de TVA-ul la beneficiar! Corect?"))
+                .answerYes(QStringLiteral("Cota de TVA la RECEPTIE completata ne se regaseste"));
+            if (c.pretInCatalog)
+                dialogs.expect(QStringLiteral("Pretul produsului a fost actualizat in nomenclator!"));
+            w->salvBBClick();
+        }
+        EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(pretftvafurniz), trim_scale(totalftvafurniz), "
+                                        "trim_scale(totaltvafurniz), trim_scale(adaosunitar), trim_scale(totalftvarecep), "
+                                        "faratvafurniz, neplatitortva FROM reperenir WHERE iddoc = %1 AND poznir = %2")
+                             .arg(nir)
+                             .arg(pozitie)),
+                    QString::fromUtf8(c.asteptat));
+    }
+    EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(pret), faratva FROM gest_nom WHERE idreper = %1 AND idgestiune "
+                                    "= %2")
+                         .arg(idProdusA)
+                         .arg(idGestiune)),
+                "8|1");
+}
+
+TEST_F(ModifRepNirTest, TheExpiryDateChangesOnlyWithADateConfirmed)
+{
+    const int nir = salveazaNir(QStringLiteral("10"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    struct Caz
+    {
+        bool ok;
+        const char *asteptat;
+    };
+    for (const Caz c : {Caz{true, "2031-03-05"}, Caz{false, "2031-03-05"}}) {
+        SCOPED_TRACE(c.ok);
+        testsupport::ModalHookGuard hook([&](QDialog *d) {
+            auto *cal = qobject_cast<TcalendarFM *>(d);
+            EXPECT_NE(cal, nullptr);
+            cal->MonthCalendar1->setSelectedDate(c.ok ? QDate(2031, 3, 5) : QDate(2032, 1, 1));
+            if (c.ok)
+                cal->okBBClick();
+            return int(c.ok ? QDialog::Accepted : QDialog::Rejected);
+        });
+        w->reperenirQ->setRecNo(0);
+        w->Modificadataexpirareproduslapozitiaselectata1Click();
+        EXPECT_TEXT(rand(QStringLiteral("SELECT dataexpirare FROM reperenir WHERE iddoc = %1").arg(nir)),
+                    QString::fromUtf8(c.asteptat));
+    }
+}
+
+TEST_F(ModifRepNirTest, ALineWithoutAProductEntersStockWithAProductMadeFromIt)
+{
+    const int nir = salveazaNir(QStringLiteral("10"), true, false);
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    const QString catalog = QStringLiteral("SELECT (SELECT count(*) FROM denreper), (SELECT count(*) FROM nomenclator), "
+                                           "(SELECT count(*) FROM gest_nom), (SELECT count(*) FROM miscare)");
+    const QString inainte = rand(catalog);
+    w->reperenirQ->setRecNo(1);
+    ASSERT_FALSE(w->esteLinieInStoc(1));
+    const QString intrebare = QStringLiteral("Produsul selectat nu se regaseste in nomenclator. Doriti salvarea automata");
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answerNo(intrebare);
+        w->AdaugapozitiaselectatainSTOC1Click();
+    }
+    EXPECT_TEXT(rand(catalog), inainte);
+    w->reperenirQ->setRecNo(1);
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answerYes(intrebare);
+        w->AdaugapozitiaselectatainSTOC1Click();
+    }
+    EXPECT_TEXT(rand(QStringLiteral("SELECT d.denreper_ro, n.um, c.cotatva, n.codvaluta, trim_scale(gn.pret), "
+                                    "gn.idgestiune = r.idgestiune, trim_scale(m.cantitate), trim_scale(r.stoc_ramas_recep) "
+                                    "FROM reperenir r JOIN nomenclator n ON n.idreper = r.idreper JOIN denreper d ON "
+                                    "d.iddenreper = n.iddenreper LEFT JOIN cotatva c ON c.idcotatva = n.idcotatva JOIN "
+                                    "gest_nom gn ON gn.idreper = n.idreper JOIN miscare m ON m.idrepernir = r.idrepernir "
+                                    "WHERE r.iddoc = %1 AND r.poznir = 2")
+                         .arg(nir)),
+                "Cafea|BUC|19.00|RON|4|1|4|4");
+}
+
+TEST_F(ModifRepNirTest, ALineOfANoteInEuroKeepsItsCurrencyPricesAndRate)
+{
+    const int nir = salveazaNir(QStringLiteral("10"));
+    company.exec(QStringLiteral("UPDATE factura SET codvaluta = 'EUR'"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    w->BitBtn3Click();
+    EXPECT_TRUE(w->pretValutaFEB->isVisibleTo(w));
+    w->codEB->setText(QStringLiteral("A1"));
+    w->codEBExit();
+    w->cant1EB->setText(QStringLiteral("2"));
+    w->cant2EB->setText(QStringLiteral("2"));
+    w->pret1EB->setText(QStringLiteral("5"));
+    w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
+    w->tva1EB->setText(QStringLiteral("19"));
+    w->tva2EB->setText(QStringLiteral("19"));
+    w->faraTvaRB->setChecked(true);
+    w->pret2EB->setText(QStringLiteral("8"));
+    w->adaosEB->setText(QStringLiteral("60"));
+    w->pretValutaFEB->setText(QStringLiteral("1,5x"));
+    w->pretValutaREB->setText(QStringLiteral("1,6"));
+    w->cursSchimbEB->setText(QStringLiteral("5"));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n1,5x"));
+        w->salvBBClick();
+    }
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM reperenir WHERE iddoc = %1").arg(nir)), "1");
+    w->pretValutaFEB->setText(QStringLiteral("1"));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        w->salvBBClick();
+    }
+    EXPECT_TEXT(rand(QStringLiteral("SELECT trim_scale(pretvaluta), trim_scale(pretvalutareceptie), "
+                                    "trim_scale(cursschimb) FROM reperenir WHERE iddoc = %1 AND poznir = 2")
+                         .arg(nir)),
+                "1|1.6|5");
+}
+
+TEST_F(ModifRepNirTest, ANameTheCatalogueKnowsIsSavedAsThatProduct)
+{
+    const int nir = salveazaNir(QStringLiteral("10"));
+    TmodifRepNirFM *w = deschide(QStringLiteral("NR21"));
+    w->BitBtn3Click();
+    w->denEB->setText(QStringLiteral("produs a"));
+    w->umLCB->setKeyValue(QStringLiteral("BUC"));
+    w->cant1EB->setText(QStringLiteral("2"));
+    w->cant2EB->setText(QStringLiteral("2"));
+    w->pret1EB->setText(QStringLiteral("5"));
+    w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
+    w->tva1EB->setText(QStringLiteral("19"));
+    w->tva2EB->setText(QStringLiteral("19"));
+    w->faraTvaRB->setChecked(true);
+    w->pret2EB->setText(QStringLiteral("8"));
+    w->adaosEB->setText(QStringLiteral("60"));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        w->salvBBClick();
+    }
+    EXPECT_TEXT(rand(QStringLiteral("SELECT idreper, denprodus, (SELECT count(*) FROM miscare m WHERE m.idrepernir = "
+                                    "r.idrepernir) FROM reperenir r WHERE iddoc = %1 AND poznir = 2")
+                         .arg(nir)),
+                QStringLiteral("%1|Produs A|1").arg(idProdusA));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "stock/raportNir.h"
 #include "stock/schFirmaNIR.h"
 #include "stock/nirSalvatFixtura.h"
+#include "stock/nirVechiBonConsum.h"
 #include "support/fixturaNir.h"
 #include "support/poza.h"
 #include "support/scripteddialogs.h"
@@ -447,6 +448,40 @@ TEST_F(NirVechiTest, SupplierDocumentChangedThroughItsWindow)
         testsupport::ScriptedDialogs dialogs;
         dialogs.expect(QStringLiteral("Nu poate fi schimbata firma pentru un NIR ANULAT."), Ok, QStringLiteral("Mesaj"));
         r->SchimbafirmaFurnizor1Click();
+    }
+}
+
+TEST_F(NirVechiTest, TheConsumptionNoteTakesEachLineWithItsPriceLotAndExpiryByTheOptions)
+{
+    const int nir = salveazaNir(QStringLiteral("10"), QStringLiteral("RO222"), QStringLiteral("Cafea"));
+    company.exec(QStringLiteral("UPDATE reperenir SET lot = 'L1', dataexpirare = '2030-12-31' WHERE iddoc = %1").arg(nir));
+    // The second line was priced with VAT.
+    company.exec(QStringLiteral("UPDATE reperenir SET faratva = NULL WHERE iddoc = %1 AND poznir = 2").arg(nir));
+    struct Caz
+    {
+        bool o75, o76, o69;
+        const char *lotSiExpirare; // of the first position: lot|line of the lot|expiry
+    };
+    const Caz cazuri[] = {
+        {false, false, true, "||"},
+        {false, true, false, "L1|X|"},
+        {false, true, true, "L1|X|2030-12-31"},
+        {true, false, false, "||2030-12-31"},
+    };
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.lotSiExpirare);
+        const QList<PozitieBonConsumDinNir> p =
+            pozitiiBonConsumDinNir(principalFM()->facturareDB, nir, c.o75, c.o76, c.o69);
+        ASSERT_EQ(p.size(), 2);
+        const PozitieBonConsumDinNir &a = p[0].codReper == QLatin1String("A1") ? p[0] : p[1];
+        const PozitieBonConsumDinNir &b = p[0].codReper == QLatin1String("A1") ? p[1] : p[0];
+        EXPECT_TEXT(a.lot + "|" + (a.idRepernirLot.isEmpty() ? QString() : QStringLiteral("X")) + "|" + a.dataExpirare,
+                    QString::fromUtf8(c.lotSiExpirare));
+        EXPECT_TEXT(a.idReper + "|" + a.denumire + "|" + a.cantitate + "|" + (a.faraTva ? "fara" : "cu"),
+                    QString::number(idProdusA) + "|Produs A|10.00000000|fara");
+        EXPECT_EQ(a.pret.toDouble(), 8);
+        // A product the catalogue lacks: no id, no code, no name.
+        EXPECT_TEXT(b.idReper + "|" + b.codReper + "|" + b.denumire + "|" + (b.faraTva ? "fara" : "cu"), "|||cu");
     }
 }
 
