@@ -2,6 +2,7 @@
 #include "fiscal/cmEmiteBonFiscalBon.h"
 
 #include "app/principal.h"
+#include "catalog/prelClienti.h"
 #include "common/utility.h"
 #include "fiscal/liniiBonFiscal.h"
 #include "platform/db/query.h"
@@ -21,8 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -183,6 +186,8 @@ TcmEmiteBonFiscalFM::TcmEmiteBonFiscalFM(QWidget *parent)
 
     construiesteFereastra();
     conecteazaTaste();
+    conecteazaCampuriLinie();
+    conecteazaCantar();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(15000);
@@ -225,6 +230,9 @@ QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
     grupaDBLCB->setDataset(grupaQ, QStringLiteral("idcmgrupacasa"), QStringLiteral("dengrupa"));
     fractieLL = eticheta(editor, QStringLiteral("fractieLL"), QStringLiteral("1"));
     fractieLL->setVisible(false);
+    fractieLLLabel = eticheta(editor, QStringLiteral("fractieLLLabel"), QStringLiteral("Fractie"));
+    fractieLLLabel->setVisible(false);
+    afiseazaFractieCB = bifa(editor, QStringLiteral("afiseazaFractieCB"), QStringLiteral("Afiseaza fractie (F9)"));
     promoLL = eticheta(editor, QStringLiteral("promoLL"));
     faraValidareStocCB = bifa(editor, QStringLiteral("faraValidareStocCB"), QStringLiteral("FARA VALIDARE stoc"));
     repereTaxareInversaCB =
@@ -237,6 +245,7 @@ QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
     adaugaBB = buton(editor, QStringLiteral("adaugaBB"), QStringLiteral("Adauga"));
     cantarBB = buton(editor, QStringLiteral("cantarBB"), QStringLiteral("Cantar"));
     cantarBB->setVisible(false);
+    adprodDinNomBB = buton(editor, QStringLiteral("adprodDinNomBB"), QStringLiteral("Alege produs din nomenclator"));
 
     idreperEB = campAscuns(editor, QStringLiteral("idreperEB"));
     idGestEB = campAscuns(editor, QStringLiteral("idGestEB"));
@@ -254,7 +263,8 @@ QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
     g->addWidget(new QLabel(QStringLiteral("Denumire"), editor), r, 2);
     g->addWidget(descrServEB, r, 3, 1, 3);
     ++r;
-    g->addWidget(new QLabel(QStringLiteral("Cantitate"), editor), r, 0);
+    cantitateLL = eticheta(editor, QStringLiteral("cantitateLL"), QStringLiteral("Cantitate"));
+    g->addWidget(cantitateLL, r, 0);
     g->addWidget(cantEB, r, 1);
     g->addWidget(new QLabel(QStringLiteral("UM"), editor), r, 2);
     g->addWidget(umLCB, r, 3);
@@ -288,16 +298,33 @@ QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
     g->addWidget(codAlternativReperEB, r, 4);
     g->addWidget(promoLL, r, 5);
     ++r;
+    // The line options in two rows, the buttons at the end of the second:
+    // the window fits a 1366-pixel screen.
     auto *bife = new QHBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(faraValidareStocCB), static_cast<QWidget *>(repereTaxareInversaCB),
-                       static_cast<QWidget *>(afiseazaCodProdusCB), static_cast<QWidget *>(nuCompletaPretulCB),
-                       static_cast<QWidget *>(nuCompletaAutomatCantitateaCB)})
+                       static_cast<QWidget *>(afiseazaCodProdusCB), static_cast<QWidget *>(afiseazaFractieCB)})
         bife->addWidget(w);
     bife->addStretch();
-    bife->addWidget(fractieLL);
-    bife->addWidget(cantarBB);
-    bife->addWidget(adaugaBB);
     g->addLayout(bife, r, 0, 1, 6);
+    ++r;
+    auto *butoane = new QHBoxLayout;
+    butoane->addWidget(nuCompletaPretulCB);
+    butoane->addWidget(nuCompletaAutomatCantitateaCB);
+    butoane->addStretch();
+    butoane->addWidget(fractieLLLabel);
+    butoane->addWidget(fractieLL);
+    butoane->addWidget(cantarBB);
+    butoane->addWidget(adprodDinNomBB);
+    butoane->addWidget(adaugaBB);
+    g->addLayout(butoane, r, 0, 1, 6);
+    ++r;
+    debugCantarMM = new QPlainTextEdit(editor);
+    debugCantarMM->setObjectName(QStringLiteral("debugCantarMM"));
+    debugCantarMM->setPlaceholderText(QStringLiteral("Status cantar :"));
+    debugCantarMM->setReadOnly(true);
+    debugCantarMM->setMaximumHeight(90);
+    debugCantarMM->setVisible(false);
+    g->addWidget(debugCantarMM, r, 0, 1, 6);
     return editor;
 }
 
@@ -400,11 +427,7 @@ QWidget *TcmEmiteBonFiscalFM::construiestePlati()
     facturaPanel->setVisible(false);
     f->addWidget(facturaPanel, r, 0, 1, 3);
     ++r;
-    beneficiarLL = eticheta(panou, QStringLiteral("beneficiarLL"));
-    f->addWidget(beneficiarLL, r, 0, 1, 3);
-    cardFidelitateEB = campAscuns(panou, QStringLiteral("cardFidelitateEB"));
-    cardFidelitateCotaDiscountEB = campAscuns(panou, QStringLiteral("cardFidelitateCotaDiscountEB"));
-    valoareVanzareEB = campAscuns(panou, QStringLiteral("valoareVanzareEB"));
+    f->addWidget(construiestePanelCard(panou), r, 0, 1, 3);
     f->setRowStretch(r + 1, 1);
     return panou;
 }
@@ -481,7 +504,7 @@ void TcmEmiteBonFiscalFM::construiesteFereastra()
 
     principal->addLayout(stanga, 3);
     principal->addWidget(construiestePlati(), 2);
-    resize(1150, 600);
+    resize(1340, 690);
 
     connect(adaugaBB, &QPushButton::clicked, this, [this] { adaugaBBClick(); });
     connect(salveazaBB, &QPushButton::clicked, this, [this] { salveazaBBClick(); });
@@ -533,6 +556,20 @@ void TcmEmiteBonFiscalFM::construiesteFereastra()
     connect(reface, &QAction::triggered, this, [this] { Refaprelaureadinsalvareatemporara1Click(); });
     connect(seriaFacturaEB, &QLineEdit::textEdited, this, [this] { cautaFacturaDupaSerieNumar(); });
     connect(numarFacturaEB, &QLineEdit::textEdited, this, [this] { cautaFacturaDupaSerieNumar(); });
+    // Enter moves on: from the series to the number, from the number to the payment.
+    onKeyDown(seriaFacturaEB, [this](int tasta, Qt::KeyboardModifiers) {
+        if (tasta != Qt::Key_Return && tasta != Qt::Key_Enter)
+            return false;
+        numarFacturaEB->setFocus();
+        return true;
+    });
+    onKeyDown(numarFacturaEB, [this](int tasta, Qt::KeyboardModifiers) {
+        if (tasta != Qt::Key_Return && tasta != Qt::Key_Enter)
+            return false;
+        DBLookupComboBox1->setFocus();
+        return true;
+    });
+    connect(selecteazaFirmaBT, &QPushButton::clicked, this, [this] { selecteazaFirmaBTClick(); });
 }
 
 // --- Opening and closing ---
@@ -554,6 +591,7 @@ void TcmEmiteBonFiscalFM::FormShow()
     promoLL->clear();
     produsCantaribil = false;
     u->avertizeazaValidareStoc();
+    panelCardFidelitate->setVisible(u->folosesteCarduriFidelitate());
 
     // Customer display of this computer (its own row wins over the shared one).
     {
@@ -626,6 +664,7 @@ void TcmEmiteBonFiscalFM::FormShow()
     stocEB->setVisible(stocVizibil);
     stocLL->setVisible(stocVizibil);
     faraValidareStocCB->setVisible(p->optiune2 || p->optiune106);
+    afiseazaFractieCB->setVisible(p->optiune91 != 0);
 
     incarcaGestiuni(idreperEB->text().trimmed());
     if (idGestEB->text().isEmpty() && !denGestQ->isEmpty()) {
@@ -648,13 +687,27 @@ void TcmEmiteBonFiscalFM::FormShow()
     if (!pastreazaPozitiile)
         initializeazaBonNou();
     recalculeazaTotalBon();
+
+    // The window fits the screen it opens on (a laptop's 1366x768 included).
+    if (const QScreen *ecran = screen()) {
+        const QSize cadru = frameGeometry().size() - size();
+        const QSize loc = ecran->availableGeometry().size() - cadru;
+        if (width() > loc.width() || height() > loc.height())
+            resize(qMax(minimumSizeHint().width(), qMin(width(), loc.width())),
+                   qMax(minimumSizeHint().height(), qMin(height(), loc.height())));
+    }
 }
 
 void TcmEmiteBonFiscalFM::FormActivate()
 {
     TprincipalFM *p = principalFM();
+    depanareCantar = false;
+    debugCantarMM->setVisible(false);
     utilityFM()->verificaConexiunea();
     cantarBB->setVisible(p->optiune142 != 0);
+    cantarConectatDirect = false;
+    if (p->optiune142)
+        citesteSetariCantar();
     salveazaFaraBonFiscalCB->setVisible(p->optiune116 != 0);
     emiteDoarBonFiscalCB->setVisible(p->optiune117 != 0);
     if (p->optiune45)
@@ -710,6 +763,7 @@ void TcmEmiteBonFiscalFM::initializeazaBonNou()
     cardFidelitateCotaDiscountEB->clear();
     valoareVanzareEB->clear();
     beneficiarLL->clear();
+    tombolaBB->setVisible(false);
     if (!bonPentruComandaService && !bonPentruAviz)
         ListView2->clear();
     for (QLineEdit *e : {sumaIncasataEB1, sumaIncasataEB2, sumaIncasataEB3, restDePlataEB})
@@ -1135,6 +1189,16 @@ void TcmEmiteBonFiscalFM::totalFactEBChange()
     sumaIncasataEB1->setText(totalFactEB->text());
     sumaIncasataEB2->setText(QStringLiteral("0"));
     sumaIncasataEB3->setText(QStringLiteral("0"));
+    // The raffle button: a raffle runs at the receipt's date and the total reaches it.
+    bool tombola = false;
+    if (ListView2->itemCount() > 0 &&
+        QDate::fromString(dataEB->text().trimmed(), QStringLiteral("dd.MM.yyyy")).isValid()) {
+        try {
+            tombola = utilityFM()->existaTombolaActiva(dataEB->text(), numar(totalFactEB->text()));
+        } catch (const std::invalid_argument &) {
+        }
+    }
+    tombolaBB->setVisible(tombola);
 }
 
 // --- Invoice and customer ---
@@ -1143,6 +1207,22 @@ void TcmEmiteBonFiscalFM::bfLaFacturaCBClick()
 {
     facturaPanel->setVisible(bfLaFacturaCB->isChecked());
     selecteazaFirmaBT->setVisible(bfLaFacturaCB->isChecked());
+}
+
+// The customer printed on the receipt, from the partner window.
+void TcmEmiteBonFiscalFM::selecteazaFirmaBTClick()
+{
+    dateClientBon.clear();
+    codFiscalClientBon.clear();
+    TprelClientiFM *clienti = prelClientiFM();
+    platform::ui::showModal(clienti);
+    idfirmaLL->setText(QString::number(clienti->idFirmaAleasa));
+    textPeBonEB->setText(QStringLiteral("Beneficiar:") + clienti->codFiscalFirmaAleasa + QLatin1Char('/') +
+                         clienti->denFirmaAleasa);
+    // Blanks up to each mark, nothing ever cut.
+    codFiscalClientBon = clienti->codFiscalFirmaAleasa.leftJustified(15, QLatin1Char(' '));
+    dateClientBon = QString(QStringLiteral("Rd0") + codFiscalClientBon + clienti->denFirmaAleasa).leftJustified(48);
+    dateClientBon = QString(dateClientBon + clienti->adresaFirmaAleasa).leftJustified(158);
 }
 
 void TcmEmiteBonFiscalFM::cautaFacturaDupaSerieNumar()

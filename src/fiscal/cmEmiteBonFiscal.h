@@ -8,9 +8,12 @@
 #include <memory>
 
 class QCheckBox;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -72,6 +75,21 @@ public:
     bool afisajClientConectat = true;
     bool afisajClientInStandBy = false;
 
+    // Weighing scale of this computer, read again at every activation.
+    bool cantarConectatDirect = false;
+    QString portCantar;
+    int linieCantitateCantar = 0;
+    int lungimeUmCantar = 0;
+    bool citireAutomataCantar = false;
+    QString umCantar;
+    QString serialCantar;
+    QString caleProgramCantar;
+    QString caleRaspunsCantar;
+    QString caleEroriCantar;
+    QString separatorZecimalCantar;
+    bool depanareCantar = false;
+    QString comandaCantar; // the command line of the last reading through the maker's program
+
     // --- Queries ---
     platform::Query *setariCasaMarcatQ = nullptr;
     platform::Query *cmModelQ = nullptr;
@@ -95,7 +113,15 @@ public:
     QCheckBox *faraValidareStocCB, *repereTaxareInversaCB, *afiseazaCodProdusCB, *nuCompletaPretulCB,
         *nuCompletaAutomatCantitateaCB;
     QLabel *departamentLL, *depLL, *grupaLL, *grLL, *fractieLL, *promoLL, *stocLL, *lotLL, *dataExpirareLL;
-    QPushButton *adaugaBB, *cantarBB;
+    QLabel *fractieLLLabel;
+    QCheckBox *afiseazaFractieCB;
+    QPushButton *adaugaBB, *cantarBB, *adprodDinNomBB;
+    QLabel *cantitateLL;
+    QPlainTextEdit *debugCantarMM; // "Status cantar :"
+    QMenu *debugCantarPM;
+    QAction *activeazaDebugCantarMI, *dezactiveazaDebugCantarMI;
+    // Pop-up of the price field: earlier sale prices, prices by quantity.
+    QMenu *pretPM;
 
     // --- Receipt lines and positions ---
     platform::ui::ListView *ListView2;
@@ -124,8 +150,10 @@ public:
     QLabel *idfacturaLL, *idfirmaLL, *explicatiiFacturaLL, *beneficiarLL;
     QPushButton *selecteazaFirmaBT;
 
-    // --- Loyalty card (cleared with every receipt) ---
+    // --- Loyalty card (cleared with every receipt) and raffle ---
+    QWidget *panelCardFidelitate;
     QLineEdit *cardFidelitateEB, *cardFidelitateCotaDiscountEB, *valoareVanzareEB;
+    QPushButton *aplicaDiscountCardBB, *tombolaBB;
 
     QTimer *Timer1;
 
@@ -146,6 +174,32 @@ public:
     void asociazaDepartamentGrupa();
     void adaugaTaxeProdus();
     void stergeLinieSelectata();
+
+    // --- Line editor fields ---
+    void alegeProdusDinNomenclator();
+    // Presets the catalogue picker (by name or by code, with a search text) and opens it.
+    void deschideAlegereProdus(bool dupaDenumire, const QString &text);
+    void afiseazaCampStoc();
+    void completeazaPretDupaCantitate();
+    // Enter in the quantity: the price by quantity, then the price or the adding of the line.
+    void confirmaCantitatea();
+    // The price and stock of the line editor by whole units or by fractions (F9).
+    void comutaAfisareFractie();
+    void descrServEBDblClick();
+    void descrServEBExit();
+    void codReperEBDblClick();
+    void cantEBExit();
+    void pretEBExit();
+    void tvaEBExit();
+    void Selecteazapretdinlivrarileanterioare1Click();
+    void AfiseazaPreturiDiscount2Click();
+    void Stergepozitiacurenta1Click();
+
+    // --- Weighing scale ---
+    void citesteSetariCantar();
+    void cantarBBClick();
+    void activeazaDebugCantarMIClick();
+    void dezactiveazaDebugCantarMIClick();
     // The two commands of the lines list's pop-up menu (key "bf").
     void SalveazaTEMPORARpozitiiledinFACTURApentruacontinuapreluareamaitarziu1Click();
     void Refaprelaureadinsalvareatemporara1Click();
@@ -172,9 +226,15 @@ public:
     void sumaIncasataExit(int n);
     void totalFactEBChange();
 
+    // --- Loyalty card and raffle ---
+    void cautaCardFidelitate(); // Enter in the card number: the card's holder, purchases and discount
+    void aplicaDiscountCardBBClick();
+    void adaugaProdusTombola();
+
     // --- Invoice and customer ---
     void bfLaFacturaCBClick();
     void cautaFacturaDupaSerieNumar();
+    void selecteazaFirmaBTClick();
 
     // --- Keys and save ---
     void emiteBonDinTastatura();
@@ -204,7 +264,16 @@ private:
     void construiesteFereastra();
     QWidget *construiesteEditorLinie();
     QWidget *construiestePlati();
+    QWidget *construiestePanelCard(QWidget *parinte);
     void conecteazaTaste();
+    void conecteazaCampuriLinie();
+    void conecteazaCantar();
+    void citesteCantarDirect();
+    void citesteCantarPrinProgram();
+    // Moves the highlight to the field entered.
+    void evidentiazaCamp(QWidget *camp, bool devineEvidentiat);
+    // F9 in the quantity, the price or the fraction box: the fraction display.
+    bool tastaFractie(int tasta);
     bool tastaCamp(QWidget *camp, int tasta);
     void urmatorulModPlata(int k);
     void incarcaGestiuni(const QString &idReper);
