@@ -233,6 +233,8 @@ QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
     fractieLLLabel = eticheta(editor, QStringLiteral("fractieLLLabel"), QStringLiteral("Fractie"));
     fractieLLLabel->setVisible(false);
     afiseazaFractieCB = bifa(editor, QStringLiteral("afiseazaFractieCB"), QStringLiteral("Afiseaza fractie (F9)"));
+    adaosLL = eticheta(editor, QStringLiteral("adaosLL"), QStringLiteral("Adaos"));
+    adaosLL->setVisible(false);
     promoLL = eticheta(editor, QStringLiteral("promoLL"));
     faraValidareStocCB = bifa(editor, QStringLiteral("faraValidareStocCB"), QStringLiteral("FARA VALIDARE stoc"));
     repereTaxareInversaCB =
@@ -305,6 +307,7 @@ QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
                        static_cast<QWidget *>(afiseazaCodProdusCB), static_cast<QWidget *>(afiseazaFractieCB)})
         bife->addWidget(w);
     bife->addStretch();
+    bife->addWidget(adaosLL);
     g->addLayout(bife, r, 0, 1, 6);
     ++r;
     auto *butoane = new QHBoxLayout;

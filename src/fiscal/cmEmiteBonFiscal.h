@@ -113,7 +113,7 @@ public:
     QCheckBox *faraValidareStocCB, *repereTaxareInversaCB, *afiseazaCodProdusCB, *nuCompletaPretulCB,
         *nuCompletaAutomatCantitateaCB;
     QLabel *departamentLL, *depLL, *grupaLL, *grLL, *fractieLL, *promoLL, *stocLL, *lotLL, *dataExpirareLL;
-    QLabel *fractieLLLabel;
+    QLabel *fractieLLLabel, *adaosLL;
     QCheckBox *afiseazaFractieCB;
     QPushButton *adaugaBB, *cantarBB, *adprodDinNomBB;
     QLabel *cantitateLL;
@@ -185,6 +185,8 @@ public:
     void confirmaCantitatea();
     // The price and stock of the line editor by whole units or by fractions (F9).
     void comutaAfisareFractie();
+    // The price typed: "PROMO" goes, the markup over the last supplier price shows (option 177).
+    void pretEBChange();
     void descrServEBDblClick();
     void descrServEBExit();
     void codReperEBDblClick();

@@ -16,6 +16,7 @@
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "stock/motorStocCautari.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -159,6 +160,15 @@ void TcmEmiteBonFiscalFM::conecteazaCampuriLinie()
     connect(sterge, &QAction::triggered, this, [this] { Stergepozitiacurenta1Click(); });
 
     connect(afiseazaFractieCB, &QCheckBox::clicked, this, [this] { comutaAfisareFractie(); });
+    connect(pretEB, &QLineEdit::textChanged, this, [this] { pretEBChange(); });
+    // Entering amount 2 or 3 empties it for the amount typed; the highlight follows.
+    interfata::laIntrare(codReperEB, [this] { evidentiazaCamp(codReperEB, true); });
+    for (QLineEdit *e : {sumaIncasataEB2, sumaIncasataEB3})
+        interfata::laIntrare(e, [this, e] {
+            e->clear();
+            evidentiazaCamp(e, true);
+        });
+    interfata::laIntrare(restDePlataEB, [this] { utilityFM()->coloreazaPerecheCampuri(nullptr, restDePlataEB); });
     onKeyDown(cantEB, [this](int tasta, Qt::KeyboardModifiers) { return tastaFractie(tasta); });
     onKeyDown(pretEB, [this](int tasta, Qt::KeyboardModifiers) { return tastaFractie(tasta); });
     onKeyDown(afiseazaFractieCB, [this](int tasta, Qt::KeyboardModifiers) { return tastaFractie(tasta); });
@@ -374,6 +384,29 @@ void TcmEmiteBonFiscalFM::comutaAfisareFractie()
         pretEB->setText(pretReferintaEB->text());
         if (!stoc.isEmpty())
             stocEB->setText(u->formateazaNumarGeneral(u->textInNumarFaraSeparator(stoc, separator) / fractie));
+    }
+}
+
+void TcmEmiteBonFiscalFM::pretEBChange()
+{
+    TprincipalFM *p = principalFM();
+    if (pretEB->hasFocus())
+        promoLL->clear();
+    adaosLL->setVisible(p->optiune177 != 0);
+    if (!p->optiune177)
+        return;
+    if (idreperEB->text().trimmed().isEmpty() || pretEB->text().trimmed().isEmpty())
+        return;
+    adaosLL->clear();
+    if (!cuTvaRB->isChecked() || tvaEB->text().trimmed().isEmpty())
+        return;
+    TutilityFM *u = utilityFM();
+    try {
+        const double faraTva = u->textInNumar(pretEB->text()) / (u->textInNumar(tvaEB->text()) * 0.01 + 1);
+        const double adaos = cautariStoc::citesteUltimulPretFurnizor(p->facturareDB, idreperEB->text().trimmed().toInt(), faraTva);
+        adaosLL->setText(QStringLiteral("Adaos ") + TutilityFM::formateazaValoare(adaos, 2) + QStringLiteral(" %"));
+    } catch (const std::invalid_argument &) {
+        // A price being typed that is not a number yet: no markup.
     }
 }
 

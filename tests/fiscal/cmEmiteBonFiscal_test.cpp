@@ -864,3 +864,24 @@ TEST_F(BonFiscalTest, FractionDisplayOfPriceAndStock)
     QTest::keyClick(w->cantEB, Qt::Key_F9);
     EXPECT_TEXT(w->pretEB->text(), "12,00");
 }
+
+// The markup of the price typed over the product's last supplier price, with option 177.
+TEST_F(BonFiscalTest, MarkupOverTheLastSupplierPrice)
+{
+    principalFM()->optiune177 = 1;
+    company.exec(QStringLiteral("INSERT INTO reperenir (iddoc, idreper, pretftvafurniz) VALUES (1, :r, 8)"),
+                 {{"r", apa}});
+    TcmEmiteBonFiscalFM *w = deschide();
+    w->nuCompletaAutomatCantitateaCB->setChecked(true);
+    scaneaza(w, QStringLiteral("A12"));
+    w->pretEB->setText(QStringLiteral("11,90")); // 10,00 without the 19 % VAT
+    EXPECT_FALSE(w->adaosLL->isHidden());
+    EXPECT_TEXT(w->adaosLL->text(), "Adaos 25,00 %");
+    w->faraTvaRB->setChecked(true);
+    w->pretEB->setText(QStringLiteral("10"));
+    EXPECT_TEXT(w->adaosLL->text(), ""); // shown only for a price with VAT
+
+    principalFM()->optiune177 = 0;
+    w->pretEB->setText(QStringLiteral("12"));
+    EXPECT_TRUE(w->adaosLL->isHidden());
+}
