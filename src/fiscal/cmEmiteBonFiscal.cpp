@@ -3,6 +3,7 @@
 
 #include "app/principal.h"
 #include "catalog/prelClienti.h"
+#include "invoicing/coef.h"
 #include "common/utility.h"
 #include "fiscal/liniiBonFiscal.h"
 #include "platform/db/query.h"
@@ -489,11 +490,13 @@ void TcmEmiteBonFiscalFM::construiesteFereastra()
     includeInPretCB = bifa(Panel5, QStringLiteral("includeInPretCB"), QStringLiteral("Include in pret"));
     okCoefBB = buton(Panel5, QStringLiteral("okCoefBB"), QStringLiteral("Ataseaza coeficient  "));
     anulareCoefBB = buton(Panel5, QStringLiteral("anulareCoefBB"), QStringLiteral("Anulare  coeficienti  "));
+    BitBtn4 = buton(Panel5, QStringLiteral("BitBtn4"), QStringLiteral("Adauga coeficient nou in lista"));
     pc->addWidget(coefLCB, 1);
     pc->addWidget(coefLL);
     pc->addWidget(includeInPretCB);
     pc->addWidget(okCoefBB);
     pc->addWidget(anulareCoefBB);
+    pc->addWidget(BitBtn4);
     Panel5->setVisible(false);
     sub->addWidget(pozitiiLB);
     auto *info = new QVBoxLayout;
@@ -516,6 +519,7 @@ void TcmEmiteBonFiscalFM::construiesteFereastra()
     connect(bfLaFacturaCB, &QCheckBox::toggled, this, [this] { bfLaFacturaCBClick(); });
     connect(okCoefBB, &QPushButton::clicked, this, [this] { okCoefBBClick(); });
     connect(anulareCoefBB, &QPushButton::clicked, this, [this] { anulareCoefBBClick(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] {
         Panel5->setVisible(!Panel5->isVisible());
         if (Panel5->isVisible()) {
@@ -1034,6 +1038,17 @@ void TcmEmiteBonFiscalFM::okCoefBBClick()
         }
     }
     recalculeazaTotalBon();
+}
+
+void TcmEmiteBonFiscalFM::BitBtn4Click()
+{
+    TcoefFM *coeficienti = coefFM();
+    platform::ui::showModal(coeficienti);
+    coefQ->close();
+    coefQ->open();
+    coefLCB->reload();
+    if (coeficienti->idcoefAles > 0)
+        coefLCB->setKeyValue(QString::number(coeficienti->idcoefAles));
 }
 
 void TcmEmiteBonFiscalFM::includeCoeficientInPret()

@@ -133,7 +133,7 @@ public:
     platform::ui::LookupCombo *coefLCB;
     QLabel *coefLL;
     QCheckBox *includeInPretCB;
-    QPushButton *BitBtn5, *okCoefBB, *anulareCoefBB;
+    QPushButton *BitBtn5, *BitBtn4, *okCoefBB, *anulareCoefBB;
 
     // --- Header, payments, save ---
     QLineEdit *dataEB, *timpRaspunsEB, *totalFactEB, *sumaIncasataEB1, *sumaIncasataEB2, *sumaIncasataEB3,
@@ -216,6 +216,8 @@ public:
 
     // --- Coefficients ---
     void okCoefBBClick();
+    // A new coefficient defined in the coefficients window, then chosen here.
+    void BitBtn4Click();
     void anulareCoefBBClick();
     void includeCoeficientInPret();
     void anuleazaCoeficienti();

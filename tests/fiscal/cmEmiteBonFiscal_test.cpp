@@ -9,6 +9,7 @@
 #include "catalog/alegeMaterial.h"
 #include "catalog/prelClienti.h"
 #include "fiscal/liniiBonFiscal.h"
+#include "invoicing/coef.h"
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
 
@@ -884,4 +885,20 @@ TEST_F(BonFiscalTest, MarkupOverTheLastSupplierPrice)
     principalFM()->optiune177 = 0;
     w->pretEB->setText(QStringLiteral("12"));
     EXPECT_TRUE(w->adaosLL->isHidden());
+}
+
+// A coefficient defined in the coefficients window is chosen at once.
+TEST_F(BonFiscalTest, NewCoefficientIsChosenInTheList)
+{
+    TcmEmiteBonFiscalFM *w = deschide();
+    testsupport::ModalHookGuard coeficienti([&](QDialog *d) {
+        auto *c = static_cast<TcoefFM *>(d);
+        c->idcoefAles = company.insertRow(QStringLiteral("coeficienti"), {{"descrcoef", "Fidel"}, {"procent", -7}},
+                                          "idcoef")
+                            .toInt();
+        return int(QDialog::Accepted);
+    });
+    w->BitBtn4->click();
+    EXPECT_TEXT(w->coefLL->text(), "-7");
+    EXPECT_TRUE(w->coefLCB->currentText().startsWith(QStringLiteral("Fidel -7"))) << w->coefLCB->currentText().toStdString();
 }
