@@ -1,6 +1,7 @@
 #include "fiscal/cmEmiteBonFiscal.h"
 #include "fiscal/cmEmiteBonFiscalBon.h"
 
+#include "admin/setariDiverse.h"
 #include "app/principal.h"
 #include "catalog/prelClienti.h"
 #include "invoicing/coef.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -370,6 +372,11 @@ QWidget *TcmEmiteBonFiscalFM::construiestePlati()
     salveazaBB->setToolTip(QStringLiteral("Documentele salvate nu mai pot fi modificate"));
     salveazaBB->setEnabled(false);
     iesireBB = buton(panou, QStringLiteral("iesireBB"), QStringLiteral("IESIRE"));
+    Image1 = buton(panou, QStringLiteral("Image1"), QString());
+    Image1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Image1->setFlat(true);
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setToolTip(QStringLiteral("Modificare setari curente -> Configurare APLICATIE"));
     salveazaFaraBonFiscalCB = bifa(panou, QStringLiteral("salveazaFaraBonFiscalCB"),
                                    QStringLiteral("Salveaza in gestiune  FARA sa emita bon fiscal (F5)"));
     emiteDoarBonFiscalCB = bifa(panou, QStringLiteral("emiteDoarBonFiscalCB"),
@@ -382,7 +389,10 @@ QWidget *TcmEmiteBonFiscalFM::construiestePlati()
     ++r;
     f->addWidget(new QLabel(QStringLiteral("Casa de marcat"), panou), r, 0);
     f->addWidget(cmModelLL, r, 1);
-    f->addWidget(timpRaspunsEB, r, 2);
+    auto *timp = new QHBoxLayout;
+    timp->addWidget(timpRaspunsEB, 1);
+    timp->addWidget(Image1);
+    f->addLayout(timp, r, 2);
     ++r;
     f->addWidget(new QLabel(QStringLiteral("Total BON"), panou), r, 0);
     f->addWidget(totalFactEB, r, 1, 1, 2);
@@ -515,6 +525,7 @@ void TcmEmiteBonFiscalFM::construiesteFereastra()
     connect(adaugaBB, &QPushButton::clicked, this, [this] { adaugaBBClick(); });
     connect(salveazaBB, &QPushButton::clicked, this, [this] { salveazaBBClick(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
+    connect(Image1, &QPushButton::clicked, this, [this] { Image1Click(); });
     connect(ok1CB, &QCheckBox::clicked, this, [this] { ok1CBClick(); });
     connect(bfLaFacturaCB, &QCheckBox::toggled, this, [this] { bfLaFacturaCBClick(); });
     connect(okCoefBB, &QPushButton::clicked, this, [this] { okCoefBBClick(); });
@@ -750,6 +761,13 @@ void TcmEmiteBonFiscalFM::FormClose(platform::ui::CloseAction &action)
     } catch (...) {
     }
     pastreazaPozitiile = false;
+}
+
+void TcmEmiteBonFiscalFM::Image1Click()
+{
+    platform::ui::showModal(setariDiverseFM());
+    salveazaFaraBonFiscalCB->setVisible(principalFM()->optiune116 != 0);
+    emiteDoarBonFiscalCB->setVisible(principalFM()->optiune117 != 0);
 }
 
 void TcmEmiteBonFiscalFM::iesireBBClick()

@@ -142,6 +142,7 @@ public:
     QLabel *cmModelLL, *restDePlataLL;
     QCheckBox *ok1CB, *salveazaFaraBonFiscalCB, *emiteDoarBonFiscalCB;
     QPushButton *salveazaBB, *iesireBB;
+    QPushButton *Image1; // the gear: the program's options
 
     // --- Invoice and customer ---
     QCheckBox *bfLaFacturaCB;
@@ -159,6 +160,8 @@ public:
 
     // --- Opening and closing ---
     void iesireBBClick();
+    // The options window, then the F5 and F6 boxes as its options say.
+    void Image1Click();
     void initializeazaBonNou();
 
     // --- Lines ---

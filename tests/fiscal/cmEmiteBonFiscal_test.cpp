@@ -902,3 +902,17 @@ TEST_F(BonFiscalTest, NewCoefficientIsChosenInTheList)
     EXPECT_TEXT(w->coefLL->text(), "-7");
     EXPECT_TRUE(w->coefLCB->currentText().startsWith(QStringLiteral("Fidel -7"))) << w->coefLCB->currentText().toStdString();
 }
+
+// The gear opens the options; the F5 and F6 boxes then follow options 116 and 117.
+TEST_F(BonFiscalTest, OptionsFromTheGearShowTheExceptionBoxes)
+{
+    TcmEmiteBonFiscalFM *w = deschide();
+    testsupport::ModalHookGuard optiuni([&](QDialog *) {
+        principalFM()->optiune116 = 0;
+        principalFM()->optiune117 = 1;
+        return int(QDialog::Accepted);
+    });
+    w->Image1->click();
+    EXPECT_TRUE(w->salveazaFaraBonFiscalCB->isHidden());
+    EXPECT_FALSE(w->emiteDoarBonFiscalCB->isHidden());
+}
