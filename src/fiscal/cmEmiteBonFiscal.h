@@ -122,6 +122,7 @@ public:
     QAction *activeazaDebugCantarMI, *dezactiveazaDebugCantarMI;
     // Pop-up of the price field: earlier sale prices, prices by quantity.
     QMenu *pretPM;
+    QMenu *verificaStocLotPM; // of the lot field
 
     // --- Receipt lines and positions ---
     platform::ui::ListView *ListView2;
@@ -199,6 +200,9 @@ public:
     void Selecteazapretdinlivrarileanterioare1Click();
     void AfiseazaPreturiDiscount2Click();
     void Stergepozitiacurenta1Click();
+    // The lot picker for the line's product and warehouse; the lot stock check.
+    void selecteazaLot();
+    void VerificaSTOCLOT1Click();
 
     // --- Weighing scale ---
     void citesteSetariCantar();

@@ -17,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "stock/motorStocCautari.h"
+#include "stock/stocLaData.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -152,6 +153,27 @@ void TcmEmiteBonFiscalFM::conecteazaCampuriLinie()
     pretEB->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pretEB, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { pretPM->popup(pretEB->mapToGlobal(p)); });
+
+    // The lot field's pop-up, double click and Down: the lot picker.
+    verificaStocLotPM = new QMenu(this);
+    verificaStocLotPM->setObjectName(QStringLiteral("verificaStocLotPM"));
+    connect(verificaStocLotPM->addAction(QStringLiteral("Selecteaza LOT")), &QAction::triggered, this,
+            [this] { selecteazaLot(); });
+    verificaStocLotPM->addSeparator();
+    connect(verificaStocLotPM->addAction(QStringLiteral("Verifica STOC LOT")), &QAction::triggered, this,
+            [this] { VerificaSTOCLOT1Click(); });
+    lotEB->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lotEB, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { verificaStocLotPM->popup(lotEB->mapToGlobal(p)); });
+    interfata::laDubluClick(lotEB, [this] { selecteazaLot(); });
+    onKeyDown(lotEB, [this](int tasta, Qt::KeyboardModifiers) {
+        if (tasta != Qt::Key_Down)
+            return false;
+        selecteazaLot();
+        return true;
+    });
+    for (QLineEdit *e : {lotEB, dataExpirareEB})
+        interfata::laIntrare(e, [this, e] { evidentiazaCamp(e, true); });
 
     // The lines list's pop-up: delete the selected line.
     auto *sterge = new QAction(QStringLiteral("Sterge Pozitia Curenta"), ListView2);
@@ -511,6 +533,38 @@ void TcmEmiteBonFiscalFM::AfiseazaPreturiDiscount2Click()
 {
     if (auto &preturi = facturaserv::ferestreExterne().preturiDiscountCantitate)
         preturi(descrServEB->text());
+}
+
+void TcmEmiteBonFiscalFM::selecteazaLot()
+{
+    auto &alege = facturaserv::ferestreExterne().selecteazaLot;
+    if (!alege)
+        return;
+    const facturaserv::LotAles ales = alege(lotEB->text().trimmed(), idreperEB->text().trimmed().toInt(),
+                                            idGestEB->text().trimmed().toInt());
+    lotEB->setText(ales.lot);
+    idrepernirLotEB->setText(ales.idReperNir);
+    dataExpirareEB->setText(ales.dataExpirare);
+}
+
+void TcmEmiteBonFiscalFM::VerificaSTOCLOT1Click()
+{
+    const QString lot = lotEB->text().trimmed();
+    if (lotEB->isHidden() || lot.isEmpty() || idreperEB->text().trimmed().isEmpty() || idGestEB->text().isEmpty())
+        return;
+    TprincipalFM *p = principalFM();
+    StocLaData stocuri(p->facturareDB, p->optiune3);
+    const double ramas = stocuri.calculeazaStocLot(lot, idreperEB->text().trimmed().toInt(),
+                                                   idGestEB->text().trimmed().toInt(), idrepernirLotEB->text().trimmed());
+    separatoriFirma();
+    const QString text = QStringLiteral("Stocul pentru lotul ") + lot + QStringLiteral(" este ") +
+                         TutilityFM::formateazaValoare(ramas, 2) +
+                         QStringLiteral("\r\nModificati cantitatea care se factureaza corespunzator stocului existent "
+                                        "pentru lotul specificat sau modificati lotul.");
+    if (ramas > 0)
+        mesaj(QStringLiteral("Atentionare"), text, Icon::Information);
+    else
+        mesaj(QStringLiteral("Atentionare"), QStringLiteral("ATENTIE! ") + text, Icon::Warning);
 }
 
 void TcmEmiteBonFiscalFM::Stergepozitiacurenta1Click()

@@ -10,6 +10,7 @@
 #include "catalog/prelClienti.h"
 #include "fiscal/liniiBonFiscal.h"
 #include "invoicing/coef.h"
+#include "invoicing/facturaServFerestre.h"
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
 
@@ -915,4 +916,34 @@ TEST_F(BonFiscalTest, OptionsFromTheGearShowTheExceptionBoxes)
     w->Image1->click();
     EXPECT_TRUE(w->salveazaFaraBonFiscalCB->isHidden());
     EXPECT_FALSE(w->emiteDoarBonFiscalCB->isHidden());
+}
+
+// The lot picker gets the line's lot, product and warehouse and fills the lot
+// fields; the lot stock check names what is left of the lot.
+TEST_F(BonFiscalTest, LotPickedAndItsStockChecked)
+{
+    principalFM()->optiune76 = 1;
+    TcmEmiteBonFiscalFM *w = deschide();
+    w->nuCompletaAutomatCantitateaCB->setChecked(true);
+    scaneaza(w, QStringLiteral("A12"));
+    w->lotEB->setText(QStringLiteral(" L7 "));
+    QStringList cerut;
+    auto &alege = facturaserv::ferestreExterne().selecteazaLot;
+    const auto inainte = alege;
+    alege = [&](const QString &lot, int idReper, int idGest) {
+        cerut << lot << QString::number(idReper) << QString::number(idGest);
+        return facturaserv::LotAles{QStringLiteral("L7-2026"), QStringLiteral("41"), QStringLiteral("31.12.2027")};
+    };
+    QTest::keyClick(w->lotEB, Qt::Key_Down);
+    alege = inainte;
+    EXPECT_EQ(cerut, (QStringList{QStringLiteral("L7"), QString::number(apa), QString::number(idGestiune)}));
+    EXPECT_TEXT(w->lotEB->text(), "L7-2026");
+    EXPECT_TEXT(w->idrepernirLotEB->text(), "41");
+    EXPECT_TEXT(w->dataExpirareEB->text(), "31.12.2027");
+
+    ScriptedDialogs &d = *faraDialoguri;
+    d.expect(QStringLiteral("ATENTIE! Stocul pentru lotul L7-2026 este 0"), platform::ui::Ok,
+             QStringLiteral("Atentionare"));
+    w->VerificaSTOCLOT1Click();
+    d.verify();
 }
