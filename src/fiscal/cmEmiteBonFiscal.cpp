@@ -1,7 +1,10 @@
 #include "fiscal/cmEmiteBonFiscal.h"
 #include "fiscal/cmEmiteBonFiscalBon.h"
 
+#include "admin/setariDiverse.h"
 #include "app/principal.h"
+#include "catalog/prelClienti.h"
+#include "invoicing/coef.h"
 #include "common/utility.h"
 #include "fiscal/liniiBonFiscal.h"
 #include "platform/db/query.h"
@@ -21,8 +24,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -186,6 +192,8 @@ TcmEmiteBonFiscalFM::TcmEmiteBonFiscalFM(QWidget *parent)
     construiesteTastatura();
     construiesteMeniuCasa();
     construiesteCautare();
+    conecteazaCampuriLinie();
+    conecteazaCantar();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(15000);
@@ -229,6 +237,11 @@ QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
     grupaDBLCB->setDataset(grupaQ, QStringLiteral("idcmgrupacasa"), QStringLiteral("dengrupa"));
     fractieLL = eticheta(editor, QStringLiteral("fractieLL"), QStringLiteral("1"));
     fractieLL->setVisible(false);
+    fractieLLLabel = eticheta(editor, QStringLiteral("fractieLLLabel"), QStringLiteral("Fractie"));
+    fractieLLLabel->setVisible(false);
+    afiseazaFractieCB = bifa(editor, QStringLiteral("afiseazaFractieCB"), QStringLiteral("Afiseaza fractie (F9)"));
+    adaosLL = eticheta(editor, QStringLiteral("adaosLL"), QStringLiteral("Adaos"));
+    adaosLL->setVisible(false);
     promoLL = eticheta(editor, QStringLiteral("promoLL"));
     faraValidareStocCB = bifa(editor, QStringLiteral("faraValidareStocCB"), QStringLiteral("FARA VALIDARE stoc"));
     repereTaxareInversaCB =
@@ -241,6 +254,7 @@ QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
     adaugaBB = buton(editor, QStringLiteral("adaugaBB"), QStringLiteral("Adauga"));
     cantarBB = buton(editor, QStringLiteral("cantarBB"), QStringLiteral("Cantar"));
     cantarBB->setVisible(false);
+    adprodDinNomBB = buton(editor, QStringLiteral("adprodDinNomBB"), QStringLiteral("Alege produs din nomenclator"));
 
     idreperEB = campAscuns(editor, QStringLiteral("idreperEB"));
     idGestEB = campAscuns(editor, QStringLiteral("idGestEB"));
@@ -258,7 +272,8 @@ QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
     g->addWidget(new QLabel(QStringLiteral("Denumire"), editor), r, 2);
     g->addWidget(descrServEB, r, 3, 1, 3);
     ++r;
-    g->addWidget(new QLabel(QStringLiteral("Cantitate"), editor), r, 0);
+    cantitateLL = eticheta(editor, QStringLiteral("cantitateLL"), QStringLiteral("Cantitate"));
+    g->addWidget(cantitateLL, r, 0);
     g->addWidget(cantEB, r, 1);
     g->addWidget(new QLabel(QStringLiteral("UM"), editor), r, 2);
     g->addWidget(umLCB, r, 3);
@@ -292,16 +307,34 @@ QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
     g->addWidget(codAlternativReperEB, r, 4);
     g->addWidget(promoLL, r, 5);
     ++r;
+    // The line options in two rows, the buttons at the end of the second:
+    // the window fits a 1366-pixel screen.
     auto *bife = new QHBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(faraValidareStocCB), static_cast<QWidget *>(repereTaxareInversaCB),
-                       static_cast<QWidget *>(afiseazaCodProdusCB), static_cast<QWidget *>(nuCompletaPretulCB),
-                       static_cast<QWidget *>(nuCompletaAutomatCantitateaCB)})
+                       static_cast<QWidget *>(afiseazaCodProdusCB), static_cast<QWidget *>(afiseazaFractieCB)})
         bife->addWidget(w);
     bife->addStretch();
-    bife->addWidget(fractieLL);
-    bife->addWidget(cantarBB);
-    bife->addWidget(adaugaBB);
+    bife->addWidget(adaosLL);
     g->addLayout(bife, r, 0, 1, 6);
+    ++r;
+    auto *butoane = new QHBoxLayout;
+    butoane->addWidget(nuCompletaPretulCB);
+    butoane->addWidget(nuCompletaAutomatCantitateaCB);
+    butoane->addStretch();
+    butoane->addWidget(fractieLLLabel);
+    butoane->addWidget(fractieLL);
+    butoane->addWidget(cantarBB);
+    butoane->addWidget(adprodDinNomBB);
+    butoane->addWidget(adaugaBB);
+    g->addLayout(butoane, r, 0, 1, 6);
+    ++r;
+    debugCantarMM = new QPlainTextEdit(editor);
+    debugCantarMM->setObjectName(QStringLiteral("debugCantarMM"));
+    debugCantarMM->setPlaceholderText(QStringLiteral("Status cantar :"));
+    debugCantarMM->setReadOnly(true);
+    debugCantarMM->setMaximumHeight(90);
+    debugCantarMM->setVisible(false);
+    g->addWidget(debugCantarMM, r, 0, 1, 6);
     return editor;
 }
 
@@ -343,6 +376,11 @@ QWidget *TcmEmiteBonFiscalFM::construiestePlati()
     salveazaBB->setToolTip(QStringLiteral("Documentele salvate nu mai pot fi modificate"));
     salveazaBB->setEnabled(false);
     iesireBB = buton(panou, QStringLiteral("iesireBB"), QStringLiteral("IESIRE"));
+    Image1 = buton(panou, QStringLiteral("Image1"), QString());
+    Image1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Image1->setFlat(true);
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setToolTip(QStringLiteral("Modificare setari curente -> Configurare APLICATIE"));
     salveazaFaraBonFiscalCB = bifa(panou, QStringLiteral("salveazaFaraBonFiscalCB"),
                                    QStringLiteral("Salveaza in gestiune  FARA sa emita bon fiscal (F5)"));
     emiteDoarBonFiscalCB = bifa(panou, QStringLiteral("emiteDoarBonFiscalCB"),
@@ -354,7 +392,8 @@ QWidget *TcmEmiteBonFiscalFM::construiestePlati()
     f->addWidget(monedaDBLCB, r, 2);
     ++r;
     f->addWidget(new QLabel(QStringLiteral("Casa de marcat"), panou), r, 0);
-    f->addWidget(cmModelLL, r, 1, 1, 2);
+    f->addWidget(cmModelLL, r, 1);
+    f->addWidget(Image1, r, 2, Qt::AlignLeft);
     ++r;
     timpRaspunsLL = eticheta(panou, QStringLiteral("timpRaspunsLL"), QStringLiteral("Timp de raspuns               secunde"));
     f->addWidget(timpRaspunsLL, r, 0, 1, 2);
@@ -411,11 +450,7 @@ QWidget *TcmEmiteBonFiscalFM::construiestePlati()
     facturaPanel->setVisible(false);
     f->addWidget(facturaPanel, r, 0, 1, 3);
     ++r;
-    beneficiarLL = eticheta(panou, QStringLiteral("beneficiarLL"));
-    f->addWidget(beneficiarLL, r, 0, 1, 3);
-    cardFidelitateEB = campAscuns(panou, QStringLiteral("cardFidelitateEB"));
-    cardFidelitateCotaDiscountEB = campAscuns(panou, QStringLiteral("cardFidelitateCotaDiscountEB"));
-    valoareVanzareEB = campAscuns(panou, QStringLiteral("valoareVanzareEB"));
+    f->addWidget(construiestePanelCard(panou), r, 0, 1, 3);
     f->setRowStretch(r + 1, 1);
     return panou;
 }
@@ -474,11 +509,13 @@ void TcmEmiteBonFiscalFM::construiesteFereastra()
     includeInPretCB = bifa(Panel5, QStringLiteral("includeInPretCB"), QStringLiteral("Include in pret"));
     okCoefBB = buton(Panel5, QStringLiteral("okCoefBB"), QStringLiteral("Ataseaza coeficient  "));
     anulareCoefBB = buton(Panel5, QStringLiteral("anulareCoefBB"), QStringLiteral("Anulare  coeficienti  "));
+    BitBtn4 = buton(Panel5, QStringLiteral("BitBtn4"), QStringLiteral("Adauga coeficient nou in lista"));
     pc->addWidget(coefLCB, 1);
     pc->addWidget(coefLL);
     pc->addWidget(includeInPretCB);
     pc->addWidget(okCoefBB);
     pc->addWidget(anulareCoefBB);
+    pc->addWidget(BitBtn4);
     Panel5->setVisible(false);
     sub->addWidget(pozitiiLB);
     auto *info = new QVBoxLayout;
@@ -494,15 +531,17 @@ void TcmEmiteBonFiscalFM::construiesteFereastra()
 
     principal->addLayout(stanga, 3);
     principal->addWidget(construiestePlati(), 2);
-    resize(1150, 600);
+    resize(1340, 690);
 
     connect(adaugaBB, &QPushButton::clicked, this, [this] { adaugaBBClick(); });
     connect(salveazaBB, &QPushButton::clicked, this, [this] { salveazaBBClick(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
+    connect(Image1, &QPushButton::clicked, this, [this] { Image1Click(); });
     connect(ok1CB, &QCheckBox::clicked, this, [this] { ok1CBClick(); });
     connect(bfLaFacturaCB, &QCheckBox::toggled, this, [this] { bfLaFacturaCBClick(); });
     connect(okCoefBB, &QPushButton::clicked, this, [this] { okCoefBBClick(); });
     connect(anulareCoefBB, &QPushButton::clicked, this, [this] { anulareCoefBBClick(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] {
         Panel5->setVisible(!Panel5->isVisible());
         if (Panel5->isVisible()) {
@@ -546,6 +585,20 @@ void TcmEmiteBonFiscalFM::construiesteFereastra()
     connect(reface, &QAction::triggered, this, [this] { Refaprelaureadinsalvareatemporara1Click(); });
     connect(seriaFacturaEB, &QLineEdit::textEdited, this, [this] { cautaFacturaDupaSerieNumar(); });
     connect(numarFacturaEB, &QLineEdit::textEdited, this, [this] { cautaFacturaDupaSerieNumar(); });
+    // Enter moves on: from the series to the number, from the number to the payment.
+    onKeyDown(seriaFacturaEB, [this](int tasta, Qt::KeyboardModifiers) {
+        if (tasta != Qt::Key_Return && tasta != Qt::Key_Enter)
+            return false;
+        numarFacturaEB->setFocus();
+        return true;
+    });
+    onKeyDown(numarFacturaEB, [this](int tasta, Qt::KeyboardModifiers) {
+        if (tasta != Qt::Key_Return && tasta != Qt::Key_Enter)
+            return false;
+        DBLookupComboBox1->setFocus();
+        return true;
+    });
+    connect(selecteazaFirmaBT, &QPushButton::clicked, this, [this] { selecteazaFirmaBTClick(); });
 }
 
 // --- Opening and closing ---
@@ -565,6 +618,7 @@ void TcmEmiteBonFiscalFM::FormShow()
     promoLL->clear();
     produsCantaribil = false;
     u->avertizeazaValidareStoc();
+    panelCardFidelitate->setVisible(u->folosesteCarduriFidelitate());
 
     // Register of this computer.
     delete setariCasaMarcatQ;
@@ -617,6 +671,7 @@ void TcmEmiteBonFiscalFM::FormShow()
     stocEB->setVisible(stocVizibil);
     stocLL->setVisible(stocVizibil);
     faraValidareStocCB->setVisible(p->optiune2 || p->optiune106);
+    afiseazaFractieCB->setVisible(p->optiune91 != 0);
 
     incarcaGestiuni(idreperEB->text().trimmed());
     if (idGestEB->text().isEmpty() && !denGestQ->isEmpty()) {
@@ -641,14 +696,28 @@ void TcmEmiteBonFiscalFM::FormShow()
     recalculeazaTotalBon();
     incarcaSetariAfisaj();
     afiseazaTastaturaTouchscreen();
+
+    // The window fits the screen it opens on (a laptop's 1366x768 included).
+    if (const QScreen *ecran = screen()) {
+        const QSize cadru = frameGeometry().size() - size();
+        const QSize loc = ecran->availableGeometry().size() - cadru;
+        if (width() > loc.width() || height() > loc.height())
+            resize(qMax(minimumSizeHint().width(), qMin(width(), loc.width())),
+                   qMax(minimumSizeHint().height(), qMin(height(), loc.height())));
+    }
 }
 
 void TcmEmiteBonFiscalFM::FormActivate()
 {
     TprincipalFM *p = principalFM();
+    depanareCantar = false;
+    debugCantarMM->setVisible(false);
     utilityFM()->verificaConexiunea();
     aplicaMarimeFontLista();
     cantarBB->setVisible(p->optiune142 != 0);
+    cantarConectatDirect = false;
+    if (p->optiune142)
+        citesteSetariCantar();
     salveazaFaraBonFiscalCB->setVisible(p->optiune116 != 0);
     emiteDoarBonFiscalCB->setVisible(p->optiune117 != 0);
     if (p->optiune45)
@@ -686,6 +755,13 @@ void TcmEmiteBonFiscalFM::FormClose(platform::ui::CloseAction &action)
     pastreazaPozitiile = false;
 }
 
+void TcmEmiteBonFiscalFM::Image1Click()
+{
+    platform::ui::showModal(setariDiverseFM());
+    salveazaFaraBonFiscalCB->setVisible(principalFM()->optiune116 != 0);
+    emiteDoarBonFiscalCB->setVisible(principalFM()->optiune117 != 0);
+}
+
 void TcmEmiteBonFiscalFM::iesireBBClick()
 {
     if (ok1CB->isChecked()) {
@@ -704,6 +780,7 @@ void TcmEmiteBonFiscalFM::initializeazaBonNou()
     cardFidelitateCotaDiscountEB->clear();
     valoareVanzareEB->clear();
     beneficiarLL->clear();
+    tombolaBB->setVisible(false);
     if (!bonPentruComandaService && !bonPentruAviz)
         ListView2->clear();
     for (QLineEdit *e : {sumaIncasataEB1, sumaIncasataEB2, sumaIncasataEB3, restDePlataEB})
@@ -973,6 +1050,17 @@ void TcmEmiteBonFiscalFM::okCoefBBClick()
     recalculeazaTotalBon();
 }
 
+void TcmEmiteBonFiscalFM::BitBtn4Click()
+{
+    TcoefFM *coeficienti = coefFM();
+    platform::ui::showModal(coeficienti);
+    coefQ->close();
+    coefQ->open();
+    coefLCB->reload();
+    if (coeficienti->idcoefAles > 0)
+        coefLCB->setKeyValue(QString::number(coeficienti->idcoefAles));
+}
+
 void TcmEmiteBonFiscalFM::includeCoeficientInPret()
 {
     const int zecimale = principalFM()->optiune3;
@@ -1129,6 +1217,16 @@ void TcmEmiteBonFiscalFM::totalFactEBChange()
     sumaIncasataEB1->setText(totalFactEB->text());
     sumaIncasataEB2->setText(QStringLiteral("0"));
     sumaIncasataEB3->setText(QStringLiteral("0"));
+    // The raffle button: a raffle runs at the receipt's date and the total reaches it.
+    bool tombola = false;
+    if (ListView2->itemCount() > 0 &&
+        QDate::fromString(dataEB->text().trimmed(), QStringLiteral("dd.MM.yyyy")).isValid()) {
+        try {
+            tombola = utilityFM()->existaTombolaActiva(dataEB->text(), numar(totalFactEB->text()));
+        } catch (const std::invalid_argument &) {
+        }
+    }
+    tombolaBB->setVisible(tombola);
 }
 
 // --- Invoice and customer ---
@@ -1137,6 +1235,22 @@ void TcmEmiteBonFiscalFM::bfLaFacturaCBClick()
 {
     facturaPanel->setVisible(bfLaFacturaCB->isChecked());
     selecteazaFirmaBT->setVisible(bfLaFacturaCB->isChecked());
+}
+
+// The customer printed on the receipt, from the partner window.
+void TcmEmiteBonFiscalFM::selecteazaFirmaBTClick()
+{
+    dateClientBon.clear();
+    codFiscalClientBon.clear();
+    TprelClientiFM *clienti = prelClientiFM();
+    platform::ui::showModal(clienti);
+    idfirmaLL->setText(QString::number(clienti->idFirmaAleasa));
+    textPeBonEB->setText(QStringLiteral("Beneficiar:") + clienti->codFiscalFirmaAleasa + QLatin1Char('/') +
+                         clienti->denFirmaAleasa);
+    // Blanks up to each mark, nothing ever cut.
+    codFiscalClientBon = clienti->codFiscalFirmaAleasa.leftJustified(15, QLatin1Char(' '));
+    dateClientBon = QString(QStringLiteral("Rd0") + codFiscalClientBon + clienti->denFirmaAleasa).leftJustified(48);
+    dateClientBon = QString(dateClientBon + clienti->adresaFirmaAleasa).leftJustified(158);
 }
 
 void TcmEmiteBonFiscalFM::cautaFacturaDupaSerieNumar()

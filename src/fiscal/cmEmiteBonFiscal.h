@@ -9,11 +9,13 @@
 #include <memory>
 
 class QCheckBox;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -87,6 +89,21 @@ public:
     // Runs `f` each time `w` receives the focus.
     void laIntrare(QWidget *w, std::function<void()> f);
 
+    // Weighing scale of this computer, read again at every activation.
+    bool cantarConectatDirect = false;
+    QString portCantar;
+    int linieCantitateCantar = 0;
+    int lungimeUmCantar = 0;
+    bool citireAutomataCantar = false;
+    QString umCantar;
+    QString serialCantar;
+    QString caleProgramCantar;
+    QString caleRaspunsCantar;
+    QString caleEroriCantar;
+    QString separatorZecimalCantar;
+    bool depanareCantar = false;
+    QString comandaCantar; // the command line of the last reading through the maker's program
+
     // --- Queries ---
     platform::Query *setariCasaMarcatQ = nullptr;
     platform::Query *cmModelQ = nullptr;
@@ -110,7 +127,16 @@ public:
     QCheckBox *faraValidareStocCB, *repereTaxareInversaCB, *afiseazaCodProdusCB, *nuCompletaPretulCB,
         *nuCompletaAutomatCantitateaCB;
     QLabel *departamentLL, *depLL, *grupaLL, *grLL, *fractieLL, *promoLL, *stocLL, *lotLL, *dataExpirareLL;
-    QPushButton *adaugaBB, *cantarBB;
+    QLabel *fractieLLLabel, *adaosLL;
+    QCheckBox *afiseazaFractieCB;
+    QPushButton *adaugaBB, *cantarBB, *adprodDinNomBB;
+    QLabel *cantitateLL;
+    QPlainTextEdit *debugCantarMM; // "Status cantar :"
+    QMenu *debugCantarPM;
+    QAction *activeazaDebugCantarMI, *dezactiveazaDebugCantarMI;
+    // Pop-up of the price field: earlier sale prices, prices by quantity.
+    QMenu *pretPM;
+    QMenu *verificaStocLotPM; // of the lot field
 
     // --- Receipt lines and positions ---
     platform::ui::ListView *ListView2;
@@ -122,7 +148,7 @@ public:
     platform::ui::LookupCombo *coefLCB;
     QLabel *coefLL;
     QCheckBox *includeInPretCB;
-    QPushButton *BitBtn5, *okCoefBB, *anulareCoefBB;
+    QPushButton *BitBtn5, *BitBtn4, *okCoefBB, *anulareCoefBB;
 
     // --- Header, payments, save ---
     QLineEdit *dataEB, *timpRaspunsEB, *totalFactEB, *sumaIncasataEB1, *sumaIncasataEB2, *sumaIncasataEB3,
@@ -131,6 +157,7 @@ public:
     QLabel *cmModelLL, *restDePlataLL;
     QCheckBox *ok1CB, *salveazaFaraBonFiscalCB, *emiteDoarBonFiscalCB;
     QPushButton *salveazaBB, *iesireBB;
+    QPushButton *Image1; // the gear: the program's options
 
     // --- Invoice and customer ---
     QCheckBox *bfLaFacturaCB;
@@ -139,13 +166,17 @@ public:
     QLabel *idfacturaLL, *idfirmaLL, *explicatiiFacturaLL, *beneficiarLL;
     QPushButton *selecteazaFirmaBT;
 
-    // --- Loyalty card (cleared with every receipt) ---
+    // --- Loyalty card (cleared with every receipt) and raffle ---
+    QWidget *panelCardFidelitate;
     QLineEdit *cardFidelitateEB, *cardFidelitateCotaDiscountEB, *valoareVanzareEB;
+    QPushButton *aplicaDiscountCardBB, *tombolaBB;
 
     QTimer *Timer1;
 
     // --- Opening and closing ---
     void iesireBBClick();
+    // The options window, then the F5 and F6 boxes as its options say.
+    void Image1Click();
     void initializeazaBonNou();
 
     // --- Lines ---
@@ -161,6 +192,37 @@ public:
     void asociazaDepartamentGrupa();
     void adaugaTaxeProdus();
     void stergeLinieSelectata();
+
+    // --- Line editor fields ---
+    void alegeProdusDinNomenclator();
+    // Presets the catalogue picker (by name or by code, with a search text) and opens it.
+    void deschideAlegereProdus(bool dupaDenumire, const QString &text);
+    void afiseazaCampStoc();
+    void completeazaPretDupaCantitate();
+    // Enter in the quantity: the price by quantity, then the price or the adding of the line.
+    void confirmaCantitatea();
+    // The price and stock of the line editor by whole units or by fractions (F9).
+    void comutaAfisareFractie();
+    // The price typed: "PROMO" goes, the markup over the last supplier price shows (option 177).
+    void pretEBChange();
+    void descrServEBDblClick();
+    void descrServEBExit();
+    void codReperEBDblClick();
+    void cantEBExit();
+    void pretEBExit();
+    void tvaEBExit();
+    void Selecteazapretdinlivrarileanterioare1Click();
+    void AfiseazaPreturiDiscount2Click();
+    void Stergepozitiacurenta1Click();
+    // The lot picker for the line's product and warehouse; the lot stock check.
+    void selecteazaLot();
+    void VerificaSTOCLOT1Click();
+
+    // --- Weighing scale ---
+    void citesteSetariCantar();
+    void cantarBBClick();
+    void activeazaDebugCantarMIClick();
+    void dezactiveazaDebugCantarMIClick();
     // The two commands of the lines list's pop-up menu (key "bf").
     void SalveazaTEMPORARpozitiiledinFACTURApentruacontinuapreluareamaitarziu1Click();
     void Refaprelaureadinsalvareatemporara1Click();
@@ -175,6 +237,8 @@ public:
 
     // --- Coefficients ---
     void okCoefBBClick();
+    // A new coefficient defined in the coefficients window, then chosen here.
+    void BitBtn4Click();
     void anulareCoefBBClick();
     void includeCoeficientInPret();
     void anuleazaCoeficienti();
@@ -187,9 +251,15 @@ public:
     void sumaIncasataExit(int n);
     void totalFactEBChange();
 
+    // --- Loyalty card and raffle ---
+    void cautaCardFidelitate(); // Enter in the card number: the card's holder, purchases and discount
+    void aplicaDiscountCardBBClick();
+    void adaugaProdusTombola();
+
     // --- Invoice and customer ---
     void bfLaFacturaCBClick();
     void cautaFacturaDupaSerieNumar();
+    void selecteazaFirmaBTClick();
 
     // --- Keys and save ---
     void emiteBonDinTastatura();
@@ -267,7 +337,16 @@ private:
     void construiesteFereastra();
     QWidget *construiesteEditorLinie();
     QWidget *construiestePlati();
+    QWidget *construiestePanelCard(QWidget *parinte);
     void conecteazaTaste();
+    void conecteazaCampuriLinie();
+    void conecteazaCantar();
+    void citesteCantarDirect();
+    void citesteCantarPrinProgram();
+    // Moves the highlight to the field entered.
+    void evidentiazaCamp(QWidget *camp, bool devineEvidentiat);
+    // F9 in the quantity, the price or the fraction box: the fraction display.
+    bool tastaFractie(int tasta);
     bool tastaCamp(QWidget *camp, int tasta);
     void urmatorulModPlata(int k);
     void incarcaGestiuni(const QString &idReper);

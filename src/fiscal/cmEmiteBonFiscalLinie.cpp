@@ -411,20 +411,38 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
 
 void TcmEmiteBonFiscalFM::initializeazaCampuriLinie()
 {
-    for (QLineEdit *e : {descrServEB, codReperEB, cantEB, pretEB, tvaEB, stocEB, lotEB, dataExpirareEB,
-                         codAlternativReperEB, idreperEB, idaccizaEB, valaccizaEB, idrepernirEB, idreperavizstornoEB,
+    TprincipalFM *p = principalFM();
+    adaugareTaxaInCurs = false;
+    for (QLineEdit *e : {descrServEB, codReperEB, cantEB, pretEB, stocEB, lotEB, dataExpirareEB, codAlternativReperEB,
+                         idreperEB, idGestEB, idaccizaEB, valaccizaEB, idrepernirEB, idreperavizstornoEB,
                          idrepernirLotEB, pretReferintaEB})
         e->clear();
-    codAlternativReperEB->setVisible(false);
+    denumireProdusAles.clear(); // the VAT rate stays for the next line
+    promoLL->clear();
     umLCB->setCurrentIndex(-1);
     cuTvaRB->setChecked(true);
+    nuCompletaAutomatCantitateaCB->setVisible(false);
+    if (p->optiune45) {
+        codReperEB->setVisible(true);
+        codReperEB->setReadOnly(false);
+        nuCompletaAutomatCantitateaCB->setVisible(true);
+        afiseazaCampStoc();
+    } else {
+        codReperEB->setVisible(false);
+        codReperEB->setReadOnly(true);
+        if (descrServEB->isVisible())
+            descrServEB->setFocus();
+    }
+    adaugaBB->setText(QStringLiteral("Adauga"));
+    Panel5->setVisible(false);
+    afiseazaCodProdusCB->setVisible(false);
+    faraValidareStocCB->setVisible(p->optiune2 || p->optiune106);
     faraValidareStocCB->setChecked(false);
     repereTaxareInversaCB->setChecked(false);
-    promoLL->clear();
     fractieLL->setText(QStringLiteral("1"));
+    afiseazaFractieCB->setChecked(false);
+    codAlternativReperEB->setVisible(false);
     produsCantaribil = false;
-    adaugareTaxaInCurs = false;
-    denumireProdusAles.clear();
 }
 
 void TcmEmiteBonFiscalFM::stergeLinieSelectata()

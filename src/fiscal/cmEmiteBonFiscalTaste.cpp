@@ -36,7 +36,8 @@ int codTasta(int tastaQt)
     }
 }
 
-enum : int { F1 = 112, F2 = 113, F3 = 114, F5 = 116, F6 = 117, F8 = 119, F10 = 121, F12 = 123, Egal = 187 };
+enum : int { F1 = 112, F2 = 113, F3 = 114, F5 = 116, F6 = 117, F8 = 119, F9 = 120, F10 = 121, F12 = 123, Egal = 187,
+             Jos = 40 };
 
 } // namespace
 
@@ -45,7 +46,12 @@ void TcmEmiteBonFiscalFM::conecteazaTaste()
     for (QWidget *w : std::initializer_list<QWidget *>{codReperEB, descrServEB, ListView2, DBLookupComboBox1,
                                                        DBLookupComboBox2, DBLookupComboBox3, sumaIncasataEB1,
                                                        sumaIncasataEB2, sumaIncasataEB3, restDePlataEB})
-        onKeyDown(w, [this, w](int tasta, Qt::KeyboardModifiers) { return tastaCamp(w, codTasta(tasta)); });
+        onKeyDown(w, [this, w](int tasta, Qt::KeyboardModifiers m) {
+            // Ctrl+F in the code or description field: the catalogue picker, as Down.
+            if (tasta == Qt::Key_F && (m & Qt::ControlModifier) && (w == codReperEB || w == descrServEB))
+                tasta = Qt::Key_Down;
+            return tastaCamp(w, codTasta(tasta));
+        });
 
     // Amounts: digits, backspace, "," and "-"; "." becomes ",".
     for (int n = 1; n <= 3; ++n)
@@ -103,6 +109,16 @@ bool TcmEmiteBonFiscalFM::tastaCamp(QWidget *w, int tasta)
     if (emitere || egalEmite) {
         ultimaTastaApasata = tasta;
         emiteBonDinTastatura();
+        return true;
+    }
+    if (tasta == F9 && (w == codReperEB || w == descrServEB)) {
+        if (p->optiune91)
+            afiseazaFractieCB->click();
+        return true;
+    }
+    if (tasta == Jos && (w == codReperEB || w == descrServEB)) {
+        // The picker searches by code from the code field, by name from the description.
+        deschideAlegereProdus(w == descrServEB, w == descrServEB ? descrServEB->text() : codReperEB->text());
         return true;
     }
     if (w == codReperEB && tasta == 13) {

@@ -1,4 +1,4 @@
 #pragma once
 
-// Wires the main-menu command of the till to its window.
+// Wires the main-menu commands of the till and of its loyalty-card thresholds to their windows.
 void leagaComenziBonFiscal();

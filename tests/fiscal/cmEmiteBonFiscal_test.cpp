@@ -1,22 +1,28 @@
 // The till: receipts composed through the window's key handlers and saved
 // through the stand-in of the register maker's program; the failures between
 // the register and the database; totals, coefficients and weighed labels.
-// The four disabled cases do not pass yet: the refusal path shows another
-// sequence of messages, and two tables lose the connection on their own.
 
 #include "fiscal/cmEmiteBonFiscal.h"
 #include "fixturaCasaMarcat.h"
 #include "support/poza.h"
 
+#include "catalog/alegeMaterial.h"
+#include "catalog/prelClienti.h"
 #include "fiscal/liniiBonFiscal.h"
+#include "invoicing/coef.h"
+#include "invoicing/facturaServFerestre.h"
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+
+#include <tuple>
 
 using testsupport::ScriptedDialogs;
 
@@ -142,6 +148,17 @@ protected:
         (n == 1 ? w->sumaIncasataEB1 : n == 2 ? w->sumaIncasataEB2 : w->sumaIncasataEB3)->setText(suma);
     }
 
+    // The amount typed over the field's text, key by key, as the cashier does.
+    static void tasteazaPlata(TcmEmiteBonFiscalFM *w, int n, const QString &mod, const QString &suma)
+    {
+        platform::ui::LookupCombo *c =
+            n == 1 ? w->DBLookupComboBox1 : n == 2 ? w->DBLookupComboBox2 : w->DBLookupComboBox3;
+        c->setCurrentIndex(c->findText(mod));
+        QLineEdit *e = n == 1 ? w->sumaIncasataEB1 : n == 2 ? w->sumaIncasataEB2 : w->sumaIncasataEB3;
+        e->selectAll();
+        QTest::keyClicks(e, suma);
+    }
+
     QString rand(const QString &sql) { return company.scalar(sql); }
 
     QString fisierPrint;
@@ -211,12 +228,16 @@ TEST_F(BonFiscalTest, ReceiptComposedAtTheKeyboardIsPrintedLoggedPaidAndTakenOut
 }
 
 // The register refuses the receipt: nothing is written and the window keeps it.
-TEST_F(BonFiscalTest, DISABLED_ReceiptTheRegisterRefusesLeavesNothingBehind)
+TEST_F(BonFiscalTest, ReceiptTheRegisterRefusesLeavesNothingBehind)
 {
     TcmEmiteBonFiscalFM *w = deschide();
     scaneaza(w, QStringLiteral("A12"));
     standin("datecs", QStringLiteral("eroare:-1"));
     ScriptedDialogs &d = *faraDialoguri;
+    // The driver reports the failed run and asks whether the receipt came out anyway.
+    d.expect(QStringLiteral("Executia comenzii de tiparire"));
+    d.answerNo(QStringLiteral("Nu s-a generat raspunsul de la casa de marcat!"));
+    d.expect(QStringLiteral("Bonul fiscal a fost generat cu erori!"));
     d.expect(QStringLiteral("Bonul fiscal nu a fost generat si nu a fost salvat!"));
     QTest::keyClick(w->sumaIncasataEB1, Qt::Key_F12);
     d.verify();
@@ -306,7 +327,7 @@ TEST_F(BonFiscalTest, ConnectionLostAfterPrintingKeepsTheSaleForTheNextSave)
 
 // F5 saves the stock exit without a receipt, F6 the receipt without the stock
 // exit, F10 records the receipt without printing it.
-TEST_F(BonFiscalTest, DISABLED_ExceptionKeysWriteWhatEachWayOfSavingPromises)
+TEST_F(BonFiscalTest, ExceptionKeysWriteWhatEachWayOfSavingPromises)
 {
     struct Caz
     {
@@ -326,7 +347,7 @@ TEST_F(BonFiscalTest, DISABLED_ExceptionKeysWriteWhatEachWayOfSavingPromises)
         for (const char *t : {"cmlogbonfiscal", "plati", "reperebonfiscal", "reperebonfiscaldoarbon", "miscare"})
             company.exec(QStringLiteral("DELETE FROM ") + t);
         QFile::remove(fisierPrint);
-        TcmEmiteBonFiscalFM *w = deschide();
+        TcmEmiteBonFiscalFM *w = deschide(); // shown again after the last case's close
         scaneaza(w, QStringLiteral("A12"));
         ScriptedDialogs &d = *faraDialoguri;
         if (c.intrebare)
@@ -342,14 +363,13 @@ TEST_F(BonFiscalTest, DISABLED_ExceptionKeysWriteWhatEachWayOfSavingPromises)
         EXPECT_EQ(w->ListView2->itemCount(), c.liniiRamase);
         w->ListView2->clear();
         w->close();
-        platform::ui::destroyAllInstances();
     }
 }
 
 // Totals of free-text lines as the operator adds them, with the warning at
 // each position where the running value falls below zero (none for model 3),
 // and the coefficient kept beside a line.
-TEST_F(BonFiscalTest, DISABLED_TotalsNegativeRunningValueAndCoefficients)
+TEST_F(BonFiscalTest, TotalsNegativeRunningValueAndCoefficients)
 {
     struct Linie
     {
@@ -399,7 +419,6 @@ TEST_F(BonFiscalTest, DISABLED_TotalsNegativeRunningValueAndCoefficients)
         EXPECT_TEXT(w->sumaIncasataEB1->text(), c.total);
         w->ListView2->clear();
         w->close();
-        platform::ui::destroyAllInstances();
     }
 }
 
@@ -488,7 +507,7 @@ TEST_F(BonFiscalTest, WeighedArticleLabels)
 }
 
 // Change and its check against the payment modes.
-TEST_F(BonFiscalTest, DISABLED_PaymentsMustCoverTheTotalAndOnlyCashGivesChange)
+TEST_F(BonFiscalTest, PaymentsMustCoverTheTotalAndOnlyCashGivesChange)
 {
     struct Caz
     {
@@ -509,7 +528,7 @@ TEST_F(BonFiscalTest, DISABLED_PaymentsMustCoverTheTotalAndOnlyCashGivesChange)
     for (const Caz &c : cazuri) {
         w->recalculeazaTotalBon();
         for (int n = 0; n < c.plati.size(); ++n)
-            plata(w, n + 1, c.plati[n].first, c.plati[n].second);
+            tasteazaPlata(w, n + 1, c.plati[n].first, c.plati[n].second);
         EXPECT_TEXT(w->restDePlataEB->text(), c.rest);
         ScriptedDialogs &d = *faraDialoguri;
         if (c.mesaj)
@@ -517,4 +536,414 @@ TEST_F(BonFiscalTest, DISABLED_PaymentsMustCoverTheTotalAndOnlyCashGivesChange)
         EXPECT_EQ(w->verificaInainteDeSalvare(), c.mesaj == nullptr) << c.rest;
         d.verify();
     }
+}
+
+// Quantity price rules of the product in the warehouse chosen: the rule with
+// the largest minimum not above the quantity; a rule in another currency is
+// converted, one in the receipt's currency (whatever its case) only formatted.
+TEST_F(BonFiscalTest, PriceByQuantityTakesTheLargestMinimumReached)
+{
+    company.exec(QStringLiteral("INSERT INTO cursvalutar (codvaluta, codreferinta, valoare, datacurs) VALUES "
+                                "('EUR', 'RON', 5, current_date)"));
+    for (const auto &[minim, pret, valuta, faraTva] :
+         {std::tuple{"1", "2.40", "RON", 0}, std::tuple{"10", "2.20", "ron", 0}, std::tuple{"50", "0.40", "EUR", 1}})
+        company.exec(QStringLiteral("INSERT INTO preturirepercantitate (idreper, idgestiune, cantminima, pret, "
+                                    "codvaluta, faratva) VALUES (:r, :g, CAST(:m AS numeric), CAST(:p AS numeric), "
+                                    ":v, :f)"),
+                     {{"r", apa}, {"g", idGestiune}, {"m", minim}, {"p", pret}, {"v", valuta}, {"f", faraTva}});
+    struct Caz
+    {
+        const char *cantitate, *pret, *promo;
+        bool faraTva;
+    };
+    const Caz cazuri[] = {
+        {"9,99", "2,40", "PROMO", false},
+        {"10", "2,20", "PROMO", false},
+        {"120", "2", "PROMO", true},
+        {"0,5", "2,50", "", false}, // below every rule: the catalogue price stays
+    };
+    TcmEmiteBonFiscalFM *w = deschide();
+    w->nuCompletaAutomatCantitateaCB->setChecked(true);
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.cantitate);
+        w->initializeazaCampuriLinie();
+        scaneaza(w, QStringLiteral("A12"));
+        ASSERT_FALSE(w->idreperEB->text().isEmpty());
+        w->cantEB->setText(QString::fromLatin1(c.cantitate));
+        w->cantEBExit();
+        EXPECT_TEXT(w->pretEB->text(), c.pret);
+        EXPECT_TEXT(w->promoLL->text(), c.promo);
+        EXPECT_EQ(w->faraTvaRB->isChecked(), c.faraTva);
+    }
+    // No warehouse chosen: no rule applies.
+    w->initializeazaCampuriLinie();
+    scaneaza(w, QStringLiteral("A12"));
+    w->denGestDBLCB->setCurrentIndex(-1);
+    w->cantEB->setText(QStringLiteral("10"));
+    w->cantEBExit();
+    EXPECT_TEXT(w->pretEB->text(), "2,50");
+    EXPECT_TEXT(w->promoLL->text(), "");
+}
+
+// A price of zero or below is refused (the register takes none), except for a
+// return on model 10; an accepted price is written with its decimals.
+TEST_F(BonFiscalTest, PriceFieldRefusesZeroAndNegativePrices)
+{
+    struct Caz
+    {
+        int model;
+        const char *cantitate, *pret;
+        const char *dupa; // nullptr: refused
+    };
+    const Caz cazuri[] = {
+        {1, "1", "0", nullptr},   {1, "1", "-5", nullptr}, {1, "1", "abc", nullptr},
+        {1, "1", "0,5", "0,50"},  {1, "1", "12", "12"},    {10, "-1", "0", "0"},
+        {10, "1", "0", nullptr},
+    };
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(QStringLiteral("model %1, %2 x %3").arg(c.model).arg(c.cantitate, c.pret).toStdString());
+        company.exec(QStringLiteral("UPDATE cmnumarlogic SET idcmmodel = :m"), {{"m", c.model}});
+        TcmEmiteBonFiscalFM *w = deschide();
+        w->cantEB->setText(QString::fromLatin1(c.cantitate));
+        w->pretEB->setText(QString::fromLatin1(c.pret));
+        ScriptedDialogs &d = *faraDialoguri;
+        if (!c.dupa)
+            d.expect(QStringLiteral("Casele de marcat nu accepta valori negative sau zero la pret"), platform::ui::Ok,
+                     QStringLiteral("Atentionare"));
+        w->pretEBExit();
+        d.verify();
+        EXPECT_TEXT(w->pretEB->text(), c.dupa ? c.dupa : c.pret);
+        w->close();
+    }
+}
+
+// The number fields: "." arrives as ",", a letter is refused with the field's message.
+TEST_F(BonFiscalTest, NumberFieldsOfTheLineEditorTakeDigitsOnly)
+{
+    TcmEmiteBonFiscalFM *w = deschide();
+    const std::pair<QLineEdit *, const char *> campuri[] = {
+        {w->cantEB, "Cantitatea accepta numai CIFRE !"},
+        {w->pretEB, "Pretul accepta numai CIFRE !"},
+        {w->tvaEB, "TVA-ul accepta numai CIFRE !"},
+    };
+    for (const auto &[camp, mesaj] : campuri) {
+        SCOPED_TRACE(camp->objectName().toStdString());
+        camp->clear();
+        ScriptedDialogs &d = *faraDialoguri;
+        d.expect(QString::fromLatin1(mesaj));
+        QTest::keyClicks(camp, QStringLiteral("12.5x"));
+        d.verify();
+        EXPECT_TEXT(camp->text(), "12,5");
+    }
+}
+
+// The description left with the picked product's name (case and blanks aside)
+// keeps the catalogue link; any other text makes a free-text item, sold
+// without stock check. The description holds 250 characters.
+TEST_F(BonFiscalTest, DescriptionChangedTurnsTheLineIntoFreeText)
+{
+    principalFM()->optiune2 = 1;
+    TcmEmiteBonFiscalFM *w = deschide();
+    w->nuCompletaAutomatCantitateaCB->setChecked(true);
+    scaneaza(w, QStringLiteral("A12"));
+    const QString id = w->idreperEB->text();
+    ASSERT_FALSE(id.isEmpty());
+    w->descrServEB->setText(QStringLiteral("  apa PLATA "));
+    w->descrServEBExit();
+    EXPECT_TEXT(w->descrServEB->text(), "apa PLATA");
+    EXPECT_TEXT(w->idreperEB->text(), id);
+    EXPECT_TEXT(w->codReperEB->text(), "A12");
+
+    w->descrServEB->setText(QStringLiteral("Apa minerala"));
+    w->descrServEBExit();
+    EXPECT_TEXT(w->idreperEB->text(), "");
+    EXPECT_TEXT(w->codReperEB->text(), "");
+    EXPECT_TRUE(w->faraValidareStocCB->isChecked());
+    EXPECT_TRUE(w->faraValidareStocCB->isHidden());
+    w->cantEB->setText(QStringLiteral("1"));
+    w->adaugaBBClick();
+    ASSERT_EQ(w->ListView2->itemCount(), 1);
+    EXPECT_TEXT(celulaBon(w->ListView2, 0, coloanaBon::IdReper), "");
+    EXPECT_TEXT(celulaBon(w->ListView2, 0, coloanaBon::FaraValidareStoc), "1");
+
+    w->descrServEB->setText(QString(250, QLatin1Char('x')));
+    w->descrServEB->end(false);
+    {
+        ScriptedDialogs &d = *faraDialoguri;
+        d.expect(QStringLiteral("S-a atins lungimea maxima de 250 de caractere"));
+        QTest::keyClick(w->descrServEB, Qt::Key_Y);
+        d.verify();
+    }
+    EXPECT_EQ(w->descrServEB->text().size(), 250);
+    QTest::keyClick(w->descrServEB, Qt::Key_Backspace);
+    EXPECT_EQ(w->descrServEB->text().size(), 249);
+}
+
+// The catalogue picker fills the editor with the product, its price (in the
+// receipt's currency) and stock; a warehouse that does not fill prices leaves
+// the price empty; a double click on the description empties the editor.
+TEST_F(BonFiscalTest, ProductPickedFromTheCatalogueFillsTheEditor)
+{
+    principalFM()->optiune2 = 1;
+    TcmEmiteBonFiscalFM *w = deschide();
+    testsupport::ModalHookGuard alege([&](QDialog *d) {
+        auto *a = static_cast<TalegeMaterialFM *>(d);
+        EXPECT_TRUE(a->doarGestiuniCasaMarcat);
+        a->idReper = branza;
+        a->codReper = QStringLiteral("00123");
+        a->denumireReper = QStringLiteral("Branza");
+        a->umReper = QStringLiteral("KG");
+        a->idGestiune = idGestiune;
+        a->pret = 30;
+        a->codValuta = QStringLiteral("RON");
+        a->cotaTva = 19;
+        a->stocDisponibil = 12.5;
+        a->faraStoc = 1;
+        return int(QDialog::Accepted);
+    });
+    w->adprodDinNomBB->click();
+    EXPECT_TEXT(w->idreperEB->text(), QString::number(branza));
+    EXPECT_TEXT(w->descrServEB->text(), "Branza");
+    EXPECT_TEXT(w->codReperEB->text(), "00123");
+    EXPECT_TEXT(w->umLCB->currentText(), "KG");
+    EXPECT_TEXT(w->pretEB->text(), "30,00");
+    EXPECT_TEXT(w->tvaEB->text(), "19");
+    EXPECT_TRUE(w->cuTvaRB->isChecked());
+    EXPECT_TEXT(w->stocEB->text(), "12,5");
+    EXPECT_TRUE(w->faraValidareStocCB->isChecked());
+    EXPECT_TEXT(w->denGestDBLCB->keyValue(), QString::number(idGestiune));
+
+    company.exec(QStringLiteral("UPDATE gestiune SET nucompletapret = 1"));
+    w->adprodDinNomBB->click();
+    EXPECT_TEXT(w->idreperEB->text(), QString::number(branza));
+    EXPECT_TEXT(w->pretEB->text(), "");
+
+    w->descrServEBDblClick();
+    EXPECT_TEXT(w->descrServEB->text(), "");
+    EXPECT_TEXT(w->idreperEB->text(), "");
+    EXPECT_TEXT(w->codReperEB->text(), "");
+}
+
+// The till opens on a laptop's 1366x768 screen with every option shown.
+TEST_F(BonFiscalTest, WindowFitsALaptopScreen)
+{
+    for (int *o : {&principalFM()->optiune2, &principalFM()->optiune75, &principalFM()->optiune76,
+                   &principalFM()->optiune142})
+        *o = 1;
+    TcmEmiteBonFiscalFM *w = deschide();
+    w->faraValidareStocCB->setVisible(true);
+    w->afiseazaCodProdusCB->setVisible(true);
+    w->codAlternativReperEB->setVisible(true);
+    const QSize minim = w->minimumSizeHint();
+    EXPECT_LE(minim.width(), 1340) << minim.width();
+    EXPECT_LE(minim.height(), 700) << minim.height();
+    EXPECT_LE(w->width(), 1366);
+}
+
+// The loyalty card's discount goes on every line whose product takes
+// discounts; a product blocked for discounts is named and left alone.
+TEST_F(BonFiscalTest, LoyaltyCardDiscountOnTheLinesThatTakeIt)
+{
+    company.exec(QStringLiteral("INSERT INTO limitecardfidelitate (valoare, discount) VALUES (100, -5), (500, -10)"));
+    company.exec(QStringLiteral("INSERT INTO reperebonfiscal (denprodus, cantitate, pretfaratva, cotatva, "
+                                "cardfidelitate) VALUES ('x', 1, 250, 19, 'C1')"));
+    company.exec(QStringLiteral("UPDATE nomenclator SET faradiscount = 1 WHERE idreper = :r"), {{"r", branza}});
+    TcmEmiteBonFiscalFM *w = deschide();
+    {
+        ScriptedDialogs &d = *faraDialoguri;
+        d.expect(QStringLiteral("Nu se aplica discount!"));
+        w->aplicaDiscountCardBB->click();
+        d.verify();
+    }
+    scaneaza(w, QStringLiteral("A12"));
+    scaneaza(w, QStringLiteral("00123"));
+    ASSERT_EQ(w->ListView2->itemCount(), 2);
+    w->cardFidelitateEB->setText(QStringLiteral("C1"));
+    QTest::keyClick(w->cardFidelitateEB, Qt::Key_Return);
+    EXPECT_TEXT(w->cardFidelitateCotaDiscountEB->text(), "-5");
+    EXPECT_TEXT(w->valoareVanzareEB->text(), "250");
+    {
+        ScriptedDialogs &d = *faraDialoguri;
+        d.expect(QStringLiteral("Reperul de pe pozitia 2 este blocat pentru acordare discount"));
+        w->aplicaDiscountCardBB->click();
+        d.verify();
+    }
+    EXPECT_TEXT(celulaBon(w->ListView2, 0, coloanaBon::Coeficient), "-5");
+    EXPECT_TEXT(celulaBon(w->ListView2, 0, coloanaBon::DescriereCoeficient), "CARD FIDELITATE");
+    EXPECT_TEXT(celulaBon(w->ListView2, 1, coloanaBon::Coeficient).trimmed(), "");
+    EXPECT_TEXT(w->totalFactEB->text(), "32,38"); // 2,50 - 0,12 + 30,00
+}
+
+// A raffle running today whose threshold the total reaches: its button adds
+// the raffle's product with the raffle's discount.
+TEST_F(BonFiscalTest, RaffleProductAddedWithTheRafflesDiscount)
+{
+    const QString idTombola = company.insertRow(
+        QStringLiteral("tombola"),
+        {{"valoarevanzare", 20}, {"discounttombola", -100}, {"datastart", QDate::currentDate().addDays(-1)}},
+        "idtombola");
+    company.insertRow(QStringLiteral("reperetombola"),
+                      {{"idtombola", idTombola.toInt()}, {"idreper", apa}, {"idgestiune", idGestiune}});
+    TcmEmiteBonFiscalFM *w = deschide();
+    EXPECT_TRUE(w->tombolaBB->isHidden());
+    linieLibera(w, QStringLiteral("Paine"), QStringLiteral("1"), QStringLiteral("5"));
+    EXPECT_TRUE(w->tombolaBB->isHidden()) << "5,00 is below the raffle's 20";
+    scaneaza(w, QStringLiteral("00123"));
+    EXPECT_FALSE(w->tombolaBB->isHidden());
+    w->tombolaBB->click();
+    ASSERT_EQ(w->ListView2->itemCount(), 3);
+    EXPECT_TEXT(celulaBon(w->ListView2, 2, coloanaBon::IdReper), QString::number(apa));
+    EXPECT_TEXT(celulaBon(w->ListView2, 2, coloanaBon::Cantitate), "1");
+    EXPECT_TEXT(celulaBon(w->ListView2, 2, coloanaBon::Coeficient), "-100");
+    EXPECT_TEXT(celulaBon(w->ListView2, 2, coloanaBon::DescriereCoeficient), "Discount tombola");
+    EXPECT_TEXT(w->totalFactEB->text(), "35,00");
+}
+
+// The customer picked for the receipt: the text printed on it, and the record
+// of fixed widths the registers that print a customer receive.
+TEST_F(BonFiscalTest, CustomerPickedForTheReceipt)
+{
+    struct Caz
+    {
+        const char *cod, *nume, *adresa;
+    };
+    const Caz cazuri[] = {
+        {"RO12345678", "ALFA SRL", "Str. Mare 1"},
+        {"RO1", "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN", "Str. Mica 2"},
+    };
+    TcmEmiteBonFiscalFM *w = deschide();
+    w->bfLaFacturaCB->setChecked(true);
+    EXPECT_TRUE(w->selecteazaFirmaBT->isVisible());
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        testsupport::ModalHookGuard alege([&](QDialog *d) {
+            auto *p = static_cast<TprelClientiFM *>(d);
+            p->idFirmaAleasa = 7;
+            p->codFiscalFirmaAleasa = QString::fromLatin1(c.cod);
+            p->denFirmaAleasa = QString::fromLatin1(c.nume);
+            p->adresaFirmaAleasa = QString::fromLatin1(c.adresa);
+            return int(QDialog::Accepted);
+        });
+        w->selecteazaFirmaBT->click();
+        EXPECT_TEXT(w->idfirmaLL->text(), "7");
+        EXPECT_TEXT(w->textPeBonEB->text(), QStringLiteral("Beneficiar:%1/%2").arg(c.cod, c.nume));
+        EXPECT_EQ(w->codFiscalClientBon.size(), 15);
+        EXPECT_TRUE(w->codFiscalClientBon.startsWith(QString::fromLatin1(c.cod)));
+        EXPECT_EQ(w->dateClientBon.size(), 158);
+        EXPECT_TRUE(w->dateClientBon.startsWith(QStringLiteral("Rd0") + w->codFiscalClientBon + c.nume));
+    }
+    // A name that runs past the 48th character: the address follows it directly.
+    EXPECT_EQ(w->dateClientBon.indexOf(QStringLiteral("Str. Mica 2")), 3 + 15 + 40);
+    w->initializeazaBonNou();
+    EXPECT_TEXT(w->dateClientBon, "");
+    EXPECT_TEXT(w->codFiscalClientBon, "");
+}
+
+// F9 shows the price and stock of one fraction (units per package) and back.
+TEST_F(BonFiscalTest, FractionDisplayOfPriceAndStock)
+{
+    principalFM()->optiune91 = 1;
+    const int ou = produs(QStringLiteral("OU6"), QStringLiteral("Oua"), QStringLiteral("12"), {{"fractie", 6}});
+    company.exec(QStringLiteral("INSERT INTO miscare (idreper, idgestiune, cantitate, um, datadoc, idtipmiscare) "
+                                "VALUES (:r, :g, 10, 'BUC', current_date - 1, 1)"),
+                 {{"r", ou}, {"g", idGestiune}});
+    TcmEmiteBonFiscalFM *w = deschide();
+    w->nuCompletaAutomatCantitateaCB->setChecked(true);
+    scaneaza(w, QStringLiteral("OU6"));
+    EXPECT_TEXT(w->pretEB->text(), "12,00");
+    EXPECT_TEXT(w->stocEB->text(), "10");
+    QTest::keyClick(w->cantEB, Qt::Key_F9);
+    EXPECT_TRUE(w->afiseazaFractieCB->isChecked());
+    EXPECT_TEXT(w->pretEB->text(), "2,00");
+    EXPECT_TEXT(w->stocEB->text(), "60");
+    EXPECT_FALSE(w->fractieLL->isHidden());
+    QTest::keyClick(w->cantEB, Qt::Key_F9);
+    EXPECT_TEXT(w->pretEB->text(), "12,00");
+    EXPECT_TEXT(w->stocEB->text(), "10");
+    EXPECT_TRUE(w->fractieLL->isHidden());
+
+    principalFM()->optiune91 = 0; // without fractions F9 changes nothing
+    QTest::keyClick(w->cantEB, Qt::Key_F9);
+    EXPECT_TEXT(w->pretEB->text(), "12,00");
+}
+
+// The markup of the price typed over the product's last supplier price, with option 177.
+TEST_F(BonFiscalTest, MarkupOverTheLastSupplierPrice)
+{
+    principalFM()->optiune177 = 1;
+    company.exec(QStringLiteral("INSERT INTO reperenir (iddoc, idreper, pretftvafurniz) VALUES (1, :r, 8)"),
+                 {{"r", apa}});
+    TcmEmiteBonFiscalFM *w = deschide();
+    w->nuCompletaAutomatCantitateaCB->setChecked(true);
+    scaneaza(w, QStringLiteral("A12"));
+    w->pretEB->setText(QStringLiteral("11,90")); // 10,00 without the 19 % VAT
+    EXPECT_FALSE(w->adaosLL->isHidden());
+    EXPECT_TEXT(w->adaosLL->text(), "Adaos 25,00 %");
+    w->faraTvaRB->setChecked(true);
+    w->pretEB->setText(QStringLiteral("10"));
+    EXPECT_TEXT(w->adaosLL->text(), ""); // shown only for a price with VAT
+
+    principalFM()->optiune177 = 0;
+    w->pretEB->setText(QStringLiteral("12"));
+    EXPECT_TRUE(w->adaosLL->isHidden());
+}
+
+// A coefficient defined in the coefficients window is chosen at once.
+TEST_F(BonFiscalTest, NewCoefficientIsChosenInTheList)
+{
+    TcmEmiteBonFiscalFM *w = deschide();
+    testsupport::ModalHookGuard coeficienti([&](QDialog *d) {
+        auto *c = static_cast<TcoefFM *>(d);
+        c->idcoefAles = company.insertRow(QStringLiteral("coeficienti"), {{"descrcoef", "Fidel"}, {"procent", -7}},
+                                          "idcoef")
+                            .toInt();
+        return int(QDialog::Accepted);
+    });
+    w->BitBtn4->click();
+    EXPECT_TEXT(w->coefLL->text(), "-7");
+    EXPECT_TRUE(w->coefLCB->currentText().startsWith(QStringLiteral("Fidel -7"))) << w->coefLCB->currentText().toStdString();
+}
+
+// The gear opens the options; the F5 and F6 boxes then follow options 116 and 117.
+TEST_F(BonFiscalTest, OptionsFromTheGearShowTheExceptionBoxes)
+{
+    TcmEmiteBonFiscalFM *w = deschide();
+    testsupport::ModalHookGuard optiuni([&](QDialog *) {
+        principalFM()->optiune116 = 0;
+        principalFM()->optiune117 = 1;
+        return int(QDialog::Accepted);
+    });
+    w->Image1->click();
+    EXPECT_TRUE(w->salveazaFaraBonFiscalCB->isHidden());
+    EXPECT_FALSE(w->emiteDoarBonFiscalCB->isHidden());
+}
+
+// The lot picker gets the line's lot, product and warehouse and fills the lot
+// fields; the lot stock check names what is left of the lot.
+TEST_F(BonFiscalTest, LotPickedAndItsStockChecked)
+{
+    principalFM()->optiune76 = 1;
+    TcmEmiteBonFiscalFM *w = deschide();
+    w->nuCompletaAutomatCantitateaCB->setChecked(true);
+    scaneaza(w, QStringLiteral("A12"));
+    w->lotEB->setText(QStringLiteral(" L7 "));
+    QStringList cerut;
+    auto &alege = facturaserv::ferestreExterne().selecteazaLot;
+    const auto inainte = alege;
+    alege = [&](const QString &lot, int idReper, int idGest) {
+        cerut << lot << QString::number(idReper) << QString::number(idGest);
+        return facturaserv::LotAles{QStringLiteral("L7-2026"), QStringLiteral("41"), QStringLiteral("31.12.2027")};
+    };
+    QTest::keyClick(w->lotEB, Qt::Key_Down);
+    alege = inainte;
+    EXPECT_EQ(cerut, (QStringList{QStringLiteral("L7"), QString::number(apa), QString::number(idGestiune)}));
+    EXPECT_TEXT(w->lotEB->text(), "L7-2026");
+    EXPECT_TEXT(w->idrepernirLotEB->text(), "41");
+    EXPECT_TEXT(w->dataExpirareEB->text(), "31.12.2027");
+
+    ScriptedDialogs &d = *faraDialoguri;
+    d.expect(QStringLiteral("ATENTIE! Stocul pentru lotul L7-2026 este 0"), platform::ui::Ok,
+             QStringLiteral("Atentionare"));
+    w->VerificaSTOCLOT1Click();
+    d.verify();
 }
