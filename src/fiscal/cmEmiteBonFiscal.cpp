@@ -183,6 +183,7 @@ TcmEmiteBonFiscalFM::TcmEmiteBonFiscalFM(QWidget *parent)
 
     construiesteFereastra();
     conecteazaTaste();
+    construiesteImprimantaDepartament();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(15000);

@@ -129,6 +129,13 @@ public:
 
     QTimer *Timer1;
 
+    // --- Department printer ticket ---
+    QPushButton *stergeProduseleBB = nullptr;
+    // Folder of the ticket, its daily log ("log/yyyymmdd") and the site's print script.
+    static QString dosarImprimantaDepartament;
+    void tiparesteBonImprimantaDepartament();
+    void stergeProduseleBBClick();
+
     // --- Opening and closing ---
     void iesireBBClick();
     void initializeazaBonNou();
@@ -205,6 +212,7 @@ private:
     QWidget *construiesteEditorLinie();
     QWidget *construiestePlati();
     void conecteazaTaste();
+    void construiesteImprimantaDepartament();
     bool tastaCamp(QWidget *camp, int tasta);
     void urmatorulModPlata(int k);
     void incarcaGestiuni(const QString &idReper);

@@ -36,7 +36,7 @@ int codTasta(int tastaQt)
     }
 }
 
-enum : int { F1 = 112, F2 = 113, F3 = 114, F5 = 116, F6 = 117, F8 = 119, F10 = 121, F12 = 123, Egal = 187 };
+enum : int { F1 = 112, F2 = 113, F3 = 114, F5 = 116, F6 = 117, F8 = 119, F9 = 120, F10 = 121, F12 = 123, Egal = 187 };
 
 } // namespace
 
@@ -83,6 +83,10 @@ bool TcmEmiteBonFiscalFM::tastaCamp(QWidget *w, int tasta)
                              w == sumaIncasataEB1 || w == restDePlataEB || suma23 || combo23;
     if (!cuTasteSuma)
         return false;
+    if (tasta == F9) {
+        tiparesteBonImprimantaDepartament();
+        return true;
+    }
 
     if (tasta == F1 || tasta == F2 || tasta == F3) {
         ultimaTastaApasata = tasta;
