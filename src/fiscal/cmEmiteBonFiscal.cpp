@@ -194,6 +194,7 @@ TcmEmiteBonFiscalFM::TcmEmiteBonFiscalFM(QWidget *parent)
     construiesteCautare();
     conecteazaCampuriLinie();
     conecteazaCantar();
+    construiesteImprimantaDepartament();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(15000);

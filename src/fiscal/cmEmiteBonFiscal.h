@@ -173,6 +173,13 @@ public:
 
     QTimer *Timer1;
 
+    // --- Department printer ticket ---
+    QPushButton *stergeProduseleBB = nullptr;
+    // Folder of the ticket, its daily log ("log/yyyymmdd") and the site's print script.
+    static QString dosarImprimantaDepartament;
+    void tiparesteBonImprimantaDepartament();
+    void stergeProduseleBBClick();
+
     // --- Opening and closing ---
     void iesireBBClick();
     // The options window, then the F5 and F6 boxes as its options say.
@@ -347,6 +354,7 @@ private:
     void evidentiazaCamp(QWidget *camp, bool devineEvidentiat);
     // F9 in the quantity, the price or the fraction box: the fraction display.
     bool tastaFractie(int tasta);
+    void construiesteImprimantaDepartament();
     bool tastaCamp(QWidget *camp, int tasta);
     void urmatorulModPlata(int k);
     void incarcaGestiuni(const QString &idReper);

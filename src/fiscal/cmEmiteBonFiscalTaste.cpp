@@ -89,6 +89,16 @@ bool TcmEmiteBonFiscalFM::tastaCamp(QWidget *w, int tasta)
                              w == sumaIncasataEB1 || w == restDePlataEB || suma23 || combo23;
     if (!cuTasteSuma)
         return false;
+    // F9: with sale in fractions (option 91) the code and name fields toggle
+    // the fraction display; everywhere else it prints the department ticket.
+    if (tasta == F9 && p->optiune91 && (w == codReperEB || w == descrServEB)) {
+        afiseazaFractieCB->click();
+        return true;
+    }
+    if (tasta == F9) {
+        tiparesteBonImprimantaDepartament();
+        return true;
+    }
 
     if (tasta == F1 || tasta == F2 || tasta == F3) {
         ultimaTastaApasata = tasta;
@@ -109,11 +119,6 @@ bool TcmEmiteBonFiscalFM::tastaCamp(QWidget *w, int tasta)
     if (emitere || egalEmite) {
         ultimaTastaApasata = tasta;
         emiteBonDinTastatura();
-        return true;
-    }
-    if (tasta == F9 && (w == codReperEB || w == descrServEB)) {
-        if (p->optiune91)
-            afiseazaFractieCB->click();
         return true;
     }
     if (tasta == Jos && (w == codReperEB || w == descrServEB)) {

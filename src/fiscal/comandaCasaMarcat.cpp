@@ -33,8 +33,12 @@ QStringList bucatiText(const QString &text, int latime)
 bool trimiteComandaUnica(const SetariCasaMarcat &setari, const ComandaUnicaCasaMarcat &comanda)
 {
     std::unique_ptr<CasaMarcat> casa = CasaMarcat::creeaza(setari);
-    if (!casa)
-        return false;
+    return casa && trimiteComandaUnica(*casa, comanda);
+}
+
+bool trimiteComandaUnica(CasaMarcat &c, const ComandaUnicaCasaMarcat &comanda)
+{
+    CasaMarcat *casa = &c;
     const int h = casa->deschideFisierComanda();
     if (h < 0)
         return false;

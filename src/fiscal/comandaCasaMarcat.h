@@ -30,3 +30,5 @@ QStringList bucatiText(const QString &text, int latime);
 // Sends the command through the model's driver; nothing for a model without
 // one. False when nothing was sent or the maker's program did not take it.
 bool trimiteComandaUnica(const SetariCasaMarcat &setari, const ComandaUnicaCasaMarcat &comanda);
+// As above through a driver the caller chose.
+bool trimiteComandaUnica(CasaMarcat &casa, const ComandaUnicaCasaMarcat &comanda);

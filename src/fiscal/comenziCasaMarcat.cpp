@@ -3,8 +3,12 @@
 #include "app/principal.h"
 #include "fiscal/cmReperAsociere.h"
 #include "fiscal/cmSertarIntroducereExtragere.h"
+#include "fiscal/cmTastaturaBlocheazaDeblocheaza.h"
+#include "fiscal/prelTombola.h"
+#include "fiscal/setariCantar.h"
 #include "fiscal/cmSetareCoduri.h"
 #include "fiscal/listaBonuriFiscaleEmise.h"
+#include "fiscal/listaVanzariBonuriFiscale.h"
 #include "fiscal/cmSetariAfisajClient.h"
 #include "fiscal/cmSetareNumarLogic.h"
 
@@ -23,4 +27,9 @@ void leagaComenziCasaMarcat()
     p->leagaComanda(QStringLiteral("Mesajpublicitar1"), [] { return cmSetareMesajPublicitarFM(); });
     p->leagaComanda(QStringLiteral("AsociereProduseDepartamente1"), [] { return cmReperAsociereFM(); });
     p->leagaComanda(QStringLiteral("SERTARIntroducereScoaterenumerar1"), [] { return cmSertarIntroducereExtragereFM(); });
+    p->leagaComanda(QStringLiteral("TASTATURABlocheazaDeblocheaza1"), [] { return cmTastaturaBlocheazaDeblocheazaFM(); });
+    p->leagaComanda(QStringLiteral("DefinesteConfigureazaTOMBOLA1"), [] { return prelTombolaFM(); });
+    p->leagaComanda(QStringLiteral("SetariCantar1"), [] { return setariCantarFM(); });
+    p->leagaComanda(QStringLiteral("Situatieproduseserviciilivratepebazabonurilorfiscaleemise1"),
+                    [] { return listaVanzariBonuriFiscaleFM(); });
 }
