@@ -217,13 +217,16 @@ void TregistruCasaFM::FormShow()
 {
     optiuneCasierii = citesteSetareCamp(26, QStringLiteral("valoarecurenta"));
     valutaQR->close();
-    valutaQR->setSql(QStringLiteral("SELECT u.codvaluta FROM (SELECT DISTINCT "
-                                    "codvaluta::varchar AS codvaluta FROM "
-                                    "alte_doc_plata UNION SELECT DISTINCT "
-                                    "trim(codvaluta)::varchar FROM plati) u "
-                                    "LEFT JOIN valuta v ON v.codvaluta = "
-                                    "u.codvaluta WHERE u.codvaluta IS NOT NULL "
-                                    "ORDER BY v.ordine, u.codvaluta"));
+    // The currencies in use, read by stepping through the currency indexes
+    // (a few look-ups each) rather than reading every document.
+    valutaQR->setSql(QStringLiteral(
+        "WITH RECURSIVE a AS (SELECT min(codvaluta) AS c FROM alte_doc_plata UNION ALL SELECT (SELECT "
+        "min(x.codvaluta) FROM alte_doc_plata x WHERE x.codvaluta > a.c) FROM a WHERE a.c IS NOT NULL), "
+        "p AS (SELECT min(codvaluta) AS c FROM plati UNION ALL SELECT (SELECT min(x.codvaluta) FROM plati x "
+        "WHERE x.codvaluta > p.c) FROM p WHERE p.c IS NOT NULL) "
+        "SELECT u.codvaluta FROM (SELECT c::varchar AS codvaluta FROM a UNION SELECT trim(c)::varchar FROM p) u "
+        "LEFT JOIN valuta v ON v.codvaluta = u.codvaluta WHERE u.codvaluta IS NOT NULL "
+        "ORDER BY v.ordine, u.codvaluta"));
     valutaQR->open();
     valutaDBLCB->setDataset(valutaQR, QStringLiteral("codvaluta"), QStringLiteral("codvaluta"));
     valutaDBLCB->setCurrentIndex(valutaQR->isEmpty() ? -1 : 0);
@@ -526,9 +529,16 @@ void TregistruCasaFM::afiseazaBBClick()
     linieTotal(ziCurenta, incasariZi, platiZi);
     q.close();
     ListView1->addTopLevelItems(linii);
-    // The closing balance, including the last day, from all history again.
-    calculeazaSoldLaData(ziCurenta, QStringLiteral("="));
-    adaugaLiniiSold();
+    if (soldFinalDinIstoric()) {
+        // The closing balance, including the last day, from all history again.
+        calculeazaSoldLaData(ziCurenta, QStringLiteral("="));
+        adaugaLiniiSold();
+    } else {
+        // Every movement of the balance is a line here, so the opening
+        // balance plus the lines is the closing balance.
+        ListView1->addItem(QStringLiteral("S"), {QStringLiteral("Sold"), QString(), QString(), QString(), QString(),
+                                                 lei(sold), QString()});
+    }
 }
 
 void TregistruCasaFM::valutaDBLCBEnter()
