@@ -526,6 +526,11 @@ int TlistaDocPrelCasaFM::idDocumentSelectat() const
 
 void TlistaDocPrelCasaFM::listaDocDSDataChange()
 {
+    // The grid lays its columns out again at each opening: the two register
+    // marks are never shown, the cash desk only where cash desks exist.
+    DBGrid1->setColumnHidden(0, latimeCasa == 0);
+    DBGrid1->setColumnHidden(2, true);
+    DBGrid1->setColumnHidden(4, true);
     const int id = idDocumentSelectat();
     platiIncasariQR->close();
     platiIncasariQR->setParam(QStringLiteral("pidaltedocplata"), id);

@@ -203,6 +203,8 @@ void TprelStatusFM::arataCuloare()
 
 void TprelStatusFM::incarcaStatusSelectat()
 {
+    // The grid lays its columns out again at each opening.
+    DBGrid1->setColumnHidden(0, true);
     if (!statusQ->isActive() || statusQ->isEmpty())
         return;
     statusEB->setText(statusQ->field(QStringLiteral("denstatus")).asString());
