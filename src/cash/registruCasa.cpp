@@ -479,7 +479,15 @@ void TregistruCasaFM::afiseazaBBClick()
     // kept in cents.
     QList<QTreeWidgetItem *> linii;
     linii.reserve(q.recordCount() * 5 / 4 + 4);
-    auto adauga = [&](const QStringList &coloane) { linii << new QTreeWidgetItem(coloane); };
+    // Filled from the last column back, so that each item sizes its columns
+    // once instead of growing them one by one (the growth dominated the time
+    // of a year's book).
+    auto adauga = [&](const QStringList &coloane) {
+        auto *linie = new QTreeWidgetItem;
+        for (int c = coloane.size() - 1; c >= 0; --c)
+            linie->setText(c, coloane.at(c));
+        linii << linie;
+    };
     auto lei = [](qint64 bani) { return TutilityFM::formateazaValoare(double(bani) / 100.0, 2); };
     auto linieSold = [&](qint64 sold) {
         adauga({QStringLiteral("S"), QStringLiteral("Sold"), QString(), QString(), QString(), QString(), lei(sold),
@@ -507,10 +515,16 @@ void TregistruCasaFM::afiseazaBBClick()
     }
     qint64 incasariZi = 0;
     qint64 platiZi = 0;
+    // Read piece by piece into lists sized once: splitting into growing
+    // lists cost more than the rest of the work.
+    QStringList coloane;
     for (int r = 0; r < q.recordCount(); ++r) {
-        const QStringList liniiZi = q.valueAt(r, 0).toString().split(separatorLinii);
-        for (const QString &linie : liniiZi) {
-            QStringList coloane = linie.split(separator);
+        const QString text = q.valueAt(r, 0).toString();
+        for (const QStringView linie : QStringView(text).tokenize(separatorLinii)) {
+            coloane.clear();
+            coloane.reserve(campuri + 3);
+            for (const QStringView camp : linie.tokenize(separator))
+                coloane << camp.toString();
             const QString zi = coloane.at(colData + 1);
             if (zi != ziCurenta) {
                 linieTotal(ziCurenta, incasariZi, platiZi);
