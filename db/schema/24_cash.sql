@@ -136,3 +136,7 @@ CREATE TABLE reperemonetar (
     computername  varchar(100)
 );
 CREATE INDEX reperemonetar_idmonetar_idx ON reperemonetar (idmonetar);
+
+-- The cash book lists the currencies in use by stepping through these.
+CREATE INDEX alte_doc_plata_codvaluta_idx ON alte_doc_plata (codvaluta);
+CREATE INDEX plati_codvaluta_idx ON plati (codvaluta);

@@ -6,7 +6,7 @@ CREATE TABLE status (
     denstatus    varchar(249),
     culoarefont  varchar(50),
     ordine       integer,
-    activa       integer,
+    activa       integer DEFAULT 1,
     CONSTRAINT status_pkey PRIMARY KEY (idstatus)
 );
 

@@ -13,6 +13,7 @@
 #include "invoicing/comenziRegistruFacturi.h"
 #include "invoicing/comenziSablonFact.h"
 #include "invoicing/comenziSituatieIncasari.h"
+#include "orders/comenziComenzi.h"
 #include "stock/comenziNir.h"
 #include "stock/comenziNirVechi.h"
 #include "stock/comenziAviz.h"
@@ -39,4 +40,5 @@ void leagaComenzileFerestrelor()
     leagaComenziBonFiscal();
     leagaComenziSituatieIncasari();
     leagaComenziCasaMarcat();
+    leagaComenziComenzi();
 }

@@ -37,7 +37,8 @@ int SalvareAltDocPlata::insereaza(platform::Database &db, const RandAltDocPlata 
     q.setParam(QStringLiteral("pcursschimb"), sauNull(r.cursSchimb, real));
     q.setParam(QStringLiteral("pdocbanca"), sauNull(r.docBanca, intreg));
     q.setParam(QStringLiteral("pidemicontbanca"), sauNull(r.idEmiContBanca, intreg));
-    q.setParam(QStringLiteral("pidoperatiunebanca"), r.idOperatiuneBanca);
+    q.setParam(QStringLiteral("pidoperatiunebanca"),
+               r.idOperatiuneBanca > 0 ? QVariant(r.idOperatiuneBanca) : QVariant(intreg));
     q.open();
     return q.field(0).asInteger();
 }

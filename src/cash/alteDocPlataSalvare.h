@@ -15,7 +15,7 @@ class Database;
 struct RandAltDocPlata
 {
     int idOperatiune = 1;          // 1 collection, 2 payment
-    int idOperatiuneBanca = 1;     // the direction in the bank register
+    int idOperatiuneBanca = 1;     // the direction in the bank register; 0 stores none
     QVariant idGrupa;
     QVariant codModPlata;
     QVariant idFirma;

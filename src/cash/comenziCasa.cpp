@@ -2,6 +2,7 @@
 
 #include "app/principal.h"
 #include "cash/asociazaSerieDocumentCasa.h"
+#include "cash/listaDocPrelCasa.h"
 #include "cash/prelBanca.h"
 #include "cash/prelCasa.h"
 #include "cash/prelCasierii.h"
@@ -26,4 +27,5 @@ void leagaComenziCasa()
     p->leagaComanda(QStringLiteral("VizualizareMonetare1"), [] { return monetarVechiFM(); });
     p->leagaComanda(QStringLiteral("RegistruBANCA1"), [] { return registruBancaFM(); });
     p->leagaComanda(QStringLiteral("RegistruINCASARIPLATI1"), [] { return registruIncasariPlatiFM(); });
+    p->leagaComanda(QStringLiteral("DocumentePreluate1"), [] { return listaDocPrelCasaFM(); });
 }

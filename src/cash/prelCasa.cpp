@@ -8,6 +8,7 @@
 #include "cash/listaMonede.h"
 #include "cash/prelCasierii.h"
 #include "cash/prelGrupa.h"
+#include "cash/registreCasaBanca.h"
 #include "catalog/utilityNomenclator.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
@@ -115,14 +116,7 @@ TprelCasaFM::TprelCasaFM(QWidget *parent)
     dataDocPlataEB->setReadOnly(true);
     valDocPlataEB = new QLineEdit(Panel2);
     registruLL = new QLabel(QStringLiteral("Inregistreaza operatiunea in "), this);
-    registruCasaBancaLV = new platform::ui::ListView(this);
-    registruCasaBancaLV->setColumns({QStringLiteral("Inregistreaza in"), QStringLiteral("Casa"), QStringLiteral("Banca")},
-                                    {190, 45, 45});
-    registruCasaBancaLV->addItem(QStringLiteral("Registru CASA Incasare"), {QStringLiteral("X"), QString()});
-    registruCasaBancaLV->addItem(QStringLiteral("Registru Banca Plata"), {QString(), QStringLiteral("X")});
-    for (int i = 0; i < 2; ++i)
-        registruCasaBancaLV->item(i)->setCheckState(0, Qt::Unchecked);
-    registruCasaBancaLV->setMaximumHeight(62);
+    registruCasaBancaLV = registreCasaBanca::creeazaLista(this);
     bancaPanel = new QFrame(this);
     emiContBancaDBLCB = new platform::ui::LookupCombo(bancaPanel);
     emiBancaLL = new QLabel(bancaPanel);
@@ -380,27 +374,9 @@ void TprelCasaFM::FormShow()
     casierieDBLCB->setVisible(cuCasierii);
     if (cuCasierii) {
         deschideCasierii();
-        for (int trecere = 0; casierieTT->isEmpty(); ++trecere) {
-            if (trecere >= 3
-                && platform::ui::ask({QStringLiteral("ATENTIONARE"),
-                                      QStringLiteral(" ATENTIE!\r\nContinuati fara sa definiti mai multe Casierii(Registre "
-                                                     "de Casa corespunzator fiecarui punct de lucru)?\r\nAti setat in "
-                                                     "Configurare APLICATIE sa utilizati mai multe Registre de Casa.\r\n"
-                                                     "Continuati sa preluati fara sa definiti mai multe Registre de Casa ?"),
-                                      Icon::Question, platform::ui::Yes | platform::ui::No, platform::ui::No})
-                       == platform::ui::Yes) {
-                optiuneMaiMulteCasierii = 0;
-                break;
-            }
-            platform::ui::ask({QStringLiteral("ATENTIONARE"),
-                               QStringLiteral(" ATENTIE!\r\nAti setat sa utilizati mai multe Registre de Casa in acord cu "
-                                              "punctele de lucru sau casieriile existente.\r\nNu ati definit nici o "
-                                              "casierie.\r\nPentru a utiliza mai multe Registre de Casa definiti cel "
-                                              "putin o casierie."),
-                               Icon::Warning, platform::ui::Ok, platform::ui::Ok});
-            platform::ui::showModal(prelCasieriiFM());
-            deschideCasierii();
-        }
+        if (!registreCasaBanca::asiguraCasierii([this] { return casierieTT->isEmpty(); },
+                                                [this] { deschideCasierii(); }))
+            optiuneMaiMulteCasierii = 0;
     }
     Q_UNUSED(u);
     afiseazaBBClick();
@@ -530,22 +506,22 @@ void TprelCasaFM::tipdocDSDataChange()
 
 bool TprelCasaFM::bifaCasa() const
 {
-    return registruCasaBancaLV->item(0)->checkState(0) == Qt::Checked;
+    return registreCasaBanca::bifaCasa(registruCasaBancaLV);
 }
 
 bool TprelCasaFM::bifaBanca() const
 {
-    return registruCasaBancaLV->item(1)->checkState(0) == Qt::Checked;
+    return registreCasaBanca::bifaBanca(registruCasaBancaLV);
 }
 
 void TprelCasaFM::seteazaBifaCasa(bool bifat)
 {
-    registruCasaBancaLV->item(0)->setCheckState(0, bifat ? Qt::Checked : Qt::Unchecked);
+    registreCasaBanca::seteazaBifaCasa(registruCasaBancaLV, bifat);
 }
 
 void TprelCasaFM::seteazaBifaBanca(bool bifat)
 {
-    registruCasaBancaLV->item(1)->setCheckState(0, bifat ? Qt::Checked : Qt::Unchecked);
+    registreCasaBanca::seteazaBifaBanca(registruCasaBancaLV, bifat);
 }
 
 void TprelCasaFM::bifeazaRegistre(int docCasa, int docBanca)
@@ -566,13 +542,7 @@ void TprelCasaFM::afiseazaRegistre()
         bancaPanel->setVisible(false);
         return;
     }
-    const bool incasare = operatiuneDBLCB->keyValue() != QLatin1String("2");
-    const bool casaIncasare = incasare == bifaCasa();
-    const QSignalBlocker blocare(registruCasaBancaLV);
-    registruCasaBancaLV->item(0)->setText(0, casaIncasare ? QStringLiteral("Registru CASA INCASARE")
-                                                          : QStringLiteral("Registru CASA PLATA"));
-    registruCasaBancaLV->item(1)->setText(0, casaIncasare ? QStringLiteral("Registru BANCA PLATA")
-                                                          : QStringLiteral("Registru BANCA INCASARE"));
+    registreCasaBanca::scrieEtichete(registruCasaBancaLV, operatiuneDBLCB->keyValue() != QLatin1String("2"));
 }
 
 void TprelCasaFM::registruCasaBancaLVClick()

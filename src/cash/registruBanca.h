@@ -32,6 +32,8 @@ protected:
     QString surseSold(const QString &comparatie) const override;
     void legaFiltru(platform::Query &q) const override;
     QString mesajFaraOperatiuni() const override;
+    // Documents without a partner count in the balances but are no lines.
+    bool soldFinalDinIstoric() const override { return true; }
     int latimeTextRaport() const override { return 30; }
     void completeazaFormular(TrapRegCasaFM *formular) override;
 

@@ -217,13 +217,16 @@ void TregistruCasaFM::FormShow()
 {
     optiuneCasierii = citesteSetareCamp(26, QStringLiteral("valoarecurenta"));
     valutaQR->close();
-    valutaQR->setSql(QStringLiteral("SELECT u.codvaluta FROM (SELECT DISTINCT "
-                                    "codvaluta::varchar AS codvaluta FROM "
-                                    "alte_doc_plata UNION SELECT DISTINCT "
-                                    "trim(codvaluta)::varchar FROM plati) u "
-                                    "LEFT JOIN valuta v ON v.codvaluta = "
-                                    "u.codvaluta WHERE u.codvaluta IS NOT NULL "
-                                    "ORDER BY v.ordine, u.codvaluta"));
+    // The currencies in use, read by stepping through the currency indexes
+    // (a few look-ups each) rather than reading every document.
+    valutaQR->setSql(QStringLiteral(
+        "WITH RECURSIVE a AS (SELECT min(codvaluta) AS c FROM alte_doc_plata UNION ALL SELECT (SELECT "
+        "min(x.codvaluta) FROM alte_doc_plata x WHERE x.codvaluta > a.c) FROM a WHERE a.c IS NOT NULL), "
+        "p AS (SELECT min(codvaluta) AS c FROM plati UNION ALL SELECT (SELECT min(x.codvaluta) FROM plati x "
+        "WHERE x.codvaluta > p.c) FROM p WHERE p.c IS NOT NULL) "
+        "SELECT u.codvaluta FROM (SELECT c::varchar AS codvaluta FROM a UNION SELECT trim(c)::varchar FROM p) u "
+        "LEFT JOIN valuta v ON v.codvaluta = u.codvaluta WHERE u.codvaluta IS NOT NULL "
+        "ORDER BY v.ordine, u.codvaluta"));
     valutaQR->open();
     valutaDBLCB->setDataset(valutaQR, QStringLiteral("codvaluta"), QStringLiteral("codvaluta"));
     valutaDBLCB->setCurrentIndex(valutaQR->isEmpty() ? -1 : 0);
@@ -476,7 +479,15 @@ void TregistruCasaFM::afiseazaBBClick()
     // kept in cents.
     QList<QTreeWidgetItem *> linii;
     linii.reserve(q.recordCount() * 5 / 4 + 4);
-    auto adauga = [&](const QStringList &coloane) { linii << new QTreeWidgetItem(coloane); };
+    // Filled from the last column back, so that each item sizes its columns
+    // once instead of growing them one by one (the growth dominated the time
+    // of a year's book).
+    auto adauga = [&](const QStringList &coloane) {
+        auto *linie = new QTreeWidgetItem;
+        for (int c = coloane.size() - 1; c >= 0; --c)
+            linie->setText(c, coloane.at(c));
+        linii << linie;
+    };
     auto lei = [](qint64 bani) { return TutilityFM::formateazaValoare(double(bani) / 100.0, 2); };
     auto linieSold = [&](qint64 sold) {
         adauga({QStringLiteral("S"), QStringLiteral("Sold"), QString(), QString(), QString(), QString(), lei(sold),
@@ -504,10 +515,16 @@ void TregistruCasaFM::afiseazaBBClick()
     }
     qint64 incasariZi = 0;
     qint64 platiZi = 0;
+    // Read piece by piece into lists sized once: splitting into growing
+    // lists cost more than the rest of the work.
+    QStringList coloane;
     for (int r = 0; r < q.recordCount(); ++r) {
-        const QStringList liniiZi = q.valueAt(r, 0).toString().split(separatorLinii);
-        for (const QString &linie : liniiZi) {
-            QStringList coloane = linie.split(separator);
+        const QString text = q.valueAt(r, 0).toString();
+        for (const QStringView linie : QStringView(text).tokenize(separatorLinii)) {
+            coloane.clear();
+            coloane.reserve(campuri + 3);
+            for (const QStringView camp : linie.tokenize(separator))
+                coloane << camp.toString();
             const QString zi = coloane.at(colData + 1);
             if (zi != ziCurenta) {
                 linieTotal(ziCurenta, incasariZi, platiZi);
@@ -526,9 +543,16 @@ void TregistruCasaFM::afiseazaBBClick()
     linieTotal(ziCurenta, incasariZi, platiZi);
     q.close();
     ListView1->addTopLevelItems(linii);
-    // The closing balance, including the last day, from all history again.
-    calculeazaSoldLaData(ziCurenta, QStringLiteral("="));
-    adaugaLiniiSold();
+    if (soldFinalDinIstoric()) {
+        // The closing balance, including the last day, from all history again.
+        calculeazaSoldLaData(ziCurenta, QStringLiteral("="));
+        adaugaLiniiSold();
+    } else {
+        // Every movement of the balance is a line here, so the opening
+        // balance plus the lines is the closing balance.
+        ListView1->addItem(QStringLiteral("S"), {QStringLiteral("Sold"), QString(), QString(), QString(), QString(),
+                                                 lei(sold), QString()});
+    }
 }
 
 void TregistruCasaFM::valutaDBLCBEnter()

@@ -122,6 +122,10 @@ protected:
     virtual QString surseSold(const QString &comparatie) const;
     virtual void legaFiltru(platform::Query &q) const;
     virtual QString mesajFaraOperatiuni() const;
+    // The closing balance is read from all history again (true) or is the
+    // opening balance plus the lines listed (false: every movement the
+    // balance counts is a line).
+    virtual bool soldFinalDinIstoric() const { return false; }
     virtual int latimeTextRaport() const { return 250; }
     virtual void completeazaFormular(TrapRegCasaFM *formular) { Q_UNUSED(formular); }
 

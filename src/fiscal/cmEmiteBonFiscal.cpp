@@ -1258,12 +1258,11 @@ void TcmEmiteBonFiscalFM::cautaFacturaDupaSerieNumar()
 {
     platform::Query q(principalFM()->facturareDB);
     q.setSql(QStringLiteral("SELECT f.*, fi.denfirma, fi.codfiscal FROM factura AS f, firma AS fi WHERE f.idfirma = "
-                            "fi.idfirma AND TRIM(UPPER(serie)) = UPPER(TRIM(:pserie)) AND nr = :pnumar \t\tORDER BY "
+                            "fi.idfirma AND TRIM(UPPER(serie)) = UPPER(TRIM(:pserie)) AND TRIM(nr) = :pnumar \t\tORDER BY "
                             "datafactura DESC LIMIT 1"));
     q.setParam(QStringLiteral("pserie"), seriaFacturaEB->text().trimmed());
-    bool ok = false;
-    const int nr = numarFacturaEB->text().trimmed().toInt(&ok);
-    q.setParam(QStringLiteral("pnumar"), ok ? QVariant(nr) : QVariant(QMetaType(QMetaType::Int)));
+    // The invoice number is stored as text.
+    q.setParam(QStringLiteral("pnumar"), numarFacturaEB->text().trimmed());
     q.open();
     if (q.isEmpty()) {
         explicatiiFacturaLL->clear();

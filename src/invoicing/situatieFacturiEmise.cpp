@@ -11,6 +11,7 @@
 #include "common/sendEmail1.h"
 #include "common/situatieEmailuriTrimise.h"
 #include "common/utility.h"
+#include "orders/prelSTATUS.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/datasetmodel.h"
@@ -246,22 +247,36 @@ TsituatieFacturiEmiseFM::TsituatieFacturiEmiseFM(QWidget *parent)
         auto *g = new QGridLayout(panelNotificare);
         interfata::adaugaRand(g, 0, QStringLiteral("Persoana care trimite :"), persoanaFromEB);
         interfata::adaugaRand(g, 1, QStringLiteral("Email de la care se trimite:"), emailFromEB);
-        interfata::adaugaRand(g, 2, QStringLiteral("User conectare server email :"), userEB);
-        interfata::adaugaRand(g, 3, QStringLiteral("Parola conectare :"), passEB);
-        g->addWidget(new QLabel(QStringLiteral("Se lasa necompletat pentru a fi utilizate valorile configurate"), this), 4, 1);
-        interfata::adaugaRand(g, 5, QStringLiteral("Reply To"), emailreplytoEB);
-        interfata::adaugaRand(g, 6, QStringLiteral("Email CC"), emailccEB);
+        // The small notes under the boxes they explain.
+        auto nota = [this](const QString &text) {
+            auto *l = new QLabel(text, this);
+            l->setWordWrap(true);
+            QFont f = l->font();
+            f.setPointSizeF(f.pointSizeF() * 0.85);
+            l->setFont(f);
+            return l;
+        };
+        g->addWidget(nota(QStringLiteral("Trebuie sa coincida cu adresa de email configurata in serverul de mail")), 2, 1);
+        interfata::adaugaRand(g, 3, QStringLiteral("User conectare server email :"), userEB);
+        interfata::adaugaRand(g, 4, QStringLiteral("Parola conectare :"), passEB);
+        g->addWidget(nota(QStringLiteral("Se lasa necompletat pentru a fi utilizate valorile configurate")), 5, 1);
+        interfata::adaugaRand(g, 6, QStringLiteral("Reply To"), emailreplytoEB);
+        interfata::adaugaRand(g, 7, QStringLiteral("Email CC"), emailccEB);
         interfata::adaugaRand(g, 0, QStringLiteral("Subiect email"), subiectEmailEB, 2);
         interfata::adaugaRand(g, 1, QStringLiteral("Trimite la adresa"), emailToEB, 2);
-        interfata::adaugaRand(g, 2, QStringLiteral("Antet email"), antetMM, 2);
-        g->addWidget(notificareDoarLaClientRB, 4, 3);
-        g->addWidget(notificareLaToataListaRB, 5, 3);
+        g->addWidget(nota(QStringLiteral("Se completeaza cu adresa la care se va trimite emailul. Daca se lasa "
+                                         "necompletat se va trimite la adresa inregistrata in aplicatie la clientul "
+                                         "respectiv")),
+                     2, 3);
+        interfata::adaugaRand(g, 3, QStringLiteral("Antet email"), antetMM, 2);
+        g->addWidget(notificareDoarLaClientRB, 5, 3);
+        g->addWidget(notificareLaToataListaRB, 6, 3);
         auto *b = new QHBoxLayout;
         b->addWidget(trimiteNotificareBB);
         b->addWidget(configureazaEmailBB);
         b->addWidget(BitBtn1);
         b->addWidget(BitBtn3);
-        g->addLayout(b, 6, 3);
+        g->addLayout(b, 7, 3);
     }
     panelNotificare->hide();
 
@@ -286,6 +301,8 @@ TsituatieFacturiEmiseFM::TsituatieFacturiEmiseFM(QWidget *parent)
     ambele(QStringLiteral("Emite Chitanta incasare la factura selectata"), &TsituatieFacturiEmiseFM::emiteChitantaFactura);
     ambele(QStringLiteral("Emite Chitanta incasare la mai multe facturi"),
            &TsituatieFacturiEmiseFM::emiteChitantaMaiMulteFacturi);
+    ambele(QStringLiteral("Emite BON FISCAL la factura selectata"),
+           &TsituatieFacturiEmiseFM::EmiteBONFISCALlafacturaselectata1Click);
     ambele(QStringLiteral("Preia incasare la factura selectata"), &TsituatieFacturiEmiseFM::preiaIncasareFactura);
     ambele(QStringLiteral("Preia incasare la mai multe facturi pentru firma selectata"),
            &TsituatieFacturiEmiseFM::preiaIncasareMaiMulteFacturi);
@@ -304,8 +321,18 @@ TsituatieFacturiEmiseFM::TsituatieFacturiEmiseFM(QWidget *parent)
     ambele(QStringLiteral("Marcheaza toate facturile INCASATE INTEGRAL sa nu mai apara automat in lista"),
            &TsituatieFacturiEmiseFM::MarcheazatoatefacturileINCASATEINTEGRALsanumaiaparainlista1Click, true, false);
     ambele(QStringLiteral("Modifica Data scadenta"), &TsituatieFacturiEmiseFM::ModificaDatascadenta1Click, true, false);
+    ambele(QStringLiteral("Preluare/Corectie nomenclator STATUS"),
+           &TsituatieFacturiEmiseFM::PreluareCorectienomenclatorSTATUS1Click, false, true);
     ambele(QStringLiteral("Sterge/Anuleaza incasarea selectata"), &TsituatieFacturiEmiseFM::stergeIncasareSelectata, false,
            true);
+    auto *PopupMenu4 = new QMenu(this);
+    connect(PopupMenu4->addAction(QStringLiteral("Preluare/Corectie nomenclator STATUS")), &QAction::triggered, this,
+            [this] { PreluareCorectienomenclatorSTATUS1Click(); });
+    for (QWidget *combo : {static_cast<QWidget *>(DBLookupComboBox1), static_cast<QWidget *>(DBLookupComboBox2)}) {
+        combo->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(combo, &QWidget::customContextMenuRequested, this,
+                [combo, PopupMenu4](const QPoint &p) { PopupMenu4->popup(combo->mapToGlobal(p)); });
+    }
 
     PopupMenu3 = new QMenu(this);
     connect(PopupMenu3->addAction(QStringLiteral("Emite Chitanta incasare la factura selectata")), &QAction::triggered, this,
@@ -690,18 +717,23 @@ QString TsituatieFacturiEmiseFM::construiesteSqlSituatie(Parametri &p)
     executa(QStringLiteral("DROP TABLE IF EXISTS situatieIncasariTMPSum"));
     executa(QStringLiteral("CREATE temp table situatieIncasariTMPSum (idfactura integer, total decimal(15, 3), "
                            "valoareplata decimal(15, 3), unique (idfactura))"));
+    // The links are summed per invoice first and the totals joined to the
+    // sums: one aggregate over the links instead of one over the joined rows.
     QString suma = QStringLiteral("INSERT INTO situatieIncasariTMPSum (idfactura, total, valoareplata) "
-                                  "SELECT f.idfactura, t.total, sum(fp.valoareplatafp) FROM factura f "
-                                  "JOIN factura_plati fp ON fp.idfactura = f.idfactura JOIN plati p ON p.idplata = fp.idplata "
-                                  "LEFT JOIN totaluri t ON t.idfactura = f.idfactura WHERE f.ajunsa = '9' AND ")
+                                  "SELECT s.idfactura, t.total, s.valoareplata FROM (SELECT fp.idfactura, "
+                                  "sum(fp.valoareplatafp) AS valoareplata FROM factura_plati fp JOIN plati p ON "
+                                  "p.idplata = fp.idplata WHERE fp.idfactura IN (SELECT f.idfactura FROM factura f "
+                                  "WHERE f.ajunsa = '9' AND ")
         + tipuriFactura(inclusivProformeCB->isChecked());
+    QString filtruPlati;
     Parametri ps;
     if (!denFirmaEB->text().trimmed().isEmpty()) {
-        suma += QStringLiteral(" AND p.idfirma IN (SELECT x.idfirma FROM firma x WHERE UPPER(x.denfirma) LIKE :pfirma)");
+        filtruPlati += QStringLiteral(" AND p.idfirma IN (SELECT x.idfirma FROM firma x WHERE UPPER(x.denfirma) LIKE :pfirma)");
         ps.append({QStringLiteral("pfirma"), tiparContine(denFirmaEB->text())});
     }
     if ((modLista == 0 || modLista == 2) && doarIncasarileDinPerioadaCB->isChecked()) {
-        suma += QStringLiteral(" AND p.datadocplata BETWEEN CAST(:pdatastartplata AS DATE) AND CAST(:pdatafinalplata AS DATE)");
+        filtruPlati += QStringLiteral(" AND p.datadocplata BETWEEN CAST(:pdatastartplata AS DATE) AND "
+                                      "CAST(:pdatafinalplata AS DATE)");
         ps.append({QStringLiteral("pdatastartplata"), dataSql(delaEB)});
         ps.append({QStringLiteral("pdatafinalplata"), dataSql(panalaEB)});
     }
@@ -710,7 +742,8 @@ QString TsituatieFacturiEmiseFM::construiesteSqlSituatie(Parametri &p)
         ps.append({QStringLiteral("pdatastart"), dataSql(delaEB)});
         ps.append({QStringLiteral("pdatafinal"), dataSql(panalaEB)});
     }
-    suma += QStringLiteral(" GROUP BY f.idfactura, t.total");
+    suma += QStringLiteral(")") + filtruPlati
+        + QStringLiteral(" GROUP BY fp.idfactura) s LEFT JOIN totaluri t ON t.idfactura = s.idfactura");
     executa(suma, ps);
 
     QString sql = coloaneSituatie(QStringLiteral("s.valoareplata"))
@@ -996,6 +1029,12 @@ void TsituatieFacturiEmiseFM::TabSet1Click()
     default:
         break;
     }
+}
+
+void TsituatieFacturiEmiseFM::PreluareCorectienomenclatorSTATUS1Click()
+{
+    platform::ui::showModal(prelStatusFM());
+    deschideStatusuri();
 }
 
 void TsituatieFacturiEmiseFM::deschideStatusuri()

@@ -164,6 +164,10 @@ public:
     void preiaIncasareFactura();
     void emiteChitantaFactura();
     void emiteChitantaMaiMulteFacturi();
+    // The till, preset with the invoice and a line for what is left to collect.
+    void EmiteBONFISCALlafacturaselectata1Click();
+    // The status nomenclature, then the statuses read again.
+    void PreluareCorectienomenclatorSTATUS1Click();
     void preiaIncasareMaiMulteFacturi();
     void stergeIncasareSelectata();
     void ataseazaIncasareLaFactura(bool redeschideLista);

@@ -12,6 +12,7 @@
 #include "catalog/modifZonaFirma.h"
 #include "common/office/officeLookups.h"
 #include "common/utility.h"
+#include "fiscal/cmEmiteBonFiscal.h"
 #include "invoicing/modiDataScadenta.h"
 #include "invoicing/modifTexteFactura.h"
 #include "platform/db/database.h"
@@ -80,6 +81,30 @@ void TsituatieFacturiEmiseFM::emiteChitantaFactura()
     w->monedaDBLCB->setKeyValue(camp(QStringLiteral("codvaluta")));
     if (w->verificaSeriaDataFactura())
         platform::ui::showModal(w);
+    redeschideLaRand();
+    calculeazaTotalNeincasat();
+    afiseazaIncasariFactura();
+}
+
+void TsituatieFacturiEmiseFM::EmiteBONFISCALlafacturaselectata1Click()
+{
+    if (idFacturaCurenta() == 0)
+        return;
+    TcmEmiteBonFiscalFM *w = cmEmiteBonFiscalFM();
+    w->initializeazaBonNou();
+    // Its showing keeps what is prepared here.
+    w->pastreazaPozitiile = true;
+    w->bfLaFacturaCB->setVisible(true);
+    w->bfLaFacturaCB->setChecked(true);
+    const QString serie = camp(QStringLiteral("serie"));
+    const QString nr = camp(QStringLiteral("nr"));
+    w->seriaFacturaEB->setText(serie);
+    w->numarFacturaEB->setText(nr);
+    w->cautaFacturaDupaSerieNumar();
+    w->descrServEB->setText(QStringLiteral("Inc FACT ") + serie + nr + QLatin1Char('/') + dataCamp(QStringLiteral("datafactura")));
+    w->cantEB->setText(QStringLiteral("1"));
+    w->pretEB->setText(TutilityFM::formateazaValoare(fsVechiQ->field(QStringLiteral("restplata")).asFloat(), 2));
+    platform::ui::showModal(w);
     redeschideLaRand();
     calculeazaTotalNeincasat();
     afiseazaIncasariFactura();

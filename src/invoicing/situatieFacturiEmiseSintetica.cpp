@@ -10,6 +10,8 @@
 #include "cash/incasare.h"
 #include "common/office/officeLookups.h"
 #include "common/utility.h"
+#include "fiscal/cmEmiteBonFiscal.h"
+#include "orders/prelSTATUS.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -207,6 +209,13 @@ TsituatieFacturiEmiseSinteticaFM::TsituatieFacturiEmiseSinteticaFM(QWidget *pare
     connect(PopupMenu5->addAction(QStringLiteral("Emite Chitanta incasare")), &QAction::triggered, this,
             [this] { emiteChitantaFactura(); });
     PopupMenu5->addSeparator();
+    // Hidden until the window is shown.
+    EmiteBONFISCALlafacturaselectata1 = PopupMenu5->addAction(QStringLiteral("Emite BON FISCAL la factura selectata"));
+    connect(EmiteBONFISCALlafacturaselectata1, &QAction::triggered, this,
+            [this] { EmiteBONFISCALlafacturaselectata1Click(); });
+    separatorBonFiscal = PopupMenu5->addSeparator();
+    EmiteBONFISCALlafacturaselectata1->setVisible(false);
+    separatorBonFiscal->setVisible(false);
     connect(PopupMenu5->addAction(QStringLiteral("Preia incasare la factura selectata")), &QAction::triggered, this,
             [this] { preiaIncasareFactura(); });
     PopupMenu5->addSeparator();
@@ -232,6 +241,11 @@ TsituatieFacturiEmiseSinteticaFM::TsituatieFacturiEmiseSinteticaFM(QWidget *pare
     cuMeniu(DBGrid3, PopupMenu1);
     cuMeniu(statusFacturaTabSet, ascunde);
     cuMeniu(statusIncasareTabSet, ascunde);
+    PopupMenu4 = new QMenu(this);
+    connect(PopupMenu4->addAction(QStringLiteral("Preluare/Corectie nomenclator STATUS")), &QAction::triggered, this,
+            [this] { PreluareCorectienomenclatorSTATUS1Click(); });
+    cuMeniu(DBLookupComboBox1, PopupMenu4);
+    cuMeniu(DBLookupComboBox2, PopupMenu4);
 
     // Layout.
     auto *situatie = new QGroupBox(QStringLiteral("  Afiseaza Situatia "), this);
@@ -382,6 +396,8 @@ void TsituatieFacturiEmiseSinteticaFM::FormShow()
         delaEB->setText(azi);
     if (panalaEB->text().trimmed().isEmpty())
         panalaEB->setText(azi);
+    EmiteBONFISCALlafacturaselectata1->setVisible(true);
+    separatorBonFiscal->setVisible(true);
     construiesteInterogareFacturi();
     construiesteInterogareIncasari();
 }
@@ -581,6 +597,31 @@ void TsituatieFacturiEmiseSinteticaFM::preiaIncasareFactura()
     if (w->verificaSeriaDataFactura())
         platform::ui::showModal(w);
     reimprospateazaSituatia();
+}
+
+void TsituatieFacturiEmiseSinteticaFM::EmiteBONFISCALlafacturaselectata1Click()
+{
+    if (!facturiQ->isActive() || facturiQ->isEmpty())
+        return;
+    TcmEmiteBonFiscalFM *w = cmEmiteBonFiscalFM();
+    w->bfLaFacturaCB->setVisible(true);
+    w->bfLaFacturaCB->setChecked(true);
+    w->seriaFacturaEB->setText(facturiQ->field(QStringLiteral("serie")).asString().trimmed());
+    w->numarFacturaEB->setText(facturiQ->field(QStringLiteral("nr")).asString().trimmed());
+    w->cautaFacturaDupaSerieNumar();
+    // Its showing keeps the invoice set here.
+    w->pastreazaPozitiile = true;
+    platform::ui::showModal(w);
+    reimprospateazaSituatia();
+}
+
+void TsituatieFacturiEmiseSinteticaFM::PreluareCorectienomenclatorSTATUS1Click()
+{
+    platform::ui::showModal(prelStatusFM());
+    statusQ->close();
+    statusQ->open();
+    for (platform::ui::LookupCombo *c : {DBLookupComboBox1, DBLookupComboBox2})
+        c->setDataset(statusQ, QStringLiteral("idstatus"), QStringLiteral("denstatus"));
 }
 
 void TsituatieFacturiEmiseSinteticaFM::PopupMenu5Popup()

@@ -76,6 +76,9 @@ public:
 
     QMenu *PopupMenu5 = nullptr;
     QAction *Marcheazafacturacaincasata1 = nullptr;
+    QAction *EmiteBONFISCALlafacturaselectata1 = nullptr;
+    QMenu *PopupMenu4 = nullptr;
+    QAction *separatorBonFiscal = nullptr;
     QAction *Demarcheazafacturacaincasata1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
 
@@ -99,6 +102,10 @@ public:
     // Actions on the selected invoice and collection.
     void emiteChitantaFactura();
     void preiaIncasareFactura();
+    // The till, preset with the selected invoice.
+    void EmiteBONFISCALlafacturaselectata1Click();
+    // The status nomenclature, then the statuses read again.
+    void PreluareCorectienomenclatorSTATUS1Click();
     void PopupMenu5Popup();
     void Marcheazafacturacaincasata1Click();
     void Demarcheazafacturacaincasata1Click();

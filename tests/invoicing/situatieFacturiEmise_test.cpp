@@ -7,6 +7,7 @@
 #include "cash/incasareMultipla.h"
 #include "cash/repartizare.h"
 #include "common/emailSmtpSink.h"
+#include "fiscal/cmEmiteBonFiscal.h"
 #include "invoicing/situatieFacturiEmise.h"
 #include "invoicing/situatieFacturiEmiseSintetica.h"
 #include "platform/sheet_support.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/widgets.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +252,37 @@ TEST_F(SituatieFacturiEmiseTest, DetachingACollectionOfSeveralInvoicesAsksAndFre
     ASSERT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), f1));
     EXPECT_TEXT(w->fsVechiQ->field(QStringLiteral("stareincasare")).asString(), "INCASARE SUPLIMENTARA");
     EXPECT_TEXT(numarText(w->fsVechiQ->field(QStringLiteral("restplata"))), "-500");
+}
+
+TEST_F(SituatieFacturiEmiseTest, TheTillOpensOnTheInvoiceWithALineForWhatIsLeftToCollect)
+{
+    const int f1 = factura(1300.5, QStringLiteral("RON"), 1);
+    incasare(QStringLiteral("OP1"), QStringLiteral("300"), {f1});
+    const QString serie = company.scalar(QStringLiteral("SELECT trim(serie) FROM factura WHERE idfactura = %1").arg(f1));
+    const QString numar = company.scalar(QStringLiteral("SELECT nr FROM factura WHERE idfactura = %1").arg(f1));
+    w = situatieFacturiEmiseFM();
+    w->show();
+    w->delaEB->setText(zi(10));
+    w->BitBtn2Click();
+    ASSERT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), f1));
+    QStringList vazut;
+    {
+        // The till as it stands once shown: its showing keeps what was prepared.
+        testsupport::ModalHookGuard hook([&](QDialog *d) {
+            auto *bon = static_cast<TcmEmiteBonFiscalFM *>(d);
+            d->show();
+            vazut << bon->seriaFacturaEB->text() << bon->numarFacturaEB->text() << bon->idfacturaLL->text()
+                  << bon->descrServEB->text() << bon->cantEB->text() << bon->pretEB->text()
+                  << (bon->bfLaFacturaCB->isChecked() ? QStringLiteral("bifat") : QStringLiteral("-"));
+            d->hide();
+            return int(QDialog::Rejected);
+        });
+        w->EmiteBONFISCALlafacturaselectata1Click();
+    }
+    EXPECT_TEXT(vazut.join(QLatin1Char('|')), serie + "|" + numar + "|" + QString::number(f1) + "|Inc FACT " + serie
+                                                  + numar + "/" + zi(1) + "|1|1.000,50|bifat");
+    // The list is back on the invoice.
+    EXPECT_EQ(w->fsVechiQ->field(QStringLiteral("idfactura")).asInteger(), f1);
 }
 
 TEST_F(SituatieFacturiEmiseTest, TheLatestStatusIsTheLatestDateThenTheLastSaved)

@@ -1,0 +1,9 @@
+#include "orders/comenziComenzi.h"
+
+#include "app/principal.h"
+#include "orders/prelSTATUS.h"
+
+void leagaComenziComenzi()
+{
+    principalFM()->leagaComanda(QStringLiteral("STATUSdocumente1"), [] { return prelStatusFM(); });
+}
