@@ -156,7 +156,7 @@ TrapAvizLivrareFM::TrapAvizLivrareFM(const QString &nume, bool doiCoduri)
     coloane->addShape(QStringLiteral("QRShape7"), ShapeKind::HorizontalLine, 0, 30, 700, 2);
     for (int i = 1; i < capete.size(); ++i)
         text(coloane, QStringLiteral("QRLabel%1").arg(59 + i).toLatin1().constData(),
-             QString::number(doiCoduri ? i + 1 : i), capete[i].x, 32, capete[i].w, 14)
+             QString::number(i), capete[i].x, 32, capete[i].w, 14)
             ->alignment = Qt::AlignHCenter;
     Label *uit = camp(doiCoduri ? antet : coloane, "uitQRL", 40, doiCoduri ? 226 : 16, 200, 12);
     uit->color = Qt::yellow;

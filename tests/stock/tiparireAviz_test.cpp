@@ -137,7 +137,11 @@ TEST_F(TiparireAvizTest, SavedNoteOnTheStandardLayout)
                      .arg(idFirma));
     OptiuniTiparireAviz doua;
     doua.doiCoduri = true;
-    const Page coduri = pagini(id, doua).pages.first();
+    const Document docCoduri = pagini(id, doua);
+    const Page coduri = docCoduri.pages.first();
+    const QString pdfCoduri = textPdf(docCoduri, QStringLiteral("aviz-2coduri.pdf"));
+    for (const char *t : {"Cod produs conform", "Cumparator", "CLI-A", "Total KG"})
+        EXPECT_TRUE(pdfCoduri.contains(QLatin1String(t))) << t;
     EXPECT_TEXT(text(coduri, "QRLabel54"), "Cod produs conform");
     EXPECT_TEXT(text(coduri, "QRExpr3") + QLatin1Char('|') + text(coduri, "QRExpr4"), "A1\nB1|CLI-A");
     EXPECT_TEXT(text(coduri, "greutateTotalQRE"), "4,5");
