@@ -158,6 +158,7 @@ TavizeVechiFM::TavizeVechiFM(QWidget *parent)
     connect(avizeVechiQ, &platform::Query::moved, this, [this] { avizeVechiDSDataChange(); });
     connect(avizeVechiQ, &platform::Query::reopened, this, [this] { avizeVechiDSDataChange(); });
     radacina->addWidget(DBGrid1, 1);
+    construiestePanelColeteLeroy(radacina);
 
     // ---- print options
     auto *optiuni = new QGroupBox(QStringLiteral("Optiuni tiparire"), this);
@@ -184,6 +185,9 @@ TavizeVechiFM::TavizeVechiFM(QWidget *parent)
     limbaDBLCB->setObjectName(QStringLiteral("limbaDBLCB"));
     limbaDBLCB->setDataset(coloaneQ, QStringLiteral("column_name"), QStringLiteral("column_name"));
     lo->addWidget(limbaDBLCB, 0, 5);
+    limbaDBLCB->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(limbaDBLCB, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu2->popup(limbaDBLCB->mapToGlobal(p)); });
     Label7 = new QLabel(QStringLiteral("Culoare aviz"), optiuni);
     Label7->setObjectName(QStringLiteral("Label7"));
     culoareLL = new QLabel(QStringLiteral("      "), optiuni);
@@ -227,6 +231,8 @@ TavizeVechiFM::TavizeVechiFM(QWidget *parent)
         o.ultimulPretFurnizor = afiseazaUltimulPretFurnizorCB->isChecked();
         o.duplicat = duplicatCB->isChecked() ? duplicatEB->text() : QString();
         o.culoare = culoareAviz;
+        o.limba = limbaDBLCB->keyValue();
+        o.doiCoduri = principalFM()->optiune99 != 0;
         tiparesteAvizEmis(idDoc, o, printareInSerie ? imprimaAviz : previzualizeazaAviz);
     };
 }

@@ -15,6 +15,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QFrame;
+class QVBoxLayout;
 class QPushButton;
 class TmodifTextDocumentFM;
 
@@ -83,8 +85,18 @@ public:
     QPushButton *BitBtn4 = nullptr;
     QPushButton *BitBtn2 = nullptr;
 
+    // --- EDI: the package panel of the chain variant ---
+    QFrame *panelColeteLeroy = nullptr;
+    QLineEdit *unitpercoletEB = nullptr;
+    platform::Query *PackageTypeQ = nullptr;
+    platform::ui::LookupCombo *PackageTypeDBLCB = nullptr;
+    QPushButton *BitBtn6 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    bool modEdiLeroy = false;
+
     // --- Menus ---
     QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr; // the language box's
     QMenuBar *MainMenu1 = nullptr;
     // The command of a component name; nullptr when none.
     QAction *comanda(const QString &componenta) const;
@@ -135,6 +147,11 @@ public:
     void seteazaUitAviz();
     void Scriepedocumentdatedeclaratietransport1Click();
     QString numeAngajatAviz();
+    // EDI despatch advice (avizeVechiEdi.cpp).
+    void GenereazafisierlEDIXML1Click();
+    void genereazaFisierEdiXml();
+    void BitBtn1Click();
+    void BitBtn6Click();
     void AnuleazaAvuzulselectat1Click();
     void STERGEAVIZULselectat1Click();
     void ScadepozitiiledinAVIZdinSTOC1Click();
@@ -148,7 +165,11 @@ public:
     void avizulNuSeFactureazaMIClick();
     void docinternMIClick();
     void Corecetazadataintocmiriiavizului1Click();
+    void SchimbaformatavizA4A51Click();
     void Schimbafirmaclient1Click();
+    void Exportavizulinfisier1Click();
+    void Dictionar1Click();
+    void DeschideDictionar1Click();
     void Schimbadelegat1Click();
     void Corecteazaobservatiilaavizsublistadeproduse1Click();
     void Corecteazainformatiiscrisesubrubricabeneficiar1Click();
@@ -165,6 +186,7 @@ protected:
 
 private:
     void construiesteMeniurile();
+    void construiestePanelColeteLeroy(QVBoxLayout *radacina);
     void alegeData(QLineEdit *camp);
     void seteazaFlag(const QString &sql);
     void corecteazaText(TmodifTextDocumentFM *dialog, QString &tipDocument, int &idDocument,

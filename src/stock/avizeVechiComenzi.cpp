@@ -4,7 +4,9 @@
 #include "stock/avizeVechi.h"
 
 #include "app/calendar.h"
+#include "admin/dictionar.h"
 #include "app/principal.h"
+#include "common/tiparireFisiere.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -17,6 +19,7 @@
 #include "taxauthority/etransportRegistre.h"
 #include "invoicing/modifTexteFactura.h"
 #include "invoicing/schimbaDelegat.h"
+#include "invoicing/schimbaFormatAviz.h"
 
 #include <QAction>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include <exception>
 
@@ -102,6 +106,8 @@ void TavizeVechiFM::construiesteMeniurile()
     m->addSeparator();
     QMenu *corectie = m->addMenu(QStringLiteral("Corectie la avizul SELECTAT"));
     corectie->setObjectName(QStringLiteral("CorectielaavizulSELECTAT1"));
+    adauga(corectie, "SchimbaformatavizA4A51", QStringLiteral("Schimba format aviz A4/A5"),
+           &TavizeVechiFM::SchimbaformatavizA4A51Click);
     adauga(corectie, "Schimbafirmaclient1", QStringLiteral("Schimba firma client / Punct Lucru"),
            &TavizeVechiFM::Schimbafirmaclient1Click);
     adauga(corectie, "Schimbadelegat1", QStringLiteral("Schimba delegat"), &TavizeVechiFM::Schimbadelegat1Click);
@@ -141,6 +147,8 @@ void TavizeVechiFM::construiesteMeniurile()
     adauga(m, "DuplicaAVIZ1", QStringLiteral("Duplica AVIZ"), &TavizeVechiFM::DuplicaAVIZ1Click);
     adauga(m, "DuplicaAVIZpreluareavizpeteren1", QStringLiteral("Duplica AVIZ - preluare aviz pe teren"),
            &TavizeVechiFM::DuplicaAVIZpreluareavizpeteren1Click);
+    adauga(m, "Exportavizulinfisier1", QStringLiteral("Export avizul in fisier"),
+           &TavizeVechiFM::Exportavizulinfisier1Click);
     m->addSeparator();
     adauga(m, "afiseazacutvaMI", QStringLiteral("Implicit afiseaza avizul CU TVA"), &TavizeVechiFM::afiseazacutvaMIClick);
     adauga(m, "afiseazafaratvaMI", QStringLiteral("Implicit afiseaza avizul FARA TVA"),
@@ -161,6 +169,10 @@ void TavizeVechiFM::construiesteMeniurile()
     adauga(etransport, "Scriepedocumentdatedeclaratietransport1",
            QStringLiteral("Scrie pe document date declaratie transport"),
            &TavizeVechiFM::Scriepedocumentdatedeclaratietransport1Click);
+    QMenu *edinet = m->addMenu(QStringLiteral("EDINET"));
+    edinet->setObjectName(QStringLiteral("EDINET1"));
+    adauga(edinet, "GenereazafisierlEDIXML1", QStringLiteral("Genereaza fisier EDI XML"),
+           &TavizeVechiFM::GenereazafisierlEDIXML1Click);
     // The point of sale is not part of this program yet: its commands keep
     // their rule (always on) and stay disabled.
     QMenu *bon = m->addMenu(QStringLiteral("Genereaza bon fiscal cu produsele din avizul selectat"));
@@ -179,6 +191,11 @@ void TavizeVechiFM::construiesteMeniurile()
     adauga(functionalitati, "Clickaicipenturavedeameniuriledisponibile1",
            QStringLiteral("Meniu disponibil in zona Lista cu AVIZE"),
            &TavizeVechiFM::Clickaicipenturavedeameniuriledisponibile1Click);
+    adauga(functionalitati, "DeschideDictionar1", QStringLiteral("Deschide Dictionar"),
+           &TavizeVechiFM::DeschideDictionar1Click);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    adauga(PopupMenu2, "Dictionar1", QStringLiteral("Deschide Dictionar"), &TavizeVechiFM::Dictionar1Click);
 }
 
 void TavizeVechiFM::Clickaicipenturavedeameniuriledisponibile1Click()
@@ -541,6 +558,37 @@ void TavizeVechiFM::Corecetazadataintocmiriiavizului1Click()
 }
 
 // ---------------------------------------------------------------- client
+
+void TavizeVechiFM::SchimbaformatavizA4A51Click()
+{
+    if (idDocSelectat() <= 0)
+        return;
+    TschimbaFormatAvizFM *s = schimbaFormatAvizFM();
+    s->Label1->setText(QStringLiteral("Aviz ") + avizeVechiQ->field(QStringLiteral("nrdoc")).asString());
+    s->idDoc = idDocSelectat();
+    s->dataFactEB->setText(avizeVechiQ->field(QStringLiteral("datadoc")).asDate().toString(QStringLiteral("dd.MM.yyyy")));
+    (avizeVechiQ->field(QStringLiteral("a5")).asInteger() == 1 ? s->a5RB : s->a4RB)->setChecked(true);
+    platform::ui::showModal(s);
+    reimprospateazaLista();
+}
+
+void TavizeVechiFM::Exportavizulinfisier1Click()
+{
+    if (idDocSelectat() <= 0)
+        return;
+    if (TtiparireFisiere::exportaAvizInFisierText(idDocSelectat(), true))
+        mesaj(QStringLiteral("Fisierul a fost generat cu succes"), QStringLiteral("SUCCES"), Icon::Warning);
+}
+
+void TavizeVechiFM::Dictionar1Click()
+{
+    platform::ui::showModal(dictionarFM());
+}
+
+void TavizeVechiFM::DeschideDictionar1Click()
+{
+    Dictionar1Click();
+}
 
 void TavizeVechiFM::Schimbafirmaclient1Click()
 {

@@ -3,6 +3,7 @@
 #include "app/principal.h"
 #include "stock/avizExp2.h"
 #include "stock/avizeVechi.h"
+#include "stock/listaAvizeNefacturate.h"
 #include "stock/tiparireAviz.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@ bool pregatesteAviz(bool emisPeTeren)
         o.faraStampila = f->faraStampilaCB->isChecked();
         o.ultimulPretFurnizor = f->afiseazaUltimulPretFurnizorCB->isChecked();
         o.numaraCopiile = true;
+        o.doiCoduri = principalFM()->optiune99 != 0;
         tiparesteAvizEmis(idDoc, o, previzualizeazaAviz);
     };
     return true;
@@ -41,4 +43,5 @@ void leagaComenziAviz()
     principal->leagaComanda(QStringLiteral("Preluareavize"), fereastra, [] { return pregatesteAviz(false); });
     principal->leagaComanda(QStringLiteral("Avizeemisepeteren1"), fereastra, [] { return pregatesteAviz(true); });
     principal->leagaComanda(QStringLiteral("VizualizareAnulareAvizdeExpeditie1"), [] { return avizeVechiFM(); });
+    principal->leagaComanda(QStringLiteral("SituatgieAVIZENEFACTURATECUSTODII1"), [] { return listaAvizeNefacturateFM(); });
 }

@@ -46,8 +46,19 @@ TrapAvizLivrareFM *rapAvizLivrareFM()
     return GlobalForm<TrapAvizLivrareFM>::form;
 }
 
+TrapAvizLivrare2CoduriFM::TrapAvizLivrare2CoduriFM()
+    : TrapAvizLivrareFM(QStringLiteral("rapAvizLivrare2CoduriFM"), true)
+{
+}
+
 TrapAvizLivrareFM::TrapAvizLivrareFM()
-    : ReportForm(QStringLiteral("rapAvizLivrareFM"))
+    : TrapAvizLivrareFM(QStringLiteral("rapAvizLivrareFM"), false)
+{
+}
+
+TrapAvizLivrareFM::TrapAvizLivrareFM(const QString &nume, bool doiCoduri)
+    : ReportForm(nume)
+    , doiCoduri(doiCoduri)
 {
     Query1 = new platform::Query(principalFM()->facturareDB, this);
     Query1->setObjectName(QStringLiteral("Query1"));
@@ -60,14 +71,16 @@ TrapAvizLivrareFM::TrapAvizLivrareFM()
     raport->units = Unit::Pixels;
 
     // ---- page header: issuer, title, buyer
-    Band *antet = raport->addBand(QStringLiteral("QRBand1"), BandKind::PageHeader, 217);
+    Band *antet = raport->addBand(QStringLiteral("QRBand1"), BandKind::PageHeader, doiCoduri ? 244 : 217);
     antet->frame.setAll(true);
     text(antet, "QRLabel2", QStringLiteral("Emitent :"), 4, 4, 50, 14);
     camp(antet, "emitentQRL", 54, 4, 180, 14, true);
     const char *const eticheteEmitent[] = {"CIF", "Nr. O.R.C./an", "Judetul", "Adresa", "Capital social", "Cod IBAN", "Banca"};
     const char *const campuriEmitent[] = {"emCifQRL", "emNrRegQRL", "emJudetQRL", "emAdrQRL", "emCsQRL", "emContQRL", "emBancaQRL"};
+    const int numeEtichetaEmitent[] = {6, 3, 5, 4, 9, 10, 12};
     for (int i = 0; i < 7; ++i) {
-        text(antet, QStringLiteral("QRLabel%1").arg(3 + i).toLatin1().constData(), QLatin1String(eticheteEmitent[i]), 4,
+        text(antet, QStringLiteral("QRLabel%1").arg(numeEtichetaEmitent[i]).toLatin1().constData(),
+             QLatin1String(eticheteEmitent[i]), 4,
              20 + 15 * i, 76, 14);
         Label *l = camp(antet, campuriEmitent[i], 82, 20 + 15 * i, 140, 14);
         l->wordWrap = i == 3;
@@ -80,7 +93,7 @@ TrapAvizLivrareFM::TrapAvizLivrareFM()
     titlu->alignment = Qt::AlignHCenter;
     Label *numar = camp(antet, "nrAvizQRL", 228, 40, 242, 16, true, 10);
     numar->alignment = Qt::AlignHCenter;
-    text(antet, "QRLabel16", QStringLiteral("Data ( zi, luna, an)"), 240, 64, 110, 14);
+    text(antet, "QRLabel18", QStringLiteral("Data ( zi, luna, an)"), 240, 64, 110, 14);
     camp(antet, "dataAvizQRL", 352, 64, 110, 14, true);
     Label *duplicat = camp(antet, "duplicatQRL", 230, 104, 238, 30, true, 20);
     duplicat->alignment = Qt::AlignHCenter;
@@ -90,8 +103,10 @@ TrapAvizLivrareFM::TrapAvizLivrareFM()
     camp(antet, "cumparatorCQRL", 550, 4, 146, 28, true)->wordWrap = true;
     const char *const eticheteCumparator[] = {"CIF", "Nr. O.R.C./an", "Judetul", "Adresa"};
     const char *const campuriCumparator[] = {"codfiscalCQRL", "regcomertCQRL", "judetCQRL", "sediuCQRL"};
+    const int numeEtichetaCumparator[] = {46, 43, 45, 44};
     for (int i = 0; i < 4; ++i) {
-        text(antet, QStringLiteral("QRLabel%1").arg(30 + i).toLatin1().constData(), QLatin1String(eticheteCumparator[i]),
+        text(antet, QStringLiteral("QRLabel%1").arg(numeEtichetaCumparator[i]).toLatin1().constData(),
+             QLatin1String(eticheteCumparator[i]),
              478, 34 + 15 * i, 76, 14);
         Label *l = camp(antet, campuriCumparator[i], 556, 34 + 15 * i, 140, i == 3 ? 28 : 14);
         l->wordWrap = i == 3;
@@ -110,38 +125,74 @@ TrapAvizLivrareFM::TrapAvizLivrareFM()
         const char *text;
         double x, w;
     };
-    const Coloana capete[] = {{"QRLabel19", "Nr.crt.", 0, 40},        {"QRLabel20", "Denumirea Produselor", 40, 330},
-                              {"QRLabel21", "UM", 370, 40},           {"QRLabel23", "Cantitate", 410, 80},
-                              {"QRLabel25", "Pret unitar", 490, 100}, {"QRLabel27", "Valoare", 590, 110}};
+    // The two-codes layout adds the issuer's and the buyer's codes before the
+    // name and the weights after the value.
+    const QList<Coloana> capete =
+        doiCoduri ? QList<Coloana>{{"QRLabel19", "Nr.crt.", 0, 30},          {"QRLabel52", "Emitent", 30, 60},
+                                   {"QRLabel53", "Cumparator", 90, 60},      {"QRLabel20", "Denumirea Produselor", 150, 200},
+                                   {"QRLabel23", "UM", 350, 30},             {"QRLabel24", "Cantitate", 380, 60},
+                                   {"QRLabel25", "Pret unitar", 440, 70},    {"QRLabel27", "Valoare", 510, 70},
+                                   {"QRLabel29", " KG UM", 580, 55},         {"QRLabel22", "Total KG", 635, 65}}
+                  : QList<Coloana>{{"QRLabel19", "Nr.crt.", 0, 40},       {"QRLabel20", "Denumirea Produselor", 40, 330},
+                                   {"QRLabel23", "UM", 370, 40},          {"QRLabel24", "Cantitate", 410, 80},
+                                   {"QRLabel25", "Pret unitar", 490, 100}, {"QRLabel27", "Valoare", 590, 110}};
+    auto coloana = [&](const char *nume) {
+        for (const Coloana &c : capete)
+            if (qstrcmp(c.nume, nume) == 0)
+                return c;
+        return Coloana{nume, "", 0, 0};
+    };
     for (const Coloana &c : capete)
-        text(coloane, c.nume, QLatin1String(c.text), c.x, 2, c.w, 14, true)->alignment = Qt::AlignHCenter;
-    text(coloane, "QRLabel26", QStringLiteral("(fara TVA) lei"), 490, 16, 100, 12)->alignment = Qt::AlignHCenter;
-    text(coloane, "QRLabel28", QStringLiteral("RON"), 590, 16, 110, 12)->alignment = Qt::AlignHCenter;
-    coloane->addShape(QStringLiteral("QRShape7"), ShapeKind::HorizontalLine, 0, 30, 700, 2);
-    for (int i = 1; i <= 5; ++i)
-        text(coloane, QStringLiteral("QRLabel%1").arg(40 + i).toLatin1().constData(), QString::number(i),
-             capete[i].x, 32, capete[i].w, 14)
+        text(coloane, c.nume, QLatin1String(c.text), c.x, doiCoduri && (c.x == 30 || c.x == 90) ? 14 : 2, c.w, 14, true)
             ->alignment = Qt::AlignHCenter;
-    Label *uit = camp(coloane, "uitQRL", 40, 16, 200, 12);
+    if (doiCoduri)
+        text(coloane, "QRLabel54", QStringLiteral("Cod produs conform"), 30, 2, 120, 12, true)->alignment = Qt::AlignHCenter;
+    const Coloana pret = coloana("QRLabel25");
+    const Coloana valoare = coloana("QRLabel27");
+    text(coloane, "QRLabel26", doiCoduri ? QStringLiteral("(fara TVA)") : QStringLiteral("(fara TVA) lei"), pret.x, 16,
+         pret.w, 12, false, doiCoduri ? 6 : 8)
+        ->alignment = Qt::AlignHCenter;
+    text(coloane, "QRLabel28", QStringLiteral("RON"), valoare.x, 16, valoare.w, 12)->alignment = Qt::AlignHCenter;
+    coloane->addShape(QStringLiteral("QRShape7"), ShapeKind::HorizontalLine, 0, 30, 700, 2);
+    for (int i = 1; i < capete.size(); ++i)
+        text(coloane, QStringLiteral("QRLabel%1").arg(59 + i).toLatin1().constData(),
+             QString::number(i), capete[i].x, 32, capete[i].w, 14)
+            ->alignment = Qt::AlignHCenter;
+    Label *uit = camp(doiCoduri ? antet : coloane, "uitQRL", 40, doiCoduri ? 226 : 16, 200, 12);
     uit->color = Qt::yellow;
-    camp(coloane, "QRLabel11", 250, 16, 100, 12);
+    camp(coloane, "QRLabel11", 250, 16, doiCoduri ? 0 : 100, 12);
 
     // ---- lines
-    Band *linii = raport->addBand(QStringLiteral("QRBand3"), BandKind::Detail, 24);
+    const int inaltimeLinie = doiCoduri ? 14 : 24;
+    Band *linii = raport->addBand(QStringLiteral("QRBand3"), BandKind::Detail, inaltimeLinie);
     linii->frame.left = linii->frame.right = true;
-    SysData *nr = linii->addSysData(QStringLiteral("QRSysData1"), SystemData::DetailNumber, 0, 4, 36, 16);
+    SysData *nr = linii->addSysData(QStringLiteral("QRSysData1"), SystemData::DetailNumber, 0, doiCoduri ? 0 : 4,
+                                    coloana("QRLabel19").w - 4, inaltimeLinie - 4);
     nr->alignment = Qt::AlignRight | Qt::AlignVCenter;
-    Expr *denumire = expresie(linii, "denprodQRE", QStringLiteral("Query1.den_produs"), 44, 4, 322, 16, Qt::AlignLeft);
+    auto linie = [&](const char *nume, const QString &expr, const char *coloanaAntet, Qt::Alignment aliniere,
+                     const QString &masca = QString()) {
+        const Coloana c = coloana(coloanaAntet);
+        Expr *e = expresie(linii, nume, expr, c.x + 2, doiCoduri ? 0 : 4, c.w - 4, doiCoduri ? 14 : 16, aliniere, masca);
+        if (doiCoduri)
+            e->font.setPointSize(7);
+        return e;
+    };
+    Expr *denumire = linie("denprodQRE", QStringLiteral("Query1.den_produs"), "QRLabel20", Qt::AlignLeft);
     denumire->autoStretch = true;
     denumire->wordWrap = true;
-    expresie(linii, "umQRE", QStringLiteral("Query1.um"), 370, 4, 40, 16, Qt::AlignHCenter);
-    expresie(linii, "cantQRE", QStringLiteral("Query1.cantitate"), 410, 4, 80, 16, Qt::AlignHCenter,
-             QStringLiteral("###,###,###,##0.###"));
-    expresie(linii, "pretQRE",
-             QStringLiteral("IF(Query1.pretfaratva=0,' ',IF(Query1.nuafiseazapret=1,' ',Query1.pretfaratva))"), 490, 4,
-             96, 16, Qt::AlignRight, QStringLiteral("###,###,###,##0.00###"));
-    expresie(linii, "valoareQRE", QStringLiteral("IF(Query1.valoare=0,' ',IF(Query1.nuafiseazapret=1,' ',Query1.valoare))"),
-             590, 4, 106, 16, Qt::AlignRight, QStringLiteral("###,###,###,##0.00"));
+    linie("umQRE", QStringLiteral("Query1.um"), "QRLabel23", Qt::AlignHCenter);
+    linie("cantQRE", QStringLiteral("Query1.cantitate"), "QRLabel24", Qt::AlignHCenter, QStringLiteral("###,###,###,##0.###"));
+    linie("pretQRE", QStringLiteral("IF(Query1.pretfaratva=0,' ',IF(Query1.nuafiseazapret=1,' ',Query1.pretfaratva))"),
+          "QRLabel25", Qt::AlignRight, QStringLiteral("###,###,###,##0.00###"));
+    linie("valoareQRE", QStringLiteral("IF(Query1.valoare=0,' ',IF(Query1.nuafiseazapret=1,' ',Query1.valoare))"),
+          "QRLabel27", Qt::AlignRight, QStringLiteral("###,###,###,##0.00"));
+    if (doiCoduri) {
+        linie("QRExpr3", QStringLiteral("Query1.cod"), "QRLabel52", Qt::AlignLeft);
+        linie("QRExpr4", QStringLiteral("Query1.codreperfirma"), "QRLabel53", Qt::AlignLeft);
+        linie("greutateQRE", QStringLiteral("Query1.greutate"), "QRLabel29", Qt::AlignRight);
+        linie("greutateTotalQRE", QStringLiteral("Query1.greutatecolet"), "QRLabel22", Qt::AlignRight,
+              QStringLiteral("###,###,###,##0.###"));
+    }
     expresie(linii, "QRExpr1", QString(), 0, 0, 0, 0, Qt::AlignLeft);
     expresie(linii, "QRExpr2", QString(), 0, 0, 0, 0, Qt::AlignLeft);
     linii->beforePrint = [this](Band &banda, bool &) {
@@ -166,35 +217,45 @@ TrapAvizLivrareFM::TrapAvizLivrareFM()
     subsol->addImage(QStringLiteral("QRImageStampila"), 4, 30, 100, 60);
     text(subsol, "QRLabel35", QStringLiteral("Semnatura si stampila"), 4, 4, 130, 12);
     text(subsol, "QRLabel36", QStringLiteral("furnizorului"), 4, 16, 130, 12);
-    text(subsol, "QRLabel37", QStringLiteral("Intocmit:"), 4, 80, 50, 12);
+    text(subsol, "QRLabel13", QStringLiteral("Intocmit:"), 4, 80, 50, 12);
     camp(subsol, "intocmitQRL", 54, 80, 150, 12);
     text(subsol, "QRLabel1", QStringLiteral("CNP:"), 4, 94, 50, 12);
     camp(subsol, "cnpQRL", 54, 94, 150, 12);
-    text(subsol, "QRLabel38", QStringLiteral("Date privind expeditia"), 210, 4, 200, 12, true);
-    text(subsol, "QRLabel39", QStringLiteral("Numele delegatului"), 210, 20, 112, 12);
+    text(subsol, "QRLabel37", QStringLiteral("Date privind expeditia"), 210, 4, 200, 12, true);
+    text(subsol, "QRLabel38", QStringLiteral("Numele delegatului"), 210, 20, 112, 12);
     camp(subsol, "delegatQRL", 324, 20, 160, 12);
-    text(subsol, "QRLabel40", QStringLiteral("B.I."), 210, 36, 30, 12);
+    text(subsol, "QRLabel39", QStringLiteral("B.I."), 210, 36, 30, 12);
     camp(subsol, "seriaBiQRL", 244, 36, 40, 12);
     camp(subsol, "nrBiQRL", 288, 36, 100, 12);
-    text(subsol, "QRLabel46", QStringLiteral("Transport"), 210, 52, 64, 12);
+    text(subsol, "QRLabel40", QStringLiteral("Transport"), 210, 52, 64, 12);
     camp(subsol, "transpQRL", 278, 52, 92, 12);
     text(subsol, "QRLabel48", QStringLiteral("nr."), 374, 52, 20, 12);
     camp(subsol, "nrTranspQRL", 394, 52, 90, 12);
-    text(subsol, "QRLabel49", QStringLiteral("Semnatura"), 210, 68, 80, 12);
+    text(subsol, "QRLabel41", QStringLiteral("Semnatura"), 210, 68, 80, 12);
     camp(subsol, "dataOraQRL", 210, 90, 270, 12);
-    text(subsol, "QRLabel50", QStringLiteral("TOTAL"), 490, 4, 60, 16, true, 10);
+    text(subsol, "QRLabel7", QStringLiteral("TOTAL"), 490, 4, 60, 16, true, 10);
     Label *total = camp(subsol, "totalQRL", 550, 4, 146, 16, true, 10);
     total->alignment = Qt::AlignRight | Qt::AlignVCenter;
     subsol->addShape(QStringLiteral("QRShape8"), ShapeKind::HorizontalLine, 490, 80, 206, 2);
-    text(subsol, "QRLabel51", QStringLiteral("Semnatura de primire"), 490, 84, 206, 12)->alignment = Qt::AlignHCenter;
-    Band *greutate = subsol->addChildBand(QStringLiteral("ChildBand1"), 23);
-    text(greutate, "QRLabel47", QStringLiteral(" Greutate colet KG"), 490, 4, 110, 14);
-    expresie(greutate, "totalGreutateQRE", QStringLiteral("SUM(Query1.greutatecolet)"), 600, 4, 96, 14, Qt::AlignRight,
-             QStringLiteral("###,###,###,##0.##"));
+    text(subsol, "QRLabel8", QStringLiteral("Semnatura de primire"), 490, 84, 206, 12)->alignment = Qt::AlignHCenter;
+    // The total weight: a band of its own before the footer, or in the
+    // summary on the two-codes layout.
+    Container *greutate = doiCoduri ? static_cast<Container *>(sumar) : subsol->addChildBand(QStringLiteral("ChildBand1"), 23);
+    const double yGreutate = doiCoduri ? 22 : 4;
+    if (doiCoduri) {
+        sumar->setHeight(42);
+        sumar->addShape(QStringLiteral("QRShape16"), ShapeKind::Rectangle, 488, 20, 210, 20);
+    }
+    text(greutate, "QRLabel47", QStringLiteral(" Greutate colet KG"), 490, yGreutate, 110, 14);
+    expresie(greutate, "totalGreutateQRE", QStringLiteral("SUM(Query1.greutatecolet)"), 600, yGreutate, 96, 14,
+             Qt::AlignRight, QStringLiteral("###,###,###,##0.##"));
     Label *semnatura = camp(subsol, "semnaturaLumentarQRL", 4, 104, 690, 8, false, 6);
     semnatura->alignment = Qt::AlignLeft;
-    for (int i = 2; i <= 6; ++i)
-        linii->addShape(QStringLiteral("QRShape%1").arg(i), ShapeKind::VerticalLine, capete[i - 1].x - 1, 0, 2, 24);
+    // The lines between the columns: QRShape2 to QRShape6, then QRShape10, 11, 14 and 15.
+    const int numeLinii[] = {2, 3, 4, 5, 6, 10, 11, 14, 15};
+    for (int i = 1; i < capete.size(); ++i)
+        linii->addShape(QStringLiteral("QRShape%1").arg(numeLinii[i - 1]), ShapeKind::VerticalLine, capete[i].x - 1, 0, 2,
+                        inaltimeLinie);
     antet->addImage(QStringLiteral("banerStangaQRI"), 0, 0, 0, 0);
 
     // ---- events

@@ -15,6 +15,10 @@ class TrapAvizLivrareFM : public platform::report::ReportForm
 public:
     TrapAvizLivrareFM();
 
+    // The two-codes layout: the issuer's and the buyer's product codes before
+    // the name and the line weights after the value.
+    const bool doiCoduri = false;
+
     platform::Query *Query1 = nullptr;
     // iddoc of a saved note whose paper prints are counted; 0 counts nothing.
     int idDoc = 0;
@@ -27,6 +31,16 @@ public:
     {
         return component<T>(QLatin1String(nume));
     }
+
+protected:
+    TrapAvizLivrareFM(const QString &nume, bool doiCoduri);
+};
+
+// The layout with the product codes of both parties and the weights.
+class TrapAvizLivrare2CoduriFM : public TrapAvizLivrareFM
+{
+public:
+    TrapAvizLivrare2CoduriFM();
 };
 
 // The form's instance while a note is printed (null otherwise).

@@ -2,6 +2,8 @@
 // stored header, partner, dispatch and lines.
 #include "stock/tiparireAviz.h"
 
+#include "common/tiparireTraducere.h"
+
 #include "app/principal.h"
 #include "common/tiparireEmitent.h"
 #include "common/tiparireLinii.h"
@@ -65,6 +67,20 @@ void completeazaEmitentAviz(TrapAvizLivrareFM &r, const QString &alteDate)
         memo->lines << alteDate;
 }
 
+void traduceEticheteAviz(TrapAvizLivrareFM &formular, const QString &limba)
+{
+    static const char *const kEtichete[] = {
+        "QRLabel2",  "QRLabel6",  "QRLabel3",  "QRLabel5",  "QRLabel4",  "QRLabel17", "QRLabel46", "QRLabel43",
+        "QRLabel45", "QRLabel44", "QRLabel15", "QRLabel18", "moneQRL",   "QRLabel19", "QRLabel20", "QRLabel7",
+        "QRLabel23", "QRLabel24", "QRLabel25", "QRLabel26", "QRLabel27", "QRLabel28", "QRLabel35", "QRLabel36",
+        "QRLabel13", "QRLabel1",  "QRLabel37", "QRLabel38", "QRLabel39", "QRLabel40", "QRLabel41", "QRLabel8",
+    };
+    for (const char *nume : kEtichete)
+        if (auto *eticheta = formular.component<Label>(QLatin1String(nume)))
+            eticheta->caption = TtiparireTraducere::traduceCampRaport(QStringLiteral("rapAvizLivrareFM"),
+                                                                     QLatin1String(nume), limba);
+}
+
 void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &o, const std::function<void(TrapAvizLivrareFM &)> &arata)
 {
     TprincipalFM *p = principalFM();
@@ -86,11 +102,22 @@ void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &o, const std::funct
     if (d.isEmpty())
         return;
 
-    TrapAvizLivrareFM *r = platform::report::createGlobalForm<TrapAvizLivrareFM>();
+    TrapAvizLivrareFM *r = o.doiCoduri
+                               ? static_cast<TrapAvizLivrareFM *>(platform::report::createGlobalForm<TrapAvizLivrare2CoduriFM>())
+                               : platform::report::createGlobalForm<TrapAvizLivrareFM>();
     struct Eliberare
     {
-        ~Eliberare() { platform::report::releaseGlobalForm<TrapAvizLivrareFM>(); }
-    } eliberare;
+        bool doiCoduri;
+        ~Eliberare()
+        {
+            if (doiCoduri)
+                platform::report::releaseGlobalForm<TrapAvizLivrare2CoduriFM>();
+            else
+                platform::report::releaseGlobalForm<TrapAvizLivrareFM>();
+        }
+    } eliberare{o.doiCoduri};
+    if (!o.limba.trimmed().isEmpty() && o.limba.trimmed() != QLatin1String("romana"))
+        traduceEticheteAviz(*r, o.limba.trimmed());
     const QString serie = text(d, "serie").trimmed();
     TtiparireSigla::pozitioneazaSigla(QStringLiteral("AE"), QStringLiteral("SIGLAAVIZ"), QStringLiteral("rapAvizLivrareFM"),
                                       QStringLiteral("QRImage2"), r->c<platform::report::Image>("QRImage2"), 0, serie);
@@ -172,7 +199,12 @@ void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &o, const std::funct
     r->raport->setDataSet(r->Query1);
     Expr *denumire = r->c<Expr>("denprodQRE");
     denumire->expression = QStringLiteral("Query1.den_produs");
-    if (p->optiune146 != 0) {
+    if (r->doiCoduri) {
+        // Own weight columns, left empty while option 171 is on.
+        if (p->optiune171 != 0)
+            for (const char *nume : {"greutateQRE", "greutateTotalQRE", "totalGreutateQRE"})
+                r->c<Expr>(nume)->expression.clear();
+    } else if (p->optiune146 != 0) {
         r->c<Label>("QRLabel20")->caption += QStringLiteral("\nGreutate");
         denumire->expression += QStringLiteral(" + IF(Query1.greutate>0, '\n' + Query1.greutate + 'KG/' + Query1.um + "
                                                "' Total:' + Query1.greutatecolet + 'KG', '')");
@@ -180,7 +212,7 @@ void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &o, const std::funct
         r->component<platform::report::Band>(QStringLiteral("ChildBand1"))->setHeight(0);
         r->component<platform::report::Band>(QStringLiteral("ChildBand1"))->enabled = false;
     }
-    if (o.ultimulPretFurnizor)
+    if (o.ultimulPretFurnizor && !r->doiCoduri)
         denumire->expression += QStringLiteral(" + IF(Query1.pretftvafurniz<>0, '(UPF:' + Query1.pretftvafurniz + ')', '')");
 
     // Total, as saved (without or with VAT), unless the note hides it.

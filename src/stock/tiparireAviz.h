@@ -19,7 +19,13 @@ struct OptiuniTiparireAviz
     QString duplicat;             // the duplicate mark; empty: none
     QColor culoare = Qt::black;   // frame colour; black leaves the design's
     bool numaraCopiile = false;   // a paper print raises the note's print counter
+    bool doiCoduri = false;       // the two-codes layout (option 99)
+    QString limba;                // the dictionary's language of the fixed captions; empty or "romana": as designed
 };
+
+// The fixed captions of the form in a language of the dictionary: each the
+// dictionary's text, empty where it has none.
+void traduceEticheteAviz(TrapAvizLivrareFM &formular, const QString &limba);
 
 // Fills the standard delivery-note form for a saved note from its stored
 // rows and hands it to `arata` (the preview, the printer, a test); the form

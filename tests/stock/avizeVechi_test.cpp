@@ -9,6 +9,9 @@
 #include "common/utility.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
+#include "admin/dictionar.h"
+#include "common/tiparireFisiere.h"
+#include "invoicing/schimbaFormatAviz.h"
 #include "stock/anulareAviz.h"
 #include "stock/avizeVechi.h"
 #include "stock/schFirmaAviz.h"
@@ -20,6 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QMenu>
 
 #include <functional>
@@ -554,6 +561,54 @@ TEST_F(AvizeVechiTest, ETransportTakesTheNoteAndKeepsItsUit)
         w->GenereazaDECLARATIEETransportlafacturaselectata1Click();
     }
     EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(AvizeVechiTest, FormatTextExportAndDictionaryFromTheMenu)
+{
+    const int id = aviz(QStringLiteral("2"));
+    selecteaza(id);
+    // The format dialog preset from the note; A5 saved by it.
+    QStringList deschise;
+    testsupport::ModalHookGuard modal([&](QDialog *d) {
+        deschise << d->objectName();
+        if (auto *s = qobject_cast<TschimbaFormatAvizFM *>(d)) {
+            EXPECT_TEXT(s->Label1->text(), "Aviz AV11");
+            EXPECT_EQ(s->idDoc, id);
+            EXPECT_TEXT(s->dataFactEB->text(), azi);
+            EXPECT_TRUE(s->a4RB->isChecked());
+            s->a5RB->setChecked(true);
+            ScriptedDialogs d;
+            d.expect(QStringLiteral("Modificare realizata."));
+            s->salveazaModificariBBClick();
+        }
+        return 0;
+    });
+    w->comanda(QStringLiteral("SchimbaformatavizA4A51"))->trigger();
+    EXPECT_TEXT(rand(QStringLiteral("SELECT a5 FROM doc WHERE iddoc = %1").arg(id)), "1");
+    EXPECT_TEXT(camp("a5"), "1");
+
+    // The text file of the note, with prices including VAT.
+    QTemporaryDir dosar;
+    TtiparireFisiere::dosarAvize() = dosar.path();
+    principalFM()->optiune80 = 1;
+    {
+        ScriptedDialogs d;
+        d.expect(QStringLiteral("Fisierul a fost generat cu succes"), platform::ui::Ok, QStringLiteral("SUCCES"));
+        w->comanda(QStringLiteral("Exportavizulinfisier1"))->trigger();
+    }
+    QFile fisier(dosar.filePath(QStringLiteral("AVIZ-AV11.txt")));
+    ASSERT_TRUE(fisier.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fisier.readAll().contains("Preturile sunt INCLUSIV TVA"));
+    // Off, the command writes nothing and says nothing.
+    principalFM()->optiune80 = 0;
+    fisier.remove();
+    w->comanda(QStringLiteral("Exportavizulinfisier1"))->trigger();
+    EXPECT_FALSE(fisier.exists());
+
+    // The dictionary from the language box and from the window's menu.
+    w->comanda(QStringLiteral("Dictionar1"))->trigger();
+    w->comanda(QStringLiteral("DeschideDictionar1"))->trigger();
+    EXPECT_TEXT(deschise.join(QLatin1Char(',')), "schimbaFormatAvizFM,dictionarFM,dictionarFM");
 }
 
 } // namespace

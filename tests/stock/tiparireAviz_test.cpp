@@ -117,6 +117,37 @@ TEST_F(TiparireAvizTest, SavedNoteOnTheStandardLayout)
     EXPECT_TEXT(text(preturi, "pretQRE"), "11,90\n119,00");
     EXPECT_TEXT(text(preturi, "totalQRL"), "214,20");
 
+    // Another language: the dictionary's caption, empty where it has none;
+    // the currency label is written after the translation.
+    company.exec(QStringLiteral("INSERT INTO traducere (denraport, dencamp, romana, engleza) VALUES "
+                                "('rapAvizLivrareFM', 'QRLabel15', 'AVIZ DE INSOTIRE A MARFII', 'DELIVERY NOTE'), "
+                                "('rapAvizLivrareFM', 'QRLabel24', 'Cantitate', 'Quantity')"));
+    OptiuniTiparireAviz engleza;
+    engleza.limba = QStringLiteral("engleza");
+    const Page tradus = pagini(id, engleza).pages.first();
+    EXPECT_TEXT(text(tradus, "QRLabel15") + QLatin1Char('|') + text(tradus, "QRLabel24") + QLatin1Char('|')
+                    + text(tradus, "QRLabel20") + QLatin1Char('|') + text(tradus, "QRLabel26"),
+                "DELIVERY NOTE|Quantity||(fara TVA)RON");
+    engleza.limba = QStringLiteral("romana");
+    EXPECT_TEXT(text(pagini(id, engleza).pages.first(), "QRLabel20"), "Denumirea Produselor");
+
+    // The two-codes layout: both codes and the weights on each line, their total in the summary.
+    company.exec(QStringLiteral("INSERT INTO nomenclatorcodreperfirma (idreper, idfirma, codreperfirma) VALUES (%1, %2, 'CLI-A')")
+                     .arg(idProdusA)
+                     .arg(idFirma));
+    OptiuniTiparireAviz doua;
+    doua.doiCoduri = true;
+    const Document docCoduri = pagini(id, doua);
+    const Page coduri = docCoduri.pages.first();
+    const QString pdfCoduri = textPdf(docCoduri, QStringLiteral("aviz-2coduri.pdf"));
+    for (const char *t : {"Cod produs conform", "Cumparator", "CLI-A", "Total KG"})
+        EXPECT_TRUE(pdfCoduri.contains(QLatin1String(t))) << t;
+    EXPECT_TEXT(text(coduri, "QRLabel54"), "Cod produs conform");
+    EXPECT_TEXT(text(coduri, "QRExpr3") + QLatin1Char('|') + text(coduri, "QRExpr4"), "A1\nB1|CLI-A");
+    EXPECT_TEXT(text(coduri, "greutateTotalQRE"), "4,5");
+    EXPECT_TEXT(text(coduri, "totalGreutateQRE"), "4,5");
+    EXPECT_TEXT(text(coduri, "denprodQRE"), "Produs A\nProdus B");
+
     // A cancelled note says so in its title and as buyer.
     company.exec(QStringLiteral("UPDATE doc SET stare = 'A' WHERE iddoc = %1").arg(id));
     const Page anulat = pagini(id, OptiuniTiparireAviz()).pages.first();

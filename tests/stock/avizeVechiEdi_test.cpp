@@ -1,0 +1,258 @@
+// The register's EDI despatch advice: a note composed in the note window and
+// saved, written from the register as the file a retail chain receives
+// (compared with a message written by hand), its log row, the chain variant
+// with its package panel, and the reversal and file-name rules.
+#include "avizExp2Fixtura.h"
+
+#include "exchange/ediAviz.h"
+#include "platform/ui/dialogs.h"
+#include "stock/avizeVechi.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFrame>
+#include <QTemporaryDir>
+
+using testsupport::ScriptedDialogs;
+
+namespace {
+
+class AvizEdiTest : public AvizTest
+{
+protected:
+    void SetUp() override
+    {
+        AvizTest::SetUp();
+        ASSERT_TRUE(dosar.isValid());
+        company.exec(QStringLiteral("UPDATE edisetari SET valoaresetareedi = :d WHERE idsetareedi = 3"), {{"d", dosar.path()}});
+        company.exec(QStringLiteral("UPDATE firma SET codtara = 'RO' WHERE idfirma = %1").arg(idFirma));
+        company.exec(QStringLiteral("INSERT INTO firmaedi (idfirma, idfirmapunctlucru, gln, strada, numar, localitatea) VALUES "
+                                    "(%1, NULL, '5940000000011', 'Str. Unu', '1', 'Cluj'), "
+                                    "(%1, %2, '5940000000028', 'Str. Doi', '2', 'Turda')")
+                         .arg(idFirma)
+                         .arg(idPunct));
+        company.exec(QStringLiteral("INSERT INTO emitent (denemitent, codfiscal) SELECT 'EMITENT SRL', 'RO999' WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM emitent)"));
+        company.exec(QStringLiteral("UPDATE emitent SET gln = '5940000000035', stradaemitent = 'Lunga', numaremitent = '1', "
+                                    "codpostalemitent = '400001', localitate = 'Cluj-Napoca'"));
+        emitent = company.scalar(QStringLiteral("SELECT denemitent FROM emitent"));
+        company.exec(QStringLiteral("INSERT INTO nomenclatoredi (idreper, ean) VALUES (%1, '5940000000103')").arg(idProdusA));
+        company.exec(QStringLiteral("INSERT INTO edicustomer (idedicustomer, denedicustomer) VALUES (904, 'ALT LANT'), (907, 'CLIENT')"));
+        company.exec(QStringLiteral("INSERT INTO nomenclatoredicustomer (idreper, idedicustomer, buyeritemid, selleritemid) "
+                                    "VALUES (%1, 907, 'B-77', '5940000000103'), (%1, 904, 'X-1', 'X-2')")
+                         .arg(idProdusA));
+        company.exec(QStringLiteral("INSERT INTO um (um, umedi) VALUES ('BUC', 'PCE') ON CONFLICT (um) DO UPDATE SET umedi = 'PCE'"));
+        company.exec(QStringLiteral("INSERT INTO umedicustomer (umedi, um, customer) VALUES ('EA', 'BUC', 'Leroy Merlin'), "
+                                    "('XX', 'BUC', 'ALT LANT')"));
+        company.exec(QStringLiteral("INSERT INTO ediPackageType (PackageType, descrPackageType, ordine) VALUES "
+                                    "('PAL', 'Palet', 2), ('CT', 'Cutie', 1)"));
+        aziIso = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        w = avizeVechiFM();
+    }
+
+    // A note of 12,5 of product A and a transport line, saved through the note window.
+    int aviz(const QList<std::pair<QString, QString>> &alteLinii = {})
+    {
+        notaNoua();
+        alegeClient();
+        f->numeDelegEB->setText(QStringLiteral("Ionescu"));
+        linieProdus(idProdusA, QStringLiteral("A1"), QStringLiteral("Produs A"), QStringLiteral("12,5"),
+                    QStringLiteral("10"), true, QStringLiteral("20"), nirA);
+        linieText(QStringLiteral("Transport"), QStringLiteral("1"), QStringLiteral("50"));
+        for (const auto &l : alteLinii)
+            linieText(l.first, l.second, QStringLiteral("5"));
+        f->ok1CB->click();
+        f->salvezBB->click();
+        return company.scalar(QStringLiteral("SELECT max(iddoc) FROM doc WHERE tipdoc = 'AE'")).toInt();
+    }
+    void selecteaza(int idDoc)
+    {
+        w->delaEB->setText(azi);
+        w->panalaEB->setText(azi);
+        w->BitBtn3Click();
+        ASSERT_TRUE(w->avizeVechiQ->locate(QStringLiteral("iddoc"), idDoc));
+    }
+    // The menu command, expecting the success message; the written path.
+    QString genereaza()
+    {
+        ScriptedDialogs d;
+        d.expect(QStringLiteral("S-a generat fisierul "), platform::ui::Ok, QStringLiteral("Succes"));
+        w->GenereazafisierlEDIXML1Click();
+        return caleDin(d);
+    }
+    static QString caleDin(const ScriptedDialogs &d)
+    {
+        const QString text = d.seen().value(0);
+        const QString semn = QStringLiteral("S-a generat fisierul ");
+        return text.mid(text.indexOf(semn) + semn.size());
+    }
+    // Both documents laid out the same way, so that only content differs.
+    static std::string forma(const QByteArray &xml)
+    {
+        QDomDocument d;
+        const bool ok = static_cast<bool>(d.setContent(xml));
+        return ok ? d.toString(1).toStdString() : std::string("<not xml>");
+    }
+    static QByteArray citeste(const QString &cale)
+    {
+        QFile f(cale);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dosar;
+    QString emitent, aziIso;
+    TavizeVechiFM *w = nullptr;
+};
+
+TEST_F(AvizEdiTest, DespatchAdviceOfANoteAsWrittenByHandAndLogged)
+{
+    company.exec(QStringLiteral("UPDATE seriedoc SET radacinaserie = 'AV/' WHERE idseriedoc = %1").arg(idSerie));
+    const int id = aviz();
+    selecteaza(id);
+    const QString cale = genereaza();
+    EXPECT_TEXT(cale, dosar.filePath(QStringLiteral("EDI_advice_AV_11.xml")));
+    const QByteArray scris = citeste(cale);
+    EXPECT_TRUE(scris.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << scris.left(60).toStdString();
+
+    // Buyer from the partner's own row, ship-to from the note's work point;
+    // the chain's item codes of the customer named in the partner; the seller
+    // code equal to the EAN left out; the line's unit through the EDI units.
+    const QString asteptat = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DespatchAdvice>
+ <DesadvHeader>
+  <DesadvNumber>AV/11</DesadvNumber>
+  <DesadvDate>%1</DesadvDate>
+  <PlannedDeliveryDate>%1</PlannedDeliveryDate>
+  <ReferenceDocs><OrderAtBuyer><DocID/><DocDate/></OrderAtBuyer></ReferenceDocs>
+ </DesadvHeader>
+ <DesadvParty>
+  <BuyerParty><ILN>5940000000011</ILN><Name>CLIENT SRL</Name>
+   <AddressDetails><Street>Str. Unu</Street><HouseNumber>1</HouseNumber><PostalCode/><City>Cluj</City><CountryCode>RO</CountryCode></AddressDetails>
+  </BuyerParty>
+  <ShipToParty><ILN>5940000000028</ILN><Name>CLIENT SRL</Name>
+   <AddressDetails><Street>Str. Doi</Street><HouseNumber>2</HouseNumber><PostalCode/><City>Turda</City><CountryCode>RO</CountryCode></AddressDetails>
+  </ShipToParty>
+  <SellerParty><ILN>5940000000035</ILN><IDInBuyerSys/><Name>%2</Name>
+   <AddressDetails><Street>Lunga</Street><HouseNumber>1</HouseNumber><PostalCode>400001</PostalCode><City>Cluj-Napoca</City><CountryCode>RO</CountryCode></AddressDetails>
+  </SellerParty>
+  <ShipFromParty><ILN>5940000000035</ILN><IDInBuyerSys/><Name>%2</Name>
+   <AddressDetails><Street>Lunga</Street><HouseNumber>1</HouseNumber><PostalCode>400001</PostalCode><City>Cluj-Napoca</City><CountryCode>RO</CountryCode></AddressDetails>
+  </ShipFromParty>
+ </DesadvParty>
+ <DesadvDetail>
+  <Packaging>
+   <StructureLevelId>1</StructureLevelId>
+   <LineItems>
+    <Item><ItemNum>1</ItemNum><EAN>5940000000103</EAN><BuyerItemID>B-77</BuyerItemID><SellerItemID/>
+     <PacketContentQuantity/><QuantityValue>12,5</QuantityValue><UnitOfMeasure>PCE</UnitOfMeasure><Name>Produs A</Name>
+     <Description/><OrderedQuantity>12,5</OrderedQuantity><DeliveryDate>%1</DeliveryDate>
+     <ReferenceDocs><OrderAtBuyer><DocID/></OrderAtBuyer></ReferenceDocs></Item>
+    <Item><ItemNum>2</ItemNum><EAN/><BuyerItemID/><SellerItemID/>
+     <PacketContentQuantity/><QuantityValue>1</QuantityValue><UnitOfMeasure>PCE</UnitOfMeasure><Name>Transport</Name>
+     <Description/><OrderedQuantity>1</OrderedQuantity><DeliveryDate>%1</DeliveryDate>
+     <ReferenceDocs><OrderAtBuyer><DocID/></OrderAtBuyer></ReferenceDocs></Item>
+   </LineItems>
+  </Packaging>
+ </DesadvDetail>
+</DespatchAdvice>
+)")
+                                   .arg(aziIso, emitent);
+    EXPECT_EQ(forma(scris), forma(asteptat.toUtf8()));
+    EXPECT_TEXT(randuri(QStringLiteral("SELECT idfactura, tipdoc, numefisier, fisier, username IS NOT NULL FROM logedixml")),
+                QStringLiteral("%1|AE|%2||1").arg(id).arg(cale));
+
+    // Again: the file is replaced and a second row logged.
+    EXPECT_TEXT(genereaza(), cale);
+    EXPECT_EQ(forma(citeste(cale)), forma(scris));
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM logedixml")), "2");
+}
+
+TEST_F(AvizEdiTest, ChainPartnerGivesPackagesThroughThePanelAndItsOwnUnits)
+{
+    company.exec(QStringLiteral("UPDATE firma SET denfirma = '  Leroy Merlin Romania ' WHERE idfirma = %1").arg(idFirma));
+    const int id = aviz();
+    selecteaza(id);
+    // The panel instead of a file.
+    w->GenereazafisierlEDIXML1Click();
+    EXPECT_TRUE(w->panelColeteLeroy->isVisibleTo(w));
+    EXPECT_FALSE(w->modEdiLeroy);
+    EXPECT_TRUE(dosar.isValid() && QDir(dosar.path()).isEmpty());
+    // "X" leaves without a file.
+    w->BitBtn6Click();
+    EXPECT_FALSE(w->panelColeteLeroy->isVisibleTo(w));
+    EXPECT_TRUE(QDir(dosar.path()).isEmpty());
+
+    w->GenereazafisierlEDIXML1Click();
+    w->unitpercoletEB->setText(QStringLiteral("3"));
+    QString cale;
+    {
+        ScriptedDialogs d;
+        d.expect(QStringLiteral("S-a generat fisierul "), platform::ui::Ok, QStringLiteral("Succes"));
+        w->BitBtn1Click();
+        cale = caleDin(d);
+    }
+    EXPECT_FALSE(w->modEdiLeroy);
+    EXPECT_FALSE(w->panelColeteLeroy->isVisibleTo(w));
+    QDomDocument d;
+    ASSERT_TRUE(static_cast<bool>(d.setContent(citeste(cale))));
+    const QDomElement ambalare =
+        d.documentElement().firstChildElement(QStringLiteral("DesadvDetail")).firstChildElement(QStringLiteral("Packaging"));
+    // No type chosen: the first in the list's order.
+    const QDomElement pachet = ambalare.firstChildElement(QStringLiteral("PackageIdentification"));
+    EXPECT_TEXT(pachet.firstChildElement(QStringLiteral("PackageQuantity")).text() + QLatin1Char('|')
+                    + pachet.firstChildElement(QStringLiteral("PackageType")).text(),
+                "3|CT");
+    EXPECT_EQ(pachet.previousSiblingElement().tagName().toStdString(), "StructureLevelId");
+    const QDomElement item = ambalare.firstChildElement(QStringLiteral("LineItems")).firstChildElement(QStringLiteral("Item"));
+    EXPECT_TEXT(item.firstChildElement(QStringLiteral("UnitOfMeasure")).text(), "EA");
+    EXPECT_TRUE(item.firstChildElement(QStringLiteral("PacketContentQuantity")).isNull());
+    // The buyer is the work point in this variant.
+    const QDomElement parti = d.documentElement().firstChildElement(QStringLiteral("DesadvParty"));
+    EXPECT_TEXT(parti.firstChildElement(QStringLiteral("BuyerParty")).firstChildElement(QStringLiteral("ILN")).text(),
+                "5940000000028");
+    EXPECT_TEXT(parti.firstChildElement(QStringLiteral("BuyerParty")).firstChildElement(QStringLiteral("Name")).text(),
+                "  Leroy Merlin Romania ");
+}
+
+TEST_F(AvizEdiTest, QuantitiesAndAMissingFolder)
+{
+    struct Caz
+    {
+        const char *nume;
+        QString cantitate;
+        QString fisier;
+        QString numere;
+    };
+    const std::vector<Caz> cazuri = {
+        {"a large quantity without separators", QStringLiteral("2000"), QStringLiteral("EDI_advice_AV11.xml"),
+         QStringLiteral("12,5;1;2000")},
+    };
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        const int id = aviz({{QStringLiteral("Ambalaj"), c.cantitate}});
+        selecteaza(id);
+        const QString cale = genereaza();
+        EXPECT_TEXT(cale, dosar.filePath(c.fisier));
+        QDomDocument d;
+        ASSERT_TRUE(static_cast<bool>(d.setContent(citeste(cale))));
+        QStringList numere;
+        const QDomNodeList cantitati = d.elementsByTagName(QStringLiteral("QuantityValue"));
+        for (int i = 0; i < cantitati.size(); ++i)
+            numere << cantitati.at(i).toElement().text();
+        EXPECT_TEXT(numere.join(QLatin1Char(';')), c.numere);
+    }
+
+    // A folder that does not exist: the error, no log row for it.
+    company.exec(QStringLiteral("UPDATE edisetari SET valoaresetareedi = :d WHERE idsetareedi = 3"),
+                 {{"d", dosar.filePath(QStringLiteral("lipsa/nici"))}});
+    const QString inainte = company.scalar(QStringLiteral("SELECT count(*) FROM logedixml"));
+    {
+        ScriptedDialogs d;
+        d.expect(QStringLiteral("Nu se poate scrie fisierul "), platform::ui::Ok, QStringLiteral("Eroare"));
+        w->GenereazafisierlEDIXML1Click();
+    }
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM logedixml")), inainte);
+}
+
+} // namespace
