@@ -5,6 +5,8 @@
 
 #include "fiscal/cmEmiteBonFiscal.h"
 
+#include "fiscal/cmTastaturaBlocheazaDeblocheaza.h"
+
 #include "app/principal.h"
 #include "common/utility.h"
 #include "fiscal/ac260.h"
@@ -16,6 +18,7 @@
 #include "fiscal/cmPartner.h"
 #include "fiscal/cmSamsungOCX.h"
 #include "fiscal/cmSertarIntroducereExtragere.h"
+#include "fiscal/cmTastaturaBlocheazaDeblocheaza.h"
 #include "fiscal/datecsModelNou.h"
 #include "fiscal/samsungOCXStatus.h"
 #include "platform/db/query.h"
@@ -73,8 +76,8 @@ void TcmEmiteBonFiscalFM::construiesteMeniuCasa()
 
     DatecsMI = meniu(MainMenu1, "DatecsMI", QStringLiteral("Alte operatiuni in casa de marcat DATECS"));
     intrare(DatecsMI, sertar, [this] { deschideSertarCasa(); });
-    // The keyboard lock has no window in this program yet.
-    intrare(DatecsMI, QStringLiteral("TASTATURA - Blocheaza/Deblocheaza"), [] {})->setEnabled(false);
+    intrare(DatecsMI, QStringLiteral("TASTATURA - Blocheaza/Deblocheaza"),
+            [] { platform::ui::showModal(cmTastaturaBlocheazaDeblocheazaFM()); });
     intrare(DatecsMI, QStringLiteral("Raport X (fara golire)"), [this] { emiteRaportCasa(QStringLiteral("X"), false); });
     intrare(DatecsMI, QStringLiteral("Raport Z (cu golire)"), [this] { emiteRaportCasa(QStringLiteral("Z"), false); });
 

@@ -154,6 +154,8 @@ public:
     void ConfigurareAPLICATIE1Click();
     void Help1Click();
     void GenereazaNIRcuaceleasiproduseDUPLICANIR1Click();
+    // A consumption note of what the selected note brought in.
+    void GenereazaBonConsumdinNIRulselectat1Click();
     void ActualizeazapreturileinnomenclatorlaproduseledinNIRulselectat1Click();
     void ActualizeazalaproduseledinNIRcodurileTARIC1Click();
     void ActualizeazalaproduseledinTOATENIRuriledinlistacodurileTARIC1Click();

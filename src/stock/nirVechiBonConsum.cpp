@@ -1,6 +1,15 @@
 #include "stock/nirVechiBonConsum.h"
 
+#include "app/principal.h"
+#include "common/utility.h"
 #include "platform/db/query.h"
+#include "platform/formatsettings.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgets.h"
+#include "stock/bonConsum.h"
+#include "stock/nirVechi.h"
+
+#include <QDate>
 
 QList<PozitieBonConsumDinNir> pozitiiBonConsumDinNir(platform::Database &db, int idDoc, bool optiune75,
                                                      bool optiune76, bool optiune69)
@@ -37,4 +46,51 @@ QList<PozitieBonConsumDinNir> pozitiiBonConsumDinNir(platform::Database &db, int
         pozitii << p;
     }
     return pozitii;
+}
+
+namespace {
+
+// A number as the database writes it ("10.00000000"), written the way the
+// consumption note's fields take it: the program's decimal separator, no
+// thousands separator, no trailing zeros. Empty stays empty.
+QString numarInFereastra(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return QString();
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? utilityFM()->formateazaNumarGeneral(v) : text;
+}
+
+} // namespace
+
+void TnirVechiFM::GenereazaBonConsumdinNIRulselectat1Click()
+{
+    TprincipalFM *p = principalFM();
+    const QList<PozitieBonConsumDinNir> linii =
+        pozitiiBonConsumDinNir(p->facturareDB, idDocSelectat(), p->optiune75, p->optiune76, p->optiune69);
+    TbonConsumFM *bon = bonConsumFM();
+    bon->ListView1->clear();
+    platform::formatSettings().decimalSeparator = p->separatorZecimal;
+    for (const PozitieBonConsumDinNir &l : linii) {
+        PozitieBonConsum poz;
+        poz.idReper = l.idReper.toInt();
+        poz.cod = l.codReper;
+        poz.denumire = l.denumire;
+        poz.cantitate = numarInFereastra(l.cantitate);
+        poz.um = l.um;
+        poz.pret = numarInFereastra(l.pret);
+        poz.pretFaraTva = l.faraTva;
+        poz.moneda = l.moneda;
+        poz.cotaTva = numarInFereastra(l.cotaTva);
+        poz.idGestiune = l.idGestiune.toInt();
+        poz.idRepernir = l.idRepernir.toInt();
+        poz.lot = l.lot;
+        poz.idRepernirLot = l.idRepernirLot.toInt();
+        const QDate expirare = QDate::fromString(l.dataExpirare.left(10), QStringLiteral("yyyy-MM-dd"));
+        poz.dataExpirare = expirare.isValid() ? expirare.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+        bon->adaugaPozitie(poz);
+    }
+    bon->idDocImportat = idDocSelectat();
+    platform::ui::showModal(bon);
 }

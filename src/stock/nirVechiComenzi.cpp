@@ -152,7 +152,7 @@ void TnirVechiFM::construiesteMeniurile()
            QStringLiteral("Genereaza NIR cu aceleasi produse (DUPLICA NIR)"),
            &TnirVechiFM::GenereazaNIRcuaceleasiproduseDUPLICANIR1Click);
     adauga(PopupMenu1, "GenereazaBonConsumdinNIRulselectat1", QStringLiteral("Genereaza Bon Consum din NIR-ul selectat"),
-           nullptr);
+           &TnirVechiFM::GenereazaBonConsumdinNIRulselectat1Click);
     adauga(PopupMenu1, "SAGAexportaintrari1", QStringLiteral("SAGA - exporta intrari ..."), nullptr);
     adauga(PopupMenu1, "AdauganomenclatorulcuproduseledingestiuneaNIRuluiincelelaltegestiuni1",
            QStringLiteral("Adauga nomenclatorul cu produsele din gestiunea NIR-ului in celelalte gestiuni"),

@@ -8,6 +8,7 @@
 #include "fiscal/cmCodProdusUMTVA.h"
 #include "fiscal/cmSamsungOCX.h"
 #include "fiscal/cmSertarIntroducereExtragere.h"
+#include "fiscal/cmTastaturaBlocheazaDeblocheaza.h"
 #include "platform/db/query.h"
 #include "registruAC260.h"
 
@@ -272,6 +273,16 @@ TEST_F(OperatiiCasaTest, DrawerAndCodeTableEntriesOpenTheirWindowsModally)
     EXPECT_TRUE(casaAscunsa);
     EXPECT_FALSE(w->isHidden());
     EXPECT_EQ(w->ListView2->itemCount(), 1);
+
+    // Datecs: the keyboard lock opens from the register menu too.
+    platform::ui::setModalHook([&](QDialog *d) {
+        if (qobject_cast<TcmTastaturaBlocheazaDeblocheazaFM *>(d))
+            deschise << QStringLiteral("tastatura");
+        return int(QDialog::Rejected);
+    });
+    intrare(w->DatecsMI, QStringLiteral("TASTATURA - Blocheaza/Deblocheaza"))->trigger();
+    platform::ui::setModalHook({});
+    EXPECT_EQ(deschise.last(), QStringLiteral("tastatura"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // commands of the menu (cancel under sold goods, delete, number shift, print
 // density), the printed note and the detailed spreadsheet as the spreadsheet
 // program reads it back.
+#include "stock/bonConsum.h"
 #include "stock/nirVechi.h"
 
 #include "app/principal.h"
@@ -483,6 +484,39 @@ TEST_F(NirVechiTest, TheConsumptionNoteTakesEachLineWithItsPriceLotAndExpiryByTh
         // A product the catalogue lacks: no id, no code, no name.
         EXPECT_TEXT(b.idReper + "|" + b.codReper + "|" + b.denumire + "|" + (b.faraTva ? "fara" : "cu"), "|||cu");
     }
+
+    // The register's command: the consumption window gets the lines, in the
+    // program's number format, with lot and expiry under options 76 and 69.
+    principalFM()->optiune75 = 0;
+    principalFM()->optiune76 = 1;
+    principalFM()->optiune69 = 1;
+    TnirVechiFM *r = registru();
+    r->nirVechiQ->locate(QStringLiteral("iddoc"), QString::number(nir));
+    QStringList randuri;
+    int importat = 0;
+    {
+        testsupport::ModalHookGuard hook([&](QDialog *d) {
+            auto *bon = qobject_cast<TbonConsumFM *>(d);
+            EXPECT_NE(bon, nullptr);
+            if (!bon)
+                return 0;
+            importat = bon->idDocImportat;
+            for (int k = 0; k < bon->ListView1->itemCount(); ++k)
+                randuri << QStringList({bon->ListView1->text(k, bon->colCod + 1),
+                                        bon->ListView1->text(k, bon->colCantitate + 1),
+                                        bon->ListView1->text(k, bon->colLot + 1),
+                                        bon->ListView1->text(k, bon->colDataExpirare + 1)})
+                               .join(QLatin1Char('|'));
+            return 1;
+        });
+        r->findChild<QAction *>(QStringLiteral("GenereazaBonConsumdinNIRulselectat1"))->trigger();
+    }
+    EXPECT_EQ(importat, nir);
+    randuri.sort();
+    ASSERT_EQ(randuri.size(), 2);
+    EXPECT_TEXT(randuri.last(), "A1|10|L1|31.12.2030");
+    principalFM()->optiune76 = 0;
+    principalFM()->optiune69 = 0;
 }
 
 } // namespace
