@@ -514,7 +514,7 @@ TEST_F(NirVechiTest, TheConsumptionNoteTakesEachLineWithItsPriceLotAndExpiryByTh
     EXPECT_EQ(importat, nir);
     randuri.sort();
     ASSERT_EQ(randuri.size(), 2);
-    EXPECT_TEXT(randuri.last(), "A1|10|L1|31.12.2030");
+    EXPECT_TEXT(randuri.join(QLatin1Char(';')), "A1|10|L1|31.12.2030;|4|L1|31.12.2030");
     principalFM()->optiune76 = 0;
     principalFM()->optiune69 = 0;
 }
