@@ -319,6 +319,8 @@ private:
     QWidget *construiestePanouFiltre();
     QWidget *construiestePanouOptiuni();
     void construiesteMeniurile();
+    // The status nomenclature, then the statuses offered read again.
+    void PreluareCorectienomenclatorSTATUS1Click();
     QAction *adaugaComanda(QMenu *meniu, const QString &componenta, const QString &text,
                            void (TfsVechiFM::*handler)() = nullptr);
     void seteazaActiv(const QString &componenta, bool activ);

@@ -402,7 +402,7 @@ void TfsVechiFM::construiesteMeniurile()
     adaugaComanda(f, QStringLiteral("Traducerenomenclatorproduse1"), QStringLiteral("Traducere nomenclator produse"),
                   &W::Traducerenomenclatorproduse1Click);
     adaugaComanda(f, QStringLiteral("PreluareCorectienomenclatorSTATUS1"),
-                  QStringLiteral("Preluare/Corectie nomenclator STATUS"));
+                  QStringLiteral("Preluare/Corectie nomenclator STATUS"), &W::PreluareCorectienomenclatorSTATUS1Click);
     adaugaComanda(f, QStringLiteral("ScriepefacturaselectataTVALAINCASARE1"),
                   QStringLiteral("Scrie pe factura selectata TVA LA INCASARE"), &W::ScriepefacturaTVALAINCASARE1Click);
     adaugaComanda(f, QStringLiteral("NUscriepefacturaselectataTVALAINCASARE1"),

@@ -8,6 +8,7 @@
 #include "app/principal.h"
 #include "common/tiparireFisiere.h"
 #include "common/utility.h"
+#include "orders/prelSTATUS.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -82,8 +83,8 @@ QTabWidget *TfsVechiFM::construiesteTaburiStatus()
     onKeyPress(dataStatusEB, [this](QChar &) { dataStatusEBClick(); });
     connect(salveazaStatusBB, &QPushButton::clicked, this, [this] { salveazaStatusBBClick(); });
     auto *meniuStatus = new QMenu(statusDBLCB);
-    // The status nomenclature is a window of the orders area, not built yet.
-    meniuStatus->addAction(QStringLiteral("Preluare/Corectie nomenclator STATUS"))->setEnabled(false);
+    connect(meniuStatus->addAction(QStringLiteral("Preluare/Corectie nomenclator STATUS")), &QAction::triggered, this,
+            [this] { PreluareCorectienomenclatorSTATUS1Click(); });
     statusDBLCB->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(statusDBLCB, &QWidget::customContextMenuRequested, this,
             [this, meniuStatus](const QPoint &p) { meniuStatus->popup(statusDBLCB->mapToGlobal(p)); });
@@ -281,4 +282,12 @@ void TfsVechiFM::Stergedocumentscanatatasat1Click()
     q.setParam(QStringLiteral("piddocscanate"), docScanateQ->field(QStringLiteral("iddocscanate")).asInteger());
     q.exec();
     docScanateQ->refresh();
+}
+
+void TfsVechiFM::PreluareCorectienomenclatorSTATUS1Click()
+{
+    platform::ui::showModal(prelStatusFM());
+    statusQ->close();
+    statusQ->open();
+    statusDBLCB->reload();
 }

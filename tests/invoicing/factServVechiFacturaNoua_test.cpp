@@ -6,6 +6,7 @@
 #include "app/principal.h"
 #include "common/tiparireFisiere.h"
 #include "invoicing/listaFacturaStorno.h"
+#include "orders/prelSTATUS.h"
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
 #include "support/poza.h"
@@ -297,6 +298,19 @@ TEST_F(FacturaNouaTest, StatusesAreSavedAndListedByDate)
     };
     w->PageControl1->setCurrentIndex(1);
     EXPECT_EQ(w->statusQ->recordCount(), 2);
+    // A status added in the nomenclature window is offered at once.
+    {
+        testsupport::ModalHookGuard hook([this](QDialog *d) {
+            EXPECT_TRUE(qobject_cast<TprelStatusFM *>(d));
+            company.exec("INSERT INTO status (denstatus, ordine, activa) VALUES ('Retur', 3, 1)");
+            return 1;
+        });
+        w->findChild<QAction *>(QStringLiteral("PreluareCorectienomenclatorSTATUS1"))->trigger();
+    }
+    EXPECT_EQ(w->statusQ->recordCount(), 3);
+    company.exec("DELETE FROM status WHERE denstatus = 'Retur'");
+    w->statusQ->close();
+    w->statusQ->open();
     {
         ScriptedDialogs dialogs;
         dialogs.expect(QStringLiteral("Setati data STATUS.!"), platform::ui::Ok, QStringLiteral("ATENTIONARE"));
