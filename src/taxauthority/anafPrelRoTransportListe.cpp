@@ -11,12 +11,16 @@
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/eventfilter.h"
 #include "platform/ui/widgets.h"
 #include "taxauthority/anafConfigANAF.h"
 #include "taxauthority/anaf_DeclaratiiETransport.h"
 #include "taxauthority/prelCoduriTaric.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLayout>
 #include <QLineEdit>
@@ -93,6 +97,27 @@ void TanafPrelRoTransportFM::construiesteListeAnterioare()
     };
     connect(locDescarcareDBG, &platform::ui::DbGrid::activated, this, inchideLocuri);
     onExit(locDescarcareDBG, inchideLocuri);
+
+    // Focus colour: the box entered turns cream, the one left goes back to
+    // the window colour; the border-point grid and the unloading county list
+    // take no part, nor do the other buttons and the check boxes.
+    auto *culoare = new platform::ui::EventFilter(this, [this](QObject *obiect, QEvent *e) {
+        if (e->type() != QEvent::FocusIn)
+            return false;
+        auto *control = static_cast<QWidget *>(obiect);
+        if (control == controlAnterior)
+            return false;
+        utilityFM()->coloreazaPerecheCampuri(controlAnterior, control);
+        controlAnterior = control;
+        return false;
+    });
+    for (QWidget *control : findChildren<QWidget *>()) {
+        const bool participa = qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control)
+                               || qobject_cast<QAbstractItemView *>(control) || control == adaugaDocumentBB
+                               || control == adaugaProdusBB;
+        if (participa && control != ptfDBG && control != descarcare.judetDBLCB)
+            control->installEventFilter(culoare);
+    }
 
     // Documents found in the database are drawn green on the hint colour.
     listaDocumenteLV->setItemDelegate(new DelegatCuloriLinii(this, [this](int rand) {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -495,4 +496,24 @@ TEST_F(EtransportTest, ProductPickedFromTheCatalogueFillsTheGoodsRow)
                            w->codTarifarEB->text(), w->denumireCodTarifarEB->text()})
                   .join(QLatin1Char('|')),
               "17|CB-1|Cablu cupru|KG|12,125|1,0625|1,0625|85444290|Conductori electrici");
+}
+
+// The box entered turns cream and the one left goes back; the border-point
+// grid takes no part.
+TEST_F(EtransportTest, FocusColourFollowsTheBoxEntered)
+{
+    const QColor crem = utilityFM()->alegeCuloareFundal(true);
+    const QColor normal = utilityFM()->alegeCuloareFundal(false);
+    auto intra = [](QWidget *c) {
+        QFocusEvent e(QEvent::FocusIn);
+        QApplication::sendEvent(c, &e);
+    };
+    intra(w->nrAutoEB);
+    EXPECT_EQ(w->nrAutoEB->palette().color(QPalette::Base), crem);
+    intra(w->cantEB);
+    EXPECT_EQ(w->cantEB->palette().color(QPalette::Base), crem);
+    EXPECT_EQ(w->nrAutoEB->palette().color(QPalette::Base), normal);
+    intra(w->ptfDBG);
+    EXPECT_EQ(w->cantEB->palette().color(QPalette::Base), crem);
+    EXPECT_EQ(w->controlAnterior, w->cantEB);
 }
