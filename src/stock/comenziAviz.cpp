@@ -1,6 +1,7 @@
 #include "stock/comenziAviz.h"
 
 #include "app/principal.h"
+#include "exchange/ediSetariCaleFisiere.h"
 #include "stock/avizExp2.h"
 #include "stock/avizeVechi.h"
 #include "stock/listaAvizeNefacturate.h"
@@ -44,4 +45,6 @@ void leagaComenziAviz()
     principal->leagaComanda(QStringLiteral("Avizeemisepeteren1"), fereastra, [] { return pregatesteAviz(true); });
     principal->leagaComanda(QStringLiteral("VizualizareAnulareAvizdeExpeditie1"), [] { return avizeVechiFM(); });
     principal->leagaComanda(QStringLiteral("SituatgieAVIZENEFACTURATECUSTODII1"), [] { return listaAvizeNefacturateFM(); });
+    // The folders of the message files, the despatch advice's among them.
+    principal->leagaComanda(QStringLiteral("Setaricalefisierexml1"), [] { return EDI_setariCaleFisiereFM(); });
 }

@@ -5,13 +5,19 @@
 #include "avizExp2Fixtura.h"
 
 #include "exchange/ediAviz.h"
+#include "exchange/ediSetariCaleFisiere.h"
+#include "support/poza.h"
 #include "platform/ui/dialogs.h"
 #include "stock/avizeVechi.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 
 using testsupport::ScriptedDialogs;
@@ -253,6 +259,58 @@ TEST_F(AvizEdiTest, QuantitiesAndAMissingFolder)
         w->GenereazafisierlEDIXML1Click();
     }
     EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM logedixml")), inainte);
+}
+
+} // namespace
+
+namespace {
+
+// The folders window: a folder chosen for one setting changes only its own
+// box; saving stores every box, an empty one as the root of the current
+// directory; leaving without saving stores nothing.
+TEST_F(AvizEdiTest, FolderSettingsChosenInThePickerAreStoredOnlyBySaving)
+{
+    QTemporaryDir ales;
+    const QString facturiInainte =
+        company.scalar(QStringLiteral("SELECT COALESCE(valoaresetareedi, '') FROM edisetari WHERE idsetareedi = 1"));
+    TEDI_setariCaleFisiereFM *w = EDI_setariCaleFisiereFM();
+    w->show();
+    EXPECT_EQ(w->caleFisierAvizeXMLEB->text(), dosar.path());
+    w->alegeFolder(5);
+    EXPECT_TRUE(w->panelDirector->isVisibleTo(w));
+    EXPECT_TRUE(w->Label3->text().startsWith(QStringLiteral("Calea unde se va genera fisierul XML - RO E-Transport")));
+    testsupport::salveazaPoza(w);
+    w->alegeFolder(1);
+    w->DirectoryListBox1->setCurrentIndex(w->directoare->index(ales.path()));
+    w->DirectoryListBox1DblClick();
+    EXPECT_FALSE(w->panelDirector->isVisibleTo(w));
+    EXPECT_EQ(w->caleFisierFacturiXMLEB->text(), QDir::toNativeSeparators(ales.path()));
+    const QString etransport = w->caleFisierETransportXMLEB->text();
+    w->close();
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT COALESCE(valoaresetareedi, '') FROM edisetari WHERE idsetareedi = 1")),
+              facturiInainte);
+
+    w->show();
+    w->alegeFolder(1);
+    w->DirectoryListBox1->setCurrentIndex(w->directoare->index(ales.path()));
+    w->DirectoryListBox1DblClick();
+    w->caleFisierComandaXMLEB->clear();
+    {
+        testsupport::ScriptedDialogs d;
+        d.expect(QStringLiteral("Salvarea s-a efectuat cu succes. Au fost salvate urmatorele valori :\r\nCale generare "
+                                "fisier XML - Facturare : ")
+                     + QDir::toNativeSeparators(ales.path()),
+                 platform::ui::Ok, QStringLiteral("Atentie"));
+        w->salvezBBClick();
+    }
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT string_agg(valoaresetareedi, '|' ORDER BY idsetareedi) FROM "
+                                            "edisetari WHERE idsetareedi IN (1, 2, 3, 5)")),
+              QDir::toNativeSeparators(ales.path()) + QLatin1Char('|')
+                  + QDir::toNativeSeparators(QDir::currentPath()).left(3) + QLatin1Char('|') + dosar.path()
+                  + QLatin1Char('|') + (etransport.trimmed().isEmpty()
+                                            ? QDir::toNativeSeparators(QDir::currentPath()).left(3)
+                                            : etransport.trimmed()));
+    w->close();
 }
 
 } // namespace
