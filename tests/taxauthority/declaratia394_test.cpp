@@ -5,6 +5,8 @@
 // included, the checks before writing, and the text file.
 #include "invoicing/facturaCompusaFixtura.h"
 
+#include "platform/sheet/workbook.h"
+#include "platform/sheet_support.h"
 #include "platform/ui/widgets.h"
 #include "support/poza.h"
 #include "support/validareEFactura.h"
@@ -244,6 +246,42 @@ TEST_F(Declaratia394Test, ChecksBeforeWritingAndTheTextFile)
     EXPECT_TRUE(linii.contains(QStringLiteral("#L#,111,#CLIENT SRL#,2,500,75"))) << linii.join('\n').toStdString();
     EXPECT_TRUE(linii.contains(QStringLiteral("#L#,2345678,#NEPLATITOR TVA SRL#,1,50,10"))) << linii.join('\n').toStdString();
     EXPECT_EQ(linii.size(), 5);
+}
+
+} // namespace
+
+namespace {
+
+// The old-format spreadsheet: its titles and one row per partner with the
+// totals of the saved invoices (the same as the text file's); the per-document
+// list through the grid export.
+TEST_F(Declaratia394Test, SpreadsheetsCarryThePartnersTotals)
+{
+    sheettest::FakeDesktop desktop;
+    {
+        testsupport::ScriptedDialogs d;
+        w->excelBBClick();
+    }
+    ASSERT_EQ(desktop.shown.size(), 1u);
+    const platform::sheet::Sheet &s = desktop.lastSheet();
+    EXPECT_EQ(s.displayText(1, 2), QStringLiteral("Prezentul document este parte a Declaratiei 394 - perioada ")
+                                       + w->dataInceputEB->text() + QStringLiteral(" - ") + w->dataFinalEB->text());
+    EXPECT_EQ(s.displayText(5, 4), QStringLiteral("Denumire beneficiar"));
+    int client = 0;
+    for (int r = 7; r < 20 && client == 0; ++r)
+        if (s.displayText(r, 4) == QLatin1String("CLIENT SRL"))
+            client = r;
+    ASSERT_GT(client, 0);
+    EXPECT_EQ(s.displayText(client, 5), QStringLiteral("RO111"));
+    EXPECT_DOUBLE_EQ(s.cell(client, 6)->number, 500);
+    EXPECT_DOUBLE_EQ(s.cell(client, 7)->number, 75);
+
+    {
+        testsupport::ScriptedDialogs d;
+        w->BitBtn1Click();
+    }
+    ASSERT_EQ(desktop.shown.size(), 2u);
+    EXPECT_GT(desktop.lastSheet().lastRow(), 5);
 }
 
 } // namespace
