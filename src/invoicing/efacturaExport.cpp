@@ -689,7 +689,7 @@ bool scrieLogSiCoada(const Constante &c, const RandFactura &r, const QString &ci
     platform::Query q(bd());
     q.setSql(QStringLiteral(
         "WITH jurnal AS (INSERT INTO logedixml (idfactura, tipdoc, numefisier, fisier, ip, computername, username) "
-        "VALUES (:pidfactura, :ptipdoc, :pfilename, :pfile_content, :pip, :pfilename, :pusername)), "
+        "VALUES (:pidfactura, :ptipdoc, :pfilename, :pfile_content, :pip, :pcomputername, :pusername)), "
         "retrase AS (UPDATE anaf_efactura SET executionstatus = '-1' "
         "WHERE nr_factura = :pnr_factura AND executionstatus IS NULL) "
         "INSERT INTO anaf_efactura (iddoc, idfactura, nr_factura, data_factura, cif_beneficiar, den_beneficiar, "
@@ -726,7 +726,7 @@ void scrieLog(const Constante &c, const RandFactura &r, const QString &cale, con
     q.setParam(QStringLiteral("pnumefisier"), cale);
     q.setParam(QStringLiteral("pfisier"), text);
     q.setParam(QStringLiteral("pip"), c.ip);
-    q.setParam(QStringLiteral("pcomputername"), cale);
+    q.setParam(QStringLiteral("pcomputername"), c.calculator);
     q.setParam(QStringLiteral("pusername"), c.utilizator);
     try {
         q.exec();

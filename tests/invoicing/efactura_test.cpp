@@ -710,7 +710,7 @@ TEST_F(EFacturaTest, ExportOfTheSelectedInvoiceWritesFileLogQueueAndReport)
 
     EXPECT_EQ(company.scalar("SELECT idfactura || '|' || tipdoc || '|' || numefisier || '|' || computername || '|' || "
                              "username FROM logedixml"),
-              QString::number(id) + "|FS|" + cale + "|" + cale + "|ana");
+              QString::number(id) + "|FS|" + cale + "|" + principalFM()->numeCalculator() + "|ana");
     EXPECT_EQ(company.scalar("SELECT fisier FROM logedixml"), asteptat);
     EXPECT_EQ(company.scalar("SELECT iddoc || '|' || idfactura || '|' || nr_factura || '|' || data_factura || '|' || "
                              "cif_beneficiar || '|' || den_beneficiar || '|' || filename || '|' || username || '|' || "
