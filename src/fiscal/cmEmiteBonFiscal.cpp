@@ -117,11 +117,11 @@ TcmEmiteBonFiscalFM::TcmEmiteBonFiscalFM(QWidget *parent)
     setWindowTitle(QStringLiteral("Emite BON FISCAL la CASA DE MARCAT"));
 
     // Creation: the stand-ins for the highlighted field, then the column members in order.
-    campCurent = camp(nullptr, QStringLiteral("campEvidentiatInitial"));
-    campCurent->setParent(this);
+    campEvidentiat = camp(nullptr, QStringLiteral("campEvidentiatInitial"));
+    campEvidentiat->setParent(this);
+    campEvidentiat->setVisible(false);
+    campCurent = new QWidget(this);
     campCurent->setVisible(false);
-    controlCurent = new QWidget(this);
-    controlCurent->setVisible(false);
     int *coloane[] = {&colProdus,
                       &colCantitate,
                       &colUm,
@@ -609,7 +609,7 @@ void TcmEmiteBonFiscalFM::FormShow()
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
     u->verificaConexiunea();
-    campCurent = descrServEB;
+    campEvidentiat = descrServEB;
     nuCompletaPretulCB->setChecked(p->optiune98 != 0);
     const bool pretBlocat = p->optiune95 != 0;
     pretEB->setEnabled(!pretBlocat);
@@ -1208,8 +1208,8 @@ void TcmEmiteBonFiscalFM::sumaIncasataExit(int n)
     e->setText(utilityFM()->formateazaNumar(e->text(), 2));
     calculeazaRestDePlata();
     if (n == 3) {
-        campCurent = descrServEB;
-        controlCurent = sumaIncasataEB3;
+        campEvidentiat = descrServEB;
+        campCurent = sumaIncasataEB3;
     }
 }
 

@@ -57,8 +57,8 @@ public:
     bool pastreazaPozitiile = false;
 
     // --- Window state ---
+    QWidget *campEvidentiat = nullptr;
     QWidget *campCurent = nullptr;
-    QWidget *controlCurent = nullptr;
     QString denumireProdusAles;
     bool produsCantaribil = false;
     int ultimaTastaApasata = 0;
@@ -68,13 +68,14 @@ public:
     QString dateClientBon;
 
     // Customer display of this computer (cmEmiteBonFiscalAfisaj.cpp).
-    bool folosesteAfisaj = false; // a display row and option 140
-    QString portAfisaj;
+    bool afisajClientActiv = false; // a display row and option 140
+    QString portAfisajClient;
     int numarLiniiAfisaj = 0;
-    int caracterePeLinieAfisaj = 0;
-    QString mesajAfisaj;
-    bool afisajConectat = true; // the state the last write returned
-    bool afisajGolit = false;
+    int numarCaracterePeLinieAfisaj = 0;
+    int intervalInchidereAfisaj = 0; // stand-by after this many ms; 0 never
+    QString mesajAfisajClient;
+    bool afisajClientConectat = true; // the state the last write returned
+    bool afisajClientInStandBy = false;
     QTimer *TimerStandBy = nullptr;
     QCheckBox *dezactiveazaTimerCB = nullptr;
     void construiesteAfisaj();
@@ -82,6 +83,7 @@ public:
     void scrieAfisaj(const QString &linia1, const QString &linia2);
     void afiseazaBonPeAfisaj();
     void afiseazaLinieSelectataPeAfisaj();
+    void afiseazaUltimaLiniePeAfisaj();
     void Timer1Timer();
     void TimerStandByTimer();
     void Inchideafisajulclient1Click();
@@ -256,6 +258,7 @@ public:
     void calculeazaRestDePlata();
     void sumaIncasataChange(int n);
     void sumaIncasataExit(int n);
+    void sumaIncasataEB1Enter();
     void totalFactEBChange();
 
     // --- Loyalty card and raffle ---

@@ -70,7 +70,7 @@ void TcmEmiteBonFiscalFM::construiesteAfisaj()
         connect(e, &QLineEdit::textChanged, this, [this, e, scrie] {
             // The keypad's field counts while the keypad is in use: a field the
             // program fills while the cashier works elsewhere is not echoed.
-            if (e->hasFocus() || (e == campCurent && panelTastatura && !panelTastatura->isHidden()))
+            if (e->hasFocus() || (e == campEvidentiat && panelTastatura && !panelTastatura->isHidden()))
                 scrie();
         });
     };
@@ -105,17 +105,19 @@ void TcmEmiteBonFiscalFM::incarcaSetariAfisaj()
                             "ORDER BY length(ip) DESC LIMIT 1 "));
     q.setParam(QStringLiteral("pip"), utilityFM()->citesteAdresaIpLocala());
     q.open();
-    folosesteAfisaj = !q.isEmpty() && p->optiune140 != 0;
+    afisajClientActiv = !q.isEmpty() && p->optiune140 != 0;
     int minuteStandBy = 0;
+    intervalInchidereAfisaj = 0;
     if (!q.isEmpty()) {
-        portAfisaj = q.field(QStringLiteral("com")).asString();
+        portAfisajClient = q.field(QStringLiteral("com")).asString();
         numarLiniiAfisaj = q.field(QStringLiteral("numarlinii")).asInteger();
-        caracterePeLinieAfisaj = q.field(QStringLiteral("numarcaracterepelinie")).asInteger();
-        mesajAfisaj = q.field(QStringLiteral("mesajpedisplay")).asString();
+        numarCaracterePeLinieAfisaj = q.field(QStringLiteral("numarcaracterepelinie")).asInteger();
+        mesajAfisajClient = q.field(QStringLiteral("mesajpedisplay")).asString();
         minuteStandBy = q.field(QStringLiteral("timpinchidereafisaj")).asInteger();
+        intervalInchidereAfisaj = minuteStandBy * 60000;
     }
-    afisajConectat = true;
-    afisajGolit = false;
+    afisajClientConectat = true;
+    afisajClientInStandBy = false;
     dezactiveazaTimerCB->setVisible(p->optiune140 != 0);
     if (dezactiveazaTimerCB->isChecked())
         Timer1->stop();
@@ -124,17 +126,17 @@ void TcmEmiteBonFiscalFM::incarcaSetariAfisaj()
     // A stand-by time of 0 never clears the display.
     TimerStandBy->stop();
     if (minuteStandBy > 0) {
-        TimerStandBy->setInterval(minuteStandBy * 60000);
+        TimerStandBy->setInterval(intervalInchidereAfisaj);
         TimerStandBy->start();
     }
 }
 
 void TcmEmiteBonFiscalFM::scrieAfisaj(const QString &linia1, const QString &linia2)
 {
-    if (!folosesteAfisaj)
+    if (!afisajClientActiv)
         return;
-    afisajConectat = afisajClient::scrieAfisajClient(linia1, linia2, portAfisaj, numarLiniiAfisaj,
-                                                     caracterePeLinieAfisaj, afisajConectat);
+    afisajClientConectat = afisajClient::scrieAfisajClient(linia1, linia2, portAfisajClient, numarLiniiAfisaj,
+                                                     numarCaracterePeLinieAfisaj, afisajClientConectat);
 }
 
 namespace {
@@ -157,6 +159,13 @@ void TcmEmiteBonFiscalFM::afiseazaLinieSelectataPeAfisaj()
     scrieAfisaj(celulaBon(ListView2, rand, colProdus), detaliuLinie(this, rand));
 }
 
+void TcmEmiteBonFiscalFM::afiseazaUltimaLiniePeAfisaj()
+{
+    const int n = ListView2->itemCount();
+    if (n > 0)
+        scrieAfisaj(celulaBon(ListView2, n - 1, colProdus), detaliuLinie(this, n - 1));
+}
+
 void TcmEmiteBonFiscalFM::afiseazaBonPeAfisaj()
 {
     const int n = ListView2->itemCount();
@@ -165,19 +174,19 @@ void TcmEmiteBonFiscalFM::afiseazaBonPeAfisaj()
     for (int i = 0; i < n; ++i) {
         if (n - i - 1 > k)
             continue;
-        text += celulaBon(ListView2, i, colProdus).left(caracterePeLinieAfisaj) + QStringLiteral("\r\n") +
+        text += celulaBon(ListView2, i, colProdus).left(numarCaracterePeLinieAfisaj) + QStringLiteral("\r\n") +
                 detaliuLinie(this, i) + QStringLiteral("\r\n");
     }
     text += QStringLiteral("\r\nTotal = ") + totalFactEB->text();
-    if (folosesteAfisaj)
-        afisajConectat = afisajClient::scrieTextAfisajClient(QStringLiteral("@"), text, portAfisaj, numarLiniiAfisaj,
-                                                             caracterePeLinieAfisaj, afisajConectat) != 0;
+    if (afisajClientActiv)
+        afisajClientConectat = afisajClient::scrieTextAfisajClient(QStringLiteral("@"), text, portAfisajClient, numarLiniiAfisaj,
+                                                             numarCaracterePeLinieAfisaj, afisajClientConectat) != 0;
 }
 
 void TcmEmiteBonFiscalFM::Timer1Timer()
 {
     if (ListView2->itemCount() == 0) {
-        scrieAfisaj(mesajAfisaj, dataEB->text());
+        scrieAfisaj(mesajAfisajClient, dataEB->text());
         Timer1->setInterval(1000000);
     } else {
         scrieAfisaj(QStringLiteral("Total ") + totalFactEB->text(), QString());
@@ -187,19 +196,19 @@ void TcmEmiteBonFiscalFM::Timer1Timer()
 
 void TcmEmiteBonFiscalFM::TimerStandByTimer()
 {
-    afisajGolit = afisajClient::golesteAfisajClient(portAfisaj) != 0;
+    afisajClientInStandBy = afisajClient::golesteAfisajClient(portAfisajClient) != 0;
     Timer1->setInterval(100000000);
 }
 
 void TcmEmiteBonFiscalFM::Inchideafisajulclient1Click()
 {
-    afisajGolit = afisajClient::golesteAfisajClient(portAfisaj) != 0;
+    afisajClientInStandBy = afisajClient::golesteAfisajClient(portAfisajClient) != 0;
 }
 
 void TcmEmiteBonFiscalFM::inchideAfisaj()
 {
-    if (!afisajGolit)
-        scrieAfisaj(mesajAfisaj, dataEB->text());
+    if (!afisajClientInStandBy)
+        scrieAfisaj(mesajAfisajClient, dataEB->text());
     Timer1->stop();
     TimerStandBy->stop();
 }

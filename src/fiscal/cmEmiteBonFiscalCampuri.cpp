@@ -185,6 +185,7 @@ void TcmEmiteBonFiscalFM::conecteazaCampuriLinie()
     connect(pretEB, &QLineEdit::textChanged, this, [this] { pretEBChange(); });
     // Entering amount 2 or 3 empties it for the amount typed; the highlight follows.
     interfata::laIntrare(codReperEB, [this] { evidentiazaCamp(codReperEB, true); });
+    interfata::laIntrare(sumaIncasataEB1, [this] { sumaIncasataEB1Enter(); });
     for (QLineEdit *e : {sumaIncasataEB2, sumaIncasataEB3})
         interfata::laIntrare(e, [this, e] {
             e->clear();
@@ -205,10 +206,17 @@ void TcmEmiteBonFiscalFM::conecteazaCampuriLinie()
 void TcmEmiteBonFiscalFM::evidentiazaCamp(QWidget *camp, bool devineEvidentiat)
 {
     // The field left gets the normal background, the one entered the highlight.
-    utilityFM()->coloreazaPerecheCampuri(devineEvidentiat && campCurent != camp ? campCurent : nullptr, camp);
+    utilityFM()->coloreazaPerecheCampuri(devineEvidentiat && campEvidentiat != camp ? campEvidentiat : nullptr, camp);
     if (devineEvidentiat)
-        campCurent = camp;
-    controlCurent = camp;
+        campEvidentiat = camp;
+    campCurent = camp;
+}
+
+void TcmEmiteBonFiscalFM::sumaIncasataEB1Enter()
+{
+    // The first amount is typed afresh each time it is entered.
+    evidentiazaCamp(sumaIncasataEB1, true);
+    sumaIncasataEB1->clear();
 }
 
 // --- The catalogue picker ---

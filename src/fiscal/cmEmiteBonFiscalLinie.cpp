@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cmath>
@@ -387,8 +388,20 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
                            u->citesteDescriereCoeficient(QString::number(idCoef)));
         }
     }
-    ListView2->selectRow(rand);
-    ListView2->scrollToBottom();
+    // The new line gets the focus mark; the list follows it downwards, or
+    // sideways with option 97 (by the list's height plus the rows above the view).
+    if (p->optiune97) {
+        const int sus = ListView2->verticalScrollBar()->value();
+        const bool autoScroll = ListView2->hasAutoScroll();
+        ListView2->setAutoScroll(false);
+        ListView2->selectRow(rand);
+        ListView2->setAutoScroll(autoScroll);
+        QScrollBar *lateral = ListView2->horizontalScrollBar();
+        lateral->setValue(lateral->value() + ListView2->viewport()->height() + sus);
+    } else {
+        ListView2->selectRow(rand);
+        ListView2->scrollToBottom();
+    }
     const int prag = citesteSetareCamp(28, QStringLiteral("valoarecurenta"));
     if (prag > 0 && prag == ListView2->itemCount())
         u->salveazaListaInTemporara(QStringLiteral("bf"), ListView2);
@@ -407,6 +420,7 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
         descrServEB->setFocus();
     completeazaListaPozitii();
     recalculeazaTotalBon();
+    afiseazaUltimaLiniePeAfisaj();
 }
 
 void TcmEmiteBonFiscalFM::initializeazaCampuriLinie()

@@ -80,7 +80,7 @@ void TcmEmiteBonFiscalFM::construiesteTastatura()
         for (const QString &c : taste)
             tasta(c, [this, c] { unuBBClick(c); });
     };
-    const auto trimite = [this](int cod) { return [this, cod] { tastaturaEcran::trimiteTasta(controlCurent, cod); }; };
+    const auto trimite = [this](int cod) { return [this, cod] { tastaturaEcran::trimiteTasta(campCurent, cod); }; };
     const auto ascunde = [this](bool debifeaza) {
         return [this, debifeaza] {
             panelTastatura->setVisible(false);
@@ -98,9 +98,9 @@ void TcmEmiteBonFiscalFM::construiesteTastatura()
     caractere({"Q", "O", "U", "Y", "T", "R", "W", "P", "S", "X", "Z", "V"});
     tasta(QStringLiteral("TAB"), trimite(Tab));
     tasta(QStringLiteral("Del ->"),
-          [this] { tastaturaEcran::stergeCaracterInainte(qobject_cast<QLineEdit *>(campCurent)); });
+          [this] { tastaturaEcran::stergeCaracterInainte(qobject_cast<QLineEdit *>(campEvidentiat)); });
     tasta(QStringLiteral("<- Bksp"),
-          [this] { tastaturaEcran::stergeCaracterInapoi(qobject_cast<QLineEdit *>(campCurent)); });
+          [this] { tastaturaEcran::stergeCaracterInapoi(qobject_cast<QLineEdit *>(campEvidentiat)); });
     tasta(QStringLiteral("S P A C E"), [this] { unuBBClick(QStringLiteral(" ")); });
     tasta(QStringLiteral("F12"), trimite(F1 + 11), QStringLiteral("Genereaza automat bonul fiscal (F12)"));
     tasta(QStringLiteral("F8"), trimite(F1 + 7), QStringLiteral("F8 - Schimba modalitatea de plata"));
@@ -151,28 +151,28 @@ void TcmEmiteBonFiscalFM::construiesteTastatura()
                          cantEB, pretEB, tvaEB, sumaIncasataEB1, sumaIncasataEB2, sumaIncasataEB3})
         laIntrare(e, [this, e] {
             TutilityFM *u = utilityFM();
-            if (campCurent && campCurent != e) {
-                QPalette p = campCurent->palette();
+            if (campEvidentiat && campEvidentiat != e) {
+                QPalette p = campEvidentiat->palette();
                 p.setColor(QPalette::Base, u->alegeCuloareFundal(false));
-                campCurent->setPalette(p);
+                campEvidentiat->setPalette(p);
             }
-            campCurent = e;
+            campEvidentiat = e;
             QPalette p = e->palette();
             p.setColor(QPalette::Base, u->alegeCuloareFundal(true));
             e->setPalette(p);
-            controlCurent = e;
+            campCurent = e;
         });
     for (QWidget *w : std::initializer_list<QWidget *>{
              DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3, salveazaFaraBonFiscalCB, emiteDoarBonFiscalCB,
              ok1CB, iesireBB, departamentDBLCB, grupaDBLCB, denGestDBLCB, coefLCB, pozitiiLB})
-        laIntrare(w, [this, w] { controlCurent = w; });
+        laIntrare(w, [this, w] { campCurent = w; });
     panelTastatura->setVisible(false);
     panelTastatura->setFixedHeight(0);
 }
 
 void TcmEmiteBonFiscalFM::unuBBClick(const QString &caracter)
 {
-    tastaturaEcran::insereazaTextLaCursor(qobject_cast<QLineEdit *>(campCurent), caracter);
+    tastaturaEcran::insereazaTextLaCursor(qobject_cast<QLineEdit *>(campEvidentiat), caracter);
 }
 
 void TcmEmiteBonFiscalFM::afiseazaTastaturaTouchscreen()

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSerialPort>
 #include <QThread>
 #include <QTimer>
@@ -85,7 +86,7 @@ TEST_F(AfisajBonTest, TypingTheSelectedLineAndTheTotalAreEchoedButNotWhatTheProg
 {
     afisaj(QStringLiteral("127.0.0.1"), QStringLiteral("COM7"), 2);
     TcmEmiteBonFiscalFM *w = deschideActiva();
-    ASSERT_TRUE(w->folosesteAfisaj);
+    ASSERT_TRUE(w->afisajClientActiv);
     primit();
 
     w->descrServEB->setFocus();
@@ -133,7 +134,7 @@ TEST_F(AfisajBonTest, TimersWelcomeTotalAndStandBy)
 
     w->TimerStandByTimer();
     EXPECT_OCTETI(primit(), QByteArray("\r\f"));
-    EXPECT_TRUE(w->afisajGolit);
+    EXPECT_TRUE(w->afisajClientInStandBy);
     EXPECT_EQ(w->Timer1->interval(), 100000000);
     // A display cleared stays blank when the window closes.
     w->close();
@@ -175,14 +176,14 @@ TEST_F(AfisajBonTest, TheRowWithTheLongerAddressIsUsedAndOption140OffWritesNothi
         afisaj(ip, QStringLiteral("COM9"), 2);
     {
         TcmEmiteBonFiscalFM *w = deschide();
-        EXPECT_EQ(w->portAfisaj, ip.size() > 9 ? QStringLiteral("COM9") : QStringLiteral("COM7")) << ip.toStdString();
+        EXPECT_EQ(w->portAfisajClient, ip.size() > 9 ? QStringLiteral("COM9") : QStringLiteral("COM7")) << ip.toStdString();
         w->close();
         primit();
     }
     company.exec(QStringLiteral("DELETE FROM cmafisajclientsetari WHERE ip <> '127.0.0.1'"));
     principalFM()->optiune140 = 0;
     TcmEmiteBonFiscalFM *w = deschideActiva();
-    EXPECT_FALSE(w->folosesteAfisaj);
+    EXPECT_FALSE(w->afisajClientActiv);
     EXPECT_TRUE(w->dezactiveazaTimerCB->isHidden());
     w->descrServEB->setFocus();
     w->descrServEB->setText(QStringLiteral("Paine"));
@@ -190,6 +191,24 @@ TEST_F(AfisajBonTest, TheRowWithTheLongerAddressIsUsedAndOption140OffWritesNothi
     w->TimerStandByTimer();
     w->close();
     EXPECT_OCTETI(primit(), QByteArray());
+}
+
+} // namespace
+
+namespace {
+
+// Each line added shows on the display: its name, then quantity, unit, price
+// with VAT and value without spaces.
+TEST_F(AfisajBonTest, AnAddedLineIsEchoedWithItsQuantityPriceAndValue)
+{
+    afisaj(QStringLiteral("127.0.0.1"), QStringLiteral("COM7"), 2);
+    TcmEmiteBonFiscalFM *w = deschide();
+    primit();
+    // 10 without VAT at 19% becomes 11,90 with VAT.
+    w->faraTvaRB->setChecked(true);
+    linie(w, QStringLiteral("Paine"), QStringLiteral("2"), QStringLiteral("10"));
+    ASSERT_EQ(w->ListView2->itemCount(), 1);
+    EXPECT_OCTETI(primit(), QByteArray("\fPaine 2BUCX11,90=23,8"));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <tuple>
@@ -947,3 +948,35 @@ TEST_F(BonFiscalTest, LotPickedAndItsStockChecked)
     w->VerificaSTOCLOT1Click();
     d.verify();
 }
+
+namespace {
+
+// The list follows each new line downwards, or sideways (not down) with option 97.
+TEST_F(BonFiscalTest, NewLinesScrollTheListDownOrSidewaysWithOption97)
+{
+    for (const int optiune97 : {0, 1}) {
+        principalFM()->optiune97 = optiune97;
+        TcmEmiteBonFiscalFM *w = deschide();
+        w->ListView2->setColumnWidth(0, 2000);
+        for (int i = 0; i < 40; ++i)
+            linieLibera(w, QStringLiteral("Produs %1").arg(i), QStringLiteral("1"), QStringLiteral("2"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w->ListView2->itemCount(), 40);
+        EXPECT_EQ(w->ListView2->selectedRow(), 39) << optiune97;
+        const QScrollBar *jos = w->ListView2->verticalScrollBar();
+        const QScrollBar *lateral = w->ListView2->horizontalScrollBar();
+        ASSERT_GT(jos->maximum(), 0);
+        if (optiune97) {
+            EXPECT_EQ(jos->value(), 0);
+            EXPECT_GT(lateral->value(), 0);
+        } else {
+            EXPECT_EQ(jos->value(), jos->maximum());
+            EXPECT_EQ(lateral->value(), 0);
+        }
+        w->ListView2->clear();
+        w->close();
+    }
+    principalFM()->optiune97 = 0;
+}
+
+} // namespace

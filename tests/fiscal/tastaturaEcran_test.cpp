@@ -2,6 +2,7 @@
 // keypad panel — when it is offered, where its characters go, and that its
 // other keys reach the control the cashier last entered.
 
+#include "common/utility.h"
 #include "common/utilityTastatura.h"
 #include "fixturaFereastraBon.h"
 #include "support/poza.h"
@@ -126,7 +127,7 @@ TEST_F(TastaturaBonTest, CharactersGoToTheLastEnteredEditAndKeysToTheLastControl
 
     w->facturaPanel->setVisible(true);
     w->textPeBonEB->setFocus();
-    ASSERT_EQ(w->campCurent, w->textPeBonEB);
+    ASSERT_EQ(w->campEvidentiat, w->textPeBonEB);
     for (const QString t : {QStringLiteral("A"), QStringLiteral("&&"), QStringLiteral("1")})
         tasta(t == QStringLiteral("1") ? w->Panel13 : t == QStringLiteral("A") ? w->Panel10 : w->Panel2, t)->click();
     EXPECT_EQ(w->textPeBonEB->text(), QStringLiteral("A&1"));
@@ -138,7 +139,7 @@ TEST_F(TastaturaBonTest, CharactersGoToTheLastEnteredEditAndKeysToTheLastControl
 
     // F8 while the second payment combo was the last control: its payment method moves on.
     w->DBLookupComboBox2->setFocus();
-    ASSERT_EQ(w->controlCurent, w->DBLookupComboBox2);
+    ASSERT_EQ(w->campCurent, w->DBLookupComboBox2);
     const QString inainte = w->DBLookupComboBox2->keyValue();
     const QString combo1 = w->DBLookupComboBox1->keyValue();
     tasta(w->Panel9, QStringLiteral("F8"))->click();
@@ -149,6 +150,29 @@ TEST_F(TastaturaBonTest, CharactersGoToTheLastEnteredEditAndKeysToTheLastControl
     linie(w, QStringLiteral("Lapte 1L"), QStringLiteral("1"), QStringLiteral("6,20"));
     w->resize(1200, 800);
     testsupport::salveazaPoza(w);
+}
+
+} // namespace
+
+namespace {
+
+// Entering the first amount empties it and makes it the highlighted field the keypad types into.
+TEST_F(TastaturaBonTest, EnteringTheFirstAmountEmptiesItAndTakesTheHighlight)
+{
+    principalFM()->optiune137 = 1;
+    TcmEmiteBonFiscalFM *w = deschideActiva();
+    w->touchscreenCB->click();
+    w->descrServEB->setFocus();
+    ASSERT_EQ(w->campEvidentiat, w->descrServEB);
+    w->sumaIncasataEB1->setText(QStringLiteral("12,00"));
+    w->sumaIncasataEB1->setFocus();
+    EXPECT_EQ(w->sumaIncasataEB1->text(), QString());
+    EXPECT_EQ(w->campEvidentiat, w->sumaIncasataEB1);
+    EXPECT_EQ(w->campCurent, w->sumaIncasataEB1);
+    EXPECT_EQ(w->descrServEB->palette().color(QPalette::Base), utilityFM()->alegeCuloareFundal(false));
+    EXPECT_EQ(w->sumaIncasataEB1->palette().color(QPalette::Base), utilityFM()->alegeCuloareFundal(true));
+    tasta(w->Panel13, QStringLiteral("1"))->click();
+    EXPECT_EQ(w->sumaIncasataEB1->text(), QStringLiteral("1"));
 }
 
 } // namespace
