@@ -719,8 +719,7 @@ void TcmEmiteBonFiscalFM::FormActivate()
     cantarConectatDirect = false;
     if (p->optiune142)
         citesteSetariCantar();
-    salveazaFaraBonFiscalCB->setVisible(p->optiune116 != 0);
-    emiteDoarBonFiscalCB->setVisible(p->optiune117 != 0);
+    aplicaOptiuniF5F6();
     if (p->optiune45)
         codReperEB->setFocus();
     else
@@ -759,8 +758,20 @@ void TcmEmiteBonFiscalFM::FormClose(platform::ui::CloseAction &action)
 void TcmEmiteBonFiscalFM::Image1Click()
 {
     platform::ui::showModal(setariDiverseFM());
-    salveazaFaraBonFiscalCB->setVisible(principalFM()->optiune116 != 0);
-    emiteDoarBonFiscalCB->setVisible(principalFM()->optiune117 != 0);
+    aplicaOptiuniF5F6();
+}
+
+void TcmEmiteBonFiscalFM::aplicaOptiuniF5F6()
+{
+    // The save without receipt (F5) and the receipt without stock exit (F6),
+    // their boxes and their keys on the on-screen keypad, by options 116/117.
+    TprincipalFM *p = principalFM();
+    salveazaFaraBonFiscalCB->setVisible(p->optiune116 != 0);
+    emiteDoarBonFiscalCB->setVisible(p->optiune117 != 0);
+    if (f5BB)
+        f5BB->setVisible(p->optiune116 != 0);
+    if (f6BB)
+        f6BB->setVisible(p->optiune117 != 0);
 }
 
 void TcmEmiteBonFiscalFM::iesireBBClick()

@@ -333,6 +333,9 @@ public:
     // A character key: its character into the keypad's field.
     void unuBBClick(const QString &caracter);
     void afiseazaTastaturaTouchscreen();
+    void aplicaOptiuniF5F6();
+    QPushButton *f5BB = nullptr;
+    QPushButton *f6BB = nullptr;
 
 protected:
     void FormShow() override;

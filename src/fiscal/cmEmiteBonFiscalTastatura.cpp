@@ -109,7 +109,9 @@ void TcmEmiteBonFiscalFM::construiesteTastatura()
     randNou(Panel10, "Panel10");
     caractere({"A", "K", "J", "H", "G", "F", "D", "L", "B", "C", "N", "M", "E", "I"});
     tasta(QStringLiteral("ENTER"), trimite(Enter));
-    tasta(QStringLiteral("F6"), trimite(F1 + 5), QStringLiteral("Emite bonul fiscal fara salvare iesire din gestiune (F6)"));
+    f6BB = tasta(QStringLiteral("F6"), trimite(F1 + 5),
+                 QStringLiteral("Emite bonul fiscal fara salvare iesire din gestiune (F6)"));
+    f6BB->setObjectName(QStringLiteral("f6BB"));
     tasta(QStringLiteral("Sterge toate pozitiile din bon"), [this] { BitBtn7Click(); });
     tasta(QStringLiteral("F3"), trimite(F1 + 2), QStringLiteral("F3 - pozitionare pe suma incasata 3"));
     tasta(QStringLiteral("F2"), trimite(F1 + 1), QStringLiteral("F2 - pozitionare pe suma incasata 2"));
@@ -128,7 +130,8 @@ void TcmEmiteBonFiscalFM::construiesteTastatura()
     tasta(QStringLiteral("Clear"), trimite(Backspace), QStringLiteral("Goleste casuta curenta"));
     tasta(QStringLiteral("Esc"), ascunde(true), QStringLiteral("Ascunde tastatura"));
     tasta(QStringLiteral("Sterge din bon pozitia"), [this] { stergePozitieDinBonBBClick(); });
-    tasta(QStringLiteral("F5"), trimite(F1 + 4), QStringLiteral("Salveaza in gestiune  FARA sa emita bon fiscal (F5)"));
+    f5BB = tasta(QStringLiteral("F5"), trimite(F1 + 4), QStringLiteral("Salveaza in gestiune  FARA sa emita bon fiscal (F5)"));
+    f5BB->setObjectName(QStringLiteral("f5BB"));
     tasta(QStringLiteral("Home"), trimite(Home));
     tasta(QStringLiteral("End"), trimite(End));
     tasta(QStringLiteral(">"), trimite(Dreapta));

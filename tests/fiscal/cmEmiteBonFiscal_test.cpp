@@ -917,6 +917,10 @@ TEST_F(BonFiscalTest, OptionsFromTheGearShowTheExceptionBoxes)
     w->Image1->click();
     EXPECT_TRUE(w->salveazaFaraBonFiscalCB->isHidden());
     EXPECT_FALSE(w->emiteDoarBonFiscalCB->isHidden());
+    // The keypad's F5 and F6 keys follow the same options.
+    ASSERT_NE(w->f5BB, nullptr);
+    EXPECT_TRUE(w->f5BB->isHidden());
+    EXPECT_FALSE(w->f6BB->isHidden());
 }
 
 // The lot picker gets the line's lot, product and warehouse and fills the lot
