@@ -93,6 +93,29 @@ QString TtiparireLinii::construiesteSelectLiniiFacturaTradusa(int nrZecimale, co
 
 QString TtiparireLinii::construiesteSelectLiniiAviz(int nrZecimale, bool cuTva, const QString &tipDocument)
 {
+    return selectLiniiAviz(nrZecimale, cuTva,
+                           QStringLiteral("from repereaviz ra LEFT JOIN doc d ON d.iddoc = ra.iddoc "
+                                          "LEFT JOIN nomenclator n ON n.idreper = ra.idreper "
+                                          "where ra.iddoc = :piddoc AND d.tipdoc = ")
+                               + literal(tipDocument));
+}
+
+QString TtiparireLinii::construiesteSelectLiniiAvizNesalvat(int nrZecimale, bool cuTva)
+{
+    // The note-level values come from the preview table's own columns, the
+    // buyer from :pidfirma; its fixed-width texts lose their padding.
+    return selectLiniiAviz(nrZecimale, cuTva,
+                           QStringLiteral("from (SELECT rtrim(x.denprodus) AS denprodus, rtrim(x.um) AS um, x.cantitate, x.pretfaratva, "
+                                          "x.cod, x.idreper, x.cotatva, x.faratva, x.pozaviz, x.lot FROM reperetemp x) ra "
+                                          "CROSS JOIN (SELECT CAST(:pidfirma AS integer) AS idfirma, "
+                                          "(SELECT max(t.datadoc) FROM reperetemp t) AS datadoc, "
+                                          "(SELECT max(t.nuafiseazapret) FROM reperetemp t) AS nuafiseazapret, "
+                                          "(SELECT max(t.nuafiseazatotal) FROM reperetemp t) AS nuafiseazatotal) d "
+                                          "LEFT JOIN nomenclator n ON n.idreper = ra.idreper"));
+}
+
+QString TtiparireLinii::selectLiniiAviz(int nrZecimale, bool cuTva, const QString &sursa)
+{
     const QString n = QString::number(nrZecimale);
     QString denumire = QStringLiteral("ra.denprodus");
     if (optiune(principalFM()->optiune149))
@@ -126,11 +149,8 @@ QString TtiparireLinii::construiesteSelectLiniiAviz(int nrZecimale, bool cuTva, 
                             "(SELECT rn.pretftvafurniz FROM reperenir rn JOIN doc dn ON dn.iddoc = rn.iddoc "
                             "WHERE dn.tipdoc = 'NIR' AND rn.idreper = ra.idreper AND dn.datadoc <= d.datadoc "
                             "ORDER BY dn.datadoc DESC, dn.iddoc DESC, rn.poznir, rn.idrepernir LIMIT 1) "
-                            "AS pretftvafurniz "
-                            "from repereaviz ra LEFT JOIN doc d ON d.iddoc = ra.iddoc "
-                            "LEFT JOIN nomenclator n ON n.idreper = ra.idreper "
-                            "where ra.iddoc = :piddoc AND d.tipdoc = ")
-           + literal(tipDocument) + QStringLiteral(" order by ra.pozaviz");
+                            "AS pretftvafurniz ")
+           + sursa + QStringLiteral(" order by ra.pozaviz");
 }
 
 QString TtiparireLinii::construiesteSelectLiniiFacturaDinAvize(int nrZecimale, bool afiseazaAviz)

@@ -26,6 +26,9 @@ public:
     // cotatva, pozaviz, nuafiseazapret, nuafiseazatotal, cod, codreperfirma,
     // greutate, greutatecolet, pretftvafurniz.
     static QString construiesteSelectLiniiAviz(int nrZecimale, bool cuTva, const QString &tipDocument);
+    // The same columns for a note not saved yet, from the preview table
+    // reperetemp; the buyer is bound as :pidfirma.
+    static QString construiesteSelectLiniiAvizNesalvat(int nrZecimale, bool cuTva);
     // The lines of one invoice made from delivery notes, parameter :pidfactura.
     // Columns: den_produs, um, cantitate, pretfaratva, valoare, valtva, pozfact,
     // coeficient, descrcoef, cotatva, cod, codreperfirma, faratva.
@@ -35,4 +38,7 @@ public:
     // The receiving side of one transfer note, parameter :piddoc; supplier
     // price and total without VAT.
     static QString construiesteSelectLiniiNirTransfer();
+
+private:
+    static QString selectLiniiAviz(int nrZecimale, bool cuTva, const QString &sursa);
 };

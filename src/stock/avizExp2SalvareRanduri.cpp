@@ -546,9 +546,9 @@ void SalvareAviz::salveazaBlanco()
         pregateste(q,
                    QStringLiteral("WITH s AS (UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 "
                                   "WHERE idseriedoc = :pidseriedoc RETURNING trim(radacinaserie) AS radacina, nrajuns) "
-                                  "INSERT INTO doc_blanco (tipdoc, nrdoc, username, computername, altedate, a5) "
+                                  ", i AS (INSERT INTO doc_blanco (tipdoc, nrdoc, username, computername, altedate, a5) "
                                   "SELECT 'AE', s.radacina || s.nrajuns, :pusername, :pcomputername, '', :pa5 FROM s "
-                                  "RETURNING nrdoc"),
+                                  "RETURNING nrdoc) SELECT i.nrdoc, s.radacina, s.nrajuns FROM i, s"),
                    {{QStringLiteral("pidseriedoc"), m_date.idSerie},
                     {QStringLiteral("pusername"), m_date.numeUtilizator},
                     {QStringLiteral("pcomputername"), m_date.numeCalculator},
@@ -557,6 +557,10 @@ void SalvareAviz::salveazaBlanco()
         if (q.isEmpty())
             throw platform::DbError(QStringLiteral("Seria avizului nu mai exista."));
         m_rezultat.nrDoc = q.field(0).asString();
+        // The blank note prints its series and number.
+        m_rezultat.numar = q.field(2).asInteger();
+        m_rezultat.textSerieNumar = QStringLiteral("Serie ") + q.field(1).asString() + QStringLiteral(" nr. ")
+                                    + QString::number(m_rezultat.numar);
     } catch (const std::exception &e) {
         esueaza(QStringLiteral("Atentie"), QStringLiteral("Generarea documentului nereusita!"), e);
     }

@@ -32,6 +32,8 @@ bool pregatesteAviz(bool emisPeTeren)
         o.doiCoduri = principalFM()->optiune99 != 0;
         tiparesteAvizEmis(idDoc, o, previzualizeazaAviz);
     };
+    f->previzualizeazaAvizNesalvat = [f] { tiparesteAvizNesalvat(*f, false, previzualizeazaAviz); };
+    f->tiparesteAvizBlanco = [f] { tiparesteAvizNesalvat(*f, true, previzualizeazaAviz); };
     return true;
 }
 

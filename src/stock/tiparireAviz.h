@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class TavizExp2FM;
 class TrapAvizLivrareFM;
 
 // What the register's print options (or the entry window's after a save)
@@ -42,3 +43,11 @@ void completeazaEmitentAviz(TrapAvizLivrareFM &formular, const QString &alteDate
 // printer straight away while a whole list is printed in series.
 void previzualizeazaAviz(TrapAvizLivrareFM &formular);
 void imprimaAviz(TrapAvizLivrareFM &formular);
+
+// The window's note not saved yet, from the preview table reperetemp: the
+// preview carries the specimen mark and the next number of the series (the
+// two-codes layout with option 99). With `tiparireBlanco` the blank note
+// just saved: the table refilled here, dots in place of date, buyer and
+// delegate, no lines. The form goes to `arata`, then is released.
+void tiparesteAvizNesalvat(TavizExp2FM &fereastra, bool tiparireBlanco,
+                           const std::function<void(TrapAvizLivrareFM &)> &arata);

@@ -3,6 +3,7 @@
 // print options, a cancelled note's title, and the paper copies counted.
 #include "avizExp2Fixtura.h"
 
+#include "app/principal.h"
 #include "platform/report/components.h"
 #include "platform/report/output.h"
 #include "platform/report/pagemodel.h"
@@ -69,6 +70,14 @@ protected:
                                                   {QStringLiteral("-layout"), cale, QStringLiteral("-")});
         EXPECT_EQ(r.exitCode, 0);
         return QString::fromUtf8(r.standardOutput);
+    }
+    // A value read on the window's own connection (its temporary tables).
+    static QString randConexiune(const QString &sql)
+    {
+        platform::Query q(principalFM()->facturareDB);
+        q.setSql(sql);
+        q.open();
+        return q.isEmpty() ? QStringLiteral("<none>") : q.field(0).asExactText();
     }
     QTemporaryDir dir;
 };
@@ -173,6 +182,115 @@ TEST_F(TiparireAvizTest, APaperPrintCountsACopyOnlyWhenAsked)
     EXPECT_TEXT(rand(QStringLiteral("SELECT COALESCE(copie, 0) FROM doc WHERE iddoc = %1").arg(id)), "0");
     tipareste(true); // after the save: twice from the same preview
     EXPECT_TEXT(rand(QStringLiteral("SELECT copie FROM doc WHERE iddoc = %1").arg(id)), "2");
+}
+
+
+// The note still in the window: previewed from the preview table with the
+// series' next number and the specimen mark; nothing is saved or taken, and a
+// paper print from that preview warns that the note is not saved.
+TEST_F(TiparireAvizTest, UnsavedNotePreviewedWithTheSpecimenMark)
+{
+    alegeClient();
+    f->Memo1->setPlainText(QStringLiteral("Livrare partiala"));
+    f->numeDelegEB->setText(QStringLiteral("Ionescu"));
+    f->prenDelegEB->setText(QStringLiteral("Dan"));
+    linieProdus(idProdusA, QStringLiteral("A1"), QStringLiteral("Produs A"), QStringLiteral("3"), QStringLiteral("10"),
+                true, QStringLiteral("20"), nirA);
+    linieProdus(idProdusB, QStringLiteral("B1"), QStringLiteral("Produs B"), QStringLiteral("1,5"),
+                QStringLiteral("119"), false, QStringLiteral("20"), nirB);
+    f->ok1CB->click();
+    Document doc;
+    bool finalizataInPreview = true;
+    int latimeSpecimen = -1;
+    f->previzualizeazaAvizNesalvat = [&] {
+        tiparesteAvizNesalvat(*f, false, [&](TrapAvizLivrareFM &r) {
+            finalizataInPreview = f->listareFinalizata;
+            doc = r.raport->prepare(); // the preview
+            latimeSpecimen = r.c<platform::report::Image>("QRImage1")->width();
+            ScriptedDialogs dialogs;
+            dialogs.expect(QStringLiteral("Sunteti in vizualizare! Datele nu sunt salvate."));
+            QPrinter imprimanta;
+            imprimanta.setOutputFormat(QPrinter::PdfFormat);
+            imprimanta.setOutputFileName(dir.filePath(QStringLiteral("nesalvat.pdf")));
+            r.raport->printTo(imprimanta);
+            dialogs.verify();
+            // The preview table exists while the preview is open.
+            EXPECT_TEXT(randConexiune(QStringLiteral("SELECT count(*) FROM reperetemp")), "2");
+        });
+    };
+    f->vizualizBB->click();
+    ASSERT_EQ(doc.pages.size(), 1);
+    const Page &p = doc.pages.first();
+    EXPECT_FALSE(finalizataInPreview);
+    EXPECT_TRUE(f->listareFinalizata);
+    EXPECT_EQ(latimeSpecimen, 250);
+    EXPECT_TEXT(text(p, "nrAvizQRL"), "Seria AV nr. 11");
+    EXPECT_TEXT(text(p, "dataAvizQRL"), azi);
+    EXPECT_TEXT(text(p, "cumparatorCQRL"), "CLIENT SRL");
+    EXPECT_TEXT(text(p, "denprodQRE"), "Produs A\nProdus B");
+    EXPECT_TEXT(text(p, "pretQRE"), "10,00\n100,00");
+    EXPECT_TEXT(text(p, "valoareQRE"), "30,00\n150,00");
+    EXPECT_TEXT(text(p, "totalQRL"), f->totvalftvaLL->text());
+    EXPECT_TEXT(text(p, "delegatQRL"), "Ionescu Dan");
+    EXPECT_TEXT(text(p, "QRMemo1"), "Livrare partiala");
+    const QString pdf = textPdf(doc, QStringLiteral("aviz-nesalvat.pdf"));
+    for (const char *t : {"AVIZ DE INSOTIRE A MARFII", "Seria AV nr. 11", "CLIENT SRL", "Produs B", "150,00"})
+        EXPECT_TRUE(pdf.contains(QLatin1String(t))) << t;
+    // Nothing saved, no number taken, the preview table dropped.
+    EXPECT_TEXT(rand(QStringLiteral("SELECT count(*) FROM doc WHERE tipdoc = 'AE'")), "0");
+    EXPECT_TEXT(rand(QStringLiteral("SELECT nrajuns FROM seriedoc WHERE idseriedoc = %1").arg(idSerie)), "10");
+    EXPECT_TEXT(randConexiune(QStringLiteral("SELECT CASE WHEN to_regclass('pg_temp.reperetemp') IS NULL THEN 1 ELSE 0 END")),
+                "1");
+
+    // Prices and total hidden on request; the window stays as it was.
+    f->nuAfiseazaPreturileCB->setChecked(true);
+    f->nuAfiseazaTotalurileCB->setChecked(true);
+    f->previzualizeazaAvizNesalvat = [&] {
+        tiparesteAvizNesalvat(*f, false, [&](TrapAvizLivrareFM &r) { doc = r.raport->prepare(); });
+    };
+    f->vizualizBB->click();
+    EXPECT_TEXT(text(doc.pages.first(), "pretQRE") + QLatin1Char('|') + text(doc.pages.first(), "totalQRL"), "|");
+    EXPECT_TEXT(text(doc.pages.first(), "cantQRE"), "3\n1,5");
+}
+
+// A blank note: saved as a reserved number only, then printed with that
+// number, dots for the date, buyer and delegate, no lines and no specimen mark.
+TEST_F(TiparireAvizTest, BlankNotePrintedAfterItsSave)
+{
+    alegeClient();
+    f->blancoCB->setChecked(true);
+    Document doc;
+    int latimeSpecimen = -1;
+    int idDocFormular = -1;
+    f->tiparesteAvizBlanco = [&] {
+        tiparesteAvizNesalvat(*f, true, [&](TrapAvizLivrareFM &r) {
+            doc = r.raport->prepare();
+            latimeSpecimen = r.c<platform::report::Image>("QRImage1")->width();
+            idDocFormular = r.idDoc;
+            QPrinter imprimanta; // no warning: a blank note is not a preview
+            imprimanta.setOutputFormat(QPrinter::PdfFormat);
+            imprimanta.setOutputFileName(dir.filePath(QStringLiteral("blanco.pdf")));
+            r.raport->printTo(imprimanta);
+        });
+    };
+    f->ok1CB->click();
+    f->salvezBB->click();
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_TEXT(rand(QStringLiteral("SELECT nrdoc FROM doc_blanco WHERE tipdoc = 'AE'")), "AV11");
+    const Page &p = doc.pages.first();
+    EXPECT_EQ(latimeSpecimen, 0);
+    EXPECT_EQ(idDocFormular, 0);
+    EXPECT_TEXT(text(p, "nrAvizQRL"), "Serie AV nr. 11");
+    EXPECT_TEXT(text(p, "dataAvizQRL"), "......................");
+    EXPECT_TRUE(text(p, "cumparatorCQRL").startsWith(QLatin1String("....")));
+    EXPECT_TRUE(text(p, "delegatQRL").startsWith(QLatin1String("....")));
+    EXPECT_TEXT(text(p, "seriaBiQRL"), "........");
+    EXPECT_TEXT(text(p, "denprodQRE") + QLatin1Char('|') + text(p, "totalQRL") + QLatin1Char('|') + text(p, "monedaQRL"),
+                "||");
+    const QString pdf = textPdf(doc, QStringLiteral("aviz-blanco.pdf"));
+    for (const char *t : {"AVIZ DE INSOTIRE A MARFII", "Serie AV nr. 11", "......................", "Denumirea Produselor"})
+        EXPECT_TRUE(pdf.contains(QLatin1String(t))) << t;
+    EXPECT_FALSE(pdf.contains(QLatin1String("CLIENT SRL")));
 }
 
 } // namespace
