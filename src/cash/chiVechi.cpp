@@ -7,6 +7,7 @@
 #include "app/principal.h"
 #include "common/office/officeGridExport.h"
 #include "common/utility.h"
+#include "fiscal/imprimantaMobila.h"
 #include "invoicing/facturaServTiparire.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -120,6 +122,10 @@ TchiVechiFM::TchiVechiFM(QWidget *parent)
         a->setVisible(false);
         a->setProperty("stergereDocument", true);
     }
+    PopupMenu1->addSeparator();
+    iparestechitantalaIMPRIMANTAMOBILA1 = PopupMenu1->addAction(QStringLiteral("Tipareste chitanta la IMPRIMANTA MOBILA"));
+    iparestechitantalaIMPRIMANTAMOBILA1->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    addAction(iparestechitantalaIMPRIMANTAMOBILA1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
@@ -170,6 +176,8 @@ TchiVechiFM::TchiVechiFM(QWidget *parent)
     connect(AfiseazaNrRegComCUIbeneficiarpechitanta1, &QAction::triggered, this,
             [this] { AfiseazaNrRegComCUIbeneficiarpechitanta1Click(); });
     connect(AfiseazaechivalentRON1, &QAction::triggered, this, [this] { AfiseazaechivalentRON1Click(); });
+    connect(iparestechitantalaIMPRIMANTAMOBILA1, &QAction::triggered, this,
+            [this] { iparestechitantalaIMPRIMANTAMOBILA1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(vizualizBB, &QPushButton::clicked, this, [this] { vizualizBBClick(); });
@@ -208,6 +216,19 @@ void TchiVechiFM::FormActivate()
     u->inregistreazaFereastra(objectName(), QStringLiteral("Situatie chitante incasari emise la facturi"), windowTitle(), 1,
                               QStringLiteral("cash"));
     u->verificaDreptFereastra(this);
+}
+
+void TchiVechiFM::iparestechitantalaIMPRIMANTAMOBILA1Click()
+{
+    const int idDoc = idDocCurent();
+    if (idDoc <= 0)
+        return;
+    try {
+        genereazaChitantaImprimantaMobila(idDoc);
+    } catch (const std::exception &e) {
+        platform::ui::warning(QStringLiteral("Chitanta nu a putut fi generata!\r\n") + QString::fromUtf8(e.what()),
+                              QStringLiteral("Eroare"));
+    }
 }
 
 int TchiVechiFM::idDocCurent() const

@@ -57,6 +57,7 @@ public:
     QAction *CorecteazaDATAdeintocmireachitantei1 = nullptr;
     QAction *Corecteazaexplicatiilachitantaselectatacereprezinta1 = nullptr;
     QAction *StergeChitantaselectata1 = nullptr;
+    QAction *iparestechitantalaIMPRIMANTAMOBILA1 = nullptr;
     platform::Query *chiVechiQ = nullptr;
 
     void afiseazaBBClick();
@@ -69,6 +70,7 @@ public:
     void BitBtn3Click();
     void AfiseazaNrRegComCUIbeneficiarpechitanta1Click();
     void AfiseazaechivalentRON1Click();
+    void iparestechitantalaIMPRIMANTAMOBILA1Click();
     void vizualizBBClick();
     void printeazaInSerieBBClick();
     void BitBtn4Click();

@@ -12,6 +12,7 @@
 #include "app/principal.h"
 #include "catalog/prelClienti.h"
 #include "common/utility.h"
+#include "fiscal/imprimantaMobila.h"
 #include "invoicing/facturaServTiparire.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -555,6 +556,15 @@ void TchitantaBazaFM::salveazaBBClick()
         platform::ui::message(QStringLiteral("CHITANTA ESTE SALVATA.\nA aparut o eroare la vizualizarea documentului.\n"
                                              "Pentru listare/vizualizare mergeti in meniul de vizualizare chitante!"),
                               QStringLiteral("Eroare afisare chitanta"));
+    }
+    // A blank receipt has no document to print.
+    if (principalFM()->optiune155 && ultimaChitanta.idDoc > 0) {
+        try {
+            genereazaChitantaImprimantaMobila(ultimaChitanta.idDoc);
+        } catch (const std::exception &e) {
+            platform::ui::warning(QStringLiteral("Chitanta nu a putut fi generata!\r\n") + QString::fromUtf8(e.what()),
+                                  QStringLiteral("Eroare"));
+        }
     }
     try {
         const QString serie = seriaDBLCB->keyValue();

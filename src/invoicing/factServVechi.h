@@ -148,6 +148,7 @@ public:
     void Ataseazadocumentscanata1Click();
     void Stergedocumentscanatatasat1Click();
     void Genereazacontractvanzarecumpararelafacturaselectata1Click();
+    void TiparestefacturalaIMPRIMANTAMOBILA1Click();
 
     // --- Menus ---
     QMenu *PopupMenu1 = nullptr;

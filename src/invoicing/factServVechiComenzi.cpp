@@ -272,7 +272,8 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("Genereaza contract vanzare cumparare la factura selectata"),
                   &W::Genereazacontractvanzarecumpararelafacturaselectata1Click);
     QAction *mobila = adaugaComanda(p, QStringLiteral("TiparestefacturalaIMPRIMANTAMOBILA1"),
-                                    QStringLiteral("Tipareste factura la IMPRIMANTA MOBILA"));
+                                    QStringLiteral("Tipareste factura la IMPRIMANTA MOBILA"),
+                                    &W::TiparestefacturalaIMPRIMANTAMOBILA1Click);
     mobila->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
 
     // The e-invoice menu stands in both menus with the same handlers.
@@ -409,7 +410,7 @@ void TfsVechiFM::construiesteMeniurile()
                   QStringLiteral("NU scrie pe factura selectata TVA LA INCASARE"),
                   &W::NUscriepefacturaTVALAINCASARE1Click);
     adaugaComanda(f, QStringLiteral("TiparestefacturalaIMPRIMANTAMOBILA2"),
-                  QStringLiteral("Tipareste factura la IMPRIMANTA MOBILA"));
+                  QStringLiteral("Tipareste factura la IMPRIMANTA MOBILA"), &W::TiparestefacturalaIMPRIMANTAMOBILA1Click);
     QMenu *ef2 = MainMenu1->addMenu(QStringLiteral("E-Factura"));
     QMenu *cfg2 = meniuEFactura(ef2, QStringLiteral("2"), QStringLiteral("N43"));
     adaugaComanda(cfg2, QStringLiteral("Definiredatefurnizor2"),

@@ -8,6 +8,7 @@
 #include "app/principal.h"
 #include "common/tiparireFisiere.h"
 #include "common/utility.h"
+#include "fiscal/imprimantaMobila.h"
 #include "orders/prelSTATUS.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -265,6 +266,14 @@ void TfsVechiFM::Genereazacontractvanzarecumpararelafacturaselectata1Click()
         TtiparireFisiere::genereazaContractDinFactura(idFactura);
     else
         TtiparireFisiere::genereazaContractDinDocument(fsVechiQ->field(QStringLiteral("iddoc")).asInteger());
+}
+
+// The selected invoice as text for the mobile printer.
+void TfsVechiFM::TiparestefacturalaIMPRIMANTAMOBILA1Click()
+{
+    if (!fsVechiQ->isActive() || fsVechiQ->isEmpty())
+        return;
+    genereazaFacturaImprimantaMobila(fsVechiQ->field(QStringLiteral("iddoc")).asInteger());
 }
 
 void TfsVechiFM::Stergedocumentscanatatasat1Click()

@@ -10,6 +10,7 @@
 #include "admin/setariDiverse.h"
 #include "app/principal.h"
 #include "common/utility.h"
+#include "fiscal/imprimantaMobila.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -182,8 +183,14 @@ void TfacturaServFM::salveazaBBClick()
         zileEB->setText(rezultat.numarChitanta);
 
     // After the commit nothing undoes the invoice.
-    // (The text for the mobile printer, option 155, and the sale contract,
-    // option 147, have no routine in this program yet.)
+    // (The sale contract, option 147, has no routine in this program yet.)
+    if (principalFM()->optiune155 && rezultat.idDoc > 0) {
+        try {
+            genereazaFacturaImprimantaMobila(rezultat.idDoc);
+        } catch (const std::exception &e) {
+            platform::ui::error(textEroare(e), QStringLiteral("Eroare"));
+        }
+    }
     actualizeazaStocMarketplace(*this);
     if (tiparesteFacturaSalvata) {
         try {

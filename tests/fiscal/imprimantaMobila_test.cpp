@@ -5,12 +5,14 @@
 
 #include "cash/fixturaIncasari.h"
 
+#include "cash/chiVechi.h"
 #include "cash/chitanta.h"
 #include "invoicing/facturaServSalvare.h"
 #include "common/office/officeAutomation.h"
 #include "fiscal/imprimantaMobila.h"
 
 #include <QCheckBox>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -149,6 +151,37 @@ TEST_F(ImprimantaMobilaTest, FailingScriptAndMissingFolder)
         genereazaChitantaImprimantaMobila(idDoc);
     }
     EXPECT_EQ(company.scalar(QStringLiteral("SELECT count(*) FROM logimprimantamobila")), QStringLiteral("1"));
+}
+
+// With option 155 the receipt window prints the receipt it saved; the register
+// of receipts prints the selected one from its menu (Ctrl+I).
+TEST_F(ImprimantaMobilaTest, ReceiptWindowAndRegisterPrint)
+{
+    principalFM()->optiune155 = 1;
+    const int idDoc = chitanta();
+    principalFM()->optiune155 = 0;
+    ASSERT_GT(idDoc, 0);
+    EXPECT_TRUE(citeste(cale(QStringLiteral("factura.txt"))).startsWith("EMITENT\r\n"));
+    EXPECT_TEXT(randuri(QStringLiteral("SELECT iddoc, tipdoc FROM logimprimantamobila")), QStringLiteral("%1|C").arg(idDoc));
+
+    // Without the option the save prints nothing.
+    QFile::remove(cale(QStringLiteral("factura.txt")));
+    chitanta();
+    EXPECT_FALSE(QFile::exists(cale(QStringLiteral("factura.txt"))));
+
+    TchiVechiFM *r = chiVechiFM();
+    r->show();
+    ASSERT_TRUE(r->chiVechiQ->locate(QStringLiteral("iddoc"), idDoc));
+    QAction *comanda = nullptr;
+    for (QAction *a : r->actions())
+        if (a->text() == QLatin1String("Tipareste chitanta la IMPRIMANTA MOBILA"))
+            comanda = a;
+    ASSERT_NE(comanda, nullptr);
+    EXPECT_EQ(comanda->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+    comanda->trigger();
+    EXPECT_TRUE(citeste(cale(QStringLiteral("factura.txt"))).contains("CHITANTA CH15/"));
+    EXPECT_TEXT(randuri(QStringLiteral("SELECT iddoc, tipdoc FROM logimprimantamobila ORDER BY 1")),
+                QStringLiteral("%1|C;%1|C").arg(idDoc));
 }
 
 // An invoice of a line entered with VAT and one without VAT carrying a
