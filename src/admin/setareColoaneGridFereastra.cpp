@@ -1,6 +1,7 @@
 #include "admin/setareColoaneGridFereastra.h"
 
 #include "app/principal.h"
+#include "common/office/officeLookups.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -135,4 +136,20 @@ void TsetareColoaneGridFereastraFM::salveazaBBClick()
 void TsetareColoaneGridFereastraFM::inchideBBClick()
 {
     close();
+}
+
+void seteazaColoaneListaFereastra(QWidget *fereastra, const QString &numeFereastra, platform::ui::ListView *lista,
+                                  const QString &componenta, const QString &titluLista)
+{
+    TsetareColoaneGridFereastraFM *setare = setareColoaneGridFereastraFM();
+    setare->fereastraLL->setText(fereastra->windowTitle());
+    setare->listaLL->setText(titluLista);
+    setare->denfereastraLL->setText(numeFereastra);
+    setare->componentaLL->setText(componenta);
+    setare->Query1->setParam(QStringLiteral("pdenfereastra"), numeFereastra);
+    setare->Query1->setParam(QStringLiteral("pcomponenta"), componenta);
+    setare->Query1->setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
+    office::reimprospateazaSetDate(setare->Query1);
+    platform::ui::showModal(setare);
+    utilityFM()->aplicaColoaneLista(lista, numeFereastra);
 }

@@ -12,6 +12,7 @@ class Query;
 }
 namespace platform::ui {
 class DbGrid;
+class ListView;
 }
 
 // Visibility and width of the columns of one list of one window, for one
@@ -47,3 +48,10 @@ protected:
 };
 
 TsetareColoaneGridFereastraFM *setareColoaneGridFereastraFM();
+
+// "Seteaza vizibilitatea coloanelor si latimea lor" of a window's list: the
+// window's caption, the list's title and the user's column rows of that list
+// (stored under `numeFereastra` and `componenta`) in the column window shown
+// modally, then the user's widths applied to the list.
+void seteazaColoaneListaFereastra(QWidget *fereastra, const QString &numeFereastra, platform::ui::ListView *lista,
+                                  const QString &componenta, const QString &titluLista);

@@ -300,18 +300,8 @@ void TcmEmiteBonFiscalFM::BitBtn7Click()
 
 void TcmEmiteBonFiscalFM::seteazaColoaneLista()
 {
-    TsetareColoaneGridFereastraFM *s = setareColoaneGridFereastraFM();
-    s->fereastraLL->setText(windowTitle());
-    s->listaLL->setText(QStringLiteral("Continut bon fiscal"));
-    s->denfereastraLL->setText(objectName());
-    s->componentaLL->setText(QStringLiteral("ListView2"));
-    s->Query1->close();
-    s->Query1->setParam(QStringLiteral("pdenfereastra"), objectName());
-    s->Query1->setParam(QStringLiteral("pcomponenta"), QStringLiteral("ListView2"));
-    s->Query1->setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
-    s->Query1->open();
-    platform::ui::showModal(s);
-    utilityFM()->aplicaColoaneLista(ListView2, objectName());
+    seteazaColoaneListaFereastra(this, objectName(), ListView2, QStringLiteral("ListView2"),
+                                 QStringLiteral("Continut bon fiscal"));
 }
 
 void TcmEmiteBonFiscalFM::aplicaMarimeFontLista()

@@ -565,17 +565,8 @@ void TfacturaFM::bifeazaPozitiiAviz(bool bifa)
 
 void TfacturaFM::seteazaColoaneLinii()
 {
-    TsetareColoaneGridFereastraFM *setare = setareColoaneGridFereastraFM();
-    setare->fereastraLL->setText(windowTitle());
-    setare->listaLL->setText(QStringLiteral("Continut factura la aviz"));
-    setare->denfereastraLL->setText(objectName());
-    setare->componentaLL->setText(ListView1->objectName());
-    setare->Query1->setParam(QStringLiteral("pdenfereastra"), objectName());
-    setare->Query1->setParam(QStringLiteral("pcomponenta"), ListView1->objectName());
-    setare->Query1->setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
-    office::reimprospateazaSetDate(setare->Query1);
-    platform::ui::showModal(setare);
-    utilityFM()->aplicaColoaneLista(ListView1, objectName());
+    seteazaColoaneListaFereastra(this, objectName(), ListView1, ListView1->objectName(),
+                                 QStringLiteral("Continut factura la aviz"));
 }
 
 bool TfacturaFM::verificaTvaPozitii()

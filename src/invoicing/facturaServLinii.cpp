@@ -404,17 +404,8 @@ void TfacturaServFM::RefaDinTemporar1Click()
 
 void TfacturaServFM::SetareColoane1Click()
 {
-    TsetareColoaneGridFereastraFM *setare = setareColoaneGridFereastraFM();
-    setare->fereastraLL->setText(windowTitle());
-    setare->listaLL->setText(QStringLiteral("Continut factura"));
-    setare->denfereastraLL->setText(numeFereastra);
-    setare->componentaLL->setText(ListView2->objectName());
-    setare->Query1->setParam(QStringLiteral("pdenfereastra"), numeFereastra);
-    setare->Query1->setParam(QStringLiteral("pcomponenta"), ListView2->objectName());
-    setare->Query1->setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
-    office::reimprospateazaSetDate(setare->Query1);
-    platform::ui::showModal(setare);
-    utilityFM()->aplicaColoaneLista(ListView2, numeFereastra);
+    seteazaColoaneListaFereastra(this, numeFereastra, ListView2, ListView2->objectName(),
+                                 QStringLiteral("Continut factura"));
 }
 
 void TfacturaServFM::SalveazaLatimeColoane1Click()

@@ -405,17 +405,8 @@ void TavizExp2FM::ImportacontinutAVIZ1Click()
 
 void TavizExp2FM::Seteazavizibilitateacoloanelorsilatimealor1Click()
 {
-    TsetareColoaneGridFereastraFM *setare = setareColoaneGridFereastraFM();
-    setare->fereastraLL->setText(windowTitle());
-    setare->listaLL->setText(QStringLiteral("Continut aviz"));
-    setare->denfereastraLL->setText(numeFereastra);
-    setare->componentaLL->setText(ListView1->objectName());
-    setare->Query1->setParam(QStringLiteral("pdenfereastra"), numeFereastra);
-    setare->Query1->setParam(QStringLiteral("pcomponenta"), ListView1->objectName());
-    setare->Query1->setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
-    office::reimprospateazaSetDate(setare->Query1);
-    platform::ui::showModal(setare);
-    utilityFM()->aplicaColoaneLista(ListView1, numeFereastra);
+    seteazaColoaneListaFereastra(this, numeFereastra, ListView1, ListView1->objectName(),
+                                 QStringLiteral("Continut aviz"));
 }
 
 void TavizExp2FM::Salveazalatimeacoloanelordinlistaasacumsuntacum1Click()

@@ -58,18 +58,7 @@ inline void alegeLot(QLineEdit *lotEB, const QLineEdit *idreperEB, const QLineEd
 // the window's line list, edited in the column window, then applied.
 inline void seteazaColoaneLista(QWidget *fereastra, platform::ui::ListView *lista, const QString &titluLista)
 {
-    const QString nume = fereastra->objectName();
-    TsetareColoaneGridFereastraFM *setare = setareColoaneGridFereastraFM();
-    setare->fereastraLL->setText(fereastra->windowTitle());
-    setare->listaLL->setText(titluLista);
-    setare->denfereastraLL->setText(nume);
-    setare->componentaLL->setText(QStringLiteral("ListView1"));
-    setare->Query1->setParam(QStringLiteral("pdenfereastra"), nume);
-    setare->Query1->setParam(QStringLiteral("pcomponenta"), QStringLiteral("ListView1"));
-    setare->Query1->setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
-    office::reimprospateazaSetDate(setare->Query1);
-    platform::ui::showModal(setare);
-    utilityFM()->aplicaColoaneLista(lista, nume);
+    seteazaColoaneListaFereastra(fereastra, fereastra->objectName(), lista, QStringLiteral("ListView1"), titluLista);
 }
 
 // The question asked when a line takes more than its lot holds (stoc above

@@ -219,17 +219,8 @@ void TprelNirFM::FormActivate()
 
 void TprelNirFM::Setazavizibilitateacoloanelorsilatimealor1Click()
 {
-    TsetareColoaneGridFereastraFM *setare = setareColoaneGridFereastraFM();
-    setare->fereastraLL->setText(windowTitle());
-    setare->listaLL->setText(QStringLiteral("Continut NIR"));
-    setare->denfereastraLL->setText(numeFereastra);
-    setare->componentaLL->setText(QStringLiteral("ListView1"));
-    setare->Query1->setParam(QStringLiteral("pdenfereastra"), numeFereastra);
-    setare->Query1->setParam(QStringLiteral("pcomponenta"), QStringLiteral("ListView1"));
-    setare->Query1->setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
-    office::reimprospateazaSetDate(setare->Query1);
-    platform::ui::showModal(setare);
-    utilityFM()->aplicaColoaneLista(ListView1, numeFereastra);
+    seteazaColoaneListaFereastra(this, numeFereastra, ListView1, QStringLiteral("ListView1"),
+                                 QStringLiteral("Continut NIR"));
 }
 
 void TprelNirFM::Salveazalatimeacoloanelordinlistaasacumsuntacum1Click()
