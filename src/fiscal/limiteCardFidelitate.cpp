@@ -53,7 +53,7 @@ TlimiteCardFidelitateFM::TlimiteCardFidelitateFM(QWidget *parent)
     DBGrid1->setDataset(Query1);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setColumns({QStringLiteral("valoare"), QStringLiteral("discount")},
-                        {QStringLiteral("Valoare cumparaturi"), QStringLiteral("Discount")}, {100, 70});
+                        {QStringLiteral("Valoare cumparaturi"), QStringLiteral("Discount")}, {145, 60});
     PopupMenu1 = new QMenu(this);
     connect(PopupMenu1->addAction(QStringLiteral("Sterge pozitia curenta")), &QAction::triggered, this,
             [this] { Stergepozitiacurenta1Click(); });
@@ -97,9 +97,11 @@ TlimiteCardFidelitateFM::TlimiteCardFidelitateFM(QWidget *parent)
     dreapta->setRowStretch(6, 1);
     dreapta->addWidget(iesireBB, 7, 0, 1, 3);
     auto *principal = new QHBoxLayout(this);
+    // The grid as wide as its two columns, the row numbers and a scroll bar.
+    DBGrid1->setMinimumWidth(250);
     principal->addWidget(DBGrid1, 1);
     principal->addLayout(dreapta);
-    setFixedSize(434, 292);
+    setFixedSize(520, 292);
 
     // Enter moves on; otherwise whole numbers only.
     onKeyPress(valoareCumparaturiEB, [this](QChar &c) {
@@ -146,6 +148,8 @@ void TlimiteCardFidelitateFM::FormShow()
     else
         Query1->open();
     DBGrid1->setDataset(Query1);
+    DBGrid1->setColumnWidth(0, 145);
+    DBGrid1->setColumnWidth(1, 60);
 }
 
 void TlimiteCardFidelitateFM::incarcaPozitiaCurenta()

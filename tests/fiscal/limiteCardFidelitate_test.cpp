@@ -2,6 +2,7 @@
 // the two values and the deletion of the current row.
 
 #include "fiscal/limiteCardFidelitate.h"
+#include "support/poza.h"
 #include "fixturaCasaMarcat.h"
 
 #include "platform/db/query.h"
@@ -57,6 +58,7 @@ TEST_F(LimiteCardFidelitateTest, ThresholdsAddedChangedAndDeleted)
     completeaza(w, QStringLiteral("100"), QStringLiteral("-5"));
     completeaza(w, QStringLiteral("100"), QStringLiteral("-5")); // the same twice: two rows
     EXPECT_TEXT(randuri(), "100:-5 100:-5 500:-10");
+    testsupport::salveazaPoza(w);
     EXPECT_TEXT(w->discountEB->text(), "-5"); // the texts stay after a save
 
     // Change mode follows the selected row; the save changes that row.
