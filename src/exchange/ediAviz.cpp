@@ -164,8 +164,9 @@ QString scrieAvizEdi(const AvizEdi &aviz)
     const int idPunct = d.field(QStringLiteral("idfirmapunctlucru")).asInteger();
     const QString codTara = d.field(QStringLiteral("codtara")).asString().trimmed();
 
+    // A reversal line names the line it reverses; ordinary lines hold NULL or 0.
     const bool storno = unLucru(QStringLiteral("SELECT count(*) FROM repereaviz WHERE iddoc = :piddoc AND "
-                                               "(idreperavizstorno IS NOT NULL OR cantitate < 0)"),
+                                               "(idreperavizstorno > 0 OR cantitate < 0)"),
                                 QStringLiteral("piddoc"), aviz.idDoc)
                             .toInt()
                         > 0;

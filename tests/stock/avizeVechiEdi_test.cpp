@@ -9,6 +9,7 @@
 #include "support/poza.h"
 #include "platform/ui/dialogs.h"
 #include "stock/avizeVechi.h"
+#include "stock/listaAvizStorno.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using testsupport::ScriptedDialogs;
 
@@ -68,6 +71,12 @@ protected:
         linieText(QStringLiteral("Transport"), QStringLiteral("1"), QStringLiteral("50"));
         for (const auto &l : alteLinii)
             linieText(l.first, l.second, QStringLiteral("5"));
+        return salveaza();
+    }
+    // Saves the note in the window, no dialog expected; the note's id.
+    int salveaza()
+    {
+        ScriptedDialogs d;
         f->ok1CB->click();
         f->salvezBB->click();
         return company.scalar(QStringLiteral("SELECT max(iddoc) FROM doc WHERE tipdoc = 'AE'")).toInt();
@@ -259,6 +268,139 @@ TEST_F(AvizEdiTest, QuantitiesAndAMissingFolder)
         w->GenereazafisierlEDIXML1Click();
     }
     EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM logedixml")), inainte);
+}
+
+// A note that gives goods back, through a line reversing a line of an earlier
+// note or through a negative quantity, is a return: "_STORNO" closes its file
+// name while the message keeps the number as stored. Ordinary lines of older
+// notes store 0 for "no reversed line"; such a note is not a return.
+TEST_F(AvizEdiTest, ReturnsAreNamedStornoAndOrdinaryNotesAreNot)
+{
+    company.exec(QStringLiteral("UPDATE seriedoc SET radacinaserie = 'AV/' WHERE idseriedoc = %1").arg(idSerie));
+    const int original = aviz();
+    const int linie = company
+                          .scalar(QStringLiteral("SELECT idreperaviz FROM repereaviz WHERE iddoc = %1 AND idreper = %2")
+                                      .arg(original)
+                                      .arg(idProdusA))
+                          .toInt();
+    // A note of typed lines: transport and packaging of the quantity given.
+    const auto notaText = [&](const QString &ambalaj) {
+        notaNoua();
+        alegeClient();
+        f->numeDelegEB->setText(QStringLiteral("Ionescu"));
+        linieText(QStringLiteral("Transport"), QStringLiteral("1"), QStringLiteral("50"));
+        linieText(QStringLiteral("Ambalaj"), ambalaj, QStringLiteral("5"));
+        return salveaza();
+    };
+    struct Caz
+    {
+        const char *nume;
+        std::function<int()> compune;
+        QString numar, fisier;
+    };
+    const std::vector<Caz> cazuri = {
+        {"a line reversing a line of an earlier note",
+         [&] {
+             notaNoua();
+             alegeClient();
+             f->numeDelegEB->setText(QStringLiteral("Ionescu"));
+             TlistaAvizStornoFM *s = listaAvizStornoFM();
+             s->nrDocAviz = QStringLiteral("AV/11");
+             s->dataDocAviz = azi;
+             s->pozAviz = 1;
+             f->idreperavizstornoEB->setText(QString::number(linie));
+             linieProdus(idProdusA, QStringLiteral("A1"), QStringLiteral("Produs A"), QStringLiteral("-2"),
+                         QStringLiteral("10"), true, QStringLiteral("7,5"), nirA);
+             return salveaza();
+         },
+         QStringLiteral("AV/12"), QStringLiteral("EDI_advice_AV_12_STORNO.xml")},
+        {"a negative quantity without a reversed line", [&] { return notaText(QStringLiteral("-1")); },
+         QStringLiteral("AV/13"), QStringLiteral("EDI_advice_AV_13_STORNO.xml")},
+        {"ordinary lines storing 0 for no reversed line",
+         [&] {
+             const int id = notaText(QStringLiteral("1"));
+             company.exec(QStringLiteral("UPDATE repereaviz SET idreperavizstorno = 0 WHERE iddoc = %1").arg(id));
+             return id;
+         },
+         QStringLiteral("AV/14"), QStringLiteral("EDI_advice_AV_14.xml")},
+    };
+    for (const Caz &c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        const int id = c.compune();
+        ASSERT_EQ(company.scalar(QStringLiteral("SELECT nrdoc FROM doc WHERE iddoc = %1").arg(id)), c.numar);
+        selecteaza(id);
+        const QString cale = genereaza();
+        EXPECT_TEXT(cale, dosar.filePath(c.fisier));
+        QDomDocument d;
+        ASSERT_TRUE(static_cast<bool>(d.setContent(citeste(cale))));
+        EXPECT_TEXT(d.documentElement()
+                        .firstChildElement(QStringLiteral("DesadvHeader"))
+                        .firstChildElement(QStringLiteral("DesadvNumber"))
+                        .text(),
+                    c.numar);
+    }
+}
+
+// The order the note answers, typed on its lines as the order import leaves
+// it: quoted in the header and on each line that carries it; the company's id
+// at the buyer comes from the imported order of that number, and is empty when
+// no order of that number was imported.
+TEST_F(AvizEdiTest, OrderNumbersAndTheSellerIdOfTheImportedOrder)
+{
+    for (const auto &[numar, vanzator] : {std::pair{"PO-77", "V-77"}, std::pair{"PO-78", "V-78"}}) {
+        const QString id = company.insertRow(QStringLiteral("edi_comanda_orderheader"),
+                                             {{"buyerordernumber", numar}, {"orderissuedate", "2026-03-01"}},
+                                             "idedi_comanda_orderheader");
+        company.insertRow(QStringLiteral("edi_comanda_sellerparty"),
+                          {{"idedi_comanda_orderheader", id.toInt()}, {"osp_sellerid", vanzator}});
+    }
+    struct Caz
+    {
+        QString comanda, vanzator;
+    };
+    for (const Caz &c : {Caz{QStringLiteral("PO-78"), QStringLiteral("V-78")}, Caz{QStringLiteral("PO-99"), QString()}}) {
+        SCOPED_TRACE(c.comanda.toStdString());
+        notaNoua();
+        alegeClient();
+        f->numeDelegEB->setText(QStringLiteral("Ionescu"));
+        f->comandaClientEB->setText(c.comanda);
+        f->dataComandaClientEB->setText(QStringLiteral("10.03.2026"));
+        linieProdus(idProdusA, QStringLiteral("A1"), QStringLiteral("Produs A"), QStringLiteral("1"),
+                    QStringLiteral("10"), true, QStringLiteral("20"), nirA);
+        f->comandaClientEB->clear();
+        f->dataComandaClientEB->clear();
+        linieText(QStringLiteral("Transport"), QStringLiteral("1"), QStringLiteral("50"));
+        selecteaza(salveaza());
+
+        QDomDocument d;
+        ASSERT_TRUE(static_cast<bool>(d.setContent(citeste(genereaza()))));
+        const QDomElement r = d.documentElement();
+        const QDomElement comanda = r.firstChildElement(QStringLiteral("DesadvHeader"))
+                                        .firstChildElement(QStringLiteral("ReferenceDocs"))
+                                        .firstChildElement(QStringLiteral("OrderAtBuyer"));
+        EXPECT_TEXT(comanda.firstChildElement(QStringLiteral("DocID")).text() + QLatin1Char('|')
+                        + comanda.firstChildElement(QStringLiteral("DocDate")).text(),
+                    c.comanda + QStringLiteral("|2026-03-10"));
+        const QDomElement parti = r.firstChildElement(QStringLiteral("DesadvParty"));
+        for (const char *parte : {"SellerParty", "ShipFromParty"})
+            EXPECT_TEXT(parti.firstChildElement(QLatin1String(parte)).firstChildElement(QStringLiteral("IDInBuyerSys")).text(),
+                        c.vanzator)
+                << parte;
+        // Each line quotes its own order; a line without one has no date.
+        QStringList linii;
+        const QDomNodeList iteme = r.elementsByTagName(QStringLiteral("Item"));
+        for (int i = 0; i < iteme.size(); ++i) {
+            const QDomElement o = iteme.at(i)
+                                      .toElement()
+                                      .firstChildElement(QStringLiteral("ReferenceDocs"))
+                                      .firstChildElement(QStringLiteral("OrderAtBuyer"));
+            QString t = o.firstChildElement(QStringLiteral("DocID")).text();
+            const QDomElement data = o.firstChildElement(QStringLiteral("DocDate"));
+            t += data.isNull() ? QStringLiteral(" no date") : QLatin1Char(' ') + data.text();
+            linii << t;
+        }
+        EXPECT_TEXT(linii.join(QLatin1Char(';')), c.comanda + QStringLiteral(" 2026-03-10; no date"));
+    }
 }
 
 } // namespace
