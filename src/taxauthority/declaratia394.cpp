@@ -342,6 +342,18 @@ bool Tdeclaratia394FM::creeazaTabelaDocumente()
     }
 }
 
+namespace {
+
+// What a receipt line collected: its price by its quantity, with the line's
+// discount or markup (the till stores the catalogue price and the percent).
+const QString kSumaBon = QStringLiteral("(cantitate * pretfaratva * (1 + COALESCE(coeficient, 0) / 100))");
+
+// Every gathered row counts, also two that are alike: two receipts of one
+// client with the same amounts, or two equal lines of one document.
+const QString kReuniune = QStringLiteral(" UNION ALL ");
+
+} // namespace
+
 QString Tdeclaratia394FM::selectiiDeclaratie() const
 {
     QStringList s;
@@ -366,10 +378,13 @@ QString Tdeclaratia394FM::selectiiDeclaratie() const
                  + QStringLiteral(
                      "AND NOT EXISTS (SELECT 1 FROM factura_plati fp WHERE fp.idplata = p.idplata) GROUP BY idfirma, "
                      "idcmlogbonfiscal) p LEFT JOIN firma fi ON fi.idfirma = p.idfirma JOIN (SELECT idcmlogbonfiscal, "
-                     "sum(CASE WHEN faratva = 1 THEN round(cantitate * pretfaratva, 2) ELSE round(cantitate * pretfaratva "
-                     "/ (1 + cotatva / 100), 2) END) AS val, sum(CASE WHEN faratva = 1 THEN round(cantitate * pretfaratva "
-                     "* cotatva / 100, 2) ELSE round(cantitate * pretfaratva * cotatva / (100 + cotatva), 2) END) AS tva "
-                     "FROM reperebonfiscal GROUP BY idcmlogbonfiscal) r ON r.idcmlogbonfiscal = p.idcmlogbonfiscal");
+                     "sum(CASE WHEN faratva = 1 THEN round(")
+                 + kSumaBon
+                 + QStringLiteral(", 2) ELSE round(") + kSumaBon
+                 + QStringLiteral(" / (1 + cotatva / 100), 2) END) AS val, sum(CASE WHEN faratva = 1 THEN round(")
+                 + kSumaBon + QStringLiteral(" * cotatva / 100, 2) ELSE round(") + kSumaBon
+                 + QStringLiteral(" * cotatva / (100 + cotatva), 2) END) AS tva FROM reperebonfiscal GROUP BY "
+                                  "idcmlogbonfiscal) r ON r.idcmlogbonfiscal = p.idcmlogbonfiscal");
     if (facturiIntrateCB->isChecked() && cuNirCB->isChecked())
         s << facturi(QStringLiteral("facturi intrate"), QStringLiteral("'FI', 'BF'"), 2);
     if (facturiIntrateCB->isChecked() && alteleCB->isChecked())
@@ -377,7 +392,7 @@ QString Tdeclaratia394FM::selectiiDeclaratie() const
                             "sum(a.valoareftva), sum(a.valoaretva), 2 FROM alte_doc_plata a JOIN firma fi ON fi.idfirma = "
                             "a.idfirma WHERE a.idoperatiune = 2 AND a.tipdoc = 'F' AND a.data")
                  + interval + QStringLiteral(" GROUP BY fi.denfirma, fi.codfiscal");
-    return s.join(QStringLiteral(" UNION "));
+    return s.join(kReuniune);
 }
 
 QString Tdeclaratia394FM::selectiiDocumente() const
@@ -407,16 +422,19 @@ QString Tdeclaratia394FM::selectiiDocumente() const
                  + interval + kNeanulata;
     }
     if (bonuriFiscaleEmiseCB->isChecked())
+        // Each receipt once, however many payments it took.
         s << QStringLiteral(
                  "SELECT CAST('bonuri fiscale iesite' AS CHAR(30)), fi.denfirma, fi.codfiscal, 'BF', p.datadocplata, '', 0, "
-                 "r.cotatva, CASE WHEN r.faratva = 1 THEN round(r.cantitate * r.pretfaratva / k.k, 2) ELSE "
-                 "round(r.cantitate * r.pretfaratva / k.k / (1 + r.cotatva / 100), 2) END, CASE WHEN r.faratva = 1 THEN "
-                 "round(r.cantitate * r.pretfaratva * (r.cotatva / 100) / k.k, 2) ELSE round(r.cantitate * r.pretfaratva "
-                 "* (r.cotatva / (100 + r.cotatva)) / k.k, 2) END, 1 FROM plati p JOIN reperebonfiscal r ON "
-                 "r.idcmlogbonfiscal = p.idcmlogbonfiscal CROSS JOIN LATERAL (SELECT CASE WHEN r.coeficient IS NULL "
-                 "THEN 1 ELSE 1 + r.coeficient / 100 END AS k) k LEFT JOIN firma fi ON fi.idfirma = p.idfirma WHERE "
-                 "p.codmodplata = 99 AND p.idcmlogbonfiscal > 0 AND p.datadocplata")
-                 + interval + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM factura_plati fp WHERE fp.idplata = p.idplata)");
+                 "r.cotatva, CASE WHEN r.faratva = 1 THEN round(r.suma, 2) ELSE round(r.suma / (1 + r.cotatva / 100), 2) "
+                 "END, CASE WHEN r.faratva = 1 THEN round(r.suma * r.cotatva / 100, 2) ELSE round(r.suma * r.cotatva / "
+                 "(100 + r.cotatva), 2) END, 1 FROM (SELECT DISTINCT idcmlogbonfiscal, idfirma, datadocplata FROM plati p "
+                 "WHERE p.codmodplata = 99 AND p.idcmlogbonfiscal > 0 AND p.datadocplata")
+                 + interval
+                 + QStringLiteral("AND NOT EXISTS (SELECT 1 FROM factura_plati fp WHERE fp.idplata = p.idplata)) p JOIN "
+                                  "(SELECT idcmlogbonfiscal, cotatva, faratva, ")
+                 + kSumaBon
+                 + QStringLiteral(" AS suma FROM reperebonfiscal) r ON r.idcmlogbonfiscal = p.idcmlogbonfiscal LEFT JOIN "
+                                  "firma fi ON fi.idfirma = p.idfirma");
     if (facturiIntrateCB->isChecked() && cuNirCB->isChecked())
         s << QStringLiteral("SELECT CAST('facturi intrate' AS CHAR(30)), fi.denfirma, fi.codfiscal, 'FI', f.datafactura, "
                             "f.nrfactura, 0, rn.cotatvarecep, round(rn.pretftvafurniz * rn.cantfurniz, 2), "
@@ -431,7 +449,7 @@ QString Tdeclaratia394FM::selectiiDocumente() const
                  + interval
                  + (bonuriFiscalePrimiteCB->isChecked() ? QStringLiteral(" AND a.tipdoc IN ('F', 'BF')")
                                                         : QStringLiteral(" AND a.tipdoc = 'F'"));
-    return s.join(QStringLiteral(" UNION "));
+    return s.join(kReuniune);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // authority's schema with its per-partner and per-rate totals equal to the
 // saved invoices' totals, the partners without an "RO" code left out unless
 // included, the checks before writing, and the text file.
+#include "declaratia394Fixtura.h"
 #include "invoicing/facturaCompusaFixtura.h"
 
 #include "platform/sheet/workbook.h"
@@ -60,44 +61,10 @@ protected:
         salveaza(e);
 
         w = declaratia394FM();
-        w->show();
-        const QDate azi = QDate::currentDate();
-        w->dataInceputEB->setText(QDate(azi.year(), azi.month(), 1).toString(QStringLiteral("dd.MM.yyyy")));
-        w->dataFinalEB->setText(QDate(azi.year(), azi.month(), azi.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy")));
-        w->facturiEmiseCB->setChecked(true);
-        w->lunarRB->setChecked(true);
-        w->operatiuniDARB->setChecked(true);
-        w->pjRB->setChecked(true);
-        w->cifPEB->setText(QStringLiteral("12345678"));
-        w->denPEB->setText(QStringLiteral("FIRMA TEST SRL"));
-        w->adresaPEB->setText(QStringLiteral("Str. Mare 1"));
-        w->functieREB->setText(QStringLiteral("Administrator"));
-        w->cifIEB->setText(QStringLiteral("1234567"));
-        w->numeREB->setText(QStringLiteral("Ion & <Pop>"));
-        w->caleFisierEB->setText(dosar.filePath(QStringLiteral("d394.xml")));
+        d394test::pregateste(w, dosar.filePath(QStringLiteral("d394.xml")));
     }
 
-    // Presses the XML button and reads the file written.
-    QDomElement exporta()
-    {
-        {
-            testsupport::ScriptedDialogs d;
-            d.expect(QStringLiteral("Fisierul a fost generat corect. \r\nSe gaseste in "), platform::ui::Ok,
-                     QStringLiteral("Succes"));
-            w->exportXMLBBClick();
-        }
-        QFile f(w->caleFisierEB->text());
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray continut = f.readAll();
-        EXPECT_EQ(QString::fromUtf8(continut), w->ultimulXml);
-        doc.setContent(continut, true);
-        return doc.documentElement();
-    }
-
-    static QString schema()
-    {
-        return testsupport::dosarValidare() + QStringLiteral("/d394/d394_20250917.xsd");
-    }
+    QDomElement exporta() { return d394test::exporta(w, doc); }
 
     // The saved invoices' totals (base|VAT) of the partners whose code matches.
     QString totaluriSalvate(const QString &conditie)
@@ -111,14 +78,7 @@ protected:
     static QString suma(const QDomElement &r, const char *eticheta, const char *baza, const char *tva,
                         const std::function<bool(const QDomElement &)> &filtru = {})
     {
-        qint64 b = 0, t = 0;
-        for (QDomElement e = r.firstChildElement(QLatin1String(eticheta)); !e.isNull();
-             e = e.nextSiblingElement(QLatin1String(eticheta)))
-            if (!filtru || filtru(e)) {
-                b += e.attribute(QLatin1String(baza)).toLongLong();
-                t += e.attribute(QLatin1String(tva)).toLongLong();
-            }
-        return QString::number(b) + QLatin1Char('|') + QString::number(t);
+        return d394test::suma(r, eticheta, baza, tva, filtru);
     }
 
     QTemporaryDir dosar;
@@ -129,14 +89,7 @@ protected:
 TEST_F(Declaratia394Test, XmlIsAcceptedAndItsTotalsEqualTheSavedInvoices)
 {
     QDomElement r = exporta();
-    if (QFileInfo(schema()).isFile()) {
-        QProcess x;
-        x.setProcessChannelMode(QProcess::MergedChannels);
-        x.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema(),
-                                            w->caleFisierEB->text()});
-        ASSERT_TRUE(x.waitForFinished(60000));
-        EXPECT_EQ(x.exitCode(), 0) << x.readAll().toStdString() << w->ultimulXml.toStdString();
-    }
+    EXPECT_EQ(d394test::eroriSchema(w->caleFisierEB->text()), "") << w->ultimulXml.toStdString();
     // Only the partners with an "RO" code: per partner and over every partner.
     const QString ro = QStringLiteral("substr(trim(fi.codfiscal), 1, 2) = 'RO'");
     EXPECT_EQ(suma(r, "op1", "baza", "tva"), totaluriSalvate(ro));
