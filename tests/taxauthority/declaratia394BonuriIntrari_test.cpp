@@ -61,7 +61,7 @@ protected:
 
 // Six receipts of the month: two equal lines on one, two alike of a client
 // who pays VAT, one of a client who does not, cash and card on one receipt, a
-// discount on another.
+// discount on another; and a seventh given for an invoice.
 // Water is 11,90 at 19 % (10,00 + 1,90), bread 10,90 at 9 % (10,00 + 0,90).
 TEST_F(Declaratia394BonuriTest, ReceiptsSectionHoldsWhatTheTillCollected)
 {
@@ -85,11 +85,28 @@ TEST_F(Declaratia394BonuriTest, ReceiptsSectionHoldsWhatTheTillCollected)
         ASSERT_TEXT(t->totalFactEB->text(), "10,71");
         plateste(t);
     }
-    // What the till collected: 34,70 + 11,90 + 11,90 + 10,90 + 22,80 + 10,71.
+    // A receipt given for an invoice belongs to the invoice: not a receipt here.
+    const QString factura = company.insertRow(QStringLiteral("factura"),
+                                              {{"idfirma", platitor.toInt()}, {"serie", "FS"}, {"nr", "1"},
+                                               {"nrfactura", "FS1"}, {"tipdoc", "FS"}, {"datafactura", QDate::currentDate()}},
+                                              "idfactura");
+    {
+        TcmEmiteBonFiscalFM *t = compune({QStringLiteral("P1")});
+        t->bfLaFacturaCB->setHidden(false);
+        t->bfLaFacturaCB->setChecked(true);
+        t->seriaFacturaEB->setText(QStringLiteral("FS"));
+        t->numarFacturaEB->setText(QStringLiteral("1"));
+        t->cautaFacturaDupaSerieNumar();
+        ASSERT_TEXT(t->idfacturaLL->text(), factura);
+        plateste(t);
+    }
+    ASSERT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM factura_plati")), "1");
+    // What the till collected for receipts: 34,70 + 11,90 + 11,90 + 10,90 + 22,80 + 10,71.
     const QString incasat = company.scalar(QStringLiteral(
-        "SELECT sum(valoareplata) FROM plati WHERE codmodplata = 99 AND idcmlogbonfiscal > 0"));
+        "SELECT sum(valoareplata) FROM plati p WHERE codmodplata = 99 AND idcmlogbonfiscal > 0 AND NOT EXISTS (SELECT 1 "
+        "FROM factura_plati fp WHERE fp.idplata = p.idplata)"));
     ASSERT_DOUBLE_EQ(incasat.toDouble(), 102.91);
-    ASSERT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM plati WHERE codmodplata = 99")), "7");
+    ASSERT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM plati WHERE codmodplata = 99")), "8");
 
     // Every receipt, the client without a VAT code too: base and VAT add up
     // to what was collected, the discounted water at 9,00 + 1,71.
