@@ -29,8 +29,6 @@ protected:
     void SetUp() override
     {
         TejgheaTest::SetUp();
-        principalFM()->bazaCB->clear();
-        principalFM()->bazaCB->addItem(QStringLiteral("RO12345678"));
         w = declaratia394FM();
         d394test::pregateste(w, fisiere.filePath(QStringLiteral("d394.xml")));
         w->bonuriFiscaleEmiseCB->setChecked(true);
@@ -151,8 +149,6 @@ protected:
     void SetUp() override
     {
         NirTest::SetUp();
-        principalFM()->bazaCB->clear();
-        principalFM()->bazaCB->addItem(QStringLiteral("RO12345678"));
         w = declaratia394FM();
         d394test::pregateste(w, fisiere.filePath(QStringLiteral("d394.xml")));
         w->facturiEmiseCB->setChecked(false);

@@ -13,6 +13,7 @@
 #include "taxauthority/declaratia394.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDomDocument>
 #include <QFile>
@@ -27,10 +28,12 @@
 
 namespace d394test {
 
-// Every check of the producers passed, the documents of the current month,
-// issued invoices only, the file at `cale`.
+// The company RO12345678; every check of the producers passed, the
+// documents of the current month, issued invoices only, the file at `cale`.
 inline void pregateste(Tdeclaratia394FM *w, const QString &cale)
 {
+    principalFM()->bazaCB->clear();
+    principalFM()->bazaCB->addItem(QStringLiteral("RO12345678"));
     w->show();
     const QDate azi = QDate::currentDate();
     w->dataInceputEB->setText(QDate(azi.year(), azi.month(), 1).toString(QStringLiteral("dd.MM.yyyy")));

@@ -29,8 +29,6 @@ protected:
     void SetUp() override
     {
         FacturaCompusaTest::SetUp();
-        principalFM()->bazaCB->clear();
-        principalFM()->bazaCB->addItem(QStringLiteral("RO12345678"));
         firmaRo = idFirma;
         const int neplatitor = firma({{"denfirma", "NEPLATITOR TVA SRL"}, {"codfiscal", "2345678"}});
         const int persoana = firma({{"denfirma", "POPESCU ION"}, {"codfiscal", "1800101123456"}});
