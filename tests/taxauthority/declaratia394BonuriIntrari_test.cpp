@@ -116,6 +116,10 @@ TEST_F(Declaratia394BonuriTest, ReceiptsSectionHoldsWhatTheTillCollected)
                                                  "FROM (SELECT cotatva, sum(valoarefaratva) AS b, sum(valoaretva) AS t "
                                                  "FROM declar394excelnoua GROUP BY cotatva) x")),
                 "9.00:30.000:2.700 19.00:59.000:11.210");
+    // Receipts without a client count as no partner.
+    EXPECT_EQ(r.firstChildElement(QStringLiteral("informatii")).attribute(QStringLiteral("nrCui1")) + QLatin1Char('|')
+                  + r.firstChildElement(QStringLiteral("informatii")).attribute(QStringLiteral("nrCui2")),
+              "1|1");
     // One element per kind, partner and rate, in whole numbers.
     EXPECT_EQ(sortat(d394test::atribute(r, "op1", {"tip", "tip_partener", "cota", "cuiP", "nrFact", "baza", "tva"})),
               sortat({"L:2:9:2345678:1:10:1", "L:1:19:123:1:20:4", "L:2:19:0:0:39:7", "L:2:9:0:0:20:2"}));
