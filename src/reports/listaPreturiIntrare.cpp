@@ -89,7 +89,7 @@ TlistaPreturiIntrareFM::TlistaPreturiIntrareFM(QWidget *parent)
 {
     setObjectName(QStringLiteral("listaPreturiIntrareFM"));
     setWindowTitle(QStringLiteral("Lista cu ultimele preturi de receptie si preturile de vanzare catre clienti"));
-    resize(1280, 560);
+    resize(1700, 600);
     platform::Database &db = principalFM()->facturareDB;
     listaPreturiQ = new platform::Query(db, this);
     listaVanzariQ = new platform::Query(db, this);
@@ -113,8 +113,7 @@ TlistaPreturiIntrareFM::TlistaPreturiIntrareFM(QWidget *parent)
                         {QStringLiteral("Document"), QStringLiteral("Data"), QStringLiteral("Furnizor"),
                          QStringLiteral("Pret FaraTVA Furnizor"), QStringLiteral("Pret CuTVA Furniz"),
                          QStringLiteral("Pret FaraTVA Receptie"), QStringLiteral("Pret CuTVA Receptie"),
-                         QStringLiteral("Moneda"), QStringLiteral("Pret Valuta"), QStringLiteral("Valuta")},
-                        {70, 75, 150, 75, 75, 75, 75, 50, 60, 45});
+                         QStringLiteral("Moneda"), QStringLiteral("Pret Valuta"), QStringLiteral("Valuta")});
     aliniaza(DBGrid2, {3, 4, 5, 6, 8}, {7, 9});
 
     auto *dreapta = new QWidget(this);
@@ -130,8 +129,7 @@ TlistaPreturiIntrareFM::TlistaPreturiIntrareFM(QWidget *parent)
                                  QStringLiteral("moneda")},
                                 {QStringLiteral("TipDoc"), QStringLiteral("Document"), QStringLiteral("Data"),
                                  QStringLiteral("Cumparator"), QStringLiteral("Pret FaraTVA"),
-                                 QStringLiteral("Pret CuTVA"), QStringLiteral("Moneda")},
-                                {45, 70, 75, 150, 75, 75, 50});
+                                 QStringLiteral("Pret CuTVA"), QStringLiteral("Moneda")});
     aliniaza(listaVanzariDBG, {4, 5}, {6});
     iesireBB = new QPushButton(QStringLiteral("IESIRE"), dreapta);
 
@@ -169,11 +167,13 @@ TlistaPreturiIntrareFM::TlistaPreturiIntrareFM(QWidget *parent)
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->addWidget(stanga);
     Splitter1->addWidget(dreapta);
-    Splitter1->setStretchFactor(0, 3);
-    Splitter1->setStretchFactor(1, 2);
+    Splitter1->setSizes({1080, 600});
     auto *l = new QVBoxLayout(this);
     l->addWidget(Splitter1);
 
+    // Every list shows its titles and values whole.
+    connect(listaPreturiQ, &platform::Query::reopened, DBGrid2, &QTableView::resizeColumnsToContents);
+    connect(listaVanzariQ, &platform::Query::reopened, listaVanzariDBG, &QTableView::resizeColumnsToContents);
     connect(limitEB, &QLineEdit::textChanged, this, [this] { incarcaPreturiReceptie(); });
     connect(limit1EB, &QLineEdit::textChanged, this, [this] { incarcaPreturiVanzare(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
