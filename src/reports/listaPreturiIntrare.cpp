@@ -50,23 +50,23 @@ QString sqlVanzari()
 {
     const QString preturi = QString::fromLatin1(kPreturiVanzare);
     return QStringLiteral(
-               "SELECT CAST(TRIM(SUBSTR(d.tipdoc, 1, 5)) AS varchar(5)) AS tipdoc, "
-               "CAST(SUBSTR(d.nrdoc, 1, 20) AS varchar(20)) AS nrdoc, d.datadoc, f.denfirma, ")
+               "SELECT CAST(TRIM(SUBSTR(d.tipdoc, 1, 5)) AS varchar(5)) AS \"TipDoc\", "
+               "CAST(SUBSTR(d.nrdoc, 1, 20) AS varchar(20)) AS \"NrDoc\", d.datadoc, f.denfirma, ")
         + preturi
         + QStringLiteral(
               "d.codvaluta AS moneda "
               "FROM repereaviz ra LEFT JOIN doc d ON d.iddoc = ra.iddoc LEFT JOIN firma f ON f.idfirma = d.idfirma "
               "WHERE ra.idreper = :pidreper AND d.tipdoc LIKE 'F%' "
               "UNION "
-              "SELECT CAST(TRIM(SUBSTR(fa.tipdoc, 1, 5)) AS varchar(5)) AS tipdoc, "
-              "CAST(SUBSTR(fa.nrfactura, 1, 20) AS varchar(20)) AS nrdoc, fa.datafactura AS datadoc, f.denfirma, ")
+              "SELECT CAST(TRIM(SUBSTR(fa.tipdoc, 1, 5)) AS varchar(5)) AS \"TipDoc\", "
+              "CAST(SUBSTR(fa.nrfactura, 1, 20) AS varchar(20)) AS \"NrDoc\", fa.datafactura AS datadoc, f.denfirma, ")
         + preturi
         + QStringLiteral(
               "fa.codvaluta AS moneda "
               "FROM repereaviz ra LEFT JOIN factura fa ON fa.idfactura = ra.idfactura "
               "LEFT JOIN firma f ON f.idfirma = fa.idfirma "
               "WHERE ra.idreper = :pidreper AND ra.idfactura IS NOT NULL "
-              "ORDER BY datadoc DESC, nrdoc DESC, tipdoc LIMIT CAST(:plimit AS integer)");
+              "ORDER BY datadoc DESC, \"NrDoc\" DESC, \"TipDoc\" LIMIT CAST(:plimit AS integer)");
 }
 
 // Price columns to the right, currency columns centred.
@@ -124,7 +124,7 @@ TlistaPreturiIntrareFM::TlistaPreturiIntrareFM(QWidget *parent)
     BitBtn1->setToolTip(QStringLiteral("Excel"));
     listaVanzariDBG = new platform::ui::DbGrid(dreapta);
     listaVanzariDBG->setDataset(listaVanzariQ);
-    listaVanzariDBG->setColumns({QStringLiteral("tipdoc"), QStringLiteral("nrdoc"), QStringLiteral("datadoc"),
+    listaVanzariDBG->setColumns({QStringLiteral("TipDoc"), QStringLiteral("NrDoc"), QStringLiteral("datadoc"),
                                  QStringLiteral("denfirma"), QStringLiteral("pretfaratva"), QStringLiteral("pretcutva"),
                                  QStringLiteral("moneda")},
                                 {QStringLiteral("TipDoc"), QStringLiteral("Document"), QStringLiteral("Data"),

@@ -235,6 +235,12 @@ TEST_F(PreturiIntrareTest, ListsTheLastReceiptAndSalePricesWorkedOutByHand)
     lista->limitEB->clear();
     EXPECT_EQ(lista->limitEB->text(), "10");
     EXPECT_EQ(lista->listaPreturiQ->recordCount(), 4);
+    // What is not a whole number of rows lists as many as an empty box, and stays as typed.
+    for (const char *text : {"-1", "3a"}) {
+        lista->limitEB->setText(QString::fromLatin1(text));
+        EXPECT_EQ(lista->listaPreturiQ->recordCount(), 4) << text;
+        EXPECT_EQ(lista->limitEB->text(), text);
+    }
     lista->limit1EB->setText(QStringLiteral("1"));
     EXPECT_EQ(randuriLista(lista->listaVanzariQ), QStringList({"F|FS9|" + zi + "|CLIENT SRL|10|11.9|RON"}));
     {
@@ -300,6 +306,13 @@ TEST_F(PreturiIntrareDinNirTest, PriceBoxMenuShowsThePickerForTheProductBeingEnt
     EXPECT_EQ(comanda->text(),
               "Afiseaza lista cu ultimele preturi de receptie de la furnizori si preturile de vanzare catre clienti");
     ASSERT_TRUE(comanda->isEnabled());
+    // The window's main menu offers the same command.
+    QAction *dinMeniu = nullptr;
+    for (QAction *a : f->MainMenu1->findChildren<QAction *>())
+        if (a->text() == QLatin1String("Afiseaza ultimele preturi de intrare de la furnizori pentru produsul selectat"))
+            dinMeniu = a;
+    ASSERT_NE(dinMeniu, nullptr);
+    EXPECT_TRUE(dinMeniu->isEnabled());
     comanda->trigger();
 
     TlistaPreturiIntrareFM *w = listaPreturiIntrareFM();
