@@ -14,6 +14,7 @@
 #include "invoicing/comenziSablonFact.h"
 #include "invoicing/comenziSituatieIncasari.h"
 #include "orders/comenziComenzi.h"
+#include "reports/comenziPreturiIntrare.h"
 #include "stock/comenziNir.h"
 #include "stock/comenziNirVechi.h"
 #include "stock/comenziAviz.h"
@@ -41,4 +42,5 @@ void leagaComenzileFerestrelor()
     leagaComenziSituatieIncasari();
     leagaComenziCasaMarcat();
     leagaComenziComenzi();
+    leagaComenziPreturiIntrare();
 }
