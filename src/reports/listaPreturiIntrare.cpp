@@ -89,7 +89,7 @@ TlistaPreturiIntrareFM::TlistaPreturiIntrareFM(QWidget *parent)
 {
     setObjectName(QStringLiteral("listaPreturiIntrareFM"));
     setWindowTitle(QStringLiteral("Lista cu ultimele preturi de receptie si preturile de vanzare catre clienti"));
-    resize(1700, 600);
+    resize(1340, 600); // fits a 1366x768 screen
     platform::Database &db = principalFM()->facturareDB;
     listaPreturiQ = new platform::Query(db, this);
     listaVanzariQ = new platform::Query(db, this);
@@ -167,7 +167,7 @@ TlistaPreturiIntrareFM::TlistaPreturiIntrareFM(QWidget *parent)
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->addWidget(stanga);
     Splitter1->addWidget(dreapta);
-    Splitter1->setSizes({1080, 600});
+    Splitter1->setSizes({760, 560});
     auto *l = new QVBoxLayout(this);
     l->addWidget(Splitter1);
 

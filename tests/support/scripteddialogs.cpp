@@ -2,11 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace testsupport {
 
-ScriptedDialogs::ScriptedDialogs()
-    : m_previous(platform::ui::dialogService())
+namespace {
+
+// The blocks alive, the newest last: it answers, and when it ends the one
+// before it answers again (blocks may also end out of order).
+std::vector<ScriptedDialogs *> &blocuriActive()
 {
+    static std::vector<ScriptedDialogs *> blocuri;
+    return blocuri;
+}
+
+} // namespace
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    blocuriActive().push_back(this);
     platform::ui::setDialogService(this);
 }
 
@@ -14,7 +29,9 @@ ScriptedDialogs::~ScriptedDialogs()
 {
     if (!m_verified)
         verify();
-    platform::ui::setDialogService(nullptr);
+    auto &blocuri = blocuriActive();
+    blocuri.erase(std::remove(blocuri.begin(), blocuri.end(), this), blocuri.end());
+    platform::ui::setDialogService(blocuri.empty() ? nullptr : blocuri.back());
 }
 
 ScriptedDialogs &ScriptedDialogs::expect(const QString &text, int answer, const QString &caption)

@@ -10,7 +10,8 @@ namespace testsupport {
 // Plays the user's part for messages and questions: each expected dialog is
 // matched in order by a part of its text (and its caption when given) and
 // answered. An unexpected dialog fails the test, and so does an expected one
-// that never came.
+// that never came. Blocks nest: when an inner block ends, the outer one
+// answers again.
 class ScriptedDialogs : public platform::ui::DialogService
 {
 public:
@@ -39,7 +40,6 @@ private:
     };
     QList<Expectation> m_expected;
     QStringList m_seen;
-    platform::ui::DialogService *m_previous;
     bool m_verified = false;
 };
 
