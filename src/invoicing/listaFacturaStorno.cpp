@@ -24,11 +24,6 @@ TlistaFacturaStornoFM *listaFacturaStornoFM()
 
 namespace {
 
-QString dataScurta(const QDate &d)
-{
-    return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
-}
-
 void atentionare(const QString &text)
 {
     platform::ui::ask({QStringLiteral("ATENTIONARE"), text, platform::ui::Icon::Warning, platform::ui::Ok,
@@ -43,25 +38,11 @@ QString tipar(const QString &text)
 } // namespace
 
 TlistaFacturaStornoFM::TlistaFacturaStornoFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : TlistaStornoFM({QStringLiteral("listaFacturaStornoFM"), QStringLiteral("Lista FACTURI EMISE la care se face STORNO"),
+                      QStringLiteral("(dublu click pe reper pentru selectie sau apasati butonul selecteaza reper)"), 60,
+                      true},
+                     parent)
 {
-    setObjectName(QStringLiteral("listaFacturaStornoFM"));
-    setWindowTitle(QStringLiteral("Lista FACTURI EMISE la care se face STORNO"));
-    platform::Database &db = principalFM()->facturareDB;
-    nirVechiQ = new platform::Query(db, this);
-    nirVechiQ->setObjectName(QStringLiteral("nirVechiQ"));
-    continutNirQR = new platform::Query(db, this);
-    continutNirQR->setObjectName(QStringLiteral("continutNirQR"));
-
-    delaEB = new QLineEdit(this);
-    panalaEB = new QLineEdit(this);
-    for (QLineEdit *e : {delaEB, panalaEB})
-        e->setReadOnly(true);
-    afiseazaBB = new QPushButton(QStringLiteral("Afiseaza"), this);
-    beneficiarEB = new QLineEdit(this);
-    observatiiEB = new QLineEdit(this);
-    DBGrid1 = new platform::ui::DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataset(nirVechiQ);
     DBGrid1->setColumns({QStringLiteral("nrdoc"), QStringLiteral("datadoc"), QStringLiteral("denfirma"),
                          QStringLiteral("tipdoc"), QStringLiteral("nrfactura"), QStringLiteral("datafactura"),
@@ -69,9 +50,6 @@ TlistaFacturaStornoFM::TlistaFacturaStornoFM(QWidget *parent)
                         {QStringLiteral("Nr.doc."), QStringLiteral("Data"), QStringLiteral("Beneficiar"),
                          QStringLiteral("Doc. beneficiar"), QStringLiteral("Serie"), QStringLiteral("Data"),
                          QStringLiteral("TipDoc")});
-    denprodusEB = new QLineEdit(this);
-    DBGrid2 = new platform::ui::DbGrid(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setDataset(continutNirQR);
     DBGrid2->setColumns({QStringLiteral("pozfact"), QStringLiteral("denprodus"), QStringLiteral("cantitate_rand"),
                          QStringLiteral("um"), QStringLiteral("pretfaratva"), QStringLiteral("stornat")},
@@ -81,83 +59,11 @@ TlistaFacturaStornoFM::TlistaFacturaStornoFM(QWidget *parent)
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
     }
-    selecteazaBB = new QPushButton(QStringLiteral("Selecteaza reper la care se face STORNO"), this);
-    iesireBB = new QPushButton(QStringLiteral("IESIRE FARA SELECTARE STORNO"), this);
-
-    auto *sus = new QGridLayout;
-    sus->addWidget(new QLabel(QStringLiteral("De la data"), this), 0, 0);
-    sus->addWidget(delaEB, 0, 1);
-    sus->addWidget(new QLabel(QStringLiteral("Pana la data"), this), 0, 2);
-    sus->addWidget(panalaEB, 0, 3);
-    sus->addWidget(afiseazaBB, 0, 4);
-    sus->addWidget(new QLabel(QStringLiteral("De la beneficiar"), this), 1, 0);
-    sus->addWidget(beneficiarEB, 1, 1, 1, 2);
-    sus->addWidget(new QLabel(QStringLiteral("Contin la observatii"), this), 1, 3);
-    sus->addWidget(observatiiEB, 1, 4);
-    auto *mijloc = new QHBoxLayout;
-    mijloc->addWidget(new QLabel(QStringLiteral("Continut FACTURA/AVIZ"), this));
-    mijloc->addStretch(1);
-    mijloc->addWidget(new QLabel(QStringLiteral("Denumire produs"), this));
-    mijloc->addWidget(denprodusEB, 1);
-    auto *jos = new QHBoxLayout;
-    jos->addWidget(selecteazaBB);
-    jos->addWidget(iesireBB);
-    auto *l = new QVBoxLayout(this);
-    l->addLayout(sus);
-    l->addWidget(DBGrid1, 1);
-    l->addLayout(mijloc);
-    l->addWidget(new QLabel(QStringLiteral("(dublu click pe reper pentru selectie sau apasati butonul selecteaza reper)"),
-                            this));
-    l->addWidget(DBGrid2, 1);
-    l->addLayout(jos);
-    resize(900, 560);
-
-    connect(afiseazaBB, &QPushButton::clicked, this, [this] { afiseazaBBClick(); });
-    connect(selecteazaBB, &QPushButton::clicked, this, [this] { selecteazaBBClick(); });
-    connect(DBGrid2, &platform::ui::DbGrid::activated, this, [this] { DBGrid2DblClick(); });
-    connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
-    connect(DBGrid1, &platform::ui::DbGrid::currentRowChanged, this, [this] { nirVechiDSDataChange(); });
-    connect(denprodusEB, &QLineEdit::textChanged, this, [this] { denprodusEBChange(); });
-    for (QLineEdit *e : {delaEB, panalaEB}) {
-        const auto alege = [this, e] {
-            platform::ui::showModal(calendarFM());
-            e->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-            (e == delaEB ? static_cast<QWidget *>(panalaEB) : afiseazaBB)->setFocus();
-        };
-        onKeyPress(e, [alege](QChar &k) {
-            k = QChar();
-            alege();
-        });
-    }
+    randDenumire()->insertStretch(0, 1);
+    randDenumire()->insertWidget(0, new QLabel(QStringLiteral("Continut FACTURA/AVIZ"), this));
 }
 
 TlistaFacturaStornoFM::~TlistaFacturaStornoFM() = default;
-
-void TlistaFacturaStornoFM::FormShow()
-{
-    m_ales = false;
-    golesteSelectia();
-    QDate azi = QDate::currentDate();
-    try {
-        utilityFM()->citesteDataServer();
-        azi = utilityFM()->dataServer.date();
-    } catch (const std::exception &) {
-    }
-    if (delaEB->text().trimmed().isEmpty())
-        delaEB->setText(dataScurta(azi.addDays(-60)));
-    if (panalaEB->text().trimmed().isEmpty())
-        panalaEB->setText(dataScurta(azi));
-    afiseazaBBClick();
-}
-
-void TlistaFacturaStornoFM::FormClose(platform::ui::CloseAction &action)
-{
-    Q_UNUSED(action);
-    if (!m_ales)
-        golesteSelectia();
-    nirVechiQ->close();
-    continutNirQR->close();
-}
 
 void TlistaFacturaStornoFM::afiseazaBBClick()
 {
@@ -321,11 +227,4 @@ void TlistaFacturaStornoFM::golesteSelectia()
     idReperNirLotAles.clear();
     lotAles.clear();
     dataExpirareAleasa.clear();
-}
-
-void TlistaFacturaStornoFM::iesireBBClick()
-{
-    m_ales = false;
-    golesteSelectia();
-    close();
 }

@@ -1,25 +1,15 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "stock/listaStorno.h"
 
 #include <QString>
-
-class QLineEdit;
-class QPushButton;
-
-namespace platform {
-class Query;
-}
-namespace platform::ui {
-class DbGrid;
-}
 
 // "Lista FACTURI EMISE la care se face STORNO": the picker of the issued
 // invoice line that a new reversal line cancels. The opener sets the filters
 // (product, warehouse, buyer and the two name boxes), shows the window
 // modally and reads the results when idReperAvizAles is 1 or more.
 // Leaving without a choice clears them. The picker writes nothing.
-class TlistaFacturaStornoFM : public platform::ui::Form
+class TlistaFacturaStornoFM : public TlistaStornoFM
 {
     Q_OBJECT
 
@@ -47,35 +37,19 @@ public:
     QString lotAles;
     QString dataExpirareAleasa;
 
-    QLineEdit *delaEB;
-    QLineEdit *panalaEB;
-    QPushButton *afiseazaBB;
-    QLineEdit *beneficiarEB;
-    QLineEdit *observatiiEB;
-    platform::ui::DbGrid *DBGrid1;
-    QLineEdit *denprodusEB;
-    platform::ui::DbGrid *DBGrid2;
-    QPushButton *selecteazaBB;
-    QPushButton *iesireBB;
-    platform::Query *nirVechiQ;
-    platform::Query *continutNirQR;
-
-    void afiseazaBBClick();
+    void afiseazaBBClick() override;
     void afiseazaPozitiiFactura();
     void nirVechiDSDataChange();
     void denprodusEBChange();
-    void selecteazaBBClick();
+    void selecteazaBBClick() override;
     void DBGrid2DblClick();
     void preiaPozitiaSelectata();
-    void golesteSelectia();
-    void iesireBBClick();
+    void golesteSelectia() override;
 
 protected:
-    void FormShow() override;
-    void FormClose(platform::ui::CloseAction &action) override;
-
-private:
-    bool m_ales = false;
+    void documentSchimbat() override { nirVechiDSDataChange(); }
+    void denumireSchimbata() override { denprodusEBChange(); }
+    void linieActivata() override { DBGrid2DblClick(); }
 };
 
 TlistaFacturaStornoFM *listaFacturaStornoFM();

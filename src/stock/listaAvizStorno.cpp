@@ -23,11 +23,6 @@ TlistaAvizStornoFM *listaAvizStornoFM()
 
 namespace {
 
-QString dataScurta(const QDate &d)
-{
-    return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
-}
-
 void atentionare(const QString &text, const QString &titlu)
 {
     platform::ui::ask({titlu, text, platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
@@ -45,108 +40,28 @@ QString tiparCautare(const QString &text)
 } // namespace
 
 TlistaAvizStornoFM::TlistaAvizStornoFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : TlistaStornoFM({QStringLiteral("listaAvizStornoFM"), QStringLiteral("Lista AVIZE EMISE la care se face STORNO"),
+                      QStringLiteral("Continut AVIZ (dublu click pe reper pentru selectie sau apasati butonul "
+                                     "selecteaza reper)")},
+                     parent)
 {
-    setObjectName(QStringLiteral("listaAvizStornoFM"));
-    setWindowTitle(QStringLiteral("Lista AVIZE EMISE la care se face STORNO"));
-    platform::Database &db = principalFM()->facturareDB;
-    nirVechiQ = new platform::Query(db, this);
-    nirVechiQ->setObjectName(QStringLiteral("nirVechiQ"));
-    continutNirQR = new platform::Query(db, this);
-    continutNirQR->setObjectName(QStringLiteral("continutNirQR"));
-
-    delaEB = new QLineEdit(this);
-    panalaEB = new QLineEdit(this);
-    for (QLineEdit *e : {delaEB, panalaEB})
-        e->setReadOnly(true);
-    afiseazaBB = new QPushButton(QStringLiteral("Afiseaza"), this);
-    beneficiarEB = new QLineEdit(this);
-    observatiiEB = new QLineEdit(this);
-    DBGrid1 = new platform::ui::DbGrid(this);
-    denprodusEB = new QLineEdit(this);
     gestiuneaLL = new QLabel(this);
-    DBGrid2 = new platform::ui::DbGrid(this);
-    selecteazaBB = new QPushButton(QStringLiteral("Selecteaza reper la care se face STORNO"), this);
-    iesireBB = new QPushButton(QStringLiteral("IESIRE FARA SELECTARE STORNO"), this);
-
-    auto *sus = new QGridLayout;
-    sus->addWidget(new QLabel(QStringLiteral("De la data"), this), 0, 0);
-    sus->addWidget(delaEB, 0, 1);
-    sus->addWidget(new QLabel(QStringLiteral("Pana la data"), this), 0, 2);
-    sus->addWidget(panalaEB, 0, 3);
-    sus->addWidget(afiseazaBB, 0, 4);
-    sus->addWidget(new QLabel(QStringLiteral("De la beneficiar"), this), 1, 0);
-    sus->addWidget(beneficiarEB, 1, 1, 1, 2);
-    sus->addWidget(new QLabel(QStringLiteral("Contin la observatii"), this), 1, 3);
-    sus->addWidget(observatiiEB, 1, 4);
-    auto *mijloc = new QHBoxLayout;
-    mijloc->addWidget(new QLabel(QStringLiteral("Denumire produs"), this));
-    mijloc->addWidget(denprodusEB, 1);
-    mijloc->addWidget(new QLabel(QStringLiteral("Din gestiunea"), this));
-    mijloc->addWidget(gestiuneaLL);
-    auto *jos = new QHBoxLayout;
-    jos->addWidget(selecteazaBB);
-    jos->addWidget(iesireBB);
-    auto *l = new QVBoxLayout(this);
-    l->addLayout(sus);
-    l->addWidget(DBGrid1, 1);
-    l->addLayout(mijloc);
-    l->addWidget(new QLabel(QStringLiteral("Continut AVIZ (dublu click pe reper pentru selectie sau apasati butonul "
-                                           "selecteaza reper)"),
-                            this));
-    l->addWidget(DBGrid2, 1);
-    l->addLayout(jos);
-    resize(900, 560);
-
-    connect(afiseazaBB, &QPushButton::clicked, this, [this] { afiseazaBBClick(); });
-    connect(selecteazaBB, &QPushButton::clicked, this, [this] { selecteazaBBClick(); });
-    connect(DBGrid2, &platform::ui::DbGrid::activated, this, [this] { selecteazaBBClick(); });
-    connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
-    connect(DBGrid1, &platform::ui::DbGrid::currentRowChanged, this, [this] {
-        if (isVisible())
-            afiseazaContinutAviz();
-    });
-    connect(denprodusEB, &QLineEdit::textChanged, this, [this] {
-        if (nirVechiQ->isActive())
-            afiseazaContinutAviz();
-    });
-    for (QLineEdit *e : {delaEB, panalaEB}) {
-        onKeyPress(e, [this, e](QChar &k) {
-            k = QChar();
-            platform::ui::showModal(calendarFM());
-            e->setText(dataScurta(calendarFM()->citesteData()));
-            (e == delaEB ? static_cast<QWidget *>(panalaEB) : afiseazaBB)->setFocus();
-        });
-    }
+    randDenumire()->addWidget(new QLabel(QStringLiteral("Din gestiunea"), this));
+    randDenumire()->addWidget(gestiuneaLL);
 }
 
 TlistaAvizStornoFM::~TlistaAvizStornoFM() = default;
 
-void TlistaAvizStornoFM::FormShow()
+void TlistaAvizStornoFM::documentSchimbat()
 {
-    m_ales = false;
-    golesteSelectia();
-    QDate azi = QDate::currentDate();
-    try {
-        utilityFM()->citesteDataServer();
-        azi = utilityFM()->dataServer.date();
-    } catch (const std::exception &) {
-    }
-    if (delaEB->text().trimmed().isEmpty())
-        delaEB->setText(dataScurta(azi.addDays(-60)));
-    if (panalaEB->text().trimmed().isEmpty())
-        panalaEB->setText(dataScurta(azi));
-    afiseazaBBClick();
+    if (isVisible())
+        afiseazaContinutAviz();
 }
 
-void TlistaAvizStornoFM::FormClose(platform::ui::CloseAction &action)
+void TlistaAvizStornoFM::denumireSchimbata()
 {
-    Q_UNUSED(action);
-    // Closed by the close box: no choice.
-    if (!m_ales)
-        golesteSelectia();
-    nirVechiQ->close();
-    continutNirQR->close();
+    if (nirVechiQ->isActive())
+        afiseazaContinutAviz();
 }
 
 void TlistaAvizStornoFM::afiseazaBBClick()
@@ -297,13 +212,6 @@ void TlistaAvizStornoFM::golesteSelectia()
     idReperNirStorno.clear();
     lot.clear();
     dataExpirare.clear();
-}
-
-void TlistaAvizStornoFM::iesireBBClick()
-{
-    golesteSelectia();
-    m_ales = false;
-    close();
 }
 
 double TlistaAvizStornoFM::cantitateStornabila(platform::Database &db, int idReperAviz, bool blocheaza)

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "stock/listaStorno.h"
 
 #include <QString>
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace platform {
 class Database;
-class Query;
-}
-namespace platform::ui {
-class DbGrid;
 }
 
 // The picker of the issued delivery-note line that a new reversal (storno)
@@ -21,7 +15,7 @@ class DbGrid;
 // client's name, the product's name and the warehouse caption), shows the
 // window modally and reads the hand-back members when idReperAviz > 0.
 // Leaving without a choice clears them. The picker writes nothing.
-class TlistaAvizStornoFM : public platform::ui::Form
+class TlistaAvizStornoFM : public TlistaStornoFM
 {
     Q_OBJECT
 
@@ -48,26 +42,13 @@ public:
     QString dataExpirare;
 
     // --- controls
-    QLineEdit *delaEB;
-    QLineEdit *panalaEB;
-    QPushButton *afiseazaBB;
-    QLineEdit *beneficiarEB;
-    QLineEdit *observatiiEB;
-    platform::ui::DbGrid *DBGrid1;
-    QLineEdit *denprodusEB;
     QLabel *gestiuneaLL;
-    platform::ui::DbGrid *DBGrid2;
-    QPushButton *selecteazaBB;
-    QPushButton *iesireBB;
-    platform::Query *nirVechiQ;
-    platform::Query *continutNirQR;
 
-    void afiseazaBBClick();
+    void afiseazaBBClick() override;
     void afiseazaContinutAviz();
-    void selecteazaBBClick();
+    void selecteazaBBClick() override;
     void preiaReperSelectat();
-    void golesteSelectia();
-    void iesireBBClick();
+    void golesteSelectia() override;
 
     // What is left to reverse of an issued line: its quantity plus the
     // (negative) quantities of the lines reversing it, cancelled notes left
@@ -76,11 +57,8 @@ public:
     static double cantitateStornabila(platform::Database &db, int idReperAviz, bool blocheaza = false);
 
 protected:
-    void FormShow() override;
-    void FormClose(platform::ui::CloseAction &action) override;
-
-private:
-    bool m_ales = false;
+    void documentSchimbat() override;
+    void denumireSchimbata() override;
 };
 
 TlistaAvizStornoFM *listaAvizStornoFM();

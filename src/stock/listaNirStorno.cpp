@@ -22,11 +22,6 @@ TlistaNirStornoFM *listaNirStornoFM()
 
 namespace {
 
-QString dataScurta(const QDate &d)
-{
-    return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
-}
-
 QString tipar(const QLineEdit *e)
 {
     return QLatin1Char('%') + e->text().trimmed().toUpper() + QLatin1Char('%');
@@ -35,106 +30,27 @@ QString tipar(const QLineEdit *e)
 } // namespace
 
 TlistaNirStornoFM::TlistaNirStornoFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : TlistaStornoFM({QStringLiteral("listaNirStornoFM"), QStringLiteral("Lista NIR-uri la care se face STORNO"),
+                      QStringLiteral("Continut Document (dublu click pe reper pentru selectie sau apasati butonul "
+                                     "selecteaza reper)"),
+                      0},
+                     parent)
 {
-    setObjectName(QStringLiteral("listaNirStornoFM"));
-    setWindowTitle(QStringLiteral("Lista NIR-uri la care se face STORNO"));
-    platform::Database &db = principalFM()->facturareDB;
-    nirVechiQ = new platform::Query(db, this);
-    nirVechiQ->setObjectName(QStringLiteral("nirVechiQ"));
-    continutNirQR = new platform::Query(db, this);
-    continutNirQR->setObjectName(QStringLiteral("continutNirQR"));
-
-    delaEB = new QLineEdit(this);
-    panalaEB = new QLineEdit(this);
-    for (QLineEdit *e : {delaEB, panalaEB})
-        e->setReadOnly(true);
-    afiseazaBB = new QPushButton(QStringLiteral("Afiseaza"), this);
-    beneficiarEB = new QLineEdit(this);
-    observatiiEB = new QLineEdit(this);
-    DBGrid1 = new platform::ui::DbGrid(this);
-    denprodusEB = new QLineEdit(this);
-    DBGrid2 = new platform::ui::DbGrid(this);
-    selecteazaBB = new QPushButton(QStringLiteral("Selecteaza reper la care se face STORNO"), this);
-    iesireBB = new QPushButton(QStringLiteral("IESIRE FARA SELECTARE STORNO"), this);
-
-    auto *sus = new QGridLayout;
-    sus->addWidget(new QLabel(QStringLiteral("De la data"), this), 0, 0);
-    sus->addWidget(delaEB, 0, 1);
-    sus->addWidget(new QLabel(QStringLiteral("Pana la data"), this), 0, 2);
-    sus->addWidget(panalaEB, 0, 3);
-    sus->addWidget(afiseazaBB, 0, 4);
-    sus->addWidget(new QLabel(QStringLiteral("De la beneficiar"), this), 1, 0);
-    sus->addWidget(beneficiarEB, 1, 1, 1, 2);
-    sus->addWidget(new QLabel(QStringLiteral("Contin la observatii"), this), 1, 3);
-    sus->addWidget(observatiiEB, 1, 4);
-    auto *mijloc = new QHBoxLayout;
-    mijloc->addWidget(new QLabel(QStringLiteral("Denumire produs"), this));
-    mijloc->addWidget(denprodusEB, 1);
-    auto *jos = new QHBoxLayout;
-    jos->addWidget(selecteazaBB);
-    jos->addWidget(iesireBB);
-    auto *l = new QVBoxLayout(this);
-    l->addLayout(sus);
-    l->addWidget(DBGrid1, 1);
-    l->addLayout(mijloc);
-    l->addWidget(new QLabel(QStringLiteral("Continut Document (dublu click pe reper pentru selectie sau apasati "
-                                           "butonul selecteaza reper)"),
-                            this));
-    l->addWidget(DBGrid2, 1);
-    l->addLayout(jos);
-    resize(900, 560);
-
-    connect(afiseazaBB, &QPushButton::clicked, this, [this] { afiseazaBBClick(); });
-    connect(selecteazaBB, &QPushButton::clicked, this, [this] { selecteazaBBClick(); });
-    connect(DBGrid2, &platform::ui::DbGrid::activated, this, [this] { selecteazaBBClick(); });
-    connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
-    // The lines of the document the operator clicks (or reaches by keys).
-    connect(DBGrid1, &platform::ui::DbGrid::currentRowChanged, this, [this] {
-        if (isVisible())
-            incarcaContinutNir();
-    });
-    connect(denprodusEB, &QLineEdit::textChanged, this, [this] {
-        if (nirVechiQ->isActive())
-            afiseazaBBClick();
-    });
-    for (QLineEdit *e : {delaEB, panalaEB}) {
-        onKeyPress(e, [this, e](QChar &k) {
-            k = QChar();
-            platform::ui::showModal(calendarFM());
-            e->setText(dataScurta(calendarFM()->citesteData()));
-            (e == delaEB ? static_cast<QWidget *>(panalaEB) : afiseazaBB)->setFocus();
-        });
-    }
 }
 
 TlistaNirStornoFM::~TlistaNirStornoFM() = default;
 
-void TlistaNirStornoFM::FormShow()
+void TlistaNirStornoFM::documentSchimbat()
 {
-    m_ales = false;
-    golesteSelectia();
-    QDate azi = QDate::currentDate();
-    try {
-        utilityFM()->citesteDataServer();
-        azi = utilityFM()->dataServer.date();
-    } catch (const std::exception &) {
-    }
-    if (delaEB->text().trimmed().isEmpty())
-        delaEB->setText(dataScurta(azi));
-    if (panalaEB->text().trimmed().isEmpty())
-        panalaEB->setText(dataScurta(azi));
-    afiseazaBBClick();
+    // The lines of the document the operator clicks (or reaches by keys).
+    if (isVisible())
+        incarcaContinutNir();
 }
 
-void TlistaNirStornoFM::FormClose(platform::ui::CloseAction &action)
+void TlistaNirStornoFM::denumireSchimbata()
 {
-    Q_UNUSED(action);
-    // Closed by the close box: no choice.
-    if (!m_ales)
-        golesteSelectia();
-    nirVechiQ->close();
-    continutNirQR->close();
+    if (nirVechiQ->isActive())
+        afiseazaBBClick();
 }
 
 void TlistaNirStornoFM::afiseazaBBClick()
@@ -250,11 +166,4 @@ void TlistaNirStornoFM::golesteSelectia()
     pozNir = 0;
     lot.clear();
     dataExpirare.clear();
-}
-
-void TlistaNirStornoFM::iesireBBClick()
-{
-    golesteSelectia();
-    m_ales = false;
-    close();
 }

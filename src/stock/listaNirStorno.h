@@ -1,18 +1,8 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "stock/listaStorno.h"
 
 #include <QString>
-
-class QLineEdit;
-class QPushButton;
-
-namespace platform {
-class Query;
-}
-namespace platform::ui {
-class DbGrid;
-}
 
 // "Lista NIR-uri la care se face STORNO": the picker of the entry line that a
 // new reversal line of a goods-received note cancels. The opener sets
@@ -20,7 +10,7 @@ class DbGrid;
 // hand-back members when idReperNir is not 0. It lists the supplier's notes
 // and the transfer notes that brought the product into the warehouse; leaving
 // without a choice clears the choice. The picker writes nothing.
-class TlistaNirStornoFM : public platform::ui::Form
+class TlistaNirStornoFM : public TlistaStornoFM
 {
     Q_OBJECT
 
@@ -43,32 +33,16 @@ public:
     QString lot;
     QString dataExpirare;
 
-    QLineEdit *delaEB;
-    QLineEdit *panalaEB;
-    QPushButton *afiseazaBB;
-    QLineEdit *beneficiarEB;
-    QLineEdit *observatiiEB;
-    platform::ui::DbGrid *DBGrid1;
-    QLineEdit *denprodusEB;
-    platform::ui::DbGrid *DBGrid2;
-    QPushButton *selecteazaBB;
-    QPushButton *iesireBB;
-    platform::Query *nirVechiQ;
-    platform::Query *continutNirQR;
 
-    void afiseazaBBClick();
+    void afiseazaBBClick() override;
     void incarcaContinutNir();
-    void selecteazaBBClick();
+    void selecteazaBBClick() override;
     void preiaReperSelectat();
-    void golesteSelectia();
-    void iesireBBClick();
+    void golesteSelectia() override;
 
 protected:
-    void FormShow() override;
-    void FormClose(platform::ui::CloseAction &action) override;
-
-private:
-    bool m_ales = false;
+    void documentSchimbat() override;
+    void denumireSchimbata() override;
 };
 
 TlistaNirStornoFM *listaNirStornoFM();
