@@ -3,7 +3,10 @@
 #include "fiscal/bonFiscal.h"
 #include "platform/ui/form.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -235,6 +238,11 @@ public:
     // The two commands of the lines list's pop-up menu (key "bf").
     void SalveazaTEMPORARpozitiiledinFACTURApentruacontinuapreluareamaitarziu1Click();
     void Refaprelaureadinsalvareatemporara1Click();
+
+    // Lines a delivery note sends, each a name and its cells by the list's
+    // fixed positions: after the lines already here or in their place; the
+    // window shows (not modally) with its totals recomputed.
+    void preiaLiniiAviz(const QList<QPair<QString, QStringList>> &linii, bool pastreazaLiniile);
 
     // --- Totals ---
     void recalculeazaTotalBon();

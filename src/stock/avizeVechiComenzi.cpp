@@ -173,16 +173,15 @@ void TavizeVechiFM::construiesteMeniurile()
     edinet->setObjectName(QStringLiteral("EDINET1"));
     adauga(edinet, "GenereazafisierlEDIXML1", QStringLiteral("Genereaza fisier EDI XML"),
            &TavizeVechiFM::GenereazafisierlEDIXML1Click);
-    // The point of sale is not part of this program yet: its commands keep
-    // their rule (always on) and stay disabled.
+    // Always on by their rule; enabled while the program has a till to send the lines to.
     QMenu *bon = m->addMenu(QStringLiteral("Genereaza bon fiscal cu produsele din avizul selectat"));
     bon->setObjectName(QStringLiteral("Genereazabonfiscalcuprodusele1"));
     for (QAction *a : {adauga(bon, "Pastreazaproduseledejaincarcate1", QStringLiteral("Pastreaza produsele deja incarcate"),
-                              nullptr),
+                              &TavizeVechiFM::Pastreazaproduseledejaincarcate1Click),
                        adauga(bon, "NUpastraproduseledejaincarcate1", QStringLiteral("NU pastra produsele deja incarcate"),
-                              nullptr)}) {
+                              &TavizeVechiFM::NUpastraproduseledejaincarcate1Click)}) {
         a->setProperty(kActivRegula, true);
-        a->setEnabled(false);
+        a->setEnabled(static_cast<bool>(avizevechi::bonFiscalDinAviz()));
     }
 
     MainMenu1 = new QMenuBar(this);
@@ -228,6 +227,8 @@ void TavizeVechiFM::PopupMenu1Popup()
     const bool cuTva = areRand && camp("afiseazacutva").asInteger() == 1;
     seteaza("afiseazafaratvaMI", cuTva);
     seteaza("afiseazacutvaMI", areRand && !cuTva);
+    for (const char *nume : {"Pastreazaproduseledejaincarcate1", "NUpastraproduseledejaincarcate1"})
+        comanda(QLatin1String(nume))->setEnabled(static_cast<bool>(avizevechi::bonFiscalDinAviz()));
 }
 
 // ---------------------------------------------------------------- rights

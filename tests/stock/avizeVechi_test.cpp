@@ -374,7 +374,7 @@ TEST_F(AvizeVechiTest, MovementsOutAndInFlagsDateAndMenuState)
     EXPECT_FALSE(activ("inchisMI"));
     EXPECT_TRUE(activ("docinternMI"));
     EXPECT_TRUE(activ("afiseazacutvaMI"));
-    // The point of sale's commands keep their rule and stay off until it exists.
+    // The point of sale's commands keep their rule and stay off while no till is registered.
     EXPECT_TRUE(TavizeVechiFM::activDupaRegula(w->comanda(QStringLiteral("Pastreazaproduseledejaincarcate1"))));
     EXPECT_FALSE(activ("Pastreazaproduseledejaincarcate1"));
 
