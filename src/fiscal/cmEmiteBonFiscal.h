@@ -93,6 +93,8 @@ public:
     void inchideAfisaj();
     // Runs `f` each time `w` receives the focus.
     void laIntrare(QWidget *w, std::function<void()> f);
+    // Runs `f` each time `w` changes size.
+    void laRedimensionare(QWidget *w, std::function<void()> f);
 
     // Weighing scale of this computer, read again at every activation.
     bool cantarConectatDirect = false;
@@ -163,6 +165,13 @@ public:
     QCheckBox *ok1CB, *salveazaFaraBonFiscalCB, *emiteDoarBonFiscalCB;
     QPushButton *salveazaBB, *iesireBB;
     QPushButton *Image1; // the gear: the program's options
+
+    // --- Brand title: drawn twice, 2 pixels apart, at the bottom of the payments panel ---
+    QWidget *Panel4 = nullptr;
+    QLabel *labelMerivalto1LL = nullptr, *labelMerivalto2LL = nullptr;
+    // Their size by the invoice panel (smaller while it is open) and their
+    // place above the panel's bottom.
+    void aseazaTitlu();
 
     // --- Invoice and customer ---
     QCheckBox *bfLaFacturaCB;
