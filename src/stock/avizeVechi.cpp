@@ -3,6 +3,7 @@
 #include "app/calendar.h"
 #include "app/principal.h"
 #include "common/office/officeGridExport.h"
+#include "common/tiparireInSerie.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
@@ -209,6 +210,7 @@ TavizeVechiFM::TavizeVechiFM(QWidget *parent)
     };
     buton(vizualiz2007BB, "vizualiz2007BB", QStringLiteral("Vizualizare aviz"));
     buton(printeazaInSerieBB, "printeazaInSerieBB", QStringLiteral("Printeaza In Serie Toate AVIZELE"));
+    printeazaInSerieBB->setToolTip(QStringLiteral("Listeaza automat la imprimanta toate facturile din lista"));
     buton(BitBtn4, "BitBtn4", QStringLiteral("XLS"));
     BitBtn4->setToolTip(QStringLiteral("Exporta in fisier EXCEL lista"));
     butoane->addStretch(1);
@@ -549,12 +551,7 @@ void TavizeVechiFM::vizualiz2007BBClick()
 
 void TavizeVechiFM::printeazaInSerieBBClick()
 {
-    if (!tiparesteAviz || !avizeVechiQ->isActive() || avizeVechiQ->isEmpty())
-        return;
-    printareInSerie = true;
-    for (avizeVechiQ->first(); !avizeVechiQ->eof(); avizeVechiQ->next())
-        tiparesteAviz(avizeVechiQ->field(QStringLiteral("iddoc")).asInteger());
-    printareInSerie = false;
+    tiparesteListaInSerie(*avizeVechiQ, QStringLiteral("avizelor"), printareInSerie, [this] { vizualiz2007BBClick(); });
 }
 
 // ---------------------------------------------------------------- a note's lines into the entry window
