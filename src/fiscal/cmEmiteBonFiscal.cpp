@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -342,6 +343,8 @@ QWidget *TcmEmiteBonFiscalFM::construiesteEditorLinie()
 QWidget *TcmEmiteBonFiscalFM::construiestePlati()
 {
     auto *panou = new QGroupBox(QStringLiteral("Incasare"), this);
+    panou->setObjectName(QStringLiteral("Panel4"));
+    Panel4 = panou;
     auto *f = new QGridLayout(panou);
     dataEB = camp(panou, QStringLiteral("dataEB"));
     dataEB->setReadOnly(true);
@@ -453,7 +456,41 @@ QWidget *TcmEmiteBonFiscalFM::construiestePlati()
     ++r;
     f->addWidget(construiestePanelCard(panou), r, 0, 1, 3);
     f->setRowStretch(r + 1, 1);
+
+    // The title over the panel's empty bottom, under its controls: the
+    // shadow first, the title 2 pixels above it.
+    labelMerivalto1LL = eticheta(panou, QStringLiteral("labelMerivalto1LL"), QStringLiteral("Merivalto"));
+    labelMerivalto2LL = eticheta(panou, QStringLiteral("labelMerivalto2LL"), QStringLiteral("Merivalto"));
+    QPalette umbra = labelMerivalto1LL->palette();
+    umbra.setColor(QPalette::WindowText, QColor(160, 160, 160));
+    labelMerivalto1LL->setPalette(umbra);
+    QPalette titlu = labelMerivalto2LL->palette();
+    titlu.setColor(QPalette::WindowText, QColor(0, 51, 153));
+    labelMerivalto2LL->setPalette(titlu);
+    for (QLabel *l : {labelMerivalto2LL, labelMerivalto1LL}) {
+        QFont font = l->font();
+        font.setBold(true);
+        font.setItalic(true);
+        l->setFont(font);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->lower();
+    }
+    laRedimensionare(panou, [this] { aseazaTitlu(); });
     return panou;
+}
+
+void TcmEmiteBonFiscalFM::aseazaTitlu()
+{
+    for (QLabel *l : {labelMerivalto1LL, labelMerivalto2LL}) {
+        QFont font = l->font();
+        font.setPointSize(bfLaFacturaCB->isChecked() ? 26 : 40);
+        l->setFont(font);
+        l->adjustSize();
+    }
+    const int stanga = qMax(0, (Panel4->width() - labelMerivalto1LL->width()) / 2);
+    labelMerivalto1LL->move(stanga, Panel4->height() - labelMerivalto1LL->height() - 4);
+    labelMerivalto2LL->move(stanga, labelMerivalto1LL->y() - 2);
+    Panel4->update();
 }
 
 void TcmEmiteBonFiscalFM::construiesteFereastra()
@@ -617,6 +654,7 @@ void TcmEmiteBonFiscalFM::FormShow()
     cuTvaRB->setEnabled(!pretBlocat);
     faraTvaRB->setEnabled(!pretBlocat);
     promoLL->clear();
+    aseazaTitlu();
     produsCantaribil = false;
     u->avertizeazaValidareStoc();
     panelCardFidelitate->setVisible(u->folosesteCarduriFidelitate());
@@ -1247,6 +1285,7 @@ void TcmEmiteBonFiscalFM::bfLaFacturaCBClick()
 {
     facturaPanel->setVisible(bfLaFacturaCB->isChecked());
     selecteazaFirmaBT->setVisible(bfLaFacturaCB->isChecked());
+    aseazaTitlu();
 }
 
 // The customer printed on the receipt, from the partner window.

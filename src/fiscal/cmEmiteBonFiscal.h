@@ -3,7 +3,10 @@
 #include "fiscal/bonFiscal.h"
 #include "platform/ui/form.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -90,6 +93,8 @@ public:
     void inchideAfisaj();
     // Runs `f` each time `w` receives the focus.
     void laIntrare(QWidget *w, std::function<void()> f);
+    // Runs `f` each time `w` changes size.
+    void laRedimensionare(QWidget *w, std::function<void()> f);
 
     // Weighing scale of this computer, read again at every activation.
     bool cantarConectatDirect = false;
@@ -160,6 +165,13 @@ public:
     QCheckBox *ok1CB, *salveazaFaraBonFiscalCB, *emiteDoarBonFiscalCB;
     QPushButton *salveazaBB, *iesireBB;
     QPushButton *Image1; // the gear: the program's options
+
+    // --- Brand title: drawn twice, 2 pixels apart, at the bottom of the payments panel ---
+    QWidget *Panel4 = nullptr;
+    QLabel *labelMerivalto1LL = nullptr, *labelMerivalto2LL = nullptr;
+    // Their size by the invoice panel (smaller while it is open) and their
+    // place above the panel's bottom.
+    void aseazaTitlu();
 
     // --- Invoice and customer ---
     QCheckBox *bfLaFacturaCB;
@@ -235,6 +247,11 @@ public:
     // The two commands of the lines list's pop-up menu (key "bf").
     void SalveazaTEMPORARpozitiiledinFACTURApentruacontinuapreluareamaitarziu1Click();
     void Refaprelaureadinsalvareatemporara1Click();
+
+    // Lines a delivery note sends, each a name and its cells by the list's
+    // fixed positions: after the lines already here or in their place; the
+    // window shows (not modally) with its totals recomputed.
+    void preiaLiniiAviz(const QList<QPair<QString, QStringList>> &linii, bool pastreazaLiniile);
 
     // --- Totals ---
     void recalculeazaTotalBon();

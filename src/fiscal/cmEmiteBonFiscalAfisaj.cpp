@@ -21,24 +21,26 @@
 
 namespace {
 
-// Runs a handler each time a widget receives the focus.
-class LaIntrare : public QObject
+// Runs a handler each time a widget receives an event of a type.
+class LaEveniment : public QObject
 {
 public:
-    LaIntrare(QWidget *w, std::function<void()> f)
+    LaEveniment(QWidget *w, QEvent::Type tip, std::function<void()> f)
         : QObject(w)
+        , m_tip(tip)
         , m_f(std::move(f))
     {
         w->installEventFilter(this);
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::FocusIn)
+        if (e->type() == m_tip)
             m_f();
         return false;
     }
 
 private:
+    QEvent::Type m_tip;
     std::function<void()> m_f;
 };
 
@@ -46,7 +48,12 @@ private:
 
 void TcmEmiteBonFiscalFM::laIntrare(QWidget *w, std::function<void()> f)
 {
-    new LaIntrare(w, std::move(f));
+    new LaEveniment(w, QEvent::FocusIn, std::move(f));
+}
+
+void TcmEmiteBonFiscalFM::laRedimensionare(QWidget *w, std::function<void()> f)
+{
+    new LaEveniment(w, QEvent::Resize, std::move(f));
 }
 
 void TcmEmiteBonFiscalFM::construiesteAfisaj()

@@ -423,6 +423,25 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
     afiseazaUltimaLiniePeAfisaj();
 }
 
+void TcmEmiteBonFiscalFM::preiaLiniiAviz(const QList<QPair<QString, QStringList>> &linii, bool pastreazaLiniile)
+{
+    // The opening keeps these lines.
+    bonPentruAviz = true;
+    if (!pastreazaLiniile)
+        ListView2->clear();
+    for (const auto &[denumire, celule] : linii) {
+        QStringList c = celule;
+        while (c.size() < coloanaBon::Numar)
+            c << QString();
+        ListView2->addItem(denumire, c);
+    }
+    completeazaListaPozitii();
+    show();
+    raise();
+    activateWindow();
+    recalculeazaTotalBon();
+}
+
 void TcmEmiteBonFiscalFM::initializeazaCampuriLinie()
 {
     TprincipalFM *p = principalFM();

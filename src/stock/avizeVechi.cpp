@@ -3,6 +3,7 @@
 #include "app/calendar.h"
 #include "app/principal.h"
 #include "common/office/officeGridExport.h"
+#include "common/tiparireInSerie.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
@@ -209,6 +210,7 @@ TavizeVechiFM::TavizeVechiFM(QWidget *parent)
     };
     buton(vizualiz2007BB, "vizualiz2007BB", QStringLiteral("Vizualizare aviz"));
     buton(printeazaInSerieBB, "printeazaInSerieBB", QStringLiteral("Printeaza In Serie Toate AVIZELE"));
+    printeazaInSerieBB->setToolTip(QStringLiteral("Listeaza automat la imprimanta toate facturile din lista"));
     buton(BitBtn4, "BitBtn4", QStringLiteral("XLS"));
     BitBtn4->setToolTip(QStringLiteral("Exporta in fisier EXCEL lista"));
     butoane->addStretch(1);
@@ -549,12 +551,7 @@ void TavizeVechiFM::vizualiz2007BBClick()
 
 void TavizeVechiFM::printeazaInSerieBBClick()
 {
-    if (!tiparesteAviz || !avizeVechiQ->isActive() || avizeVechiQ->isEmpty())
-        return;
-    printareInSerie = true;
-    for (avizeVechiQ->first(); !avizeVechiQ->eof(); avizeVechiQ->next())
-        tiparesteAviz(avizeVechiQ->field(QStringLiteral("iddoc")).asInteger());
-    printareInSerie = false;
+    tiparesteListaInSerie(*avizeVechiQ, QStringLiteral("avizelor"), printareInSerie, [this] { vizualiz2007BBClick(); });
 }
 
 // ---------------------------------------------------------------- a note's lines into the entry window
@@ -601,4 +598,99 @@ void TavizeVechiFM::incarcaAvizInFereastraAviz()
     f->golesteCampuriLinie();
     f->stocEB->clear();
     platform::ui::showModal(f);
+}
+
+// ---------------------------------------------------------------- a note's lines onto the till
+
+avizevechi::BonFiscalDinAviz &avizevechi::bonFiscalDinAviz()
+{
+    static BonFiscalDinAviz bon;
+    return bon;
+}
+
+void TavizeVechiFM::incarcaAvizInBonFiscal(bool pastreazaLiniile)
+{
+    const avizevechi::BonFiscalDinAviz &bon = avizevechi::bonFiscalDinAviz();
+    const int idDoc = idDocSelectat();
+    if (!bon || idDoc <= 0)
+        return;
+    // Prices with VAT on the till: a price typed without VAT gets it added,
+    // one typed with VAT gives the price without it.
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral(
+        "SELECT ra.denprodus, ra.cantitate, ra.um, ra.cotatva, ra.idreper, ra.cod, ra.idgestiune, ra.idacciza, "
+        "ra.lot, ra.dataexpirare, ra.idrepernir, g.den, "
+        "CASE WHEN ra.faratva = 0 THEN round(ra.pretfaratva / (1 + COALESCE(ra.cotatva, 0) / 100), "
+        "COALESCE(ra.nrzecimalepu, 2)) ELSE ra.pretfaratva END AS pretfaratva, "
+        "CASE WHEN ra.faratva = 0 THEN ra.pretfaratva ELSE round(ra.pretfaratva * (1 + COALESCE(ra.cotatva, 0) / 100), "
+        "COALESCE(ra.nrzecimalepu, 2)) END AS pretcutva, "
+        "CASE WHEN ra.faratva = 0 THEN round(ra.pretfaratva * ra.cantitate, 2) ELSE round(ra.pretfaratva * (1 + "
+        "COALESCE(ra.cotatva, 0) / 100) * ra.cantitate, 2) END AS valoare "
+        "FROM repereaviz ra LEFT JOIN gestiune g ON g.idgestiune = ra.idgestiune "
+        "WHERE ra.iddoc = :piddoc ORDER BY ra.idreperaviz"));
+    q.setParam(QStringLiteral("piddoc"), idDoc);
+    q.open();
+    // The till's cells that a note fills; the others stay empty.
+    enum Celula {
+        Cantitate = 0,
+        Um = 1,
+        PretNomenclator = 2,
+        Valoare = 3,
+        CotaTva = 7,
+        IdReper = 8,
+        Cod = 9,
+        IdGestiune = 10,
+        Gestiune = 11,
+        PretFaraTva = 12,
+        PretCuTva = 13,
+        FaraTva = 14,
+        IdAcciza = 15,
+        Lot = 29,
+        DataExpirare = 30,
+        IdReperNir = 31,
+        NumarCelule = 32
+    };
+    TutilityFM *u = utilityFM();
+    QList<avizevechi::LinieBon> linii;
+    for (q.first(); !q.eof(); q.next()) {
+        auto camp = [&q](const char *nume) { return q.field(QLatin1String(nume)); };
+        auto numar = [&](const char *nume) {
+            return camp(nume).isNull() ? QString() : u->formateazaNumarGeneral(camp(nume).asFloat());
+        };
+        avizevechi::LinieBon l;
+        l.denumire = camp("denprodus").asString();
+        QStringList &c = l.celule;
+        for (int i = 0; i < NumarCelule; ++i)
+            c << QString();
+        c[Cantitate] = numar("cantitate");
+        c[Um] = camp("um").asString();
+        c[PretNomenclator] = numar("pretcutva");
+        c[Valoare] = numar("valoare");
+        c[CotaTva] = numar("cotatva");
+        c[IdReper] = camp("idreper").asExactText();
+        c[Cod] = camp("cod").asString();
+        c[IdGestiune] = camp("idgestiune").asExactText();
+        c[Gestiune] = camp("den").asString();
+        c[PretFaraTva] = numar("pretfaratva");
+        c[PretCuTva] = c[PretNomenclator];
+        c[FaraTva] = QStringLiteral("0");
+        c[IdAcciza] = camp("idacciza").asExactText();
+        c[Lot] = camp("lot").asString();
+        c[DataExpirare] = camp("dataexpirare").isNull()
+                              ? QString()
+                              : camp("dataexpirare").asDate().toString(QStringLiteral("dd.MM.yyyy"));
+        c[IdReperNir] = camp("idrepernir").asExactText();
+        linii << l;
+    }
+    bon(linii, pastreazaLiniile);
+}
+
+void TavizeVechiFM::Pastreazaproduseledejaincarcate1Click()
+{
+    incarcaAvizInBonFiscal(true);
+}
+
+void TavizeVechiFM::NUpastraproduseledejaincarcate1Click()
+{
+    incarcaAvizInBonFiscal(false);
 }

@@ -5,7 +5,9 @@
 #include "platform/ui/form.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,6 +30,25 @@ namespace platform::ui {
 class DbGrid;
 class LookupCombo;
 }
+
+namespace avizevechi {
+
+// A line of a note as the till takes it: the name it shows and its cells at
+// the till's fixed positions, from 0.
+struct LinieBon
+{
+    QString denumire;
+    QStringList celule;
+};
+
+// The till the "Genereaza bon fiscal" commands send the selected note's
+// lines to: it keeps its own lines when asked, adds these, shows itself and
+// recomputes its totals. Set by the till's module when the program wires its
+// windows; while it is empty the commands stay disabled.
+using BonFiscalDinAviz = std::function<void(const QList<LinieBon> &linii, bool pastreazaLiniile)>;
+BonFiscalDinAviz &bonFiscalDinAviz();
+
+} // namespace avizevechi
 
 // The register of issued delivery notes: found by number or by period and
 // text filters, sorted and coloured; its current row is the note every
@@ -101,7 +122,8 @@ public:
     // The command of a component name; nullptr when none.
     QAction *comanda(const QString &componenta) const;
     // What the enabling rule decided for a command; a command whose work
-    // belongs to a window not built yet stays disabled whatever the rule says.
+    // belongs to a window the program has not registered stays disabled
+    // whatever the rule says.
     static bool activDupaRegula(const QAction *comanda);
 
     // Printing a note: the preview, or the printer while printing in series.
@@ -132,6 +154,11 @@ public:
     void vizualiz2007BBClick();
     void printeazaInSerieBBClick();
     void incarcaAvizInFereastraAviz();
+    // The selected note's lines onto the till, after its own lines or in
+    // their place.
+    void incarcaAvizInBonFiscal(bool pastreazaLiniile);
+    void Pastreazaproduseledejaincarcate1Click();
+    void NUpastraproduseledejaincarcate1Click();
     // The list reopened on the same note.
     void reimprospateazaLista();
 

@@ -154,6 +154,25 @@ void TavizeVechiFM::construiesteMeniurile()
     adauga(m, "afiseazafaratvaMI", QStringLiteral("Implicit afiseaza avizul FARA TVA"),
            &TavizeVechiFM::afiseazafaratvaMIClick);
     m->addSeparator();
+    // Always on by their rule; enabled while the program has a till to send the lines to.
+    QMenu *bon = m->addMenu(QStringLiteral("Genereaza bon fiscal cu produsele din avizul selectat"));
+    bon->setObjectName(QStringLiteral("Genereazabonfiscalcuprodusele1"));
+    for (QAction *a : {adauga(bon, "Pastreazaproduseledejaincarcate1", QStringLiteral("Pastreaza produsele deja incarcate"),
+                              &TavizeVechiFM::Pastreazaproduseledejaincarcate1Click),
+                       adauga(bon, "NUpastraproduseledejaincarcate1", QStringLiteral("NU pastra produsele deja incarcate"),
+                              &TavizeVechiFM::NUpastraproduseledejaincarcate1Click)}) {
+        a->setProperty(kActivRegula, true);
+        a->setEnabled(static_cast<bool>(avizevechi::bonFiscalDinAviz()));
+    }
+    QMenu *edinet = m->addMenu(QStringLiteral("EDINET"));
+    edinet->setObjectName(QStringLiteral("EDINET1"));
+    adauga(edinet, "GenereazafisierlEDIXML1", QStringLiteral("Genereaza fisier EDI XML"),
+           &TavizeVechiFM::GenereazafisierlEDIXML1Click);
+    // The order set by the partner's platform and the accounting export belong
+    // to programs this one does not carry: their commands stay disabled.
+    adauga(edinet, "SeteazaComandaDataComandaEDINET1",
+           QStringLiteral("Seteaza Comanda / Data comanda generata in EDINET la avizul selectat"), nullptr)
+        ->setEnabled(false);
     QMenu *etransport = m->addMenu(QStringLiteral("E-Transport"));
     etransport->setObjectName(QStringLiteral("ETransport1"));
     adauga(etransport, "GenereazaDECLARATIEETransportlafacturaselectata1",
@@ -169,21 +188,7 @@ void TavizeVechiFM::construiesteMeniurile()
     adauga(etransport, "Scriepedocumentdatedeclaratietransport1",
            QStringLiteral("Scrie pe document date declaratie transport"),
            &TavizeVechiFM::Scriepedocumentdatedeclaratietransport1Click);
-    QMenu *edinet = m->addMenu(QStringLiteral("EDINET"));
-    edinet->setObjectName(QStringLiteral("EDINET1"));
-    adauga(edinet, "GenereazafisierlEDIXML1", QStringLiteral("Genereaza fisier EDI XML"),
-           &TavizeVechiFM::GenereazafisierlEDIXML1Click);
-    // The point of sale is not part of this program yet: its commands keep
-    // their rule (always on) and stay disabled.
-    QMenu *bon = m->addMenu(QStringLiteral("Genereaza bon fiscal cu produsele din avizul selectat"));
-    bon->setObjectName(QStringLiteral("Genereazabonfiscalcuprodusele1"));
-    for (QAction *a : {adauga(bon, "Pastreazaproduseledejaincarcate1", QStringLiteral("Pastreaza produsele deja incarcate"),
-                              nullptr),
-                       adauga(bon, "NUpastraproduseledejaincarcate1", QStringLiteral("NU pastra produsele deja incarcate"),
-                              nullptr)}) {
-        a->setProperty(kActivRegula, true);
-        a->setEnabled(false);
-    }
+    adauga(m, "SAGAexportavize1", QStringLiteral("SAGA - export avize"), nullptr)->setEnabled(false);
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -228,6 +233,8 @@ void TavizeVechiFM::PopupMenu1Popup()
     const bool cuTva = areRand && camp("afiseazacutva").asInteger() == 1;
     seteaza("afiseazafaratvaMI", cuTva);
     seteaza("afiseazacutvaMI", areRand && !cuTva);
+    for (const char *nume : {"Pastreazaproduseledejaincarcate1", "NUpastraproduseledejaincarcate1"})
+        comanda(QLatin1String(nume))->setEnabled(static_cast<bool>(avizevechi::bonFiscalDinAviz()));
 }
 
 // ---------------------------------------------------------------- rights

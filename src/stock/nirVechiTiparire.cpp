@@ -5,6 +5,7 @@
 
 #include "app/principal.h"
 #include "common/tiparireEmitent.h"
+#include "common/tiparireInSerie.h"
 #include "common/tiparireLinii.h"
 #include "common/utility.h"
 #include "invoicing/facturaServTiparire.h"
@@ -219,27 +220,5 @@ void TnirVechiFM::tiparesteNir()
 
 void TnirVechiFM::printeazaInSerieBBClick()
 {
-    tiparireDirecta = false;
-    if (platform::ui::ask({QStringLiteral("Confirmare printare in serie"),
-                           QStringLiteral("ATENTIE! Doriti printarea tuturor NIR-urilor din lista de mai sus ?\r\n\r\n"
-                                          "Sfat : inainte de a lista in serie asigurati-va ca ati setat imprimanta "
-                                          "implicita (default) cea la care doriti listarea."),
-                           platform::ui::Icon::Question, platform::ui::Yes | platform::ui::No, platform::ui::No})
-        != platform::ui::Yes)
-        return;
-    if (!nirVechiQ->isActive() || nirVechiQ->isEmpty())
-        return;
-    const int pozitie = nirVechiQ->recNo();
-    tiparireDirecta = true;
-    try {
-        for (nirVechiQ->first(); !nirVechiQ->eof(); nirVechiQ->next())
-            vizualizBBClick();
-    } catch (const std::exception &) {
-        tiparireDirecta = false;
-        platform::ui::ask({QStringLiteral("Eroare Listare"), QStringLiteral("A aparut o eroare la listarea documentelor"),
-                           platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
-    }
-    tiparireDirecta = false;
-    if (!nirVechiQ->isEmpty())
-        nirVechiQ->setRecNo(qMin(pozitie, nirVechiQ->recordCount() - 1));
+    tiparesteListaInSerie(*nirVechiQ, QStringLiteral("NIR-urilor"), tiparireDirecta, [this] { vizualizBBClick(); });
 }

@@ -14,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,15 +74,7 @@ protected:
         grupeTva(1);
         company.exec(QStringLiteral("INSERT INTO um (um) VALUES ('BUC'), ('KG')"));
         SetariCasaMarcat s = setari(1, QStringLiteral("DATPRINT.EXE"));
-        company.insertRow(QStringLiteral("cmnumarlogic"), {{"ip", "127.0.0.1"},
-                                                            {"idcmmodel", 1},
-                                                            {"cmnumarlogic", 2},
-                                                            {"cmcalefisiercomanda", s.caleFisierComanda},
-                                                            {"cmprintfile", s.fisierPrint},
-                                                            {"cmanswerfile", s.fisierRaspuns},
-                                                            {"cmseriafiscala", "AB1234"},
-                                                            {"cmcom", 1},
-                                                            {"cmviteza", 9600}});
+        casastandin::casaCalculator(company, s);
         fisierPrint = s.fisierPrint;
         for (const auto &[cod, den] : {std::pair{1, "Numerar"}, std::pair{2, "Card"}, std::pair{3, "Tichete"}})
             company.insertRow(QStringLiteral("cmmodplatabf"),
@@ -739,6 +732,36 @@ TEST_F(BonFiscalTest, WindowFitsALaptopScreen)
     EXPECT_LE(minim.width(), 1340) << minim.width();
     EXPECT_LE(minim.height(), 700) << minim.height();
     EXPECT_LE(w->width(), 1366);
+}
+
+// The brand title sits at the bottom of the payments panel, its shadow 2
+// pixels below it, smaller while the invoice panel is open, and leaves the
+// panel's controls uncovered on a laptop's screen.
+TEST_F(BonFiscalTest, BrandTitleAtTheBottomOfThePaymentsPanel)
+{
+    TcmEmiteBonFiscalFM *w = deschide();
+    w->resize(1340, 690);
+    QApplication::processEvents();
+    QLabel *umbra = w->labelMerivalto1LL;
+    QLabel *titlu = w->labelMerivalto2LL;
+    for (bool laFactura : {false, true, false}) {
+        SCOPED_TRACE(laFactura);
+        w->bfLaFacturaCB->setChecked(laFactura);
+        QApplication::processEvents();
+        EXPECT_EQ(umbra->font().pointSize(), laFactura ? 26 : 40);
+        EXPECT_EQ(titlu->font().pointSize(), umbra->font().pointSize());
+        EXPECT_TEXT(titlu->text(), "Merivalto");
+        EXPECT_EQ(umbra->geometry().bottom() + 1, w->Panel4->height() - 4);
+        EXPECT_EQ(titlu->y(), umbra->y() - 2);
+        EXPECT_EQ(titlu->x(), umbra->x());
+        for (QWidget *c : {static_cast<QWidget *>(w->bfLaFacturaCB), static_cast<QWidget *>(w->facturaPanel)})
+            if (c->isVisible())
+                EXPECT_FALSE(c->geometry().intersects(titlu->geometry())) << c->objectName().toStdString();
+    }
+    // The panel grows with the window and the title follows its bottom.
+    w->resize(1340, 740);
+    QApplication::processEvents();
+    EXPECT_EQ(umbra->geometry().bottom() + 1, w->Panel4->height() - 4);
 }
 
 // The loyalty card's discount goes on every line whose product takes

@@ -23,6 +23,76 @@
 
 #define EXPECT_TEXT(a, b) EXPECT_EQ(QString(a).toStdString(), QString(b).toStdString())
 
+// The stand-in of the makers' programs, for a fixture of any kind: the
+// drivers wait briefly, the register's settings link to the stand-in in a
+// folder of the test, and the company's VAT rates have register groups.
+namespace casastandin {
+
+inline void pregateste()
+{
+    CasaMarcat::milisecundePeSecunda = 20;
+    CasaMarcat::timpMaximProgramMs = 3000;
+    for (const char *v : {"CASA_STANDIN_MODEL", "CASA_STANDIN_RASPUNS", "CASA_STANDIN_EROARE", "CASA_STANDIN_MOD",
+                          "CASA_STANDIN_LATIME"})
+        qunsetenv(v);
+}
+
+// VAT groups of a model: 19 % "1", 9 % "2", 5 % "3"; 0 % has none.
+inline void grupeTva(testsupport::CompanyDatabase &company, int idModel)
+{
+    const QList<QPair<QString, QString>> cote = {{"19", "1"}, {"9", "2"}, {"5", "3"}};
+    for (const auto &c : cote) {
+        QString id = company.scalar(QStringLiteral("SELECT idcotatva FROM cotatva WHERE cotatva = %1").arg(c.first));
+        if (id.isEmpty())
+            id = company.insertRow(QStringLiteral("cotatva"), {{"cotatva", c.first.toInt()}}, "idcotatva");
+        company.insertRow(QStringLiteral("cmgrupatva"),
+                          {{"idcmmodel", idModel}, {"grupatva", c.second}, {"idcotatva", id.toInt()}});
+    }
+}
+
+// Settings of a register whose maker's program is the stand-in, reached
+// through a link named `numeProgram` in `dosar` (some drivers look at the name).
+inline SetariCasaMarcat setari(const QTemporaryDir &dosar, int idModel, const QString &numeProgram)
+{
+    SetariCasaMarcat s;
+    s.idModel = idModel;
+    s.fisierPrint = dosar.filePath(QStringLiteral("bon.txt"));
+    s.fisierRaspuns = dosar.filePath(QStringLiteral("raspuns.txt"));
+    s.caleFisierComanda = dosar.filePath(numeProgram);
+    QFile::remove(s.caleFisierComanda);
+    QFile::link(QStringLiteral(MERIVALTO_CASA_STANDIN), s.caleFisierComanda);
+    s.numarLogic = QStringLiteral("2");
+    s.seriaFiscala = QStringLiteral("AB1234");
+    s.com = QStringLiteral("1");
+    s.viteza = QStringLiteral("9600");
+    return s;
+}
+
+// This computer's register (every computer's: 127.0.0.1), of the settings' model.
+inline void casaCalculator(testsupport::CompanyDatabase &company, const SetariCasaMarcat &s)
+{
+    company.insertRow(QStringLiteral("cmnumarlogic"), {{"ip", "127.0.0.1"},
+                                                        {"idcmmodel", s.idModel},
+                                                        {"cmnumarlogic", 2},
+                                                        {"cmcalefisiercomanda", s.caleFisierComanda},
+                                                        {"cmprintfile", s.fisierPrint},
+                                                        {"cmanswerfile", s.fisierRaspuns},
+                                                        {"cmseriafiscala", "AB1234"},
+                                                        {"cmcom", 1},
+                                                        {"cmviteza", 9600}});
+}
+
+// The stand-in speaks `model` and answers as `mod` says.
+inline void porneste(const QTemporaryDir &dosar, const char *model, const QString &mod)
+{
+    qputenv("CASA_STANDIN_MODEL", model);
+    qputenv("CASA_STANDIN_MOD", mod.toLatin1());
+    qputenv("CASA_STANDIN_RASPUNS", QFile::encodeName(dosar.filePath(QStringLiteral("raspuns.txt"))));
+    qputenv("CASA_STANDIN_EROARE", QFile::encodeName(dosar.filePath(QStringLiteral("raspuns.err"))));
+}
+
+} // namespace casastandin
+
 class CasaMarcatTest : public ::testing::Test
 {
 protected:
@@ -32,11 +102,7 @@ protected:
         principalFM()->numeUtilizator = QStringLiteral("casier");
         principalFM()->optiune127 = 0;
         platform::formatSettings() = utilityFM()->setariFormat;
-        CasaMarcat::milisecundePeSecunda = 20;
-        CasaMarcat::timpMaximProgramMs = 3000;
-        for (const char *v : {"CASA_STANDIN_MODEL", "CASA_STANDIN_RASPUNS", "CASA_STANDIN_EROARE", "CASA_STANDIN_MOD",
-                              "CASA_STANDIN_LATIME"})
-            qunsetenv(v);
+        casastandin::pregateste();
         faraDialoguri = std::make_unique<testsupport::ScriptedDialogs>();
     }
     void TearDown() override
@@ -50,18 +116,7 @@ protected:
     }
 
     // VAT groups of a model: 19 % "1", 9 % "2", 5 % "3"; 0 % has none.
-    void grupeTva(int idModel)
-    {
-        const QList<QPair<QString, QString>> cote = {{"19", "1"}, {"9", "2"}, {"5", "3"}};
-        for (const auto &c : cote) {
-            QString id =
-                company.scalar(QStringLiteral("SELECT idcotatva FROM cotatva WHERE cotatva = %1").arg(c.first));
-            if (id.isEmpty())
-                id = company.insertRow(QStringLiteral("cotatva"), {{"cotatva", c.first.toInt()}}, "idcotatva");
-            company.insertRow(QStringLiteral("cmgrupatva"),
-                              {{"idcmmodel", idModel}, {"grupatva", c.second}, {"idcotatva", id.toInt()}});
-        }
-    }
+    void grupeTva(int idModel) { casastandin::grupeTva(company, idModel); }
 
     void mesajBon(const QString &text)
     {
@@ -75,26 +130,12 @@ protected:
     // through a link named `numeProgram` (some drivers look at the name).
     SetariCasaMarcat setari(int idModel, const QString &numeProgram = QStringLiteral("casa.exe"))
     {
-        SetariCasaMarcat s;
-        s.idModel = idModel;
-        s.fisierPrint = dosar.filePath(QStringLiteral("bon.txt"));
-        s.fisierRaspuns = dosar.filePath(QStringLiteral("raspuns.txt"));
-        s.caleFisierComanda = dosar.filePath(numeProgram);
-        QFile::remove(s.caleFisierComanda);
-        QFile::link(QStringLiteral(MERIVALTO_CASA_STANDIN), s.caleFisierComanda);
-        s.numarLogic = QStringLiteral("2");
-        s.seriaFiscala = QStringLiteral("AB1234");
-        s.com = QStringLiteral("1");
-        s.viteza = QStringLiteral("9600");
-        return s;
+        return casastandin::setari(dosar, idModel, numeProgram);
     }
 
     void standin(const char *model, const QString &mod = QStringLiteral("ok"))
     {
-        qputenv("CASA_STANDIN_MODEL", model);
-        qputenv("CASA_STANDIN_MOD", mod.toLatin1());
-        qputenv("CASA_STANDIN_RASPUNS", QFile::encodeName(dosar.filePath(QStringLiteral("raspuns.txt"))));
-        qputenv("CASA_STANDIN_EROARE", QFile::encodeName(dosar.filePath(QStringLiteral("raspuns.err"))));
+        casastandin::porneste(dosar, model, mod);
     }
 
     // Starts the stand-in as the maker's resident service: it takes the

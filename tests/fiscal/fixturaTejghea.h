@@ -41,15 +41,7 @@ protected:
         grupeTva(1);
         company.exec(QStringLiteral("INSERT INTO um (um) VALUES ('BUC'), ('KG')"));
         const SetariCasaMarcat s = setari(1, QStringLiteral("DATPRINT.EXE"));
-        company.insertRow(QStringLiteral("cmnumarlogic"), {{"ip", "127.0.0.1"},
-                                                            {"idcmmodel", 1},
-                                                            {"cmnumarlogic", 2},
-                                                            {"cmcalefisiercomanda", s.caleFisierComanda},
-                                                            {"cmprintfile", s.fisierPrint},
-                                                            {"cmanswerfile", s.fisierRaspuns},
-                                                            {"cmseriafiscala", "AB1234"},
-                                                            {"cmcom", 1},
-                                                            {"cmviteza", 9600}});
+        casastandin::casaCalculator(company, s);
         for (const auto &[cod, den] : {std::pair{1, "Numerar"}, std::pair{2, "Card"}})
             company.insertRow(QStringLiteral("cmmodplatabf"),
                               {{"idcmmodel", 1}, {"codcmmodplatabf", cod}, {"dencmmodplatabf", den}, {"activ", 1}});

@@ -30,6 +30,7 @@
 #include <QMenu>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 using testsupport::ScriptedDialogs;
@@ -374,7 +375,7 @@ TEST_F(AvizeVechiTest, MovementsOutAndInFlagsDateAndMenuState)
     EXPECT_FALSE(activ("inchisMI"));
     EXPECT_TRUE(activ("docinternMI"));
     EXPECT_TRUE(activ("afiseazacutvaMI"));
-    // The point of sale's commands keep their rule and stay off until it exists.
+    // The point of sale's commands keep their rule and stay off while no till is registered.
     EXPECT_TRUE(TavizeVechiFM::activDupaRegula(w->comanda(QStringLiteral("Pastreazaproduseledejaincarcate1"))));
     EXPECT_FALSE(activ("Pastreazaproduseledejaincarcate1"));
 
@@ -471,6 +472,53 @@ TEST_F(AvizeVechiTest, DuplicateCopiesTheLinesIntoTheEntryWindowAndOnlyTheAuthor
         EXPECT_FALSE(w->poateModificaAviz());
     }
     principalFM()->numeUtilizator = utilizator;
+}
+
+// Printing in series asks first, sends every listed note to the printer and
+// comes back to the note it started from; a failed print stops the series.
+TEST_F(AvizeVechiTest, SeriesPrintAsksThenPrintsEveryListedNoteAndReturnsToTheRow)
+{
+    const int av11 = aviz(QStringLiteral("3"));
+    const int av12 = aviz(QStringLiteral("4"));
+    selecteaza(av11);
+    const int rand = w->avizeVechiQ->recNo();
+    QStringList tiparite;
+    int esueaza = 0;
+    w->tiparesteAviz = [&](int idDoc) {
+        if (idDoc == esueaza)
+            throw std::runtime_error("imprimanta");
+        tiparite << QStringLiteral("%1%2").arg(idDoc).arg(w->printareInSerie ? QStringLiteral(" la imprimanta") : QString());
+    };
+    const QString intrebare = QStringLiteral("ATENTIE! Doriti printarea tuturor avizelor din lista de mai sus ?");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerNo(intrebare);
+        w->printeazaInSerieBBClick();
+    }
+    EXPECT_TRUE(tiparite.isEmpty());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerYes(intrebare);
+        w->printeazaInSerieBBClick();
+    }
+    // The period lists the newest first.
+    EXPECT_TEXT(tiparite.join(QLatin1Char('|')),
+                QStringLiteral("%1 la imprimanta|%2 la imprimanta").arg(av12).arg(av11));
+    EXPECT_FALSE(w->printareInSerie);
+    EXPECT_EQ(w->avizeVechiQ->recNo(), rand);
+
+    tiparite.clear();
+    esueaza = av12;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerYes(intrebare);
+        dialogs.expect(QStringLiteral("A aparut o eroare la listarea documentelor"), platform::ui::Ok,
+                       QStringLiteral("Eroare Listare"));
+        w->printeazaInSerieBBClick();
+    }
+    EXPECT_TRUE(tiparite.isEmpty());
+    EXPECT_FALSE(w->printareInSerie);
+    EXPECT_EQ(w->avizeVechiQ->recNo(), rand);
 }
 
 TEST_F(AvizeVechiTest, ChangingTheClientMovesOnlyThePartnerColumns)
