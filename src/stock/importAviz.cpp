@@ -141,19 +141,9 @@ bool TimportAvizFM::verificaDateImport()
 {
     reinitializeazaVerificari();
     deschideGrila();
-    if (areInStructura(QStringLiteral("UM"))) {
-        if (!verificaUnitatiMasura())
-            return false;
-    } else {
-        umCB->hide();
-    }
-    if (areInStructura(QStringLiteral("CotaTVA"))) {
-        if (!verificaCoteTva())
-            return false;
-    } else {
-        cotaTVACB->hide();
-    }
-    return verificaNumere({QStringLiteral("Cantitate"), QStringLiteral("Pret")});
+    return verificaDacaExista(QStringLiteral("UM"), umCB, [this] { return verificaUnitatiMasura(); })
+           && verificaDacaExista(QStringLiteral("CotaTVA"), cotaTVACB, [this] { return verificaCoteTva(); })
+           && verificaNumere({QStringLiteral("Cantitate"), QStringLiteral("Pret")});
 }
 
 void TimportAvizFM::asociazaProduseNomenclator()

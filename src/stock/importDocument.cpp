@@ -719,6 +719,15 @@ bool TimportDocumentFM::verificaNumere(const QStringList &denumiri)
     return true;
 }
 
+bool TimportDocumentFM::verificaDacaExista(const QString &denumire, QCheckBox *indicator,
+                                           const std::function<bool()> &verificare)
+{
+    if (areInStructura(denumire))
+        return verificare();
+    indicator->hide();
+    return true;
+}
+
 bool TimportDocumentFM::verificaCoduriDublate()
 {
     coduriDublateQ->close();

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -181,6 +183,9 @@ public:
     // The numbers of the structure's columns with these captions, in
     // structure order.
     bool verificaNumere(const QStringList &denumiri);
+    // A check of a column that the structure may lack: run when it holds the
+    // caption, else the check's indicator is hidden and the check passes.
+    bool verificaDacaExista(const QString &denumire, QCheckBox *indicator, const std::function<bool()> &verificare);
     bool verificaCoduriDublate();
     bool verificaDenumiriDublate();
     void coreleazaUMBBClick();

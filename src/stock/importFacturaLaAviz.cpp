@@ -191,13 +191,8 @@ bool TimportFacturaLaAvizFM::verificaDateImport()
 {
     reinitializeazaVerificari();
     deschideGrila();
-    if (areInStructura(QStringLiteral("TVA %"))) {
-        if (!verificaCoteTva())
-            return false;
-    } else {
-        cotaTVACB->hide();
-    }
-    return verificaNumere({QStringLiteral("Cantitate"), QStringLiteral("Pret FACTURARE")});
+    return verificaDacaExista(QStringLiteral("TVA %"), cotaTVACB, [this] { return verificaCoteTva(); })
+           && verificaNumere({QStringLiteral("Cantitate"), QStringLiteral("Pret FACTURARE")});
 }
 
 void TimportFacturaLaAvizFM::identificaProduse()

@@ -155,33 +155,14 @@ bool TimportNIRFM::verificaDateImport()
 {
     reinitializeazaVerificari();
     deschideGrila();
-    if (areInStructura(QStringLiteral("UM"))) {
-        if (!verificaUnitatiMasura())
-            return false;
-    } else {
-        umCB->hide();
-    }
-    if (areInStructura(QStringLiteral("Cota TVA Receptie"))) {
-        if (!verificaCoteTva())
-            return false;
-    } else {
-        cotaTVACB->hide();
-    }
+    if (!verificaDacaExista(QStringLiteral("UM"), umCB, [this] { return verificaUnitatiMasura(); })
+        || !verificaDacaExista(QStringLiteral("Cota TVA Receptie"), cotaTVACB, [this] { return verificaCoteTva(); }))
+        return false;
     if (importDinAvizCB->isChecked())
         return true;
-    if (areInStructura(QStringLiteral("Cod produs"))) {
-        if (!verificaCoduriDublate())
-            return false;
-    } else {
-        coduriCB->hide();
-    }
-    if (areInStructura(QStringLiteral("Denumire produs"))) {
-        if (!verificaDenumiriDublate())
-            return false;
-    } else {
-        denumiriCB->hide();
-    }
-    return marcheazaLiniiNecorespunzatoare();
+    return verificaDacaExista(QStringLiteral("Cod produs"), coduriCB, [this] { return verificaCoduriDublate(); })
+           && verificaDacaExista(QStringLiteral("Denumire produs"), denumiriCB, [this] { return verificaDenumiriDublate(); })
+           && marcheazaLiniiNecorespunzatoare();
 }
 
 bool TimportNIRFM::marcheazaLiniiNecorespunzatoare()
