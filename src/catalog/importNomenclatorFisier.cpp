@@ -147,6 +147,11 @@ QString numar(const QString &text, const ColoanaFisier &c, QString &motiv)
 
 } // namespace
 
+bool imparteCampuri(const QString &text, QChar delimitator, QList<QPair<int, QList<Camp>>> &linii, int &linieEroare)
+{
+    return imparte(text, delimitator, linii, linieEroare);
+}
+
 Rezultat citesteFisier(const QString &text, const QString &delimitator, const QList<ColoanaFisier> &coloane)
 {
     Rezultat r;

@@ -55,4 +55,10 @@ QString delimitator(const QString &tastat);
 // field is refused. Each line must have exactly one field per column.
 Rezultat citesteFisier(const QString &text, const QString &delimitator, const QList<ColoanaFisier> &coloane);
 
+// The fields of every line that is not empty, with the line's number (from
+// 1): fields separated by the delimiter, optionally in double quotes ("" a
+// quote inside them; a quoted field may hold the delimiter and line breaks).
+// False, with the line of the quote, when a quote is not closed.
+bool imparteCampuri(const QString &text, QChar delimitator, QList<QPair<int, QList<Camp>>> &linii, int &linieEroare);
+
 } // namespace importnomenclator

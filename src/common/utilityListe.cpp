@@ -1,6 +1,7 @@
 // List views filled from the database, and the temporary tables through which
 // a list is saved, restored or sorted.
 #include "common/utility.h"
+#include "common/tabelaTemporara.h"
 
 #include "app/principal.h"
 #include "platform/db/database.h"
@@ -12,6 +13,15 @@
 #include <QRegularExpression>
 
 #include <functional>
+
+QString numeTabelaTemporara(const QString &nume)
+{
+    static const QRegularExpression identificator(QStringLiteral("^[a-z_][a-z0-9_$]*$"));
+    const QString tabela = (QStringLiteral("temporar") + nume + principalFM()->numeUtilizator).toLower();
+    if (identificator.match(tabela).hasMatch())
+        return tabela;
+    return QLatin1Char('"') + QString(tabela).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
 
 namespace {
 
@@ -66,14 +76,6 @@ Texte campuriGestiune()
 // "temporar" + name + user: an ordinary table whose name the database folds
 // to lower case. A name that is not a plain identifier is quoted (in lower
 // case, so that it is the same table) and cannot change the statement.
-QString numeTabelaTemporara(const QString &nume)
-{
-    static const QRegularExpression identificator(QStringLiteral("^[a-z_][a-z0-9_$]*$"));
-    const QString tabela = (QStringLiteral("temporar") + nume + principalFM()->numeUtilizator).toLower();
-    if (identificator.match(tabela).hasMatch())
-        return tabela;
-    return QLatin1Char('"') + QString(tabela).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 QString coloaneText(int numar)
 {

@@ -142,6 +142,7 @@ public:
     QGroupBox *GroupBox1 = nullptr;
     platform::ui::ListView *ListView1 = nullptr;
     QMenu *PopupMenu2 = nullptr;
+    QAction *importCantitatiMI = nullptr;
     QLineEdit *cantitateEB = nullptr;
     QLineEdit *pretEB = nullptr;
     QRadioButton *cuTvaRB = nullptr;
@@ -252,6 +253,9 @@ public:
     // Ticks or unticks every line of the selected line's note.
     void bifeazaPozitiiAviz(bool bifa);
     void seteazaColoaneLinii();
+    // "Import lista de facturat - Facturi la avize": the client's list of
+    // quantities spread over the listed notes of one client.
+    void importCantitatiMIClick();
     bool verificaTvaPozitii();
     void okTaxeBBClick();
     void stergeTaxaSelectata();

@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/eventfilter.h"
 #include "platform/ui/widgets.h"
+#include "stock/importFacturaLaAviz.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -117,6 +118,9 @@ void TfacturaFM::initLinii()
         utilityFM()->refaceListaDinTemporara(QStringLiteral("fm"), ListView1);
         afiseazaTotaluri();
     });
+    PopupMenu2->addSeparator();
+    importCantitatiMI = PopupMenu2->addAction(QStringLiteral("Import lista de facturat - Facturi la avize"));
+    connect(importCantitatiMI, &QAction::triggered, this, [this] { importCantitatiMIClick(); });
     PopupMenu2->addSeparator();
     a = PopupMenu2->addAction(QStringLiteral("Seteaza vizibilitatea coloanelor si latimea lor"));
     connect(a, &QAction::triggered, this, [this] { seteazaColoaneLinii(); });
@@ -330,6 +334,36 @@ void TfacturaFM::incarcaPozitiiAviz(const QString &nrAviz, const QString &idDoc)
             ListView1->setColumnWidth(colPozDescrCoef + 1, 66);
         }
     }
+}
+
+void TfacturaFM::importCantitatiMIClick()
+{
+    auto atentie = [](const QString &text) {
+        platform::ui::ask({QStringLiteral("Atentionare"), text, platform::ui::Icon::Warning, platform::ui::Ok,
+                           platform::ui::Ok});
+    };
+    if (ListView3->itemCount() == 0) {
+        atentie(QStringLiteral("Nu aveti nici un aviz in lista.\r\nAlegeti criteriile de selectia astfel incat sa aveti "
+                               "cel putin un aviz in lista."));
+        return;
+    }
+    const QString idFirma = ListView3->text(0, colAvizIdFirma + 1).trimmed();
+    for (int r = 1; r < ListView3->itemCount(); ++r) {
+        if (ListView3->text(r, colAvizIdFirma + 1).trimmed() != idFirma) {
+            atentie(QStringLiteral("Selectati firma pentru care doriti sa faceti importul!\r\nCompletati numele firmei in "
+                                   "casuta DOAR PENTRU FIRMA astfel incat sa ramana doar avizele de la firma respectiva."));
+            return;
+        }
+    }
+    idfirmaxEB->setText(idFirma);
+    codfiscalfirmaxEB->setText(ListView3->text(0, colAvizCodFiscal + 1));
+    codvalutaxEB->setText(ListView3->text(0, colAvizMoneda + 1));
+    GroupBox1->setTitle(QStringLiteral(" Beneficiar ") + ListView3->text(0, colAvizDenFirma + 1)
+                        + QStringLiteral(" Produse care se factureaza "));
+    TimportFacturaLaAvizFM *import = importFacturaLaAvizFM();
+    import->idFirmaClient = idFirma;
+    import->show();
+    import->raise();
 }
 
 int TfacturaFM::kColoaneLiniiNumar() const

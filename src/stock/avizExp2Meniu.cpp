@@ -4,6 +4,7 @@
 // label, temporary save, sorting, column layout, export) and the small
 // header handlers: activation, series, currency windows, options shortcut.
 #include "stock/avizExp2.h"
+#include "stock/importAviz.h"
 
 #include "stock/avizExp2Interne.h"
 
@@ -192,6 +193,7 @@ void TavizExp2FM::conecteazaMeniuri()
     connect(SalveazaTEMPORARpozitiiledinAVIZ1, &QAction::triggered, this,
             [this] { SalveazaTEMPORARpozitiiledinAVIZpentruacontinuapreluareamaitarziu1Click(); });
     connect(ImportacontinutAVIZ1, &QAction::triggered, this, [this] { ImportacontinutAVIZ1Click(); });
+    importaContinutAviz = [] { platform::ui::showModal(importAvizFM()); };
     connect(ImportaproduseleinAVIZdinNIR1, &QAction::triggered, this, [this] { ImportaproduseleinAVIZdinNIR1Click(); });
     connect(Preiaautomatultimulpret1, &QAction::triggered, this,
             [this] { Preiaautomatlaproduseultmulpretdelivrarelafirmaspecificata1Click(); });

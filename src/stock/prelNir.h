@@ -406,6 +406,9 @@ public:
     void BitBtn4Click();
     // The lines parked in the user's store and brought back.
     void SalveazatemporarpozitiiledinNIRpentruacontinuapreluareamaitarziu1Click();
+    // "Import STOCURI / Factura - Aviz intrare": the file importer, then the
+    // totals and positions of the lines.
+    void ImportSTOCURINIR1Click();
     void RefapozitiileinNIRdinultimasalvaretemporara1Click();
     void actualizeazaPretNomenclatorPozitie(int rand);
     void Actualizeazapretinnomenclatorlaprodusulselectat1Click();

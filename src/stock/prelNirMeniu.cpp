@@ -5,6 +5,8 @@
 // commands of the field and list menus.
 #include "stock/prelNir.h"
 
+#include "stock/importNIR.h"
+
 #include "admin/ajutorFerestre.h"
 #include "admin/setareColoaneGridFereastra.h"
 #include "app/calendar.h"
@@ -99,7 +101,7 @@ void TprelNirFM::construiesteMeniuPrincipal()
     geaman(m, QStringLiteral("Afiseaza ultimele preturi de intrare de la furnizori pentru produsul selectat"),
            [this] { Afiseazaultimelepreturideintraredelafurnizoripentruprodusulselectat1Click(); })
         ->setEnabled(existaListaPreturiIntrare());
-    geaman(m, ImportSTOCURINIR1->text(), [] {})->setEnabled(false);
+    geaman(m, ImportSTOCURINIR1->text(), [this] { ImportSTOCURINIR1Click(); });
     m->addAction(QStringLiteral("Goleste campuri din zona Produse"));
     m->addAction(QStringLiteral("Preia produse din AVIZ"))->setVisible(false);
     QMenu *valori = m->addMenu(QStringLiteral("Completeaza valori in casute"));
@@ -131,11 +133,9 @@ void TprelNirFM::conecteazaAjutoareLinie()
     lista(QStringLiteral("Actualizeaza pret in nomenclator la TOATE produsele din lista"),
           [this] { Actualizeazapretinnomenclatorlatoateprodusele1Click(); });
     PopupMenuLista->addSeparator();
-    // Lines are imported from a file by the document-import window, which
-    // this build does not have: the command stays off.
     ImportSTOCURINIR1 = PopupMenuLista->addAction(QStringLiteral("Import STOCURI / Factura - Aviz intrare"));
     ImportSTOCURINIR1->setObjectName(QStringLiteral("ImportSTOCURINIR1"));
-    ImportSTOCURINIR1->setEnabled(false);
+    connect(ImportSTOCURINIR1, &QAction::triggered, this, [this] { ImportSTOCURINIR1Click(); });
     PopupMenuLista->addAction(QStringLiteral("Preia produse din AVIZ"))->setVisible(false);
     PopupMenuLista->addSeparator();
     lista(QStringLiteral("Seteaza vizibilitatea coloanelor si latimea lor"),
@@ -390,4 +390,17 @@ void TprelNirFM::dataExpirareEBClick()
 {
     platform::ui::showModal(calendarFM());
     dataExpirareEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+// ------------------------------------------------------------ file import
+
+void TprelNirFM::ImportSTOCURINIR1Click()
+{
+    platform::ui::showModal(importNIRFM());
+    // Whether or not lines came: totals, the catalogue-price box, positions.
+    for (int i = 0; i < numarLinii(); ++i)
+        coloreazaLinie(i);
+    actualizeazaTotaluri();
+    actualizeazaPreturiImportCB->setVisible(true);
+    renumeroteazaPozitii();
 }
