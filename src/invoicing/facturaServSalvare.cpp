@@ -63,35 +63,41 @@ bool intreaba(const QString &text, const QString &titlu)
 }
 
 // Asks the marketplace connector to refresh the stock of every product of
-// the invoice that the marketplace lists, one request a second. Errors end
-// the step silently: the invoice is saved already.
-void actualizeazaStocMarketplace(TfacturaServFM &f)
+// the invoice that the marketplace lists, one request a second. Runs only
+// when the marketplace lists products (known from the save); the invoice's
+// listed codes come in one statement. Errors end the step silently: the
+// invoice is saved already.
+void actualizeazaStocMarketplace(TfacturaServFM &f, const RezultatSalvareFactura &rezultat)
 {
+    if (!rezultat.marketplace)
+        return;
     try {
-        platform::Database &db = principalFM()->facturareDB;
-        platform::Query q(db);
-        q.setSql(QStringLiteral("select count(*) nr FROM marketplace_emag "));
-        q.open();
-        if (q.field(0).asInteger() <= 0)
-            return;
-        const QString adresa = utilityFM()->citesteSetareAlta(6);
+        QStringList produse;
         for (int i = 0; i < f.numarLinii(); ++i) {
-            const QString idReper = f.textLinie(i, f.colIdReper).trimmed();
-            if (idReper.isEmpty())
-                continue;
-            platform::Query ean(db);
-            ean.setSql(QStringLiteral("SELECT ean FROM nomenclatoredi WHERE idreper = :pidreper"));
-            ean.setParam(QStringLiteral("pidreper"), idReper.toInt());
-            ean.open();
-            const QString cod = ean.isEmpty() ? QString() : ean.field(0).asString().trimmed();
-            if (cod.isEmpty())
-                continue;
-            platform::Query listat(db);
-            listat.setSql(QStringLiteral("SELECT count(*) FROM marketplace_emag WHERE trim(CAST(ean AS text)) = :pean"));
-            listat.setParam(QStringLiteral("pean"), cod);
-            listat.open();
-            if (listat.field(0).asInteger() <= 0)
-                continue;
+            bool ok = false;
+            const int idReper = f.textLinie(i, f.colIdReper).trimmed().toInt(&ok);
+            if (ok && !produse.contains(QString::number(idReper)))
+                produse << QString::number(idReper);
+        }
+        if (produse.isEmpty())
+            return;
+        platform::Query listate(principalFM()->facturareDB);
+        listate.setSql(QStringLiteral("SELECT DISTINCT e.idreper, trim(e.ean) AS ean FROM nomenclatoredi e "
+                                      "WHERE e.idreper IN (%1) AND trim(e.ean) <> '' AND EXISTS (SELECT 1 FROM "
+                                      "marketplace_emag m WHERE trim(CAST(m.ean AS text)) = trim(e.ean))")
+                           .arg(produse.join(QLatin1Char(','))));
+        listate.open();
+        QStringList coduri;
+        // In the order of the invoice's lines, each code once.
+        for (const QString &idReper : std::as_const(produse)) {
+            if (listate.locate(QStringLiteral("idreper"), idReper)) {
+                const QString cod = listate.field(QStringLiteral("ean")).asString();
+                if (!coduri.contains(cod))
+                    coduri << cod;
+            }
+        }
+        const QString adresa = coduri.isEmpty() ? QString() : utilityFM()->citesteSetareAlta(6);
+        for (const QString &cod : std::as_const(coduri)) {
             utilityFM()->incarcaPaginaWeb(adresa + QStringLiteral("/emag/updateStocToMarketPlaceEmag?ean=")
                                               + QString::fromLatin1(QUrl::toPercentEncoding(cod)),
                                           false);
@@ -191,7 +197,7 @@ void TfacturaServFM::salveazaBBClick()
             platform::ui::error(textEroare(e), QStringLiteral("Eroare"));
         }
     }
-    actualizeazaStocMarketplace(*this);
+    actualizeazaStocMarketplace(*this, rezultat);
     if (tiparesteFacturaSalvata) {
         try {
             tiparesteFacturaSalvata(rezultat.idDoc, rezultat.idDocChitanta);

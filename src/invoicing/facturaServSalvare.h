@@ -222,6 +222,7 @@ struct RezultatSalvareFactura
     int numarFactura = 0;       // taken from the series (automatic mode)
     QString textSerieNumar;
     QString numarChitanta;      // the receipt number, taken at saving in automatic mode
+    bool marketplace = false;   // the marketplace lists products (its stock is updated after the commit)
 };
 
 class SalvareFacturaServ

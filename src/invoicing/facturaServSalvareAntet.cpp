@@ -312,7 +312,15 @@ int SalvareFacturaServ::salveazaDocumentFactura()
         .camp(QStringLiteral("idseriedoc"), d.idSerie)
         .camp(QStringLiteral("idfirmapunctlucru"), d.idFirmaPunctLucru);
     try {
-        return insereazaCuId(m_db, ins.sql(QStringLiteral("iddoc")), ins.parametri());
+        // Whether the marketplace lists any product at all comes back with
+        // the document: the stock update after the commit costs nothing when
+        // the marketplace is not used.
+        platform::Query q(m_db);
+        pregateste(q, ins.sql(QStringLiteral("iddoc, EXISTS (SELECT 1 FROM marketplace_emag) AS marketplace")),
+                   ins.parametri());
+        q.open();
+        m_rezultat.marketplace = q.field(1).asBoolean();
+        return q.field(0).asInteger();
     } catch (const platform::DbError &) {
         mesaj(QStringLiteral("Salvare document nereusita"), QStringLiteral("Atentie"));
         throw;

@@ -4,6 +4,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/serverprepared.h"
 #include "stock/metodaStoc.h"
 #include "stock/motorStoc.h"
 #include "platform/ui/dialogs.h"
@@ -131,8 +132,15 @@ void SalvareFacturaServ::salveazaRepereFactura(int idDoc)
                 sql += QStringLiteral(", iesire AS (") + sqlMiscareIesire(l, parametri) + QLatin1Char(')');
             sql += cuIesire ? QStringLiteral(" SELECT linie.idreperaviz, iesire.idmiscare FROM linie, iesire")
                             : QStringLiteral(" SELECT linie.idreperaviz, NULL FROM linie");
+            // Kept prepared on the server: one text per kind of line serves
+            // every line; each value goes where a literal would.
+            QList<QPair<QString, QString>> tipuri;
+            for (const auto &p : std::as_const(parametri))
+                tipuri.append({p.first, QStringLiteral("unknown")});
             platform::Query q(m_db);
-            pregateste(q, sql, parametri);
+            platform::setServerPrepared(m_db, q, sql, tipuri);
+            for (const auto &p : std::as_const(parametri))
+                q.setParam(p.first, p.second);
             q.open();
             if (cuIesire)
                 alocaIesire(l, q.field(1).asInteger(), metode);

@@ -3,6 +3,7 @@
 #include "app/principal.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/serverprepared.h"
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "stock/metodaStoc.h"
@@ -108,10 +109,17 @@ void motorstoc::verificaStocRamas(CantitateStoc stocRamas, CantitateStoc cantita
 
 void MotorStoc::descarcaPeLotAles(int idRepernir, int idMiscare, CantitateStoc cantitate, int idMetodaStoc)
 {
+    // Kept prepared on the server: it runs once per line of every document.
     platform::Query q(m_db);
-    q.setSql(QStringLiteral("WITH ") + motorstoc::sqlDescarcaPeLotAles(QStringLiteral("CAST(:pidmiscare AS integer)"),
-                                                            QStringLiteral("p"))
-             + QStringLiteral(" SELECT stoc_ramas FROM alocare"));
+    platform::setServerPrepared(m_db, q,
+                                QStringLiteral("WITH ")
+                                    + motorstoc::sqlDescarcaPeLotAles(QStringLiteral("CAST(:pidmiscare AS integer)"),
+                                                                      QStringLiteral("p"))
+                                    + QStringLiteral(" SELECT stoc_ramas FROM alocare"),
+                                {{QStringLiteral("pcantitate"), QStringLiteral("numeric")},
+                                 {QStringLiteral("pidrepernir"), QStringLiteral("integer")},
+                                 {QStringLiteral("pidmetodastoc"), QStringLiteral("integer")},
+                                 {QStringLiteral("pidmiscare"), QStringLiteral("integer")}});
     for (const auto &p : motorstoc::parametriDescarcaPeLotAles(QStringLiteral("p"), idRepernir, cantitate, idMetodaStoc))
         q.setParam(p.first, p.second);
     q.setParam(QStringLiteral("pidmiscare"), idMiscare);
@@ -140,8 +148,18 @@ void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idM
     const QString ordine = idMetodaStoc == MetodaLifo
                                ? QStringLiteral("c.datadoc DESC, c.iddoc DESC, c.idrepernir DESC")
                                : QStringLiteral("c.datadoc ASC, c.iddoc ASC, c.idrepernir ASC");
+    // Kept prepared on the server (it runs once per line of every
+    // document): the product and warehouse are parameters, so one text per
+    // method serves every product.
+    const bool cuProdus = idReper > 0 && idGestiune > 0;
+    QList<QPair<QString, QString>> tipuri{{QStringLiteral("pidmiscare"), QStringLiteral("integer")},
+                                          {QStringLiteral("pnecesar"), QStringLiteral("numeric")},
+                                          {QStringLiteral("pidmetodastoc"), QStringLiteral("integer")}};
+    if (cuProdus)
+        tipuri << QPair<QString, QString>(QStringLiteral("pidreper"), QStringLiteral("integer"))
+               << QPair<QString, QString>(QStringLiteral("pidgestiune"), QStringLiteral("integer"));
     platform::Query q(m_db);
-    q.setSql(QStringLiteral(
+    platform::setServerPrepared(m_db, q, QStringLiteral(
                  "WITH c AS (SELECT rn.idrepernir, rn.stoc_ramas_recep AS sold, d.datadoc, d.iddoc "
                  "FROM reperenir AS rn INNER JOIN doc AS d ON rn.iddoc = d.iddoc "
                  "WHERE %2 AND d.tipdoc IN ('NIR', 'BT') AND d.stare <> 'A' AND rn.stoc_ramas_recep > 0 "
@@ -159,11 +177,16 @@ void MotorStoc::descarcaPeLoturi(int idMiscare, CantitateStoc cantitate, int idM
                  "CAST(:pidmiscare AS integer), -luat.cant, u.stoc_ramas_recep, CAST(:pidmetodastoc AS integer) "
                  "FROM luat INNER JOIN u ON u.idrepernir = luat.idrepernir ORDER BY luat.pozitie RETURNING stoc_ramas")
                  .arg(ordine,
-                      idReper > 0 && idGestiune > 0
-                          ? QStringLiteral("rn.idreper = %1 AND rn.idgestiune = %2").arg(idReper).arg(idGestiune)
+                      cuProdus
+                          ? QStringLiteral("rn.idreper = :pidreper AND rn.idgestiune = :pidgestiune")
                           : QStringLiteral("rn.idreper = (SELECT idreper FROM miscare WHERE idmiscare = :pidmiscare) "
                                            "AND rn.idgestiune = (SELECT idgestiune FROM miscare "
-                                           "WHERE idmiscare = :pidmiscare)")));
+                                           "WHERE idmiscare = :pidmiscare)")),
+                 tipuri);
+    if (cuProdus) {
+        q.setParam(QStringLiteral("pidreper"), idReper);
+        q.setParam(QStringLiteral("pidgestiune"), idGestiune);
+    }
     q.setParam(QStringLiteral("pidmiscare"), idMiscare);
     q.setParam(QStringLiteral("pnecesar"), (-cantitate).text());
     q.setParam(QStringLiteral("pidmetodastoc"), idMetodaStoc);

@@ -5,6 +5,7 @@
 #include "support/deodata.h"
 
 #include "invoicing/facturaServSalvare.h"
+#include "app/webBrowser.h"
 #include "platform/db/database.h"
 
 #include <QCheckBox>
@@ -351,4 +352,38 @@ TEST_F(FacturaSalvareTest, BlankInvoiceTakesANumberAndRecordsOnlyTheBlankForm)
     EXPECT_TEXT(rand(QStringLiteral("SELECT tipdoc, nrdoc, username, a5 FROM doc_blanco")), "F|FS11|ana|~");
     EXPECT_TEXT(randuriFactura(), "doc_blanco:1 iesiri:0");
     EXPECT_TEXT(ids(tiparite), "0,0");
+}
+
+// After the commit the marketplace connector is asked to refresh the stock of
+// each product of the invoice the marketplace lists (the last request's
+// address stays in the hidden browser); nothing is asked while the
+// marketplace lists no product.
+TEST_F(FacturaSalvareTest, MarketplaceIsAskedOnlyForTheListedProductsOfTheInvoice)
+{
+    company.exec(QStringLiteral("UPDATE setarialtele SET valoarecurenta = 'http://127.0.0.1:9' WHERE idsetarialtele = 6"));
+    company.exec(QStringLiteral("INSERT INTO nomenclatoredi (idreper, ean) VALUES (:a, ' 5941234000017 '), (:b, '5941234000024')"),
+                 {{"a", idProdusA}, {"b", idProdusB}});
+    TwebBrowserFM *browser = webBrowserFM();
+    for (const bool listat : {false, true}) {
+        SCOPED_TRACE(listat ? "listed" : "not listed");
+        if (listat)
+            company.exec(QStringLiteral("INSERT INTO marketplace_emag (ean, id) VALUES (5941234000017, 1), (5941234000099, 2)"));
+        browser->paginaWebEB->clear();
+        receptie(idProdusA, QStringLiteral("5"));
+        receptie(idProdusB, QStringLiteral("5"));
+        linie(QStringLiteral("Produs A"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("19"),
+              QStringLiteral("1"), idProdusA, QStringLiteral("A1"));
+        linie(QStringLiteral("Produs B"), QStringLiteral("1"), QStringLiteral("109"), QStringLiteral("9"),
+              QStringLiteral("0"), idProdusB, QStringLiteral("B1"));
+        ScriptedDialogs dialogs;
+
+        f->salveazaBBClick();
+
+        dialogs.verify();
+        EXPECT_TEXT(browser->paginaWebEB->text(),
+                    listat ? QStringLiteral("http://127.0.0.1:9/emag/updateStocToMarketPlaceEmag?ean=5941234000017")
+                           : QString());
+        pregatesteFereastra();
+    }
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT count(*) FROM factura")), "2");
 }

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/serverprepared.h"
 #include "support/testdb.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,94 @@ TEST_F(DbTest, NamedParameterUsedTwiceAndStringsAgainstIntegers)
     q.setParam("pid", company.scalar("SELECT min(id) FROM proba"));
     q.open();
     EXPECT_EQ(q.recordCount(), 1);
+}
+
+// The driver takes a text parameter of exactly five bytes for a boolean
+// shown as text and asks the server for the statement's parameter types
+// first: a round trip more, and a failure where the server cannot tell the
+// type of a parameter ("Error while preparing parameters").
+TEST_F(DbTest, TextsOfAnyLengthRunWhereTheServerCannotTellTheParameterType)
+{
+    const QString values[] = {"abcd", "abcde", "abcdef", "ab?de", "a'$b\\", "$1$$x", QString::fromUtf8("\xc4\x83" "bcd"),
+                              "12345", ""};
+    Query q(db);
+    for (const QString &v : values) {
+        q.setSql("SELECT :pv IS NULL AS gol, :pv AS v, octet_length(:pv) AS n");
+        q.setParam("pv", v);
+        ASSERT_NO_THROW(q.open()) << v.toStdString();
+        EXPECT_FALSE(q.field("gol").asBoolean()) << v.toStdString();
+        EXPECT_EQ(q.field("v").asString(), v);
+        EXPECT_EQ(q.field("n").asInteger(), v.toUtf8().size());
+    }
+    // Still an untyped literal: a five-digit text against a number and a
+    // five-letter one against a boolean, inside a transaction that commits.
+    db.startTransaction();
+    q.setSql("INSERT INTO proba (den, marcat) VALUES (:pden, :pm) RETURNING marcat, CAST(:pb AS boolean) AS b");
+    q.setParam("pden", "abcde");
+    q.setParam("pm", "12345");
+    q.setParam("pb", "false");
+    q.open();
+    EXPECT_EQ(q.field("marcat").asInteger(), 12345);
+    EXPECT_FALSE(q.field("b").asBoolean());
+    db.commit();
+    EXPECT_EQ(company.scalar("SELECT den FROM proba WHERE marcat = 12345"), "abcde");
+    q.setSql("SELECT :pnu");
+    q.clearParams();
+    EXPECT_THROW(q.open(), DbError);
+}
+
+// A statement kept prepared on the server: prepared once per connection
+// (again after a reconnect, still there after a rollback), run with the
+// values of every run, NULL and texts included.
+TEST_F(DbTest, StatementKeptPreparedOnTheServerRunsWithEachRunsValues)
+{
+    const QString sql = "INSERT INTO proba (den, suma, marcat) VALUES (:pden, CAST(:psuma AS numeric) * 2, :pmarcat) "
+                        "RETURNING id, den, suma, marcat";
+    const QList<QPair<QString, QString>> types = {{"psuma", "numeric"}, {"pden", "varchar"}, {"pmarcat", "integer"}};
+    auto pregatite = [this] {
+        Query n(db);
+        n.setSql("SELECT count(*) FROM pg_prepared_statements");
+        n.open();
+        return n.field(0).asInteger();
+    };
+    struct Case
+    {
+        QVariant den, suma, marcat;
+        const char *row;
+    } cases[] = {
+        {"abcde", "1.25", 7, "abcde|2.50|7"},
+        {"o'Brien $1 ?", 3, QVariant(), "o'Brien $1 ?|6.00|~"},
+        {QString::fromUtf8("\xc8\x9b" "a"), "0", "12", "\xc8\x9b" "a|0.00|12"},
+    };
+    Query q(db);
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1)
+            db.reopen();
+        for (const Case &c : cases) {
+            platform::setServerPrepared(db, q, sql, types);
+            q.setParam("pden", c.den);
+            q.setParam("psuma", c.suma);
+            q.setParam("pmarcat", c.marcat);
+            q.open();
+            QStringList v;
+            for (const char *f : {"den", "suma", "marcat"})
+                v << (q.field(f).isNull() ? QString("~") : q.field(f).asExactText());
+            EXPECT_EQ(v.join('|'), QString::fromUtf8(c.row));
+        }
+        EXPECT_EQ(pregatite(), 1) << "run " << run;
+    }
+    db.startTransaction();
+    platform::setServerPrepared(db, q, "SELECT CAST(:pa AS integer) + 1 AS b", {{"pa", "integer"}});
+    q.setParam("pa", 1);
+    q.open();
+    db.rollback();
+    platform::setServerPrepared(db, q, "SELECT CAST(:pa AS integer) + 1 AS b", {{"pa", "integer"}});
+    q.setParam("pa", 41);
+    q.open();
+    EXPECT_EQ(q.field("b").asInteger(), 42);
+    EXPECT_EQ(pregatite(), 2);
+    EXPECT_EQ(company.scalar("SELECT count(*) FROM proba"), "6");
+    EXPECT_THROW(platform::setServerPrepared(db, q, "SELECT :pa, :pb", {{"pa", "integer"}}), DbError);
 }
 
 TEST_F(DbTest, MoneyAndQuantitiesReadBackExactly)

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/serverprepared.h"
 #include "platform/db/sqlstate.h"
 #include "platform/sys/odbcini.h"
 
@@ -171,6 +172,7 @@ void Database::open()
     if (db.isOpen())
         db.close();
     m_inTransaction = false;
+    detail::forgetServerPrepared(*this);
     // User name and password (the operator's typing) travel in the driver's
     // connection string in braces, so ";", "=" and "}" (doubled) stay inside them. The server key
     // makes Qt pass the string through as it stands. The driver's keepalives
@@ -224,6 +226,7 @@ void Database::applyLimits()
 void Database::close()
 {
     m_inTransaction = false;
+    detail::forgetServerPrepared(*this);
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     QSqlDatabase db = handle();

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/db/database.h"
+#include "platform/db/serverprepared.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlstate.h"
 #include "platform/formatsettings.h"
@@ -8,7 +9,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlField>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QSqlRecord>
+
+#include <functional>
 
 namespace platform {
 
@@ -58,6 +64,27 @@ QString sqlErrorText(const QSqlError &e)
     if (text.isEmpty())
         text = e.driverText().trimmed();
     return text;
+}
+
+QString positionalText(const QString &sql, QStringList *names,
+                       const std::function<QString(const QString &name)> &inlineValue);
+
+// A text of exactly five bytes travels inside the statement rather than
+// bound. The driver binds text as VARCHAR of its byte length, and takes a
+// VARCHAR of length 5 for a boolean shown as text ("false"): it asks the
+// server for the statement's parameter types first, one more round trip.
+// The driver would write the value into the statement as a literal anyway;
+// here it is dollar-quoted with a tag longer than the value, so no value can
+// end it, and it stays an untyped literal exactly as the driver writes it.
+QString textInStatement(const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QString || value.isNull())
+        return QString();
+    const QString text = value.toString();
+    if (text.toUtf8().size() != 5 || text.contains(QChar(0)))
+        return QString();
+    static const QString tag = QStringLiteral("$merivalto$");
+    return QLatin1Char(' ') + tag + text + tag + QLatin1Char(' ');
 }
 
 // The failure of a statement with its state code; a lost connection, a
@@ -246,6 +273,15 @@ QStringList Query::paramNames() const
 
 QString Query::toPositional(const QString &sql, QStringList *names)
 {
+    return positionalText(sql, names, {});
+}
+
+namespace {
+
+// inlineValue gives the text written in place of a parameter, or "" to bind it.
+QString positionalText(const QString &sql, QStringList *names,
+                       const std::function<QString(const QString &name)> &inlineValue)
+{
     QString out;
     out.reserve(sql.size());
     const int n = sql.size();
@@ -293,9 +329,15 @@ QString Query::toPositional(const QString &sql, QStringList *names)
                 int j = i + 1;
                 while (j < n && isIdent(sql.at(j)))
                     ++j;
-                if (names)
-                    names->append(sql.mid(i + 1, j - i - 1).toLower());
-                out += QLatin1Char('?');
+                const QString name = sql.mid(i + 1, j - i - 1).toLower();
+                const QString literal = inlineValue ? inlineValue(name) : QString();
+                if (!literal.isEmpty()) {
+                    out += literal;
+                } else {
+                    if (names)
+                        names->append(name);
+                    out += QLatin1Char('?');
+                }
                 i = j;
             } else {
                 out += c;
@@ -308,6 +350,8 @@ QString Query::toPositional(const QString &sql, QStringList *names)
     }
     return out;
 }
+
+} // namespace
 
 void Query::open()
 {
@@ -325,7 +369,10 @@ void Query::run(bool fetchRows)
     close();
     const QString text = sql();
     QStringList names;
-    const QString positional = toPositional(text, &names);
+    const QString positional = positionalText(text, &names, [this](const QString &name) {
+        const auto it = m_params.constFind(name);
+        return it == m_params.constEnd() ? QString() : textInStatement(it.value());
+    });
 
     QSqlQuery q(m_db.handle());
     q.setForwardOnly(true);
@@ -507,6 +554,88 @@ Field Query::fieldAt(int row, int column) const
     if (column < 0 || column >= m_fieldNames.size())
         return Field(QString(), QVariant());
     return Field(m_fieldNames[column], valueAt(row, column), m_numeric[column]);
+}
+
+} // namespace platform
+
+namespace platform {
+
+namespace {
+
+// Statements prepared on each open connection, by their SQL text; the names
+// are shared by every connection of the process.
+struct PreparedRegistry
+{
+    QMutex mutex;
+    QHash<QString, QString> names;                      // SQL text -> statement name
+    QHash<QString, QSet<QString>> prepared;             // names prepared, by connection name
+};
+
+PreparedRegistry &preparedRegistry()
+{
+    static PreparedRegistry r;
+    return r;
+}
+
+} // namespace
+
+namespace detail {
+
+void forgetServerPrepared(const Database &db)
+{
+    PreparedRegistry &r = preparedRegistry();
+    const QMutexLocker lock(&r.mutex);
+    r.prepared.remove(db.connectionName());
+}
+
+} // namespace detail
+
+void setServerPrepared(Database &db, Query &q, const QString &sql, const QList<QPair<QString, QString>> &types)
+{
+    PreparedRegistry &r = preparedRegistry();
+    QString name;
+    bool ready = false;
+    {
+        const QMutexLocker lock(&r.mutex);
+        name = r.names.value(sql);
+        if (name.isEmpty()) {
+            name = QStringLiteral("merivalto_%1").arg(r.names.size() + 1);
+            r.names.insert(sql, name);
+        }
+        ready = r.prepared.value(db.connectionName()).contains(name);
+    }
+    // $n in place of each :name, numbered in the order the names first
+    // appear; the values never enter this text.
+    QHash<QString, QString> typeOf;
+    for (const auto &t : types)
+        typeOf.insert(t.first.toLower(), t.second);
+    QStringList order;
+    QStringList unknown;
+    const QString body = positionalText(sql, &unknown, [&order, &typeOf](const QString &param) {
+        if (!typeOf.contains(param))
+            return QString();
+        if (!order.contains(param))
+            order << param;
+        return QStringLiteral("$%1").arg(order.indexOf(param) + 1);
+    });
+    if (!unknown.isEmpty())
+        throw DbError(QStringLiteral("Parameter '%1' has no type").arg(unknown.first()), sql);
+    if (!ready) {
+        QStringList typeList;
+        for (const QString &param : std::as_const(order))
+            typeList << typeOf.value(param);
+        const QString declared = typeList.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(typeList.join(QStringLiteral(", ")));
+        QSqlQuery prepare(db.handle());
+        if (!prepare.exec(QStringLiteral("PREPARE %1%2 AS %3").arg(name, declared, body)))
+            throw statementError(prepare, sql);
+        const QMutexLocker lock(&r.mutex);
+        r.prepared[db.connectionName()].insert(name);
+    }
+    QStringList arguments;
+    for (const QString &param : std::as_const(order))
+        arguments << QLatin1Char(':') + param;
+    q.setSql(arguments.isEmpty() ? QStringLiteral("EXECUTE %1").arg(name)
+                                 : QStringLiteral("EXECUTE %1 (%2)").arg(name, arguments.join(QStringLiteral(", "))));
 }
 
 } // namespace platform
