@@ -22,6 +22,24 @@ QString tipar(const QString &text)
 
 bool incarcaStocuriFifoLaData(const Cerere &c);
 
+// Runs a fill of the list: a statement that reads millions of rows once, for
+// which compiling the plan to machine code costs more than it saves. In a
+// transaction of its own, so the setting ends with it.
+void executaUmplere(platform::Query &q)
+{
+    platform::Database &db = principalFM()->facturareDB;
+    if (db.inTransaction()) {
+        q.exec();
+        return;
+    }
+    platform::Transaction tr(db);
+    platform::Query setare(db);
+    setare.setSql(QStringLiteral("SET LOCAL jit = off"));
+    setare.exec();
+    q.exec();
+    tr.commit();
+}
+
 } // namespace
 
 QString conditieGestiuni(const QList<int> &gestiuni, const QString &prefix)
@@ -109,12 +127,11 @@ bool incarcaStocuriLaData(const Cerere &c)
                                  "dengestiune, pretfaratva, pretcutva, codvaluta, cotatva, idrepernir, lot, "
                                  "dataexpirare, dengrupaprodus, denlocgestiune, denfirma, pretftvafurniz, "
                                  "totalftvafurniz ) SELECT s.cantitate, s.idreper, s.idgestiune, dr.denreper_ro, "
-                                 "n.cod, n.um, (select den from gestiune g where g.idgestiune=s.idgestiune) AS "
-                                 "dengestiune, ")
+                                 "n.cod, n.um, g.den AS dengestiune, ")
                   + preturi
                   + QStringLiteral(", 0 AS idrepernir, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM (") + cantitati
                   + QStringLiteral(") AS s LEFT JOIN nomenclator AS n ON s.idreper=n.idreper LEFT JOIN denreper AS dr "
-                                   "ON dr.iddenreper=n.iddenreper ")
+                                   "ON dr.iddenreper=n.iddenreper LEFT JOIN gestiune AS g ON g.idgestiune = s.idgestiune ")
                   + legaturi + QStringLiteral(" WHERE true ");
     const QString cod = c.cod.trimmed();
     const QString den = c.denumire.trimmed();
@@ -130,7 +147,7 @@ bool incarcaStocuriLaData(const Cerere &c)
             q.setParam(QStringLiteral("pcod"), tipar(cod));
         if (!den.isEmpty())
             q.setParam(QStringLiteral("pdenreper"), tipar(den));
-        q.exec();
+        executaUmplere(q);
     } catch (const platform::DbError &e) {
         platform::ui::message(QStringLiteral("Eroare la incarcarea datelor din NIR!\r\n") + e.message(),
                               QStringLiteral("Mesaj"), platform::ui::Icon::Warning);
@@ -147,6 +164,8 @@ bool incarcaStocuriFifoLaData(const Cerere &c)
     // with its reversals and the charges of the exits dated by the date.
     // Summed rather than read from the last charge's running balance, which
     // is only right while the charges were made in date order.
+    // The batch carries the columns of its line and note, so each is read
+    // once (joining them again for the names doubled the work).
     const QString gestiuni = listaGestiuni(c.gestiuni);
     const QString inGestiuni = gestiuni.isEmpty() ? QString() : QStringLiteral(" AND me.idgestiune IN ") + gestiuni;
     const QString sql = QStringLiteral(
@@ -157,7 +176,10 @@ bool incarcaStocuriFifoLaData(const Cerere &c)
         "st AS (SELECT r2.idrepernirstorno, sum(r2.cantrecep) AS cant FROM reperenir AS r2 "
         "INNER JOIN doc AS d2 ON d2.iddoc = r2.iddoc WHERE r2.idrepernirstorno > 0 AND d2.datadoc <= :pdata "
         "AND d2.stare <> 'A' GROUP BY r2.idrepernirstorno), "
-        "b AS (SELECT me.idmiscare, me.idgestiune, rn.idrepernir, rn.cantrecep + COALESCE(st.cant, 0) "
+        "b AS (SELECT me.idgestiune, rn.idrepernir, rn.idreper, rn.idgestiune AS gestiunelinie, rn.um, "
+        "rn.pretftvarecep, rn.pretctvarecep, rn.faratva, rn.cotatvarecep, rn.codvaluta AS codvalutalinie, rn.lot, "
+        "rn.dataexpirare, rn.idgrupaprodus, rn.idlocgestiune, rn.pretftvafurniz, rn.totalftvafurniz, d.codvaluta, "
+        "d.nrdoc, d.datadoc, d.idfirma, rn.cantrecep + COALESCE(st.cant, 0) "
         "+ COALESCE(a.luat, 0) AS cantitate, a.metoda FROM miscare AS me "
         "INNER JOIN reperenir AS rn ON rn.idrepernir = me.idrepernir INNER JOIN doc AS d ON d.iddoc = rn.iddoc "
         "LEFT JOIN a ON a.idmiscare_intrare = me.idmiscare LEFT JOIN st ON st.idrepernirstorno = rn.idrepernir "
@@ -167,26 +189,25 @@ bool incarcaStocuriFifoLaData(const Cerere &c)
         "INSERT INTO stocuritemp (cantitate, idreper, idgestiune, denprodus, cod, um, dengestiune, pretfaratva, "
         "pretcutva, codvaluta, cotatva, idmetodastoc, metodastoc, nrdoc, datadoc, idrepernir, lot, dataexpirare, "
         "dengrupaprodus, denlocgestiune, denfirma, pretftvafurniz, totalftvafurniz) "
-        "SELECT b.cantitate, rn.idreper, b.idgestiune, COALESCE(dr.denreper_ro, ''), COALESCE(nom.cod, ''), "
-        "COALESCE(rn.um, nom.um, ''), COALESCE(g.den, ''), COALESCE(rn.pretftvarecep, 0), "
-        "COALESCE(case when rn.faratva = 1 then rn.pretftvarecep*round((1+rn.cotatvarecep/100),2) else "
-        "rn.pretctvarecep end, 0), COALESCE(d.codvaluta, rn.codvaluta, ''), COALESCE(rn.cotatvarecep, 0), "
-        "COALESCE(b.metoda, mr.idmetodastoc, mg.idmetodastoc, 0), "
-        "COALESCE((SELECT metodastoc FROM metodastoc WHERE metodastoc.idmetodastoc = COALESCE(b.metoda, "
-        "mr.idmetodastoc, mg.idmetodastoc)), ''), COALESCE(d.nrdoc, ''), d.datadoc, rn.idrepernir, "
-        "COALESCE(rn.lot, ''), COALESCE(to_char(rn.dataexpirare, 'DD.MM.YYYY'), ''), "
+        "SELECT b.cantitate, b.idreper, b.idgestiune, COALESCE(dr.denreper_ro, ''), COALESCE(nom.cod, ''), "
+        "COALESCE(b.um, nom.um, ''), COALESCE(g.den, ''), COALESCE(b.pretftvarecep, 0), "
+        "COALESCE(case when b.faratva = 1 then b.pretftvarecep*round((1+b.cotatvarecep/100),2) else "
+        "b.pretctvarecep end, 0), COALESCE(b.codvaluta, b.codvalutalinie, ''), COALESCE(b.cotatvarecep, 0), "
+        "COALESCE(b.metoda, mr.idmetodastoc, mg.idmetodastoc, 0), COALESCE(mt.metodastoc, ''), "
+        "COALESCE(b.nrdoc, ''), b.datadoc, b.idrepernir, "
+        "COALESCE(b.lot, ''), COALESCE(to_char(b.dataexpirare, 'DD.MM.YYYY'), ''), "
         "COALESCE(gp.dengrupaprodus, ''), COALESCE(lg.denlocgestiune, ''), COALESCE(f.denfirma, ''), "
-        "COALESCE(rn.pretftvafurniz, 0), COALESCE(rn.totalftvafurniz, 0) "
-        "FROM b INNER JOIN reperenir AS rn ON rn.idrepernir = b.idrepernir INNER JOIN doc AS d ON d.iddoc = rn.iddoc "
-        "LEFT JOIN nomenclator AS nom ON nom.idreper = rn.idreper "
+        "COALESCE(b.pretftvafurniz, 0), COALESCE(b.totalftvafurniz, 0) "
+        "FROM b LEFT JOIN nomenclator AS nom ON nom.idreper = b.idreper "
         "LEFT JOIN denreper AS dr ON dr.iddenreper = nom.iddenreper "
-        "LEFT JOIN gestiune AS g ON g.idgestiune = rn.idgestiune LEFT JOIN firma AS f ON f.idfirma = d.idfirma "
-        "LEFT JOIN grupaprodus AS gp ON gp.idgrupaprodus = rn.idgrupaprodus "
-        "LEFT JOIN locgestiune AS lg ON lg.idlocgestiune = rn.idlocgestiune "
-        "LEFT JOIN LATERAL (SELECT idmetodastoc FROM metodastocreper WHERE idreper = rn.idreper "
+        "LEFT JOIN gestiune AS g ON g.idgestiune = b.gestiunelinie LEFT JOIN firma AS f ON f.idfirma = b.idfirma "
+        "LEFT JOIN grupaprodus AS gp ON gp.idgrupaprodus = b.idgrupaprodus "
+        "LEFT JOIN locgestiune AS lg ON lg.idlocgestiune = b.idlocgestiune "
+        "LEFT JOIN LATERAL (SELECT idmetodastoc FROM metodastocreper WHERE idreper = b.idreper "
         "AND idgestiune = b.idgestiune AND idmetodastoc > 0 LIMIT 1) AS mr ON true "
         "LEFT JOIN LATERAL (SELECT idmetodastoc FROM metodastocgestiune WHERE idgestiune = b.idgestiune "
-        "AND idmetodastoc > 0 LIMIT 1) AS mg ON true%2")
+        "AND idmetodastoc > 0 LIMIT 1) AS mg ON true "
+        "LEFT JOIN metodastoc AS mt ON mt.idmetodastoc = COALESCE(b.metoda, mr.idmetodastoc, mg.idmetodastoc)%2")
                             .arg(inGestiuni,
                                  c.stocZero ? QString() : QStringLiteral(" WHERE b.cantitate <> 0"),
                                  // only the charges of the listed warehouses' entries
@@ -197,7 +218,7 @@ bool incarcaStocuriFifoLaData(const Cerere &c)
     platform::Query q(principalFM()->facturareDB);
     q.setSql(sql);
     q.setParam(QStringLiteral("pdata"), utilityFM()->convertesteDataPentruSql(c.data));
-    q.exec();
+    executaUmplere(q);
     return true;
 }
 

@@ -349,12 +349,12 @@ void MotorStoc::refaStoc(int idGestiune, int idReper, const QDate &data, bool in
     const QString produsRn = conditieProdus(QStringLiteral("rn"), idReper);
     const QString produsM = conditieProdus(QStringLiteral("m"), idReper);
 
-    // Whole-warehouse statements: no compiling of plans that run once, and
-    // room to sort and hash in memory (for this transaction only).
+    // Whole-warehouse statements: no compiling of plans that run once (for
+    // this transaction only). The server's memory per sort and hash stays as
+    // it is: with room for hash tables of a hundred megabytes the reading and
+    // deleting statements here ran about twice as slow.
     platform::Query q(m_db);
     q.setSql(QStringLiteral("SET LOCAL jit = off"));
-    q.exec();
-    q.setSql(QStringLiteral("SET LOCAL work_mem = '64MB'"));
     q.exec();
 
     // 1. Every receipt line of the warehouse (product), in the order every
@@ -368,16 +368,7 @@ void MotorStoc::refaStoc(int idGestiune, int idReper, const QDate &data, bool in
 
     const QDate inceput = inceputRefacere(idGestiune, idReper, data);
 
-    // 2. Charges whose exit is gone (its document deleted without the undo)
-    //    still weigh on their entry: they go first.
-    q.setSql(QStringLiteral("DELETE FROM miscarestoc AS ms USING miscare AS me WHERE me.idmiscare = ms.idmiscare_intrare "
-                            "AND me.idgestiune = :pidgestiune%1 AND NOT EXISTS "
-                            "(SELECT 1 FROM miscare AS mx WHERE mx.idmiscare = ms.idmiscare_iesire)")
-                 .arg(conditieProdus(QStringLiteral("me"), idReper)));
-    parametri(q, idGestiune, idReper);
-    q.exec();
-
-    // 3. The charges of the exits from the start on; a receipt reversal's
+    // 2. The charges of the exits from the start on; a receipt reversal's
     //    row (its "exit" is an entry movement) is not a charge of an exit.
     //    A chosen batch kept is kept only while its entry still exists.
     q.setSql(QStringLiteral("DELETE FROM miscarestoc AS ms USING miscare AS m WHERE m.idmiscare = ms.idmiscare_iesire "
@@ -388,6 +379,17 @@ void MotorStoc::refaStoc(int idGestiune, int idReper, const QDate &data, bool in
                                                     "AS me WHERE me.idmiscare = ms.idmiscare_intrare))")));
     parametri(q, idGestiune, idReper);
     q.setParam(QStringLiteral("pinceput"), inceput);
+    q.exec();
+
+    // 3. Charges whose exit is gone (its document deleted without the undo)
+    //    still weigh on their entry. After the deletes of step 2, which
+    //    leave fewer charges to look through (the two sets do not meet: those
+    //    had their exit).
+    q.setSql(QStringLiteral("DELETE FROM miscarestoc AS ms USING miscare AS me WHERE me.idmiscare = ms.idmiscare_intrare "
+                            "AND me.idgestiune = :pidgestiune%1 AND NOT EXISTS "
+                            "(SELECT 1 FROM miscare AS mx WHERE mx.idmiscare = ms.idmiscare_iesire)")
+                 .arg(conditieProdus(QStringLiteral("me"), idReper)));
+    parametri(q, idGestiune, idReper);
     q.exec();
 
     // 4. The balances as the charges kept leave them, and the exits left

@@ -148,6 +148,25 @@ TEST_F(RefacereStocTest, OneProductAloneAndOnlyWithStockKeepingOn)
     EXPECT_EQ(f.sold(e.idRepernir), "4");
 }
 
+TEST_F(RefacereStocTest, ChargesOfAnExitThatIsGoneNoLongerWeighOnTheirEntry)
+{
+    // An exit of 4 charged to A, then deleted without the undo: its charge
+    // stays behind and holds 4 of A. A rebuild from after its date, which
+    // does not replay it, still frees them for the exit that follows.
+    const int g = f.gestiune("G");
+    const int p = f.produs("P");
+    const auto a = f.receptie(g, p, "10", zi(1));
+    const auto x = f.iesire(g, p, "4", zi(2));
+    refa(g);
+    ASSERT_EQ(f.sold(a.idRepernir), "6");
+    f.company.exec("DELETE FROM miscare WHERE idmiscare = :m", {{"m", x.idMiscare}});
+    const auto y = f.iesire(g, p, "9", zi(5));
+    refa(g, zi(4));
+    EXPECT_TRUE(f.alocari(x.idMiscare).isEmpty());
+    EXPECT_EQ(f.alocari(y.idMiscare), QStringList({id(a.idMiscare) + ":-9:1:1"}));
+    EXPECT_EQ(f.sold(a.idRepernir), "1");
+}
+
 TEST_F(RefacereStocTest, AFailureMidwayLeavesTheOldChargesAndBalances)
 {
     const int g = f.gestiune("G");
