@@ -13,10 +13,15 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <unistd.h>
 
 namespace efactura {
@@ -87,7 +92,27 @@ struct Constante
     QHash<int, QPair<QString, QString>> coduriPlata;
     // County code or simplified name -> county code.
     QHash<QString, QString> judete;
+    // The rows the run will export, in order, and where each invoice is
+    // among them: the data of the following invoices is read with it.
+    QList<RandFactura> plan;
+    QHash<int, int> pozitiePlan;
+    // The data of the invoices read last together: the rows of each invoice
+    // and the list row each was read for.
+    std::unique_ptr<platform::Query> lot;
+    QHash<int, QPair<int, int>> randuriLot;
+    QHash<int, RandFactura> cereriLot;
+    // Files written by a planned run whose log and queue rows are still to
+    // be written, and their invoice numbers.
+    struct Fisier
+    {
+        RandFactura rand;
+        QString cif, denFirma, cale, text;
+    };
+    QList<Fisier> deScris;
+    QSet<QString> numereDeScris;
 };
+
+void scrieRanduriAmanate(Constante &c);
 
 Constante *g_sesiune = nullptr;
 
@@ -275,9 +300,30 @@ SesiuneExport::SesiuneExport()
     }
 }
 
+void SesiuneExport::planifica(const QList<RandFactura> &randuri)
+{
+    if (!g_sesiune)
+        return;
+    g_sesiune->plan = randuri;
+    g_sesiune->pozitiePlan.clear();
+    for (int i = randuri.size() - 1; i >= 0; --i)
+        g_sesiune->pozitiePlan.insert(randuri.at(i).idFactura, i);
+}
+
+void SesiuneExport::scrieRanduri()
+{
+    if (g_sesiune)
+        scrieRanduriAmanate(*g_sesiune);
+}
+
 SesiuneExport::~SesiuneExport()
 {
     if (m_proprie) {
+        try {
+            scrieRanduriAmanate(*g_sesiune);
+        } catch (...) {
+            // Each row left had its own fall-back and warning.
+        }
         delete g_sesiune;
         g_sesiune = nullptr;
     }
@@ -294,24 +340,28 @@ QString sectorBucuresti(const QString &localitate, const QString &adresa)
     return sector(localitate, adresa);
 }
 
-RandFactura RandFactura::dinLista(const platform::Query &q)
+RandFactura RandFactura::dinLista(const platform::Query &q, int rand)
 {
+    auto camp = [&](const QString &nume) {
+        const int coloana = rand < 0 ? -1 : q.fieldIndex(nume);
+        return coloana < 0 ? q.field(nume) : q.fieldAt(rand, coloana);
+    };
     RandFactura r;
-    r.idFactura = q.field(QStringLiteral("idfactura")).asInteger();
-    r.idDoc = q.field(QStringLiteral("iddoc")).asInteger();
-    r.nrFactura = q.field(QStringLiteral("nrfactura")).asString();
-    r.dataFactura = q.field(QStringLiteral("datafactura")).asDate();
-    r.dataScadenta = q.field(QStringLiteral("datascadenta")).asDate();
-    r.tipDoc = q.field(QStringLiteral("tipdoc")).asString();
-    r.ajunsa = q.field(QStringLiteral("ajunsa")).asString();
-    r.idFirma = q.field(QStringLiteral("idfirma")).asInteger();
-    r.codFiscal = q.field(QStringLiteral("codfiscal")).asString();
-    r.codValuta = q.field(QStringLiteral("codvaluta")).asString();
-    r.idEmiContBanca = q.field(QStringLiteral("idemicontbanca")).asInteger();
-    r.tvaLaIncasare = q.field(QStringLiteral("tvalaincasare")).asInteger();
-    r.v5 = textExact(q, QStringLiteral("v5"));
-    r.v6 = textExact(q, QStringLiteral("v6"));
-    r.total = textExact(q, QStringLiteral("total"));
+    r.idFactura = camp(QStringLiteral("idfactura")).asInteger();
+    r.idDoc = camp(QStringLiteral("iddoc")).asInteger();
+    r.nrFactura = camp(QStringLiteral("nrfactura")).asString();
+    r.dataFactura = camp(QStringLiteral("datafactura")).asDate();
+    r.dataScadenta = camp(QStringLiteral("datascadenta")).asDate();
+    r.tipDoc = camp(QStringLiteral("tipdoc")).asString();
+    r.ajunsa = camp(QStringLiteral("ajunsa")).asString();
+    r.idFirma = camp(QStringLiteral("idfirma")).asInteger();
+    r.codFiscal = camp(QStringLiteral("codfiscal")).asString();
+    r.codValuta = camp(QStringLiteral("codvaluta")).asString();
+    r.idEmiContBanca = camp(QStringLiteral("idemicontbanca")).asInteger();
+    r.tvaLaIncasare = camp(QStringLiteral("tvalaincasare")).asInteger();
+    r.v5 = camp(QStringLiteral("v5")).asExactText();
+    r.v6 = camp(QStringLiteral("v6")).asExactText();
+    r.total = camp(QStringLiteral("total")).asExactText();
     return r;
 }
 
@@ -395,8 +445,8 @@ const char *const kSqlLinii =
     "LEFT JOIN repereaviz rs ON rs.idreperaviz = r.idreperavizstorno "
     "LEFT JOIN doc_factura dfs ON dfs.iddoc = rs.iddoc AND rs.idfactura IS NULL "
     "LEFT JOIN factura fs ON fs.idfactura = COALESCE(rs.idfactura, dfs.idfactura) "
-    "WHERE r.iddoc = :piddoc OR (r.idfactura = :pidfactura "
-    "AND NOT EXISTS (SELECT 1 FROM repereaviz r2 WHERE r2.iddoc = :piddoc))";
+    "WHERE r.iddoc = p.iddoc OR (r.idfactura = p.idfactura "
+    "AND NOT EXISTS (SELECT 1 FROM repereaviz r2 WHERE r2.iddoc = p.iddoc))";
 
 // The size up to which a long text is read with the rest of the invoice; a
 // longer one is read in pieces, as every long text is.
@@ -478,6 +528,118 @@ QString completeazaCumparator(const Constante &c, DateUbl &f, const QString &cod
            + probleme.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
+// The invoices read in one statement when a run has planned its rows.
+constexpr int kFacturiPeLot = 100;
+
+bool exportabila(const RandFactura &r)
+{
+    return r.ajunsa != QLatin1String("A") && r.tipDoc != QLatin1String("FP") && r.tipDoc != QLatin1String("OF");
+}
+
+// The list row's values the invoice's data is read with.
+bool aceeasiCerere(const RandFactura &a, const RandFactura &b)
+{
+    return a.idFactura == b.idFactura && a.idDoc == b.idDoc && a.idFirma == b.idFirma
+           && a.idEmiContBanca == b.idEmiContBanca && a.nrFactura == b.nrFactura && a.codFiscal == b.codFiscal
+           && a.dataFactura.year() == b.dataFactura.year();
+}
+
+// Reads the data of the given invoices in one statement: per invoice its
+// header columns on each of its lines (one row without lines when it has
+// none), in the order given, the lines by their position.
+void citesteLot(Constante &c, const QList<RandFactura> &facturi)
+{
+    QJsonArray cereri;
+    for (int i = 0; i < facturi.size(); ++i) {
+        const RandFactura &r = facturi.at(i);
+        QString cif = r.codFiscal;
+        cif.remove(QLatin1Char(' '));
+        cereri.append(QJsonObject{
+            {QStringLiteral("ord"), i},
+            {QStringLiteral("idfactura"), r.idFactura},
+            {QStringLiteral("iddoc"), r.idDoc},
+            {QStringLiteral("idfirma"), r.idFirma},
+            {QStringLiteral("idemicontbanca"), r.idEmiContBanca},
+            {QStringLiteral("nrfactura"), r.nrFactura},
+            {QStringLiteral("cif"), cif},
+            {QStringLiteral("an"), QString(QLatin1Char('%')
+                                           + QString::number(r.dataFactura.year()).rightJustified(4, QLatin1Char('0'))
+                                           + QLatin1Char('%'))},
+        });
+    }
+    auto q = std::make_unique<platform::Query>(bd());
+    q->setSql(QStringLiteral(
+        "SELECT p.ord AS ordinelot, h.*, l.* FROM json_to_recordset(CAST(:pfacturi AS json)) AS p(ord integer, "
+        "idfactura integer, iddoc integer, idfirma integer, idemicontbanca integer, nrfactura text, cif text, an text) "
+        "LEFT JOIN LATERAL (SELECT f.denfirma, f.codfiscal, f.adrfirma, f.localitatea, f.codjudet, f.codtara, "
+        "e.nrcont, b.denbanca, fa.codmodplata, COALESCE(fa.idtiptva, 0) AS idtiptva, "
+        "CASE WHEN LENGTH(fa.altedate) <= :pmarime THEN fa.altedate END AS altedate, "
+        "COALESCE(LENGTH(fa.altedate), 0) AS laltedate, "
+        "CASE WHEN LENGTH(fa.obs) <= :pmarime THEN fa.obs END AS obs, COALESCE(LENGTH(fa.obs), 0) AS lobs, "
+        "CASE WHEN LENGTH(d.obsnir) <= :pmarime THEN d.obsnir END AS obsnir, "
+        "COALESCE(LENGTH(d.obsnir), 0) AS lobsnir, "
+        // The accepted-invoice check (esteFacturaTrimisaANAF).
+        "(SELECT COUNT(*) FROM anaf_efactura WHERE nr_factura = p.nrfactura AND cif_beneficiar = p.cif "
+        "AND data_factura LIKE p.an AND executionstatus = '0' AND UPPER(stare) = 'OK') AS acceptata, "
+        // Paid when it was issued.
+        "(SELECT SUM(fp.valoareplatafp) FROM factura_plati fp JOIN plati pl ON pl.idplata = fp.idplata "
+        "WHERE fp.idfactura = p.idfactura AND pl.datadocplata <= fa.datafactura) AS platit, "
+        // The first delivery note an invoice of notes invoices.
+        "(SELECT da.nrdoc FROM doc_factura df JOIN doc da ON da.iddoc = df.iddocaviz "
+        "WHERE df.idfactura = p.idfactura ORDER BY da.iddoc LIMIT 1) AS nraviz, "
+        "CASE WHEN UPPER(t.codvalutaechivalent) = 'RON' AND t.v8 IS NOT NULL THEN t.v8 "
+        "ELSE ROUND(t.v6 * COALESCE(NULLIF(fa.rataschimb, 0), 1), 2) END AS tvaron "
+        "FROM (SELECT 1) AS unu "
+        "LEFT JOIN firma f ON f.idfirma = p.idfirma "
+        "LEFT JOIN emicontbanca e ON e.idemicontbanca = p.idemicontbanca "
+        "LEFT JOIN banca b ON b.idbanca = e.idbanca "
+        "LEFT JOIN factura fa ON fa.idfactura = p.idfactura "
+        "LEFT JOIN totaluri t ON t.idfactura = p.idfactura "
+        "LEFT JOIN doc d ON d.iddoc = p.iddoc) h ON true "
+        "LEFT JOIN LATERAL (")
+              + QString::fromLatin1(kSqlLinii) + QStringLiteral(") l ON true ORDER BY p.ord, l.pozfact"));
+    q->setParam(QStringLiteral("pfacturi"), QString::fromUtf8(QJsonDocument(cereri).toJson(QJsonDocument::Compact)));
+    q->setParam(QStringLiteral("pmarime"), marimeBucata());
+    q->open();
+    c.lot = std::move(q);
+    c.randuriLot.clear();
+    c.cereriLot.clear();
+    const int coloana = c.lot->fieldIndex(QStringLiteral("ordinelot"));
+    for (int rand = 0; rand < c.lot->recordCount();) {
+        const int ord = c.lot->valueAt(rand, coloana).toInt();
+        int sfarsit = rand + 1;
+        while (sfarsit < c.lot->recordCount() && c.lot->valueAt(sfarsit, coloana).toInt() == ord)
+            ++sfarsit;
+        const RandFactura &r = facturi.at(ord);
+        c.randuriLot.insert(r.idFactura, {rand, sfarsit});
+        c.cereriLot.insert(r.idFactura, r);
+        rand = sfarsit;
+    }
+}
+
+// The rows of the invoice's data: read with the invoices planned after it
+// when the run planned it, alone otherwise.
+QPair<int, int> randuriFactura(Constante &c, const RandFactura &r)
+{
+    const auto gasit = c.randuriLot.constFind(r.idFactura);
+    if (gasit != c.randuriLot.constEnd() && aceeasiCerere(c.cereriLot.value(r.idFactura), r))
+        return *gasit;
+    QList<RandFactura> facturi{r};
+    QSet<int> incluse{r.idFactura};
+    const int pozitie = c.pozitiePlan.value(r.idFactura, -1);
+    if (pozitie >= 0 && aceeasiCerere(c.plan.at(pozitie), r)) {
+        for (int i = pozitie + 1; i < c.plan.size() && facturi.size() < kFacturiPeLot; ++i) {
+            const RandFactura &urm = c.plan.at(i);
+            if (exportabila(urm) && !incluse.contains(urm.idFactura)) {
+                facturi << urm;
+                incluse.insert(urm.idFactura);
+            }
+        }
+    }
+    citesteLot(c, facturi);
+    return c.randuriLot.value(r.idFactura);
+}
+
 DateUbl citesteDate(Constante &c, const RandFactura &r, bool *retur, bool *acceptata, QString *eroare)
 {
     DateUbl f;
@@ -487,46 +649,11 @@ DateUbl citesteDate(Constante &c, const RandFactura &r, bool *retur, bool *accep
     f.tvaLaIncasare = r.tvaLaIncasare;
     f.codValuta = r.codValuta;
 
-    platform::Query q(bd());
-    q.setSql(QStringLiteral("SELECT h.*, l.* FROM (") + QStringLiteral(
-        "SELECT f.denfirma, f.codfiscal, f.adrfirma, f.localitatea, f.codjudet, f.codtara, e.nrcont, b.denbanca, "
-        "fa.codmodplata, COALESCE(fa.idtiptva, 0) AS idtiptva, "
-        "CASE WHEN LENGTH(fa.altedate) <= :pmarime THEN fa.altedate END AS altedate, "
-        "COALESCE(LENGTH(fa.altedate), 0) AS laltedate, "
-        "CASE WHEN LENGTH(fa.obs) <= :pmarime THEN fa.obs END AS obs, COALESCE(LENGTH(fa.obs), 0) AS lobs, "
-        "CASE WHEN LENGTH(d.obsnir) <= :pmarime THEN d.obsnir END AS obsnir, "
-        "COALESCE(LENGTH(d.obsnir), 0) AS lobsnir, "
-        // The accepted-invoice check (esteFacturaTrimisaANAF).
-        "(SELECT COUNT(*) FROM anaf_efactura WHERE nr_factura = :pnrfactura AND cif_beneficiar = :pcif_beneficiar "
-        "AND data_factura LIKE :panfactura AND executionstatus = '0' AND UPPER(stare) = 'OK') AS acceptata, "
-        // Paid when it was issued.
-        "(SELECT SUM(fp.valoareplatafp) FROM factura_plati fp JOIN plati p ON p.idplata = fp.idplata "
-        "WHERE fp.idfactura = :pidfactura AND p.datadocplata <= fa.datafactura) AS platit, "
-        "CASE WHEN UPPER(t.codvalutaechivalent) = 'RON' AND t.v8 IS NOT NULL THEN t.v8 "
-        "ELSE ROUND(t.v6 * COALESCE(NULLIF(fa.rataschimb, 0), 1), 2) END AS tvaron "
-        "FROM (SELECT 1) AS unu "
-        "LEFT JOIN firma f ON f.idfirma = :pidfirma "
-        "LEFT JOIN emicontbanca e ON e.idemicontbanca = :pidemicontbanca "
-        "LEFT JOIN banca b ON b.idbanca = e.idbanca "
-        "LEFT JOIN factura fa ON fa.idfactura = :pidfactura "
-        "LEFT JOIN totaluri t ON t.idfactura = :pidfactura "
-        "LEFT JOIN doc d ON d.iddoc = :piddoc")
-             + QStringLiteral(") h LEFT JOIN (") + QString::fromLatin1(kSqlLinii)
-             + QStringLiteral(") l ON true ORDER BY l.pozfact"));
-    q.setParam(QStringLiteral("pmarime"), marimeBucata());
-    q.setParam(QStringLiteral("piddoc"), r.idDoc);
-    q.setParam(QStringLiteral("pidfactura"), r.idFactura);
-    q.setParam(QStringLiteral("pidfirma"), r.idFirma);
-    q.setParam(QStringLiteral("pidemicontbanca"), r.idEmiContBanca);
-    QString cif = r.codFiscal;
-    cif.remove(QLatin1Char(' '));
-    q.setParam(QStringLiteral("pnrfactura"), r.nrFactura);
-    q.setParam(QStringLiteral("pcif_beneficiar"), cif);
-    q.setParam(QStringLiteral("panfactura"),
-               QString(QLatin1Char('%') + QString::number(r.dataFactura.year()).rightJustified(4, QLatin1Char('0'))
-                       + QLatin1Char('%')));
-    q.open();
-    q.first();
+    const QPair<int, int> randuri = randuriFactura(c, r);
+    platform::Query &q = *c.lot;
+    const int primul = randuri.first;
+    const int sfarsit = randuri.second;
+    q.setRecNo(primul);
     if (acceptata)
         *acceptata = principalFM()->optiune188 == 0 && q.field(QStringLiteral("acceptata")).asInteger() > 0;
     const auto plata = c.coduriPlata.constFind(q.field(QStringLiteral("codmodplata")).asInteger());
@@ -554,13 +681,7 @@ DateUbl citesteDate(Constante &c, const RandFactura &r, bool *retur, bool *accep
     f.alteDate = textLung(QStringLiteral("altedate"), QStringLiteral("factura"), QStringLiteral("idfactura"), idFactura);
     if (r.tipDoc == QLatin1String("FM")) {
         f.observatii = textLung(QStringLiteral("obs"), QStringLiteral("factura"), QStringLiteral("idfactura"), idFactura);
-        platform::Query aviz(principalFM()->facturareDB);
-        aviz.setSql(QStringLiteral("SELECT d.nrdoc FROM doc_factura df JOIN doc d ON d.iddoc = df.iddocaviz WHERE "
-                                   "df.idfactura = :pidfactura ORDER BY d.iddoc LIMIT 1"));
-        aviz.setParam(QStringLiteral("pidfactura"), r.idFactura);
-        aviz.open();
-        if (!aviz.isEmpty())
-            f.avizExpeditie = aviz.field(0).asString().trimmed();
+        f.avizExpeditie = q.field(QStringLiteral("nraviz")).asString().trimmed();
     }
     else if (r.idDoc > 0)
         f.observatii =
@@ -570,8 +691,8 @@ DateUbl citesteDate(Constante &c, const RandFactura &r, bool *retur, bool *accep
     // computation, run on the stored lines.
     // A mode that takes the VAT out is kept on the lines (the invoice row
     // keeps none for "Neplatitor de TVA").
-    for (q.first(); !q.eof() && f.idTipTva <= 0; q.next())
-        f.idTipTva = q.field(QStringLiteral("idtiptvalinie")).asInteger();
+    for (int i = primul; i < sfarsit && f.idTipTva <= 0; ++i)
+        f.idTipTva = q.fieldAt(i, q.fieldIndex(QStringLiteral("idtiptvalinie"))).asInteger();
     calcultva::Regim regim;
     regim.idTipTva = f.idTipTva;
     regim.emitentNeplatitor = c.emitentNeplatitor;
@@ -580,7 +701,8 @@ DateUbl citesteDate(Constante &c, const RandFactura &r, bool *retur, bool *accep
                                                   : calcultva::ZonaCumparator::InAfaraUE;
     QList<calcultva::Linie> linii;
     bool storno = false;
-    for (q.first(); !q.eof(); q.next()) {
+    for (int i = primul; i < sfarsit; ++i) {
+        q.setRecNo(i);
         if (q.field(QStringLiteral("arelinie")).isNull())
             continue;
         LinieUbl l;
@@ -781,6 +903,65 @@ void scrieInCoada(const Constante &c, const RandFactura &r, const QString &cif, 
     }
 }
 
+
+void scrieRanduri(const Constante &c, const RandFactura &r, const QString &cif, const QString &denFirma,
+                  const QString &cale, const QString &text)
+{
+    if (!scrieLogSiCoada(c, r, cif, denFirma, cale, text)) {
+        scrieLog(c, r, cale, text);
+        scrieInCoada(c, r, cif, denFirma, cale, text);
+    }
+}
+
+// The log and queue rows of the files written so far by a planned run, in
+// one statement; when it fails, each file's rows one by one with their
+// fall-backs.
+void scrieRanduriAmanate(Constante &c)
+{
+    if (c.deScris.isEmpty())
+        return;
+    const QList<Constante::Fisier> fisiere = std::exchange(c.deScris, {});
+    c.numereDeScris.clear();
+    QJsonArray randuri;
+    for (int i = 0; i < fisiere.size(); ++i) {
+        const Constante::Fisier &f = fisiere.at(i);
+        randuri.append(QJsonObject{
+            {QStringLiteral("ord"), i},
+            {QStringLiteral("idfactura"), f.rand.idFactura},
+            {QStringLiteral("tipdoc"), f.rand.tipDoc},
+            {QStringLiteral("iddoc"), f.rand.idDoc},
+            {QStringLiteral("nr_factura"), f.rand.nrFactura},
+            {QStringLiteral("data_factura"), f.rand.dataFactura.toString(QStringLiteral("yyyy-MM-dd"))},
+            {QStringLiteral("cif"), f.cif},
+            {QStringLiteral("den"), f.denFirma},
+            {QStringLiteral("cale"), f.cale},
+            {QStringLiteral("text"), f.text},
+        });
+    }
+    platform::Query q(bd());
+    q.setSql(QStringLiteral(
+        "WITH v AS (SELECT * FROM json_to_recordset(CAST(:pfisiere AS json)) AS x(ord integer, idfactura integer, "
+        "tipdoc text, iddoc integer, nr_factura text, data_factura text, cif text, den text, cale text, text text)), "
+        "jurnal AS (INSERT INTO logedixml (idfactura, tipdoc, numefisier, fisier, ip, computername, username) "
+        "SELECT idfactura, tipdoc, cale, text, :pip, :pcomputername, :pusername FROM v ORDER BY ord), "
+        "retrase AS (UPDATE anaf_efactura SET executionstatus = '-1' "
+        "WHERE nr_factura IN (SELECT nr_factura FROM v) AND executionstatus IS NULL) "
+        "INSERT INTO anaf_efactura (iddoc, idfactura, nr_factura, data_factura, cif_beneficiar, den_beneficiar, "
+        "filename, file_content, ip, computername, username) SELECT iddoc, idfactura, nr_factura, data_factura, cif, "
+        "den, cale, text, :pip, :pcomputername, :pusername FROM v ORDER BY ord"));
+    q.setParam(QStringLiteral("pfisiere"), QString::fromUtf8(QJsonDocument(randuri).toJson(QJsonDocument::Compact)));
+    q.setParam(QStringLiteral("pip"), c.ip);
+    q.setParam(QStringLiteral("pcomputername"), c.calculator);
+    q.setParam(QStringLiteral("pusername"), c.utilizator);
+    try {
+        q.exec();
+        return;
+    } catch (const platform::DbError &) {
+    }
+    for (const Constante::Fisier &f : fisiere)
+        scrieRanduri(c, f.rand, f.cif, f.denFirma, f.cale, f.text);
+}
+
 } // namespace
 
 DateUbl citesteDateUbl(const RandFactura &r, QString *eroare)
@@ -837,9 +1018,17 @@ QString scrieFacturaUBL(const RandFactura &r)
         text += QStringLiteral("\r\n");
     QString cif = r.codFiscal;
     cif.remove(QLatin1Char(' '));
-    if (!scrieLogSiCoada(*c, r, cif, date.denFirma, cale, text)) {
-        scrieLog(*c, r, cale, text);
-        scrieInCoada(*c, r, cif, date.denFirma, cale, text);
+    if (!c->plan.isEmpty()) {
+        // A number queued again retires its earlier row: the rows written
+        // so far go first.
+        if (c->numereDeScris.contains(r.nrFactura))
+            scrieRanduriAmanate(*c);
+        c->deScris.append({r, cif, date.denFirma, cale, text});
+        c->numereDeScris.insert(r.nrFactura);
+        if (c->deScris.size() >= kFacturiPeLot)
+            scrieRanduriAmanate(*c);
+    } else {
+        scrieRanduri(*c, r, cif, date.denFirma, cale, text);
     }
     return QStringLiteral("- ") + cale;
 }

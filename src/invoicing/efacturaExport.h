@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -28,8 +29,9 @@ struct RandFactura
     int tvaLaIncasare = 0;
     QString v5, v6, total;
 
-    // The current row of a list with the register's columns.
-    static RandFactura dinLista(const platform::Query &lista);
+    // A row of a list with the register's columns (the current one when
+    // `rand` is negative).
+    static RandFactura dinLista(const platform::Query &lista, int rand = -1);
 };
 
 // The constants of one export command (template, folder, issuer, computer,
@@ -42,6 +44,14 @@ public:
     ~SesiuneExport();
     SesiuneExport(const SesiuneExport &) = delete;
     SesiuneExport &operator=(const SesiuneExport &) = delete;
+
+    // The list rows the run will export, in order: the data of an invoice is
+    // then read together with that of the invoices after it.
+    void planifica(const QList<RandFactura> &randuri);
+    // Writes the log and queue rows of the files a planned run has written
+    // so far (they are written in groups); the end of the object writes
+    // those left too.
+    void scrieRanduri();
 
 private:
     bool m_proprie = false;

@@ -71,6 +71,11 @@ void TfsVechiFM::ExportainSERIEDOARFACTURILESELECTATEinXMLformatUBL1Click()
         selectate.insert(i.row());
     efactura::SesiuneExport sesiune;
     if (fsVechiQ->isActive()) {
+        QList<efactura::RandFactura> plan;
+        for (int r = 0; r < fsVechiQ->recordCount(); ++r)
+            if (selectate.contains(r))
+                plan << efactura::RandFactura::dinLista(*fsVechiQ, r);
+        sesiune.planifica(plan);
         parcurgereSerie = true;
         try {
             for (int r = 0; r < fsVechiQ->recordCount(); ++r) {
@@ -84,6 +89,7 @@ void TfsVechiFM::ExportainSERIEDOARFACTURILESELECTATEinXMLformatUBL1Click()
             throw;
         }
         parcurgereSerie = false;
+        sesiune.scrieRanduri();
         fsVechiQ->first();
     }
     succes(text);
@@ -111,6 +117,10 @@ void TfsVechiFM::ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click()
     QString text = QStringLiteral("S-au generat fisierele : \r\n");
     efactura::SesiuneExport sesiune;
     if (fsVechiQ->isActive()) {
+        QList<efactura::RandFactura> plan;
+        for (int r = 0; r < fsVechiQ->recordCount(); ++r)
+            plan << efactura::RandFactura::dinLista(*fsVechiQ, r);
+        sesiune.planifica(plan);
         parcurgereSerie = true;
         try {
             for (int r = 0; r < fsVechiQ->recordCount(); ++r) {
@@ -122,6 +132,7 @@ void TfsVechiFM::ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click()
             throw;
         }
         parcurgereSerie = false;
+        sesiune.scrieRanduri();
         fsVechiQ->first();
     }
     succes(text);

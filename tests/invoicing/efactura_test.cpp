@@ -824,6 +824,79 @@ TEST_F(EFacturaTest, SeriesSkipsCancelledAndAcceptedInvoicesAndExportsTheSelecte
     EXPECT_FALSE(w->fsVechiQ->locate(QStringLiteral("idfactura"), e));
 }
 
+// The whole list reads the invoices and writes their log and queue rows in
+// groups: each invoice still gets what its own export gives it, and a number
+// queued twice in one run keeps only its last row unprocessed.
+TEST_F(EFacturaTest, SeriesWritesForEachInvoiceWhatItsOwnExportWrites)
+{
+    FacturaCompusa lunga;
+    lunga.idFirma = bucuresti;
+    lunga.linii = {LinieCompusa(QStringLiteral("Marfa"), QStringLiteral("3"), QStringLiteral("12.5"), QStringLiteral("9")),
+                   LinieCompusa(QStringLiteral("Transport"), QStringLiteral("1"), QStringLiteral("40"))};
+    // Longer than what is read with the invoice: read in pieces.
+    lunga.observatii = QString(400, QLatin1Char('x')).replace(QRegularExpression("x{9}"), QStringLiteral("cuvant ab "));
+    FacturaCompusa persoanaFizica;
+    persoanaFizica.idFirma = persoana;
+    persoanaFizica.linii = {LinieCompusa(QStringLiteral("Retur"), QStringLiteral("-2"), QStringLiteral("10"))};
+    FacturaCompusa proforma;
+    proforma.proforma = true;
+    FacturaCompusa acelasiNumar;
+    acelasiNumar.idFirma = germania;
+    const QList<int> exportate = {salveaza(FacturaCompusa{}), salveaza(lunga), salveaza(persoanaFizica),
+                                  salveaza(acelasiNumar)};
+    salveaza(proforma);
+    const QVariantMap ids{{"a", exportate.first()}, {"d", exportate.last()}};
+    company.exec("UPDATE factura SET nrfactura = (SELECT nrfactura FROM factura WHERE idfactura = :a) "
+                 "WHERE idfactura = :d",
+                 ids);
+
+    TfsVechiFM *w = registru();
+    ASSERT_EQ(w->fsVechiQ->recordCount(), 5);
+    {
+        testsupport::ScriptedDialogs d;
+        d.answerYes(QStringLiteral("Doriti exportul tuturor facturilor din lista ?"));
+        d.expect(QStringLiteral("S-au generat fisierele : \r\n"), platform::ui::Ok, QStringLiteral("Succes"));
+        w->ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click();
+    }
+    // Per invoice, its rows after the given ones: file, log text, queue text.
+    auto randuri = [&](int dupaCoada, int dupaLog) {
+        QMap<int, QStringList> r;
+        for (const int id : exportate) {
+            const QVariantMap p{{"i", id}, {"c", dupaCoada}, {"l", dupaLog}};
+            r[id] = QStringList{
+                company.scalar("SELECT string_agg(filename, ',') FROM anaf_efactura WHERE idfactura = :i AND id > :c", p),
+                company.scalar("SELECT string_agg(fisier, ',') FROM logedixml WHERE idfactura = :i AND idlogedixml > :l",
+                               p),
+                company.scalar("SELECT string_agg(file_content, ',') FROM anaf_efactura WHERE idfactura = :i AND id > :c",
+                               p)};
+        }
+        return r;
+    };
+    const QMap<int, QStringList> serie = randuri(0, 0);
+    const int coada = company.scalar("SELECT MAX(id) FROM anaf_efactura").toInt();
+    const int jurnal = company.scalar("SELECT MAX(idlogedixml) FROM logedixml").toInt();
+    EXPECT_EQ(company.scalar("SELECT COUNT(*) || '|' || COUNT(DISTINCT idfactura) FROM anaf_efactura"), "4|4");
+    EXPECT_EQ(company.scalar("SELECT COUNT(*) || '|' || COUNT(DISTINCT idfactura) FROM logedixml"), "4|4");
+    EXPECT_EQ(company.scalar("SELECT string_agg(COALESCE(executionstatus, 'nul'), ',' ORDER BY id) FROM anaf_efactura "
+                             "WHERE idfactura IN (:a, :d)",
+                             ids),
+              "-1,nul");
+
+    for (const int id : exportate) {
+        const QString cale = exporta(id);
+        EXPECT_EQ(serie.value(id), randuri(coada, jurnal).value(id)) << id;
+        EXPECT_EQ(serie.value(id).first(), cale);
+        QFile fisier(cale);
+        ASSERT_TRUE(fisier.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(fisier.readAll()).replace("\n", "\r\n");
+        if (!text.endsWith("\r\n"))
+            text += "\r\n";
+        EXPECT_EQ(text, serie.value(id).last()) << id;
+    }
+    EXPECT_TRUE(serie.value(exportate.at(2)).first().contains("_RETUR_"));
+    EXPECT_TRUE(serie.value(exportate.at(1)).last().contains("cuvant ab cuvant ab"));
+}
+
 TEST_F(EFacturaTest, LargeInvoiceIsQueuedWhole)
 {
     FacturaCompusa c;
