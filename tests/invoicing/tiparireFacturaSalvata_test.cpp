@@ -37,8 +37,13 @@ protected:
                                                {"ordine", 1}, {"startdate", "2020-01-01"}},
                               "idemicontbanca")
                    .toInt();
-        company.exec("UPDATE firma SET adrfirma = 'Str. Clientului 9', nrregcom = 'J40/1/2020' WHERE idfirma = :i",
+        company.exec("UPDATE firma SET adrfirma = 'Str. Clientului 9', nrregcom = 'J40/1/2020', codtara = 'RO' "
+                     "WHERE idfirma = :i",
                      {{"i", idFirma}});
+        company.exec("DELETE FROM emitent");
+        company.insertRow("emitent", {{"denemitent", "EMITENT TEST SRL"}, {"codfiscal", "RO999"},
+                                      {"nrregcom", "J12/9/2019"}, {"adremitent", "Str. Emitentului 1"},
+                                      {"capitalsocial", "200 lei"}});
     }
 
     // The previews that the action showed, as their pages.
@@ -165,7 +170,7 @@ TEST_F(TiparireFacturaSalvataTest, PreviewFromSituationAndRegisterShowsTheAfterS
     ASSERT_GT(idFactura, 0);
     const QString asteptat = continut(dupaSalvare);
     // The print after the save is itself right: a sanity check on the sample.
-    for (const char *t : {"Serviciu montaj", "Carte tehnica", "Str. Clientului 9", "RO77EMIT0001"})
+    for (const char *t : {"Serviciu montaj", "Carte tehnica", "Str. Clientului 9", "RO77EMIT0001", "EMITENT TEST SRL"})
         EXPECT_TRUE(asteptat.contains(QLatin1String(t))) << t << "\n" << asteptat.toStdString();
 
     const QList<Document> situatie = dinSituatie(idFactura);
