@@ -173,15 +173,16 @@ TfsVechiFM::TfsVechiFM(QWidget *parent) : platform::ui::Form(parent)
         b->setObjectName(nume);
         butoane->addWidget(b);
     };
-    // Reprinting, the postal list and the accounting exports are other
-    // windows' work: their buttons are here and do nothing yet.
+    // The postal list and the accounting exports are other windows' work:
+    // their buttons are here and do nothing yet.
     buton(vizualizareFacturaBB, QStringLiteral("vizualizareFacturaBB"), QStringLiteral("Vizualizare Factura "));
     buton(borderouFacturiPostaRomanaBB, QStringLiteral("borderouFacturiPostaRomanaBB"),
           QStringLiteral("Borderou facturi"));
     buton(exportInCIELBB, QStringLiteral("exportInCIELBB"), QStringLiteral("Exporta in CIEL"));
     buton(exportInCIELXLSBB, QStringLiteral("exportInCIELXLSBB"), QStringLiteral("CIEL Excel"));
-    for (QPushButton *b : {vizualizareFacturaBB, borderouFacturiPostaRomanaBB, exportInCIELBB, exportInCIELXLSBB})
+    for (QPushButton *b : {borderouFacturiPostaRomanaBB, exportInCIELBB, exportInCIELXLSBB})
         b->setEnabled(false);
+    connect(vizualizareFacturaBB, &QPushButton::clicked, this, [this] { vizualizBBClick(); });
     butoane->addStretch();
     buton(iesireBB, QStringLiteral("iesireBB"), QStringLiteral("IESIRE"));
     connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });

@@ -149,6 +149,9 @@ public:
     void Stergedocumentscanatatasat1Click();
     void Genereazacontractvanzarecumpararelafacturaselectata1Click();
     void TiparestefacturalaIMPRIMANTAMOBILA1Click();
+    // "Vizualizare Factura ": the selected invoice on the layout it was issued
+    // on; invoices issued on the standard layout only, for now.
+    void vizualizBBClick();
 
     // --- Menus ---
     QMenu *PopupMenu1 = nullptr;

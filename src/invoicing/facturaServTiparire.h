@@ -8,6 +8,9 @@ class TfacturaServFM;
 class TrapFactServ2007FM;
 class TraportFact2007FM;
 
+namespace platform {
+class Field;
+}
 namespace platform::report {
 class Band;
 class Image;
@@ -107,6 +110,29 @@ struct TiparireFacturaServ
     // A long buyer name (over 30) or address (over 70) widens the buyer block
     // to the left, by at most 120 units; a smaller font beyond that.
     static void latesteBlocCumparatorFacturaServ(TrapFactServ2007FM *formular, int lungimeNume, int lungimeAdresa);
+    // ---- the standard invoice form, shared by every fill of it
+    // The title: "FACTURA " for an invoice, "OFERTA" for an offer, the
+    // proforma caption for a proforma invoice.
+    static void seteazaTitluFactura(TrapFactServ2007FM *formular, bool proforma, bool oferta);
+    // The saved document's lines into the form's Query1, in their order, the
+    // product names in the print language when it is not "romana" (a line
+    // without a translation keeps its own name), and the report walks them.
+    static void deschideLiniiFacturaSalvata(TrapFactServ2007FM *formular, int idDoc, int nrZecimale,
+                                            const QString &limba);
+    // The quantity mask by the first line, and the name, quantity, unit and
+    // value fields on the plain columns of the lines query.
+    static void leagaColoaneLinii(TrapFactServ2007FM *formular);
+    // The page geometry for A4 or A5: margins from options 57 and 14, the
+    // header and its title block, the column lines.
+    static void aranjeazaFormatFactura(TrapFactServ2007FM *formular, bool a5);
+    // With a layout template active, the template places the fields;
+    // otherwise the A4/A5 geometry, the VAT columns of invoice model 1 (when
+    // `cuModel`) and the left picture as tall as the A5 page.
+    static void aranjeazaPaginaFactura(TrapFactServ2007FM *formular, bool a5, int modelFactura, bool cuModel = true);
+    // A number as the database returns it, without trailing zeros, in the
+    // program's separators: 19.00 -> "19", 5.50 -> "5,5".
+    static QString textNumarScurt(const platform::Field &camp);
+
     // TOTAL row moved up for the equivalent row; the bar turns silver.
     static void rearanjeazaTotalFactura(Label *total60, Label *moneda64, Label *baza57, Label *tva58, Label *bara67);
     // The invoice currency into the two currency labels; all three empty for

@@ -12,6 +12,7 @@
 #include "common/tiparireLinii.h"
 #include "common/tiparireSabloane.h"
 #include "common/tiparireSigla.h"
+#include "common/tiparireTexte.h"
 #include "common/tiparireTraducere.h"
 #include "common/utility.h"
 #include "platform/db/dberror.h"
@@ -95,16 +96,7 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
     format.thousandSeparator = p->separatorMii;
     format.decimalSeparator = p->separatorZecimal;
 
-    // Title
-    if (f.proformaCB->isChecked()) {
-        rap->QRLabel17->setWidth(182);
-        rap->QRLabel8->setWidth(0);
-    } else {
-        rap->QRLabel8->setWidth(182);
-        rap->QRLabel17->setWidth(0);
-        if (f.ofertaCB->isChecked())
-            rap->QRLabel8->caption = QStringLiteral("OFERTA");
-    }
+    TiparireFacturaServ::seteazaTitluFactura(rap, f.proformaCB->isChecked(), f.ofertaCB->isChecked());
 
     const QString serie = f.seriaDBLCB->listText();
     if (c.client)
@@ -185,25 +177,13 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
         }
         rap->Query1->setSql(select + QStringLiteral(" from reperetemp AS ra  "));
         rap->Query1->open();
-    } else if (traducere) {
-        // The names in the print language; a line without one keeps its own.
-        rap->Query1->setSql(TtiparireLinii::construiesteSelectLiniiFacturaTradusa(f.nrZecimalePret, limba)
-                            + QStringLiteral(" from repereaviz AS ra LEFT JOIN repereaviztraducere AS rat ON "
-                                             "rat.idreperaviz = ra.idreperaviz AND UPPER(TRIM(rat.limba)) = "
-                                             "UPPER(:plimba) where ra.iddoc=:piddoc ORDER BY ra.pozfact "));
-        rap->Query1->setParam(QStringLiteral("plimba"), limba);
-        rap->Query1->setParam(QStringLiteral("piddoc"), c.idDoc);
-        rap->Query1->open();
     } else {
-        rap->Query1->setSql(select + QStringLiteral(" from repereaviz AS ra where ra.iddoc=:piddoc ORDER BY ra.pozfact "));
-        rap->Query1->setParam(QStringLiteral("piddoc"), c.idDoc);
-        rap->Query1->open();
+        TiparireFacturaServ::deschideLiniiFacturaSalvata(rap, c.idDoc, f.nrZecimalePret,
+                                                         traducere ? limba : QStringLiteral("romana"));
     }
     rap->raport->setDataSet(rap->Query1);
 
-    rap->cantQRE->mask = !rap->Query1->isEmpty() && rap->Query1->field(1).asString().isEmpty()
-                             ? QStringLiteral("############.#####")
-                             : QStringLiteral("###########0.#####");
+    TiparireFacturaServ::leagaColoaneLinii(rap);
     const QStringList campuri = rap->Query1->fieldNames();
     auto nume = [&](int i) -> QString { return QStringLiteral("Query1.") + campuri.value(i); };
     const bool scrieModTva = f.modTaxTVaQ->isActive() && !f.modTaxTVaQ->isEmpty()
@@ -230,10 +210,6 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
             rap->QRBand4->frame.top = false;
         }
     } else {
-        rap->denprodQRE->expression = nume(0);
-        rap->cantQRE->expression = nume(1);
-        rap->umQRE->expression = nume(2);
-        rap->valoareQRE->expression = nume(4);
         if (c.nesalvata)
             rap->pretQRE->expression = nume(3);
         if (scrieModTva && !c.client)
@@ -282,23 +258,9 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
             f.formularInCompletare = nullptr;
             u->incarcaImagineStanga(rap->banerStangaQRI);
         }
-    } else if (sablon && !(c.douaCoduri && c.nesalvata)) {
-        TiparireFacturaServ::ascundeElementeFixeFactServ2007(rap);
-        TiparireFacturaServ::aplicaSablonFacturaServ(rap);
-    } else if (!sablon) {
-        f.formularInCompletare = rap;
-        f.aranjeazaFormatFactura(f.a5CB->isChecked());
-        f.formularInCompletare = nullptr;
-        if (!c.douaCoduri || !c.nesalvata)
-            TiparireFacturaServ::ascundeColoaneTvaFactServ2007(rap, p->optiune5);
-        if (f.a5CB->isChecked()) {
-            int inaltime = 48;
-            for (Band *b : {rap->QRBand1, rap->QRBand2, rap->QRBand3, rap->QRBand4, rap->QRBand5})
-                inaltime += b->height();
-            u->incarcaImagineStangaCuInaltime(rap->banerStangaQRI, inaltime);
-        } else {
-            u->incarcaImagineStanga(rap->banerStangaQRI);
-        }
+    } else if (!(sablon && c.douaCoduri && c.nesalvata)) {
+        TiparireFacturaServ::aranjeazaPaginaFactura(rap, f.a5CB->isChecked(), p->optiune5,
+                                                    !c.douaCoduri || !c.nesalvata);
     }
     if (c.nesalvata) {
         rap->QRImage1->setWidth(253);
@@ -416,8 +378,85 @@ void TfacturaServFM::aranjeazaFormatFactura(bool a5)
     auto *rap = dynamic_cast<TrapFactServ2007FM *>(formularInCompletare);
     if (!rap)
         rap = principalFM()->optiune99 != 0 ? rapFactServ20072CoduriFM() : rapFactServ2007FM();
-    if (!rap)
+    if (rap)
+        TiparireFacturaServ::aranjeazaFormatFactura(rap, a5);
+}
+
+void TiparireFacturaServ::seteazaTitluFactura(TrapFactServ2007FM *rap, bool proforma, bool oferta)
+{
+    if (proforma) {
+        rap->QRLabel17->setWidth(182);
+        rap->QRLabel8->setWidth(0);
+    } else {
+        rap->QRLabel8->setWidth(182);
+        rap->QRLabel17->setWidth(0);
+        if (oferta)
+            rap->QRLabel8->caption = QStringLiteral("OFERTA");
+    }
+}
+
+void TiparireFacturaServ::deschideLiniiFacturaSalvata(TrapFactServ2007FM *rap, int idDoc, int nrZecimale,
+                                                      const QString &limba)
+{
+    const QString l = limba.trimmed().toLower();
+    rap->Query1->close();
+    rap->Query1->clearParams();
+    if (!l.isEmpty() && l != QLatin1String("romana")) {
+        rap->Query1->setSql(TtiparireLinii::construiesteSelectLiniiFacturaTradusa(nrZecimale, l)
+                            + QStringLiteral(" from repereaviz AS ra LEFT JOIN repereaviztraducere AS rat ON "
+                                             "rat.idreperaviz = ra.idreperaviz AND UPPER(TRIM(rat.limba)) = "
+                                             "UPPER(:plimba) where ra.iddoc=:piddoc ORDER BY ra.pozfact "));
+        rap->Query1->setParam(QStringLiteral("plimba"), l);
+    } else {
+        rap->Query1->setSql(TtiparireLinii::construiesteSelectLiniiFactura(nrZecimale)
+                            + QStringLiteral(" from repereaviz AS ra where ra.iddoc=:piddoc ORDER BY ra.pozfact "));
+    }
+    rap->Query1->setParam(QStringLiteral("piddoc"), idDoc);
+    rap->Query1->open();
+    rap->raport->setDataSet(rap->Query1);
+}
+
+void TiparireFacturaServ::leagaColoaneLinii(TrapFactServ2007FM *rap)
+{
+    platform::Query *q = rap->Query1;
+    const bool faraRanduri = !q->isActive() || q->isEmpty();
+    if (!faraRanduri)
+        q->first();
+    rap->cantQRE->mask = faraRanduri || q->field(1).asString().isEmpty() ? QStringLiteral("############.#####")
+                                                                        : QStringLiteral("###########0.#####");
+    if (faraRanduri)
         return;
+    const QStringList campuri = q->fieldNames();
+    auto nume = [&](int i) -> QString { return QStringLiteral("Query1.") + campuri.value(i); };
+    rap->denprodQRE->expression = nume(0);
+    rap->cantQRE->expression = nume(1);
+    rap->umQRE->expression = nume(2);
+    rap->valoareQRE->expression = nume(4);
+}
+
+void TiparireFacturaServ::aranjeazaPaginaFactura(TrapFactServ2007FM *rap, bool a5, int modelFactura, bool cuModel)
+{
+    if (TtiparireSabloane::citesteSablonFacturaActiv() != 0) {
+        ascundeElementeFixeFactServ2007(rap);
+        aplicaSablonFacturaServ(rap);
+        return;
+    }
+    aranjeazaFormatFactura(rap, a5);
+    if (cuModel)
+        ascundeColoaneTvaFactServ2007(rap, modelFactura);
+    TutilityFM *u = utilityFM();
+    if (a5) {
+        int inaltime = 48;
+        for (Band *b : {rap->QRBand1, rap->QRBand2, rap->QRBand3, rap->QRBand4, rap->QRBand5})
+            inaltime += b->height();
+        u->incarcaImagineStangaCuInaltime(rap->banerStangaQRI, inaltime);
+    } else {
+        u->incarcaImagineStanga(rap->banerStangaQRI);
+    }
+}
+
+void TiparireFacturaServ::aranjeazaFormatFactura(TrapFactServ2007FM *rap, bool a5)
+{
     Report *r = rap->raport;
     r->units = Unit::Inches;
     double t = 0;
@@ -425,10 +464,10 @@ void TfacturaServFM::aranjeazaFormatFactura(bool a5)
     if (a5) {
         r->setBottomMargin(6.2);
     } else {
-        t = citesteSetareCamp(57, QStringLiteral("valoarecurenta")) * 0.1;
+        t = TtiparireTexte::citesteSetareCamp(57, QStringLiteral("valoarecurenta")) * 0.1;
         if (t > 0)
             r->setTopMargin(t + 0.5);
-        b = citesteSetareCamp(14, QStringLiteral("valoarecurenta")) * 0.1;
+        b = TtiparireTexte::citesteSetareCamp(14, QStringLiteral("valoarecurenta")) * 0.1;
         r->setBottomMargin(b + 0.5);
     }
     rap->QRImage1->setTop(a5 ? 120 : 150);

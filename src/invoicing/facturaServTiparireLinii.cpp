@@ -29,20 +29,6 @@ void puneSeparatorii()
     format.decimalSeparator = principalFM()->separatorZecimal;
 }
 
-// A number as the database returns it, without trailing zeros, in the
-// program's separators: 19.00 -> "19", 5.50 -> "5,5".
-QString textNumarScurt(const platform::Field &camp)
-{
-    QString text = camp.asExactText();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text.replace(QLatin1Char('.'), platform::formatSettings().decimalSeparator);
-}
-
 struct MemoriiSumar
 {
     platform::report::Memo *texte = nullptr;
@@ -61,6 +47,22 @@ MemoriiSumar memoriiSumar(QObject *formular)
     }
     return m;
 }
+
+} // namespace
+
+QString TiparireFacturaServ::textNumarScurt(const platform::Field &camp)
+{
+    QString text = camp.asExactText();
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text.replace(QLatin1Char('.'), platform::formatSettings().decimalSeparator);
+}
+
+namespace {
 
 const QString kMasca2 = QStringLiteral("###,###,###,##0.00");
 
@@ -189,8 +191,8 @@ void TfacturaServFM::completeazaLiniiCoeficientiRaport()
         const QString cota = q.field(QStringLiteral("cotatva")).asExactText();
         const int numar = q.field(QStringLiteral("inregistrari")).asInteger() == numarLinii() ? grupuri : numarLinii();
         const QString text = TiparireFacturaServ::compuneTextCoeficientTva(
-                                 descriere, textNumarScurt(q.field(QStringLiteral("coeficient"))),
-                                 textNumarScurt(q.field(QStringLiteral("cotatva"))))
+                                 descriere, TiparireFacturaServ::textNumarScurt(q.field(QStringLiteral("coeficient"))),
+                                 TiparireFacturaServ::textNumarScurt(q.field(QStringLiteral("cotatva"))))
                              + TiparireFacturaServ::compuneTextPozitiiCoeficient(
                                  q.field(QStringLiteral("descrcoef")).asString(), cota, numar);
         m.texte->lines << text;
@@ -220,7 +222,7 @@ void TfacturaServFM::completeazaTotaluriPartialeTvaRaport()
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         m.texte->lines << TiparireFacturaServ::compuneTextTotalPartialTva(
-            textNumarScurt(q.field(QStringLiteral("cotatva"))));
+            TiparireFacturaServ::textNumarScurt(q.field(QStringLiteral("cotatva"))));
         m.baze->lines << platform::report::formatNumber(q.field(QStringLiteral("v1")).asFloat(), kMasca2);
         m.tva->lines << platform::report::formatNumber(q.field(QStringLiteral("v2")).asFloat(), kMasca2);
     }

@@ -321,6 +321,7 @@ TsituatieFacturiEmiseFM::TsituatieFacturiEmiseFM(QWidget *parent)
     ambele(QStringLiteral("Marcheaza toate facturile INCASATE INTEGRAL sa nu mai apara automat in lista"),
            &TsituatieFacturiEmiseFM::MarcheazatoatefacturileINCASATEINTEGRALsanumaiaparainlista1Click, true, false);
     ambele(QStringLiteral("Modifica Data scadenta"), &TsituatieFacturiEmiseFM::ModificaDatascadenta1Click, true, false);
+    ambele(QStringLiteral("Vizualizeaza factura"), &TsituatieFacturiEmiseFM::tiparesteFactura, true, false);
     ambele(QStringLiteral("Preluare/Corectie nomenclator STATUS"),
            &TsituatieFacturiEmiseFM::PreluareCorectienomenclatorSTATUS1Click, false, true);
     ambele(QStringLiteral("Sterge/Anuleaza incasarea selectata"), &TsituatieFacturiEmiseFM::stergeIncasareSelectata, false,

@@ -180,6 +180,9 @@ public:
     void marcheazaRIClick();
     void demarcheazaRIClick();
     void MarcheazatoatefacturileINCASATEINTEGRALsanumaiaparainlista1Click();
+    // The selected invoice previewed on the standard invoice form, read from
+    // the database; nothing for an empty list, and an error ends it quietly.
+    void tiparesteFactura();
 
     // Statuses and explanations.
     void salveazaStatusBBClick();

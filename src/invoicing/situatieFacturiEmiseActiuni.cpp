@@ -13,6 +13,7 @@
 #include "common/office/officeLookups.h"
 #include "common/utility.h"
 #include "fiscal/cmEmiteBonFiscal.h"
+#include "invoicing/facturaSalvataTiparire.h"
 #include "invoicing/modiDataScadenta.h"
 #include "invoicing/modifTexteFactura.h"
 #include "platform/db/database.h"
@@ -410,4 +411,18 @@ void TsituatieFacturiEmiseFM::salveazaExplicatiiBBClick()
     q.exec();
     explicatiiPanel->hide();
     office::reimprospateazaSetDate(alteIncasariClientQ);
+}
+
+void TsituatieFacturiEmiseFM::tiparesteFactura()
+{
+    const int idFactura = idFacturaCurenta();
+    if (idFactura <= 0)
+        return;
+    try {
+        const FacturaSalvata factura = FacturaSalvata::citeste(idFactura);
+        if (factura.idFactura > 0)
+            TiparireFacturaSalvata::tiparesteFactura(factura);
+    } catch (const std::exception &) {
+        // The preview is only a look at the invoice: nothing to report.
+    }
 }
