@@ -817,7 +817,16 @@ void TsituatieFacturiEmiseFM::incarcaSituatia()
         p.append({QStringLiteral("pagent"), tiparContine(agentEB->text())});
     }
     sql += QStringLiteral(" ORDER BY f.datafactura, f.nrfactura");
-    executa(sql, p);
+    // A helper process of the server would sum every collection again on its
+    // own to join its half of the invoices: one process writes the list sooner.
+    executa(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    try {
+        executa(sql, p);
+    } catch (const platform::DbError &) {
+        executa(QStringLiteral("RESET max_parallel_workers_per_gather"));
+        throw;
+    }
+    executa(QStringLiteral("RESET max_parallel_workers_per_gather"));
     sqlLista = QStringLiteral("SELECT * FROM situatieIncasariTMP ");
     deschideLista();
     if (fsVechiQ->isEmpty() && modLista == 2)
