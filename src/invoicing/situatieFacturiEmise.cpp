@@ -105,17 +105,19 @@ QString coloaneSituatie(const QString &s)
                "CAST(CASE WHEN t.total < %1 THEN 'INCASARE SUPLIMENTARA' WHEN t.total > %1 THEN 'ACHITATA PARTIAL' "
                "WHEN t.total = %1 THEN 'OK' ELSE 'NEINCASATA' END AS varchar(30)) AS stareincasare, "
                "f.serie, f.nr, CAST(CASE WHEN f.incasata = 1 THEN 'Marcata ca incasata' ELSE '' END AS varchar(30)) "
-               "AS incasata, f.idfactura, "
-               "(SELECT s.denstatus FROM statusdoc sd LEFT JOIN status s ON s.idstatus = sd.idstatus "
-               "WHERE sd.idfactura = f.idfactura ORDER BY sd.data DESC, sd.moment DESC LIMIT 1) AS denstatus, "
-               "z.zona, f.username, "
-               "(SELECT trim(a.nume) || ' ' || trim(a.prenume) FROM firmaagent fa JOIN angajat a ON a.idang = fa.idang "
-               "WHERE fa.idfirma = fi.idfirma ORDER BY fa.idfirmaagent LIMIT 1) AS agent, m.descmodplata "
+               "AS incasata, f.idfactura, ult.denstatus, z.zona, f.username, "
+               "trim(ag.nume) || ' ' || trim(ag.prenume) AS agent, m.descmodplata "
                "INTO TEMP situatieIncasariTMP "
                "FROM factura f LEFT JOIN firma fi ON fi.idfirma = f.idfirma "
                "LEFT JOIN modplata m ON m.codmodplata = f.codmodplata "
                "LEFT JOIN totaluri t ON t.idfactura = f.idfactura LEFT JOIN judet j ON j.codjudet = fi.codjudet "
-               "LEFT JOIN zona z ON z.idzona = fi.idzona ")
+               "LEFT JOIN zona z ON z.idzona = fi.idzona "
+               // A client has one agent at most; the latest status of every
+               // invoice is picked in one pass, not looked up row by row.
+               "LEFT JOIN firmaagent fa ON fa.idfirma = fi.idfirma LEFT JOIN angajat ag ON ag.idang = fa.idang "
+               "LEFT JOIN (SELECT DISTINCT ON (sd.idfactura) sd.idfactura, st.denstatus FROM statusdoc sd "
+               "LEFT JOIN status st ON st.idstatus = sd.idstatus WHERE sd.idfactura IS NOT NULL "
+               "ORDER BY sd.idfactura, sd.data DESC, sd.moment DESC) ult ON ult.idfactura = f.idfactura ")
         .arg(s);
 }
 
@@ -715,40 +717,34 @@ QVariant dataSql(QLineEdit *e)
 
 QString TsituatieFacturiEmiseFM::construiesteSqlSituatie(Parametri &p)
 {
-    executa(QStringLiteral("DROP TABLE IF EXISTS situatieIncasariTMPSum"));
-    executa(QStringLiteral("CREATE temp table situatieIncasariTMPSum (idfactura integer, total decimal(15, 3), "
-                           "valoareplata decimal(15, 3), unique (idfactura))"));
     // The links are summed per invoice first and the totals joined to the
     // sums: one aggregate over the links instead of one over the joined rows.
-    QString suma = QStringLiteral("INSERT INTO situatieIncasariTMPSum (idfactura, total, valoareplata) "
-                                  "SELECT s.idfactura, t.total, s.valoareplata FROM (SELECT fp.idfactura, "
-                                  "sum(fp.valoareplatafp) AS valoareplata FROM factura_plati fp JOIN plati p ON "
-                                  "p.idplata = fp.idplata WHERE fp.idfactura IN (SELECT f.idfactura FROM factura f "
-                                  "WHERE f.ajunsa = '9' AND ")
+    // The sums stay inside the statement that writes the list: the server
+    // joins them in one pass instead of storing and looking them up.
+    QString suma = QStringLiteral("(SELECT fp.idfactura, CAST(sum(fp.valoareplatafp) AS decimal(15, 3)) AS valoareplata "
+                                  "FROM factura_plati fp JOIN plati p ON p.idplata = fp.idplata WHERE fp.idfactura IN "
+                                  "(SELECT f.idfactura FROM factura f WHERE f.ajunsa = '9' AND ")
         + tipuriFactura(inclusivProformeCB->isChecked());
     QString filtruPlati;
-    Parametri ps;
     if (!denFirmaEB->text().trimmed().isEmpty()) {
         filtruPlati += QStringLiteral(" AND p.idfirma IN (SELECT x.idfirma FROM firma x WHERE UPPER(x.denfirma) LIKE :pfirma)");
-        ps.append({QStringLiteral("pfirma"), tiparContine(denFirmaEB->text())});
+        p.append({QStringLiteral("pfirma"), tiparContine(denFirmaEB->text())});
     }
     if ((modLista == 0 || modLista == 2) && doarIncasarileDinPerioadaCB->isChecked()) {
         filtruPlati += QStringLiteral(" AND p.datadocplata BETWEEN CAST(:pdatastartplata AS DATE) AND "
                                       "CAST(:pdatafinalplata AS DATE)");
-        ps.append({QStringLiteral("pdatastartplata"), dataSql(delaEB)});
-        ps.append({QStringLiteral("pdatafinalplata"), dataSql(panalaEB)});
+        p.append({QStringLiteral("pdatastartplata"), dataSql(delaEB)});
+        p.append({QStringLiteral("pdatafinalplata"), dataSql(panalaEB)});
     }
     if (!delaEB->text().trimmed().isEmpty() && !panalaEB->text().trimmed().isEmpty()) {
         suma += QStringLiteral(" AND f.datafactura BETWEEN CAST(:pdatastart AS DATE) AND CAST(:pdatafinal AS DATE)");
-        ps.append({QStringLiteral("pdatastart"), dataSql(delaEB)});
-        ps.append({QStringLiteral("pdatafinal"), dataSql(panalaEB)});
+        p.append({QStringLiteral("pdatastart"), dataSql(delaEB)});
+        p.append({QStringLiteral("pdatafinal"), dataSql(panalaEB)});
     }
-    suma += QStringLiteral(")") + filtruPlati
-        + QStringLiteral(" GROUP BY fp.idfactura) s LEFT JOIN totaluri t ON t.idfactura = s.idfactura");
-    executa(suma, ps);
+    suma += QStringLiteral(")") + filtruPlati + QStringLiteral(" GROUP BY fp.idfactura)");
 
-    QString sql = coloaneSituatie(QStringLiteral("s.valoareplata"))
-        + QStringLiteral("LEFT JOIN situatieIncasariTMPSum s ON s.idfactura = f.idfactura WHERE f.ajunsa = '9' AND ")
+    QString sql = coloaneSituatie(QStringLiteral("s.valoareplata")) + QStringLiteral("LEFT JOIN ") + suma
+        + QStringLiteral(" s ON s.idfactura = f.idfactura WHERE f.ajunsa = '9' AND ")
         + tipuriFactura(inclusivProformeCB->isChecked());
     if (!afiseazaExcluseCB->isChecked())
         sql += QStringLiteral(" AND (f.incasata IS NULL OR f.incasata <> 1)");
@@ -822,7 +818,16 @@ void TsituatieFacturiEmiseFM::incarcaSituatia()
         p.append({QStringLiteral("pagent"), tiparContine(agentEB->text())});
     }
     sql += QStringLiteral(" ORDER BY f.datafactura, f.nrfactura");
-    executa(sql, p);
+    // A helper process of the server would sum every collection again on its
+    // own to join its half of the invoices: one process writes the list sooner.
+    executa(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    try {
+        executa(sql, p);
+    } catch (const platform::DbError &) {
+        executa(QStringLiteral("RESET max_parallel_workers_per_gather"));
+        throw;
+    }
+    executa(QStringLiteral("RESET max_parallel_workers_per_gather"));
     sqlLista = QStringLiteral("SELECT * FROM situatieIncasariTMP ");
     deschideLista();
     if (fsVechiQ->isEmpty() && modLista == 2)

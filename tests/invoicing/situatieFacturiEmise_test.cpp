@@ -317,6 +317,13 @@ TEST_F(SituatieFacturiEmiseTest, TheLatestStatusIsTheLatestDateThenTheLastSaved)
     w->BitBtn2Click();
     ASSERT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), f1));
     EXPECT_TEXT(w->fsVechiQ->field(QStringLiteral("denstatus")).asString(), "Litigiu");
+    // The client's agent beside it.
+    company.exec(QStringLiteral("INSERT INTO angajat (idang, nume, prenume) VALUES (71, 'Pop ', ' Ana')"));
+    company.exec(QStringLiteral("INSERT INTO firmaagent (idfirma, idang) VALUES (%1, 71)").arg(idFirma));
+    w->BitBtn2Click();
+    ASSERT_TRUE(w->fsVechiQ->locate(QStringLiteral("idfactura"), f1));
+    EXPECT_TEXT(w->fsVechiQ->field(QStringLiteral("agent")).asString(), "Pop Ana");
+    EXPECT_TEXT(w->fsVechiQ->field(QStringLiteral("denstatus")).asString(), "Litigiu");
     w->TabSet1->setCurrentIndex(1);
     EXPECT_TEXT(w->statusIstoricQ->field(QStringLiteral("denstatus")).asString(), "Litigiu");
     EXPECT_EQ(w->statusIstoricQ->recordCount(), 3);

@@ -91,6 +91,28 @@ QString sqlStateOf(const QSqlQuery &query, const QString &message)
     return state.isEmpty() ? stateFromText(message) : state;
 }
 
+void *statementHandle(const QSqlQuery &query)
+{
+    const QSqlResult *r = query.result();
+    return r ? handleOf(r->handle()) : nullptr;
+}
+
+QString statementMessage(void *statement, QString *state)
+{
+    SQLCHAR code[SQL_SQLSTATE_SIZE + 1] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR text[1024] = {0};
+    SQLSMALLINT length = 0;
+    SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, code, &native, text, sizeof text, &length);
+    const QString message = QString::fromUtf8(reinterpret_cast<const char *>(text)).trimmed();
+    if (state) {
+        *state = diagnosticState(SQL_HANDLE_STMT, statement);
+        if (state->isEmpty())
+            *state = stateFromText(message);
+    }
+    return message;
+}
+
 QString sqlStateOf(const QSqlDatabase &db, const QString &message)
 {
     QString state;
@@ -203,13 +225,16 @@ void Database::applyLimits()
     // The server's side of the limits, in one round trip. The server ends a
     // session whose transaction stays idle past the limit, which frees the
     // rows it locked; its keepalives find a computer that vanished.
+    // Compiling a large list's plan to machine code costs the server up to
+    // seconds before the first row, more than it ever saves on the
+    // program's lists and reports: plans run as they are.
     const SessionLimits &l = m_limits;
     QSqlQuery q(handle());
     const QString sql =
         QStringLiteral("SELECT set_config('lock_timeout', '%1', false), set_config('statement_timeout', '%2', false), "
                        "set_config('idle_in_transaction_session_timeout', '%3', false), "
                        "set_config('tcp_keepalives_idle', '%4', false), set_config('tcp_keepalives_interval', '%5', false), "
-                       "set_config('tcp_keepalives_count', '%6', false)")
+                       "set_config('tcp_keepalives_count', '%6', false), set_config('jit', 'off', false)")
             .arg(qMax(0, l.lockTimeoutMs))
             .arg(qMax(0, l.statementTimeoutMs))
             .arg(qMax(0, l.idleInTransactionMs))

@@ -14,6 +14,10 @@
 #include <QSet>
 #include <QSqlRecord>
 
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
 #include <functional>
 
 namespace platform {
@@ -95,6 +99,233 @@ DbError statementError(const QSqlQuery &q, const QString &sql)
     const QString state = detail::sqlStateOf(q, text);
     return DbError(plainErrorText(text, state), sql, state);
 }
+
+// Reads the rows of an executed statement straight from the driver, a block
+// of rows per call into buffers bound once, instead of asking for every value
+// on its own. Each value arrives as the driver writes it (numbers, dates) or
+// as UTF-8 text and becomes the value, of the type, the SQL layer would give.
+// A text longer than its buffer is read again whole. Columns of bytes are left
+// and the rarer small numbers are left to the SQL layer: false, before any
+// row is read.
+class BlockReader
+{
+public:
+    BlockReader(SQLHSTMT statement, const QSqlRecord &record)
+        : m_stmt(statement)
+    {
+        for (int c = 0; c < record.count(); ++c) {
+            const QSqlField f = record.field(c);
+            Column col;
+            col.type = f.metaType().id();
+            switch (col.type) {
+            case QMetaType::Short: // read as a whole number, as the SQL layer does
+                col.type = QMetaType::Int;
+                col.cType = SQL_C_SLONG;
+                col.width = sizeof(SQLINTEGER);
+                break;
+            case QMetaType::Int:
+                col.cType = SQL_C_SLONG;
+                col.width = sizeof(SQLINTEGER);
+                break;
+            case QMetaType::UInt:
+                col.cType = SQL_C_ULONG;
+                col.width = sizeof(SQLUINTEGER);
+                break;
+            case QMetaType::LongLong:
+                col.cType = SQL_C_SBIGINT;
+                col.width = sizeof(SQLBIGINT);
+                break;
+            case QMetaType::ULongLong:
+                col.cType = SQL_C_UBIGINT;
+                col.width = sizeof(SQLUBIGINT);
+                break;
+            case QMetaType::QDate:
+                col.cType = SQL_C_DATE;
+                col.width = sizeof(DATE_STRUCT);
+                break;
+            case QMetaType::QTime:
+                col.cType = SQL_C_TIME;
+                col.width = sizeof(TIME_STRUCT);
+                break;
+            case QMetaType::QDateTime:
+                col.cType = SQL_C_TIMESTAMP;
+                col.width = sizeof(TIMESTAMP_STRUCT);
+                break;
+            case QMetaType::QByteArray:
+            case QMetaType::UShort:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+                m_usable = false;
+                break;
+            default:
+                // Texts, and numbers as the server's exact text: room for the
+                // declared length in UTF-8, within bounds; longer ones are
+                // read again.
+                col.cType = SQL_C_CHAR;
+                col.width = f.length() > 0 ? qBound(SQLLEN(48), SQLLEN(f.length()) * 2 + 1, SQLLEN(256)) : SQLLEN(256);
+                break;
+            }
+            m_rowWidth += col.width;
+            m_columns.append(col);
+        }
+    }
+
+    ~BlockReader() { unbind(); }
+
+    BlockReader(const BlockReader &) = delete;
+    BlockReader &operator=(const BlockReader &) = delete;
+
+    // Binds the buffers; false leaves the statement untouched for the SQL layer.
+    bool bind()
+    {
+        if (!m_stmt || !m_usable || m_columns.isEmpty())
+            return false;
+        m_block = qBound(SQLULEN(16), SQLULEN(256 * 1024 / qMax(SQLLEN(1), m_rowWidth)), SQLULEN(1024));
+        if (!SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_block), 0)))
+            return false;
+        m_bound = true;
+        m_status.resize(m_block);
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0);
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_STATUS_PTR, m_status.data(), 0);
+        for (int c = 0; c < m_columns.size(); ++c) {
+            Column &col = m_columns[c];
+            col.data.resize(col.width * m_block);
+            col.lengths.resize(m_block);
+            if (!SQL_SUCCEEDED(SQLBindCol(m_stmt, SQLUSMALLINT(c + 1), col.cType, col.data.data(), col.width,
+                                          col.lengths.data()))) {
+                unbind();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Appends every row; throws DbError when the driver fails.
+    void readAll(QVector<QVector<QVariant>> &rows, const QString &sql)
+    {
+        for (;;) {
+            m_fetched = 0;
+            const SQLRETURN r = SQLFetch(m_stmt);
+            if (r == SQL_NO_DATA)
+                return;
+            if (!SQL_SUCCEEDED(r))
+                throw failure(sql);
+            for (SQLULEN i = 0; i < m_fetched; ++i) {
+                if (m_status[i] == SQL_ROW_ERROR)
+                    throw failure(sql);
+                QVector<QVariant> row(m_columns.size());
+                for (int c = 0; c < m_columns.size(); ++c)
+                    row[c] = value(c, i, sql);
+                rows.append(std::move(row));
+            }
+        }
+    }
+
+private:
+    struct Column
+    {
+        int type = QMetaType::QString;
+        SQLSMALLINT cType = SQL_C_CHAR;
+        SQLLEN width = 0;
+        QByteArray data;
+        QVector<SQLLEN> lengths;
+    };
+
+    // The statement as the SQL layer left it, before the buffers go.
+    void unbind()
+    {
+        if (!m_bound)
+            return;
+        m_bound = false;
+        SQLFreeStmt(m_stmt, SQL_UNBIND);
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+    }
+
+    DbError failure(const QString &sql) const
+    {
+        QString state;
+        const QString text = detail::statementMessage(m_stmt, &state);
+        return DbError(plainErrorText(text, state), sql, state);
+    }
+
+    QVariant value(int c, SQLULEN i, const QString &sql)
+    {
+        const Column &col = m_columns[c];
+        const SQLLEN length = col.lengths[i];
+        const char *p = col.data.constData() + col.width * SQLLEN(i);
+        if (length == SQL_NULL_DATA) {
+            // As the SQL layer gives them: texts and numbers without a type.
+            if (col.cType == SQL_C_CHAR)
+                return QVariant();
+            return QVariant(QMetaType(col.type));
+        }
+        switch (col.type) {
+        case QMetaType::Int:
+            return int(*reinterpret_cast<const SQLINTEGER *>(p));
+        case QMetaType::UInt:
+            return uint(*reinterpret_cast<const SQLUINTEGER *>(p));
+        case QMetaType::LongLong:
+            return qlonglong(*reinterpret_cast<const SQLBIGINT *>(p));
+        case QMetaType::ULongLong:
+            return qulonglong(*reinterpret_cast<const SQLUBIGINT *>(p));
+        case QMetaType::QDate: {
+            const auto *d = reinterpret_cast<const DATE_STRUCT *>(p);
+            return QDate(d->year, d->month, d->day);
+        }
+        case QMetaType::QTime: {
+            const auto *t = reinterpret_cast<const TIME_STRUCT *>(p);
+            return QTime(t->hour, t->minute, t->second);
+        }
+        case QMetaType::QDateTime: {
+            const auto *t = reinterpret_cast<const TIMESTAMP_STRUCT *>(p);
+            return QDateTime(QDate(t->year, t->month, t->day),
+                             QTime(t->hour, t->minute, t->second, int(t->fraction / 1000000)));
+        }
+        default:
+            break;
+        }
+        if (length != SQL_NO_TOTAL && length < col.width)
+            return QString::fromUtf8(p, length);
+        return QString::fromUtf8(wholeText(c, i, sql));
+    }
+
+    // A text that did not fit its buffer, read again from the row.
+    QByteArray wholeText(int c, SQLULEN i, const QString &sql)
+    {
+        if (!SQL_SUCCEEDED(SQLSetPos(m_stmt, SQLSETPOSIROW(i + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+            throw failure(sql);
+        QByteArray text;
+        char chunk[8192];
+        for (;;) {
+            SQLLEN length = 0;
+            const SQLRETURN r = SQLGetData(m_stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, chunk, sizeof chunk, &length);
+            if (r == SQL_NO_DATA)
+                break;
+            if (!SQL_SUCCEEDED(r))
+                throw failure(sql);
+            if (length == SQL_NULL_DATA)
+                break;
+            const bool more = length == SQL_NO_TOTAL || length >= SQLLEN(sizeof chunk);
+            text.append(chunk, more ? int(sizeof chunk) - 1 : int(length));
+            if (!more)
+                break;
+        }
+        return text;
+    }
+
+    SQLHSTMT m_stmt;
+    QVector<Column> m_columns;
+    QVector<SQLUSMALLINT> m_status;
+    SQLLEN m_rowWidth = 0;
+    SQLULEN m_block = 1;
+    SQLULEN m_fetched = 0;
+    bool m_usable = true;
+    bool m_bound = false;
+};
 
 } // namespace
 
@@ -411,14 +642,19 @@ void Query::run(bool fetchRows)
             const int type = rec.field(c).metaType().id();
             m_numeric.append(type == QMetaType::Double || type == QMetaType::Float);
         }
-        while (q.next()) {
-            QVector<QVariant> row(rec.count());
-            for (int c = 0; c < rec.count(); ++c)
-                row[c] = q.value(c);
-            m_rows.append(std::move(row));
+        BlockReader reader(static_cast<SQLHSTMT>(detail::statementHandle(q)), rec);
+        if (reader.bind()) {
+            reader.readAll(m_rows, text);
+        } else {
+            while (q.next()) {
+                QVector<QVariant> row(rec.count());
+                for (int c = 0; c < rec.count(); ++c)
+                    row[c] = q.value(c);
+                m_rows.append(std::move(row));
+            }
+            if (q.lastError().isValid())
+                throw statementError(q, text);
         }
-        if (q.lastError().isValid())
-            throw statementError(q, text);
     }
     m_active = true;
     m_pos = m_rows.isEmpty() ? -1 : 0;
