@@ -4,21 +4,17 @@
 
 #include "fiscal/cmSetariAfisajClient.h"
 #include "fixturaCasaMarcat.h"
+#include "perechePty.h"
 #include "common/utilityAfisajClient.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/widgets.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSerialPort>
-#include <QThread>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -30,45 +26,18 @@ protected:
         CasaMarcatTest::SetUp();
         principalFM()->optiune140 = 1;
         afisajClient::dosarPorturi = dosar.path();
-        socat.start(QStringLiteral("socat"),
-                    {QStringLiteral("pty,raw,echo=0,link=") + dosar.filePath(QStringLiteral("COM7")),
-                     QStringLiteral("pty,raw,echo=0,link=") + dosar.filePath(QStringLiteral("citire"))});
-        ASSERT_TRUE(socat.waitForStarted());
-        QElapsedTimer t;
-        t.start();
-        while (!(QFile::exists(dosar.filePath(QStringLiteral("COM7")))
-                 && QFile::exists(dosar.filePath(QStringLiteral("citire"))))
-               && t.elapsed() < 5000)
-            QThread::msleep(20);
-        // Held open so that the display's closing of its end does not end socat.
-        tinut = ::open(QFile::encodeName(dosar.filePath(QStringLiteral("COM7"))).constData(), O_RDWR | O_NOCTTY);
-        ASSERT_GE(tinut, 0);
-        cititor.setPortName(dosar.filePath(QStringLiteral("citire")));
-        ASSERT_TRUE(cititor.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(afisajPty.porneste(dosar.filePath(QStringLiteral("COM7")), dosar.filePath(QStringLiteral("citire"))));
     }
     void TearDown() override
     {
-        cititor.close();
-        if (tinut >= 0)
-            ::close(tinut);
-        socat.terminate();
-        socat.waitForFinished(3000);
+        afisajPty.opreste();
         afisajClient::dosarPorturi.clear();
         principalFM()->optiune140 = 0;
         CasaMarcatTest::TearDown();
     }
-    // What reached the display, read until nothing more comes for a while.
-    QByteArray primit()
-    {
-        QByteArray b;
-        while (cititor.waitForReadyRead(300))
-            b += cititor.readAll();
-        return b + cititor.readAll();
-    }
+    QByteArray primit() { return afisajPty.primit(); }
 
-    QProcess socat;
-    QSerialPort cititor;
-    int tinut = -1;
+    AfisajPty afisajPty;
 };
 
 TEST_F(AfisajTest, TwoTextsOnATwoByTwentyDisplay)

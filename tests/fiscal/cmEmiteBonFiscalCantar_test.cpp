@@ -5,6 +5,7 @@
 #include "fiscal/cmEmiteBonFiscal.h"
 #include "fiscal/testeazaCantar.h"
 #include "fixturaCasaMarcat.h"
+#include "perechePty.h"
 #include "platform/serial/portSerial.h"
 
 #include <QCoreApplication>
@@ -34,10 +35,7 @@ protected:
     {
         CasaMarcatTest::TearDown();
         capat.inchide();
-        if (socat.state() != QProcess::NotRunning) {
-            socat.terminate();
-            socat.waitForFinished(3000);
-        }
+        pty.opreste();
         TtesteazaCantarFM::dispozitive.clear();
     }
 
@@ -56,13 +54,7 @@ protected:
     {
         const QString cantar = dosar.filePath(QStringLiteral("cantar"));
         const QString test = dosar.filePath(QStringLiteral("test"));
-        socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + cantar,
-                                              QStringLiteral("pty,raw,echo=0,link=") + test});
-        ASSERT_TRUE(socat.waitForStarted());
-        QElapsedTimer t;
-        t.start();
-        while (!(QFile::exists(cantar) && QFile::exists(test)) && t.elapsed() < 3000)
-            QThread::msleep(10);
+        ASSERT_TRUE(pty.porneste(cantar, test));
         TtesteazaCantarFM::dispozitive.insert(QStringLiteral("COM7"), cantar);
         ASSERT_TRUE(capat.deschide(test));
     }
@@ -85,7 +77,7 @@ protected:
 
     const int idCantar = 4;
     TcmEmiteBonFiscalFM *w = nullptr;
-    QProcess socat;
+    PerechePty pty;
     platform::serial::PortSerial capat;
 };
 

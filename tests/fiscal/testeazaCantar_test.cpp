@@ -2,6 +2,7 @@
 // as the scale's port, the test writes the scale's output into the other.
 
 #include "fiscal/testeazaCantar.h"
+#include "perechePty.h"
 #include "platform/serial/portSerial.h"
 #include "platform/ui/instances.h"
 #include "support/poza.h"
@@ -33,10 +34,7 @@ protected:
     {
         const QString cantar = dosar.filePath(QStringLiteral("cantar"));
         const QString test = dosar.filePath(QStringLiteral("test"));
-        socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + cantar,
-                                              QStringLiteral("pty,raw,echo=0,link=") + test});
-        ASSERT_TRUE(socat.waitForStarted());
-        ASSERT_TRUE(asteapta([&] { return QFile::exists(cantar) && QFile::exists(test); }));
+        ASSERT_TRUE(pty.porneste(cantar, test));
         TtesteazaCantarFM::dispozitive.insert(QStringLiteral("COM3"), cantar);
         ASSERT_TRUE(capat.deschide(test));
         w = testeazaCantarFM();
@@ -46,8 +44,7 @@ protected:
     {
         platform::ui::destroyAllInstances();
         capat.inchide();
-        socat.terminate();
-        socat.waitForFinished(3000);
+        pty.opreste();
         TtesteazaCantarFM::dispozitive.clear();
     }
     // Serves the window's events until the condition holds (3 s at most).
@@ -67,7 +64,7 @@ protected:
     QString jurnal() const { return w->Memo1->toPlainText(); }
 
     QTemporaryDir dosar;
-    QProcess socat;
+    PerechePty pty;
     platform::serial::PortSerial capat; // the scale's side
     TtesteazaCantarFM *w = nullptr;
 };
