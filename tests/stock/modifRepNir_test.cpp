@@ -61,6 +61,32 @@ protected:
         return w;
     }
 
+    // A line typed into the correction window, box by box in the order an
+    // operator fills them; an empty reception rate leaves the box as it is.
+    struct LinieTastata
+    {
+        QString cantitate = QStringLiteral("2");
+        QString pretFurnizor = QStringLiteral("5");
+        QString totalFurnizor = QStringLiteral("10");
+        QString tvaFurnizor = QStringLiteral("19");
+        QString tvaReceptie = QStringLiteral("19");
+        bool faraTva = false;
+        QString pretReceptie = QStringLiteral("8");
+    };
+    static void tasteaza(TmodifRepNirFM *w, const LinieTastata &l)
+    {
+        w->cant1EB->setText(l.cantitate);
+        w->cant2EB->setText(l.cantitate);
+        w->pret1EB->setText(l.pretFurnizor);
+        w->totalFaraTVAFurnizEB->setText(l.totalFurnizor);
+        w->tva1EB->setText(l.tvaFurnizor);
+        if (!l.tvaReceptie.isEmpty())
+            w->tva2EB->setText(l.tvaReceptie);
+        if (l.faraTva)
+            w->faraTvaRB->setChecked(true);
+        w->pret2EB->setText(l.pretReceptie);
+    }
+
     QString alocari(int idIesire)
     {
         return randuri(QStringLiteral("SELECT rn.iddoc, rn.poznir, trim_scale(-ms.cantitate_iesire) FROM miscarestoc ms "
@@ -118,14 +144,11 @@ TEST_F(ModifRepNirTest, ALineReplacedWithLessThanWasSoldChargesTheRestToTheNextN
     w->codEBExit();
     EXPECT_TEXT(w->denEB->text(), "Produs A");
     EXPECT_TEXT(w->idreperEB->text(), QString::number(idProdusA));
-    w->cant1EB->setText(QStringLiteral("4"));
-    w->cant2EB->setText(QStringLiteral("4"));
-    w->pret1EB->setText(QStringLiteral("5"));
-    w->totalFaraTVAFurnizEB->setText(QStringLiteral("20"));
-    w->tva1EB->setText(QStringLiteral("19"));
-    w->tva2EB->setText(QStringLiteral("19"));
-    w->faraTvaRB->setChecked(true);
-    w->pret2EB->setText(QStringLiteral("8"));
+    LinieTastata linie;
+    linie.cantitate = QStringLiteral("4");
+    linie.totalFurnizor = QStringLiteral("20");
+    linie.faraTva = true;
+    tasteaza(w, linie);
     w->calculeazaAdaos();
     EXPECT_TEXT(w->adaosEB->text(), "60,00");
     w->inlocuiesteRB->setChecked(true);
@@ -163,13 +186,7 @@ TEST_F(ModifRepNirTest, TheChecksStopTheSaveBeforeAnythingIsWritten)
         w->golesteCampuri();
         w->codEB->setText(QStringLiteral("A1"));
         w->codEBExit();
-        w->cant1EB->setText(QStringLiteral("2"));
-        w->cant2EB->setText(QStringLiteral("2"));
-        w->pret1EB->setText(QStringLiteral("5"));
-        w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
-        w->tva1EB->setText(QStringLiteral("19"));
-        w->tva2EB->setText(QStringLiteral("19"));
-        w->pret2EB->setText(QStringLiteral("8"));
+        tasteaza(w, {});
         w->adaosEB->setText(QStringLiteral("60"));
         w->adaugaRB->setChecked(true);
         w->pozNirEB->setText(QStringLiteral("1"));
@@ -287,13 +304,10 @@ TEST_F(ModifRepNirTest, TheVatRatesAndTheMarkupAreCheckedBeforeTheSave)
             w->BitBtn3Click();
         w->codEB->setText(QStringLiteral("A1"));
         w->codEBExit();
-        w->cant1EB->setText(QStringLiteral("2"));
-        w->cant2EB->setText(QStringLiteral("2"));
-        w->pret1EB->setText(QStringLiteral("5"));
-        w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
-        w->tva1EB->setText(QString::fromUtf8(c.tvaFurnizor));
-        w->tva2EB->setText(QString::fromUtf8(c.tvaReceptie));
-        w->pret2EB->setText(QStringLiteral("8"));
+        LinieTastata linie;
+        linie.tvaFurnizor = QString::fromUtf8(c.tvaFurnizor);
+        linie.tvaReceptie = QString::fromUtf8(c.tvaReceptie);
+        tasteaza(w, linie);
         w->adaosEB->setText(QString::fromUtf8(c.adaos));
         int implicit = -1;
         testsupport::ScriptedDialogs dialogs;
@@ -430,13 +444,10 @@ TEST_F(ModifRepNirTest, ANoteOfACompanyThatDoesNotPayVatKeepsTheSupplierPricesWi
         EXPECT_TEXT(w->tva2EB->text(), "0");
         EXPECT_TRUE(w->actualizeazaPretCB->isVisibleTo(w));
         w->actualizeazaPretCB->setChecked(c.pretInCatalog);
-        w->cant1EB->setText(QStringLiteral("2"));
-        w->cant2EB->setText(QStringLiteral("2"));
-        w->pret1EB->setText(QStringLiteral("5"));
-        w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
-        w->tva1EB->setText(QStringLiteral("19"));
-        w->faraTvaRB->setChecked(true);
-        w->pret2EB->setText(QStringLiteral("8"));
+        LinieTastata linie;
+        linie.tvaReceptie.clear(); // the company's 0 stays
+        linie.faraTva = true;
+        tasteaza(w, linie);
         w->adaosEB->setText(QString::fromUtf8(c.adaos));
         {
             testsupport::ScriptedDialogs dialogs;
@@ -527,14 +538,9 @@ TEST_F(ModifRepNirTest, ALineOfANoteInEuroKeepsItsCurrencyPricesAndRate)
     EXPECT_TRUE(w->pretValutaFEB->isVisibleTo(w));
     w->codEB->setText(QStringLiteral("A1"));
     w->codEBExit();
-    w->cant1EB->setText(QStringLiteral("2"));
-    w->cant2EB->setText(QStringLiteral("2"));
-    w->pret1EB->setText(QStringLiteral("5"));
-    w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
-    w->tva1EB->setText(QStringLiteral("19"));
-    w->tva2EB->setText(QStringLiteral("19"));
-    w->faraTvaRB->setChecked(true);
-    w->pret2EB->setText(QStringLiteral("8"));
+    LinieTastata linie;
+    linie.faraTva = true;
+    tasteaza(w, linie);
     w->adaosEB->setText(QStringLiteral("60"));
     w->pretValutaFEB->setText(QStringLiteral("1,5x"));
     w->pretValutaREB->setText(QStringLiteral("1,6"));
@@ -563,14 +569,9 @@ TEST_F(ModifRepNirTest, ANameTheCatalogueKnowsIsSavedAsThatProduct)
     w->BitBtn3Click();
     w->denEB->setText(QStringLiteral("produs a"));
     w->umLCB->setKeyValue(QStringLiteral("BUC"));
-    w->cant1EB->setText(QStringLiteral("2"));
-    w->cant2EB->setText(QStringLiteral("2"));
-    w->pret1EB->setText(QStringLiteral("5"));
-    w->totalFaraTVAFurnizEB->setText(QStringLiteral("10"));
-    w->tva1EB->setText(QStringLiteral("19"));
-    w->tva2EB->setText(QStringLiteral("19"));
-    w->faraTvaRB->setChecked(true);
-    w->pret2EB->setText(QStringLiteral("8"));
+    LinieTastata linie;
+    linie.faraTva = true;
+    tasteaza(w, linie);
     w->adaosEB->setText(QStringLiteral("60"));
     {
         testsupport::ScriptedDialogs dialogs;
