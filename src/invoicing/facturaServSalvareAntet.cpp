@@ -256,14 +256,23 @@ void SalvareFacturaServ::numeroteazaFactura()
                               ":pdatatext FROM s WHERE plati.idplata IN (%2))")
                    .arg(nrFactura, id.join(QLatin1Char(',')));
     }
-    sql += QStringLiteral(" SELECT radacinaserie, nrajuns FROM s");
+    // The statement commits the save (openCommitting), so the series row is
+    // free as soon as the server has run it. A series deleted meanwhile
+    // must stop the save on the server, before the commit: the division
+    // by the count of raised rows fails then.
+    sql += QStringLiteral(" SELECT (SELECT radacinaserie FROM s), (SELECT nrajuns FROM s), "
+                          "1 / (SELECT CAST(count(*) AS integer) FROM s)");
     QString radacina;
     int numar = 0;
     try {
         pregateste(q, sql, parametri);
-        q.open();
-        if (q.isEmpty())
-            throw platform::DbError(QStringLiteral("seria facturii nu mai exista"), sql);
+        try {
+            q.openCommitting();
+        } catch (const platform::DbError &e) {
+            if (e.sqlState() == QLatin1String("22012"))
+                throw platform::DbError(QStringLiteral("seria facturii nu mai exista"), sql, e.sqlState());
+            throw;
+        }
         radacina = q.field(0).asString();
         numar = q.field(1).asInteger();
     } catch (const platform::DbError &e) {

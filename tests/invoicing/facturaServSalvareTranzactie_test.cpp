@@ -65,6 +65,35 @@ TEST_F(FacturaSalvareTest, FailureAtTheLastInsertLeavesNoRowOfTheInvoiceAndTheNu
                                   "expediere:1 fact_contbanca:1 plati:1 factura_plati:1 miscarestoc:1 iesiri:1");
 }
 
+// The number is the save's last statement and commits with it: a series
+// that is gone by then must stop the save on the server, not leave an
+// invoice without a number behind.
+TEST_F(FacturaSalvareTest, ASeriesGoneWhenTheNumberIsTakenStopsTheSaveWhole)
+{
+    const int nir = receptie(idProdusA, QStringLiteral("5"));
+    linie(QStringLiteral("Produs A"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("19"), QStringLiteral("1"),
+          idProdusA, QStringLiteral("A1"));
+    company.exec(QStringLiteral("CREATE FUNCTION sterge_seria() RETURNS trigger AS $$ BEGIN "
+                                "DELETE FROM seriedoc WHERE idseriedoc = NEW.idseriedoc; RETURN NEW; END $$ LANGUAGE plpgsql"));
+    company.exec(QStringLiteral("CREATE TRIGGER sterge_seria AFTER INSERT ON doc "
+                                "FOR EACH ROW EXECUTE FUNCTION sterge_seria()"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("A aparut o eroare la generarea numarului facturii!"), platform::ui::Ok);
+        dialogs.expect(QStringLiteral("seria facturii nu mai exista"), platform::ui::Ok,
+                       QStringLiteral("Eroare la salvarea facturii"));
+
+        f->salveazaBB->click();
+
+        dialogs.verify();
+    }
+    EXPECT_TEXT(randuriFactura(), "iesiri:0");
+    EXPECT_TEXT(nrajuns(idSerie), "10");
+    EXPECT_TEXT(company.scalar(QStringLiteral("SELECT stoc_ramas_recep::numeric(9,2) FROM reperenir WHERE idrepernir = %1").arg(nir)),
+                "5.00");
+    EXPECT_EQ(f->numarLinii(), 1);
+}
+
 TEST_F(FacturaSalvareTest, EightConnectionsSavingIntoOneSeriesGetConsecutiveNumbersAndAConsistentStock)
 {
     const int nir1 = receptie(idProdusA, QStringLiteral("5"));

@@ -218,6 +218,55 @@ TEST_F(DbTest, TwoRowTransactionCommits)
     EXPECT_EQ(company.scalar("SELECT count(*) FROM proba"), "2");
 }
 
+TEST_F(DbTest, ALastStatementThatCommitsEndsTheTransactionOnlyWhenItSucceeds)
+{
+    // Committed when the statement returns, before the program's own commit.
+    {
+        platform::Transaction t(db);
+        Query q(db);
+        q.setSql("INSERT INTO proba (den) VALUES ('unu')");
+        q.exec();
+        q.setSql("UPDATE proba SET marcat = 1 WHERE den = :pden RETURNING id, den");
+        q.setParam("pden", "unu");
+        q.openCommitting();
+        ASSERT_EQ(q.recordCount(), 1);
+        EXPECT_EQ(q.field(1).asString(), "unu");
+        EXPECT_EQ(company.scalar("SELECT count(*) FROM proba WHERE marcat = 1"), "1");
+        t.commit();
+    }
+    EXPECT_FALSE(db.inTransaction());
+
+    // A failing statement commits nothing, the earlier ones included.
+    try {
+        platform::Transaction t(db);
+        Query q(db);
+        q.setSql("INSERT INTO proba (den) VALUES ('doi')");
+        q.exec();
+        q.setSql("UPDATE proba SET marcat = 1 / (marcat - 1) RETURNING id");
+        q.openCommitting();
+        t.commit();
+        FAIL() << "the division by zero should fail";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.sqlState(), "22012");
+    }
+    EXPECT_EQ(company.scalar("SELECT string_agg(den, ',' ORDER BY id) FROM proba"), "unu");
+
+    // The driver knows the transaction is over: the next one begins afresh
+    // and rolls back whole.
+    {
+        platform::Transaction t(db);
+        Query q(db);
+        q.setSql("INSERT INTO proba (den) VALUES ('trei')");
+        q.exec();
+    }
+    EXPECT_EQ(company.scalar("SELECT count(*) FROM proba"), "1");
+
+    // Outside a transaction there is nothing to commit.
+    Query q(db);
+    q.setSql("SELECT 1");
+    EXPECT_THROW(q.openCommitting(), DbError);
+}
+
 TEST_F(DbTest, FailedStatementLeavesNothingBehind)
 {
     QString message;

@@ -287,6 +287,8 @@ void Database::startTransaction()
     m_inTransaction = true;
 }
 
+// After a committing statement the driver knows the transaction is over: the
+// calls below send nothing and only turn autocommit back on.
 void Database::commit()
 {
     QSqlDatabase db = handle();

@@ -589,21 +589,32 @@ void Query::open()
     run(true);
 }
 
+void Query::openCommitting()
+{
+    if (!m_db.inTransaction())
+        throw DbError(QStringLiteral("no transaction is open to commit"), sql());
+    run(true, true);
+}
+
 int Query::exec()
 {
     run(false);
     return m_pos; // run() leaves the count of affected rows there for exec
 }
 
-void Query::run(bool fetchRows)
+void Query::run(bool fetchRows, bool commit)
 {
     close();
     const QString text = sql();
     QStringList names;
-    const QString positional = positionalText(text, &names, [this](const QString &name) {
+    QString positional = positionalText(text, &names, [this](const QString &name) {
         const auto it = m_params.constFind(name);
         return it == m_params.constEnd() ? QString() : textInStatement(it.value());
     });
+    // Sent as one message: the server runs the commit only when the
+    // statement succeeded, and the driver sees the transaction end.
+    if (commit)
+        positional += QStringLiteral(";\nCOMMIT");
 
     QSqlQuery q(m_db.handle());
     q.setForwardOnly(true);

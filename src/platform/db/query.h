@@ -63,6 +63,13 @@ public:
 
     // Runs the statement and buffers the rows it returns. Throws DbError.
     void open();
+    // The last statement of a transaction: runs it and commits in the same
+    // round trip, so the rows it locks are free as soon as the server has run
+    // it rather than after the program has read its rows and asked for the
+    // commit. When it fails nothing is committed; once it returns the
+    // transaction is over, so nothing after it may roll back (the
+    // Transaction's own commit is then a no-op).
+    void openCommitting();
     // Runs a statement that returns no rows; returns the number of rows affected.
     int exec();
     void close();
@@ -102,7 +109,7 @@ Q_SIGNALS:
     void moved();
 
 private:
-    void run(bool fetchRows);
+    void run(bool fetchRows, bool commit = false);
 
     Database &m_db;
     QStringList m_sql;
