@@ -59,19 +59,23 @@ QString listaGestiuni(const QList<int> &gestiuni)
     return ids.isEmpty() ? QString() : QStringLiteral(" ( ") + ids.join(QStringLiteral(" , ")) + QStringLiteral(" ) ");
 }
 
+// The texts are variable-length and filled without trailing blanks: padded
+// to a fixed width, every row took about four times the bytes to write,
+// while sorting, grouping and the LIKE filters compare trimmed texts just as
+// they compared the padded ones.
 bool creeazaTabelaStocuriTemp()
 {
     utilityFM()->stergeTabelaTemporara(QStringLiteral("stocuritemp"));
     try {
         platform::Query q(principalFM()->facturareDB);
         q.setSql(QStringLiteral(
-            "CREATE TEMPORARY TABLE stocuritemp (idreper INTEGER, denprodus CHAR(250), cod CHAR(50), um CHAR(10), "
-            "idgestiune INTEGER, dengestiune CHAR(80), cantitate DECIMAL(15,8), pretfaratva DECIMAL (18,9), "
-            "pretcutva DECIMAL (18,9), codvaluta CHAR(3), cotatva DECIMAL (5,2), idmetodastoc INTEGER, "
-            "metodastoc CHAR(10), nrdoc CHAR(30), datadoc date, idrepernir INTEGER DEFAULT 0, lot CHAR(30) DEFAULT "
-            "NULL, dataexpirare CHAR(16) DEFAULT NULL, dengrupaprodus CHAR(50) DEFAULT NULL, denlocgestiune CHAR(50) "
-            "DEFAULT NULL, denfirma CHAR(250) DEFAULT NULL, pretftvafurniz DECIMAL (15,6), totalftvafurniz DECIMAL "
-            "(15,5))"));
+            "CREATE TEMPORARY TABLE stocuritemp (idreper INTEGER, denprodus VARCHAR(250), cod VARCHAR(50), "
+            "um VARCHAR(10), idgestiune INTEGER, dengestiune VARCHAR(80), cantitate DECIMAL(15,8), pretfaratva "
+            "DECIMAL (18,9), pretcutva DECIMAL (18,9), codvaluta VARCHAR(3), cotatva DECIMAL (5,2), idmetodastoc "
+            "INTEGER, metodastoc VARCHAR(10), nrdoc VARCHAR(30), datadoc date, idrepernir INTEGER DEFAULT 0, lot "
+            "VARCHAR(30) DEFAULT NULL, dataexpirare VARCHAR(16) DEFAULT NULL, dengrupaprodus VARCHAR(50) DEFAULT "
+            "NULL, denlocgestiune VARCHAR(50) DEFAULT NULL, denfirma VARCHAR(250) DEFAULT NULL, pretftvafurniz "
+            "DECIMAL (15,6), totalftvafurniz DECIMAL (15,5))"));
         q.exec();
     } catch (const platform::DbError &) {
         utilityFM()->stergeTabelaTemporara(QStringLiteral("stocuritemp"));
@@ -91,7 +95,7 @@ bool incarcaStocuriLaData(const Cerere &c)
     if (c.evaluare == Evaluare::Nomenclator) {
         preturi = QStringLiteral("CASE when gn.faratva =1 then gn.pret else round(gn.pret/(1+(ctva.cotatva/100)),%1) "
                                  "end AS pretfaratva, CASE WHEN gn.faratva =0 THEN gn.pret ELSE "
-                                 "round(gn.pret*(1+(ctva.cotatva/100)),%1) END AS pretcutva, gn.codvaluta, "
+                                 "round(gn.pret*(1+(ctva.cotatva/100)),%1) END AS pretcutva, rtrim(gn.codvaluta), "
                                  "ctva.cotatva")
                       .arg(dz);
         legaturi = QStringLiteral(" LEFT JOIN cotatva AS ctva ON n.idcotatva = ctva.idcotatva "
@@ -104,7 +108,7 @@ bool incarcaStocuriLaData(const Cerere &c)
         const QString pret = intrare ? QStringLiteral("rn.pretftvarecep") : QStringLiteral("rn.pretftvafurniz");
         const QString cota = intrare ? QStringLiteral("rn.cotatvarecep") : QStringLiteral("rn.cotatvafurniz");
         preturi = QStringLiteral("u.pret AS pretfaratva, round(u.pret*(1+(u.cota/100)),%1) AS pretcutva, "
-                                 "u.codvaluta, u.cota AS cotatva")
+                                 "rtrim(u.codvaluta), u.cota AS cotatva")
                       .arg(dz);
         // One pass over the receipt lines of the listed warehouses (a look-up
         // per product and warehouse costs three times as much on large ledgers).
@@ -126,8 +130,8 @@ bool incarcaStocuriLaData(const Cerere &c)
     QString sql = QStringLiteral("insert into stocuritemp(  cantitate, idreper, idgestiune, denprodus, cod, um, "
                                  "dengestiune, pretfaratva, pretcutva, codvaluta, cotatva, idrepernir, lot, "
                                  "dataexpirare, dengrupaprodus, denlocgestiune, denfirma, pretftvafurniz, "
-                                 "totalftvafurniz ) SELECT s.cantitate, s.idreper, s.idgestiune, dr.denreper_ro, "
-                                 "n.cod, n.um, g.den AS dengestiune, ")
+                                 "totalftvafurniz ) SELECT s.cantitate, s.idreper, s.idgestiune, "
+                                 "rtrim(dr.denreper_ro), rtrim(n.cod), rtrim(n.um), rtrim(g.den) AS dengestiune, ")
                   + preturi
                   + QStringLiteral(", 0 AS idrepernir, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM (") + cantitati
                   + QStringLiteral(") AS s LEFT JOIN nomenclator AS n ON s.idreper=n.idreper LEFT JOIN denreper AS dr "
@@ -189,14 +193,16 @@ bool incarcaStocuriFifoLaData(const Cerere &c)
         "INSERT INTO stocuritemp (cantitate, idreper, idgestiune, denprodus, cod, um, dengestiune, pretfaratva, "
         "pretcutva, codvaluta, cotatva, idmetodastoc, metodastoc, nrdoc, datadoc, idrepernir, lot, dataexpirare, "
         "dengrupaprodus, denlocgestiune, denfirma, pretftvafurniz, totalftvafurniz) "
-        "SELECT b.cantitate, b.idreper, b.idgestiune, COALESCE(dr.denreper_ro, ''), COALESCE(nom.cod, ''), "
-        "COALESCE(b.um, nom.um, ''), COALESCE(g.den, ''), COALESCE(b.pretftvarecep, 0), "
+        "SELECT b.cantitate, b.idreper, b.idgestiune, rtrim(COALESCE(dr.denreper_ro, '')), "
+        "rtrim(COALESCE(nom.cod, '')), rtrim(COALESCE(b.um, nom.um, '')), rtrim(COALESCE(g.den, '')), "
+        "COALESCE(b.pretftvarecep, 0), "
         "COALESCE(case when b.faratva = 1 then b.pretftvarecep*round((1+b.cotatvarecep/100),2) else "
-        "b.pretctvarecep end, 0), COALESCE(b.codvaluta, b.codvalutalinie, ''), COALESCE(b.cotatvarecep, 0), "
-        "COALESCE(b.metoda, mr.idmetodastoc, mg.idmetodastoc, 0), COALESCE(mt.metodastoc, ''), "
-        "COALESCE(b.nrdoc, ''), b.datadoc, b.idrepernir, "
-        "COALESCE(b.lot, ''), COALESCE(to_char(b.dataexpirare, 'DD.MM.YYYY'), ''), "
-        "COALESCE(gp.dengrupaprodus, ''), COALESCE(lg.denlocgestiune, ''), COALESCE(f.denfirma, ''), "
+        "b.pretctvarecep end, 0), rtrim(COALESCE(b.codvaluta, b.codvalutalinie, '')), COALESCE(b.cotatvarecep, 0), "
+        "COALESCE(b.metoda, mr.idmetodastoc, mg.idmetodastoc, 0), rtrim(COALESCE(mt.metodastoc, '')), "
+        "rtrim(COALESCE(b.nrdoc, '')), b.datadoc, b.idrepernir, "
+        "rtrim(COALESCE(b.lot, '')), COALESCE(to_char(b.dataexpirare, 'DD.MM.YYYY'), ''), "
+        "rtrim(COALESCE(gp.dengrupaprodus, '')), rtrim(COALESCE(lg.denlocgestiune, '')), "
+        "rtrim(COALESCE(f.denfirma, '')), "
         "COALESCE(b.pretftvafurniz, 0), COALESCE(b.totalftvafurniz, 0) "
         "FROM b LEFT JOIN nomenclator AS nom ON nom.idreper = b.idreper "
         "LEFT JOIN denreper AS dr ON dr.iddenreper = nom.iddenreper "
