@@ -1,7 +1,8 @@
 // The stock rebuild of the stock engine: charges of a warehouse (or of one
 // product in it) done again in date order as a save's charge statement does
-// them, replayed in memory and written back in blocks, then the batch
-// balances from the result.
+// them, then the batch balances from the result. Products whose exits only
+// take are charged by one set-based statement; those with goods given back
+// are replayed in memory and written back in blocks.
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "stock/metodaStoc.h"
@@ -27,6 +28,13 @@ void parametri(platform::Query &q, int idGestiune, int idReper)
         q.setParam(QStringLiteral("pidreper"), idReper);
 }
 
+// " AND <alias>'s product is one of :pproduse" when only some products are
+// replayed in memory (a line or exit without product counts as product 0).
+QString conditieProduse(const QString &alias, const QList<int> *produse)
+{
+    return produse ? QStringLiteral(" AND COALESCE(%1.idreper, 0) = ANY(CAST(:pproduse AS integer[]))").arg(alias)
+                   : QString();
+}
 
 // Array literal for a bound parameter: "{1,2,NULL}".
 template<typename T, typename F>
@@ -54,6 +62,11 @@ QString textCantitate(CantitateStoc c)
     return c.text();
 }
 
+QString textProduse(const QList<int> &produse)
+{
+    return tablou(produse, [](int id) { return QString::number(id); });
+}
+
 // Where a product's lines lie in the list: [inceput, sfarsit); before
 // primulCuSold no line has stock to give; before panaLa the lines are dated
 // on or before the last exit replayed (exits come in date order).
@@ -75,6 +88,29 @@ struct LinieIntrare
     bool primesteRetur = false; // a received line, not a reversal
 };
 
+// The common table expressions of the warehouse's receipt lines (`cond`
+// narrows them): l the lines, me their entry movements, e the first entry
+// movement of each, a the charges of exits left on them, s their live
+// reversals.
+QString sqlLinii(const QString &cond)
+{
+    return QStringLiteral(
+               "l AS MATERIALIZED (SELECT rn.idrepernir, rn.idreper, rn.iddoc, rn.cantrecep, rn.idrepernirstorno, "
+               "rn.stoc_ramas_recep FROM reperenir AS rn WHERE rn.idgestiune = :pidgestiune%1), "
+               "me AS MATERIALIZED (SELECT me.idrepernir, me.idmiscare FROM l "
+               "INNER JOIN miscare AS me ON me.idrepernir = l.idrepernir WHERE me.idtipmiscare = 1 "
+               "AND (me.inventar IS NULL OR me.inventar <> 1)), "
+               "e AS (SELECT me.idrepernir, min(me.idmiscare) AS intrare FROM me GROUP BY me.idrepernir), "
+               "a AS (SELECT me.idrepernir, sum(ms.cantitate_iesire) AS luat FROM me "
+               "INNER JOIN miscarestoc AS ms ON ms.idmiscare_intrare = me.idmiscare "
+               "INNER JOIN miscare AS mx ON mx.idmiscare = ms.idmiscare_iesire WHERE mx.idtipmiscare = 2 "
+               "GROUP BY me.idrepernir), "
+               "s AS (SELECT r2.idrepernirstorno AS idrepernir, sum(r2.cantrecep) AS cant FROM reperenir AS r2 "
+               "INNER JOIN doc AS d2 ON d2.iddoc = r2.iddoc INNER JOIN l ON l.idrepernir = r2.idrepernirstorno "
+               "WHERE r2.idrepernirstorno > 0 AND d2.stare <> 'A' GROUP BY r2.idrepernirstorno)")
+        .arg(cond);
+}
+
 // The warehouse's (product's) receipt lines, per product in the order a
 // save consumes them (oldest first), with the balances that their received
 // quantity, their live reversals and the charges left give them: received
@@ -83,30 +119,20 @@ struct LinieIntrare
 // documents; other lines keep what they have. `produse` gets every
 // product's [first, end) range in the list.
 QList<LinieIntrare> incarcaLinii(platform::Database &db, int idGestiune, int idReper,
-                                 QHash<int, LiniiProdus> *produse)
+                                 QHash<int, LiniiProdus> *produse, const QList<int> *doarProduse = nullptr)
 {
     platform::Query q(db);
-    q.setSql(QStringLiteral(
-                 "WITH l AS MATERIALIZED (SELECT rn.idrepernir, rn.idreper, rn.iddoc, rn.cantrecep, rn.idrepernirstorno, "
-                 "rn.stoc_ramas_recep FROM reperenir AS rn WHERE rn.idgestiune = :pidgestiune%1), "
-                 "me AS MATERIALIZED (SELECT me.idrepernir, me.idmiscare FROM l "
-                 "INNER JOIN miscare AS me ON me.idrepernir = l.idrepernir WHERE me.idtipmiscare = 1 "
-                 "AND (me.inventar IS NULL OR me.inventar <> 1)), "
-                 "e AS (SELECT me.idrepernir, min(me.idmiscare) AS intrare FROM me GROUP BY me.idrepernir), "
-                 "a AS (SELECT me.idrepernir, sum(ms.cantitate_iesire) AS luat FROM me "
-                 "INNER JOIN miscarestoc AS ms ON ms.idmiscare_intrare = me.idmiscare "
-                 "INNER JOIN miscare AS mx ON mx.idmiscare = ms.idmiscare_iesire WHERE mx.idtipmiscare = 2 "
-                 "GROUP BY me.idrepernir), "
-                 "s AS (SELECT r2.idrepernirstorno AS idrepernir, sum(r2.cantrecep) AS cant FROM reperenir AS r2 "
-                 "INNER JOIN doc AS d2 ON d2.iddoc = r2.iddoc INNER JOIN l ON l.idrepernir = r2.idrepernirstorno "
-                 "WHERE r2.idrepernirstorno > 0 AND d2.stare <> 'A' GROUP BY r2.idrepernirstorno) "
-                 "SELECT l.idrepernir, l.idreper, l.cantrecep, COALESCE(l.idrepernirstorno, 0) AS storno, "
+    q.setSql(QStringLiteral("WITH ") + sqlLinii(conditieProdus(QStringLiteral("rn"), idReper)
+                                                 + conditieProduse(QStringLiteral("rn"), doarProduse))
+             + QStringLiteral(
+                 " SELECT l.idrepernir, l.idreper, l.cantrecep, COALESCE(l.idrepernirstorno, 0) AS storno, "
                  "l.stoc_ramas_recep, d.iddoc, d.tipdoc, d.stare, d.datadoc, e.intrare, a.luat, s.cant AS stornat "
                  "FROM l LEFT JOIN doc AS d ON d.iddoc = l.iddoc LEFT JOIN e ON e.idrepernir = l.idrepernir "
                  "LEFT JOIN a ON a.idrepernir = l.idrepernir LEFT JOIN s ON s.idrepernir = l.idrepernir "
-                 "ORDER BY l.idreper, d.datadoc, d.iddoc, l.idrepernir")
-                 .arg(conditieProdus(QStringLiteral("rn"), idReper)));
+                 "ORDER BY l.idreper, d.datadoc, d.iddoc, l.idrepernir"));
     parametri(q, idGestiune, idReper);
+    if (doarProduse)
+        q.setParam(QStringLiteral("pproduse"), textProduse(*doarProduse));
     q.open();
 
     const auto col = [&q](const char *camp) { return q.fieldIndex(QString::fromLatin1(camp)); };
@@ -219,7 +245,7 @@ void scrieAlocari(platform::Database &db, const Alocari &alocari)
 // charge, in date order, charged on the lines as a save in date order would
 // have charged them.
 void reiaIesirile(platform::Database &db, int idGestiune, int idReper, const QDate &inceput,
-                  QList<LinieIntrare> &linii, QHash<int, LiniiProdus> &liniiProdus)
+                  QList<LinieIntrare> &linii, QHash<int, LiniiProdus> &liniiProdus, const QList<int> *doarProduse)
 {
     // Exit by exit, what a save's charge statement does, in memory; the
     // charges go back in a few statements.
@@ -228,8 +254,10 @@ void reiaIesirile(platform::Database &db, int idGestiune, int idReper, const QDa
                             "WHERE m.idgestiune = :pidgestiune%1 AND m.idtipmiscare = 2 AND m.datadoc >= :pinceput "
                             "AND NOT EXISTS (SELECT 1 FROM miscarestoc AS ms WHERE ms.idmiscare_iesire = m.idmiscare) "
                             "ORDER BY m.datadoc, m.idmiscare")
-                 .arg(conditieProdus(QStringLiteral("m"), idReper)));
+                 .arg(conditieProdus(QStringLiteral("m"), idReper) + conditieProduse(QStringLiteral("m"), doarProduse)));
     parametri(q, idGestiune, idReper);
+    if (doarProduse)
+        q.setParam(QStringLiteral("pproduse"), textProduse(*doarProduse));
     q.setParam(QStringLiteral("pinceput"), inceput);
     q.open();
 
@@ -294,6 +322,104 @@ void reiaIesirile(platform::Database &db, int idGestiune, int idReper, const QDa
     }
 
     scrieAlocari(db, alocari);
+}
+
+// The exits of the warehouse (product) from `inceput` on that have no
+// charge, charged in one statement for every product none of whose exits
+// gives goods back, and the balances of those products' lines written; it
+// returns the products left to the replay in memory (those with lines and
+// goods given back). An exit takes from the oldest lines dated on or before
+// it, so a product's lines with stock laid end to end in their order make
+// one axis: with A the stock of the lines up to an exit's date and Q the
+// running total of the exits, the exits up to it have taken
+// C = Q + min(0, min(A - Q) so far) (what the lines of its date could not
+// cover stays unallocated); each exit takes the stretch from the previous
+// exit's C to its own, and a charge is where that stretch meets a line's.
+QList<int> reiaIesirileFaraRetur(platform::Database &db, int idGestiune, int idReper, const QDate &inceput)
+{
+    platform::Query q(db);
+    q.setSql(
+        QStringLiteral("WITH ") + sqlLinii(conditieProdus(QStringLiteral("rn"), idReper))
+        + QStringLiteral(
+            // The lines with the balance the charges kept give them, as
+            // incarcaLinii gives it; `oferta`: a line with stock to give.
+            ", k AS (SELECT l.idrepernir, COALESCE(l.idreper, 0) AS idreper, l.stoc_ramas_recep AS citit, d.datadoc, "
+            "d.iddoc, e.intrare, d.iddoc IS NOT NULL AND d.stare IS DISTINCT FROM 'A' AS viu, "
+            "COALESCE(l.cantrecep, 0) AS primit, COALESCE(l.idrepernirstorno, 0) > 0 AS storno, "
+            "COALESCE(btrim(d.tipdoc) IN ('NIR', 'BT'), false) AS tip, COALESCE(s.cant, 0) AS stornat, "
+            "COALESCE(a.luat, 0) AS luat FROM l LEFT JOIN doc AS d ON d.iddoc = l.iddoc "
+            "LEFT JOIN e ON e.idrepernir = l.idrepernir LEFT JOIN a ON a.idrepernir = l.idrepernir "
+            "LEFT JOIN s ON s.idrepernir = l.idrepernir), "
+            "k2 AS (SELECT k.idrepernir, k.idreper, k.citit, k.datadoc, k.iddoc, k.intrare, k.viu, k.tip, "
+            "CASE WHEN k.viu AND k.idreper > 0 AND k.primit >= 0 AND NOT k.storno AND k.intrare IS NOT NULL "
+            "THEN k.primit + k.stornat + k.luat WHEN k.viu AND (k.primit < 0 OR k.storno) THEN 0 "
+            "WHEN k.iddoc IS NOT NULL AND NOT k.viu AND k.idreper > 0 THEN NULL ELSE k.citit END AS sold FROM k), "
+            "b AS MATERIALIZED (SELECT k2.*, COALESCE(k2.viu AND k2.tip AND k2.sold > 0 AND k2.datadoc IS NOT NULL, "
+            "false) AS oferta FROM k2), "
+            // The exits to charge; r the products with lines and goods given back.
+            "x AS MATERIALIZED (SELECT m.idmiscare, COALESCE(m.idreper, 0) AS idreper, m.datadoc, m.cantitate "
+            "FROM miscare AS m WHERE m.idgestiune = :pidgestiune%1 AND m.idtipmiscare = 2 AND m.datadoc >= :pinceput "
+            "AND m.cantitate <> 0 AND NOT EXISTS (SELECT 1 FROM miscarestoc AS ms WHERE ms.idmiscare_iesire = m.idmiscare)), "
+            "r AS MATERIALIZED (SELECT DISTINCT x.idreper FROM x WHERE x.cantitate > 0 "
+            "AND EXISTS (SELECT 1 FROM b WHERE b.idreper = x.idreper)), "
+            // The other products' lines with stock, each ending at `sus` on
+            // its product's axis, numbered across products in that order.
+            "p AS MATERIALIZED (SELECT b.idreper, b.idrepernir, b.intrare, b.datadoc, b.iddoc, b.sold, b.citit, "
+            "sum(b.sold) OVER (PARTITION BY b.idreper ORDER BY b.datadoc, b.iddoc, b.idrepernir ROWS UNBOUNDED PRECEDING) "
+            "AS sus, row_number() OVER (ORDER BY b.idreper, b.datadoc, b.iddoc, b.idrepernir) AS nr FROM b "
+            "WHERE b.oferta AND NOT EXISTS (SELECT 1 FROM r WHERE r.idreper = b.idreper)), "
+            // Lines and exits in date order, a line before the exits of its
+            // date: A - Q and Q, then C, then the previous exit's C (the C
+            // of the row before: a line row leaves it as it is).
+            "ev AS (SELECT p.idreper, p.datadoc, 0 AS fel, p.iddoc AS k1, p.idrepernir AS k2, p.sold AS oferta, "
+            "0 AS cerere FROM p UNION ALL SELECT x.idreper, x.datadoc, 1, 0, x.idmiscare, 0, -x.cantitate FROM x "
+            "WHERE x.cantitate < 0), "
+            "w1 AS (SELECT ev.idreper, ev.datadoc, ev.fel, ev.k1, ev.k2, sum(ev.oferta) OVER w - sum(ev.cerere) OVER w "
+            "AS liber, sum(ev.cerere) OVER w AS cerut FROM ev WINDOW w AS (PARTITION BY ev.idreper "
+            "ORDER BY ev.datadoc, ev.fel, ev.k1, ev.k2 ROWS UNBOUNDED PRECEDING)), "
+            "w2 AS (SELECT w1.idreper, w1.datadoc, w1.fel, w1.k1, w1.k2, w1.cerut + LEAST(0, min(w1.liber) OVER w) AS pana "
+            "FROM w1 WINDOW w AS (PARTITION BY w1.idreper ORDER BY w1.datadoc, w1.fel, w1.k1, w1.k2 "
+            "ROWS UNBOUNDED PRECEDING)), "
+            "w3 AS (SELECT w2.idreper, w2.fel, w2.k2, w2.pana, lag(w2.pana, 1, 0) OVER (PARTITION BY w2.idreper "
+            "ORDER BY w2.datadoc, w2.fel, w2.k1, w2.k2) AS dela FROM w2), "
+            "xc AS MATERIALIZED (SELECT w3.idreper, w3.k2 AS idmiscare, w3.pana, w3.dela FROM w3 WHERE w3.fel = 1), "
+            // The exits that take something, numbered across products.
+            "xn AS MATERIALIZED (SELECT xc.idreper, xc.idmiscare, xc.pana, row_number() OVER (ORDER BY xc.idreper, "
+            "xc.pana) AS nr FROM xc WHERE xc.pana > xc.dela), "
+            // Where a line or an exit ends, in axis order: the stretch since
+            // the end before is one charge, of the line and of the exit that
+            // end there or next (while an exit of the product is left).
+            "cap AS (SELECT p.idreper, p.sus AS poz, 0 AS fel FROM p UNION ALL SELECT xn.idreper, xn.pana, 1 FROM xn), "
+            "seg AS (SELECT cap.poz, lag(cap.poz, 1, 0) OVER pp AS dela, count(*) FILTER (WHERE cap.fel = 1) OVER "
+            "(PARTITION BY cap.idreper) - count(*) FILTER (WHERE cap.fel = 1) OVER pp + cap.fel AS urmeaza, "
+            "count(*) FILTER (WHERE cap.fel = 0) OVER o + cap.fel AS nrlinie, "
+            "count(*) FILTER (WHERE cap.fel = 1) OVER o + 1 - cap.fel AS nriesire FROM cap "
+            "WINDOW pp AS (PARTITION BY cap.idreper ORDER BY cap.poz, cap.fel ROWS UNBOUNDED PRECEDING), "
+            "o AS (ORDER BY cap.idreper, cap.poz, cap.fel ROWS UNBOUNDED PRECEDING)), "
+            "ins AS (INSERT INTO miscarestoc (idmiscare_intrare, idmiscare_iesire, cantitate_iesire, stoc_ramas, "
+            "idmetodastoc) SELECT p.intrare, xn.idmiscare, seg.dela - seg.poz, p.sus - seg.poz, :pidmetodastoc "
+            "FROM seg INNER JOIN p ON p.nr = seg.nrlinie INNER JOIN xn ON xn.nr = seg.nriesire "
+            "WHERE seg.urmeaza > 0 AND seg.poz > seg.dela "
+            // Goods given back of a product without lines: without an entry.
+            "UNION ALL SELECT NULL, x.idmiscare, x.cantitate, 0, :pidmetodastoc FROM x WHERE x.cantitate > 0 "
+            "AND NOT EXISTS (SELECT 1 FROM b WHERE b.idreper = x.idreper)), "
+            // The balances where they change: what the exits left of the lines.
+            "fin AS (SELECT xc.idreper, max(xc.pana) AS pana FROM xc GROUP BY xc.idreper), "
+            "f AS (SELECT b.idrepernir, b.citit, b.sold FROM b WHERE NOT b.oferta "
+            "AND NOT EXISTS (SELECT 1 FROM r WHERE r.idreper = b.idreper) UNION ALL SELECT p.idrepernir, p.citit, "
+            "LEAST(p.sold, GREATEST(0, p.sus - COALESCE(fin.pana, 0))) FROM p LEFT JOIN fin ON fin.idreper = p.idreper), "
+            "u AS (UPDATE reperenir AS rn SET stoc_ramas_recep = f.sold FROM f WHERE rn.idrepernir = f.idrepernir "
+            "AND f.sold IS DISTINCT FROM f.citit) "
+            "SELECT r.idreper FROM r ORDER BY r.idreper")
+              .arg(conditieProdus(QStringLiteral("m"), idReper)));
+    parametri(q, idGestiune, idReper);
+    q.setParam(QStringLiteral("pinceput"), inceput);
+    q.setParam(QStringLiteral("pidmetodastoc"), int(MetodaFifo));
+    q.open();
+    QList<int> cuRetur;
+    for (q.first(); !q.eof(); q.next())
+        cuRetur.append(q.field(0).asInteger());
+    return cuRetur;
 }
 
 } // namespace
@@ -393,11 +519,17 @@ void MotorStoc::refaStoc(int idGestiune, int idReper, const QDate &data, bool in
     q.exec();
 
     // 4. The balances as the charges kept leave them, and the exits left
-    //    without charge replayed on them in date order, as a save in date
-    //    order would have charged them; then what changed is written.
+    //    without charge charged on them in date order, as a save in date
+    //    order would have charged them; then what changed is written. One
+    //    statement does it for the products whose exits only take; goods
+    //    given back go to a line chosen by the balances of the moment, so
+    //    those products are replayed exit by exit.
+    const QList<int> cuRetur = reiaIesirileFaraRetur(m_db, idGestiune, idReper, inceput);
+    if (cuRetur.isEmpty())
+        return;
     QHash<int, LiniiProdus> produse;
-    QList<LinieIntrare> linii = incarcaLinii(m_db, idGestiune, idReper, &produse);
-    reiaIesirile(m_db, idGestiune, idReper, inceput, linii, produse);
+    QList<LinieIntrare> linii = incarcaLinii(m_db, idGestiune, idReper, &produse, &cuRetur);
+    reiaIesirile(m_db, idGestiune, idReper, inceput, linii, produse, &cuRetur);
     scrieSolduri(m_db, linii);
 }
 

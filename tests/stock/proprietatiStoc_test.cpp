@@ -217,8 +217,11 @@ struct Model
 class Secventa
 {
 public:
-    explicit Secventa(unsigned seed)
+    // cuRetur: exits may give goods back (the rebuild replays those
+    // products exit by exit; the others are charged by one statement).
+    explicit Secventa(unsigned seed, bool cuRetur = true)
         : rng(seed)
+        , cuRetur(cuRetur)
     {
         for (int i = 0; i < 2; ++i)
             gestiuni << f.gestiune(QStringLiteral("G%1").arg(i));
@@ -379,7 +382,7 @@ private:
         for (int i = 0; i < nrLinii; ++i) {
             const int idReper = produse.at(aleator(0, produse.size() - 1));
             const int idGestiune = gestiuni.at(aleator(0, gestiuni.size() - 1));
-            const int fel = aleator(0, 9);
+            const int fel = aleator(0, cuRetur ? 9 : 7);
             // 0..5 an exit, 6..7 an exit from a chosen batch, 8..9 a reversal giving goods back
             CantitateStoc cant = fel >= 8 ? cantitate(3) : -cantitate(fel >= 6 ? 4 : 8);
             int idRepernir = 0;
@@ -452,6 +455,7 @@ private:
     }
 
     std::mt19937 rng;
+    bool cuRetur = true;
     QList<int> gestiuni;
     QList<int> produse;
     MotorStoc motor{f.db, true};
@@ -479,9 +483,11 @@ TEST(ProprietatiStoc, RandomSequencesAgreeWithTheModelAfterEveryStep)
 
 TEST(ProprietatiStoc, RebuildAfterBackDatedNotesAndCancellationsEqualsChargingInDateOrder)
 {
-    for (unsigned seed : {5u, 909u, 31337u}) {
+    for (const auto &[seed, cuRetur] : {std::pair{5u, true}, std::pair{909u, true}, std::pair{31337u, true},
+                                        std::pair{5u, false}, std::pair{2718u, false}}) {
         SCOPED_TRACE(seed);
-        Secventa s(seed);
+        SCOPED_TRACE(cuRetur);
+        Secventa s(seed, cuRetur);
         for (int runda = 0; runda < 2; ++runda) {
             for (int pas = 0; pas < 35; ++pas) {
                 s.pas(true);

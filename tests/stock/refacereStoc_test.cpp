@@ -123,6 +123,61 @@ TEST_F(RefacereStocTest, ReversalsCancelledNotesAndChosenBatches)
     EXPECT_EQ(f.sold(b.idRepernir), "1");
 }
 
+TEST_F(RefacereStocTest, ProductsWithAndWithoutGoodsGivenBackInOneRebuild)
+{
+    // P gives goods back (replayed exit by exit); Q does not (charged by the
+    // one statement), with a reversal line, a cancelled note and a chosen
+    // batch. Each keeps the other's charges and balances out of its way.
+    const int g = f.gestiune("G");
+    const int p = f.produs("P");
+    const int q = f.produs("Q");
+    const auto a = f.receptie(g, p, "10", zi(1));
+    const auto x = f.iesire(g, p, "10", zi(2));
+    const auto r = f.iesire(g, p, "-3", zi(3), 0, QString(), x.idMiscare);
+    const auto y = f.iesire(g, p, "2", zi(4));
+    const auto b = f.receptie(g, q, "6", zi(5));
+    const auto bStorno = f.receptie(g, q, "-2", zi(6));
+    f.company.exec("UPDATE reperenir SET idrepernirstorno = :b WHERE idrepernir = :s",
+                   {{"b", b.idRepernir}, {"s", bStorno.idRepernir}});
+    const auto c = f.receptie(g, q, "5", zi(6));
+    const auto z = f.iesire(g, q, "3", zi(7));
+    motor.descarcaIesireDinStoc(c.idRepernir, z.idMiscare, -3.0, MetodaSelectiv);
+    f.stergeMiscariDocument(c.idDoc);
+    const auto s = f.iesire(g, q, "1", zi(8));
+    motor.descarcaIesireDinStoc(b.idRepernir, s.idMiscare, -1.0, MetodaSelectiv);
+    // An exit of Q dated before every line of Q stays uncharged; goods given
+    // back of a product without lines are recorded without an entry.
+    const auto w = f.iesire(g, q, "1", zi(4));
+    const auto fara = f.iesire(g, f.produs("R"), "-2", zi(4));
+
+    struct Case
+    {
+        bool inclusivSelectiv;
+        QStringList z, s;
+    };
+    const QList<Case> cases = {
+        // The chosen batch kept as it was and deducted first: B holds 6 - 2 - 1.
+        {false, {"B:-3:0:1"}, {"B:-1:5:4"}},
+        {true, {"B:-3:1:1"}, {"B:-1:0:1"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.inclusivSelectiv);
+        refa(g, zi(1, 1), k.inclusivSelectiv);
+        EXPECT_EQ(f.alocari(x.idMiscare), QStringList({id(a.idMiscare) + ":-10:0:1"}));
+        EXPECT_EQ(f.alocari(r.idMiscare), QStringList({id(a.idMiscare) + ":3:3:1"}));
+        EXPECT_EQ(f.alocari(y.idMiscare), QStringList({id(a.idMiscare) + ":-2:1:1"}));
+        QStringList zs = k.z + k.s;
+        zs.replaceInStrings(QStringLiteral("B:"), id(b.idMiscare) + QLatin1Char(':'));
+        EXPECT_EQ(f.alocari(z.idMiscare) + f.alocari(s.idMiscare), zs);
+        EXPECT_TRUE(f.alocari(w.idMiscare).isEmpty());
+        EXPECT_EQ(f.alocari(fara.idMiscare), QStringList({"-:2:0:1"}));
+        EXPECT_EQ(f.sold(a.idRepernir), "1");
+        EXPECT_EQ(f.sold(b.idRepernir), "0");
+        EXPECT_EQ(f.sold(bStorno.idRepernir), "0");
+        EXPECT_EQ(f.sold(c.idRepernir), "");
+    }
+}
+
 TEST_F(RefacereStocTest, OneProductAloneAndOnlyWithStockKeepingOn)
 {
     const int g = f.gestiune("G");
