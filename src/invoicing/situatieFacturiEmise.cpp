@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -79,6 +80,15 @@ protected:
 private:
     platform::Query *m_q;
 };
+
+// What the list reads of the snapshot: the grid's columns, the keys and what
+// the colours and the marks need. The rest of a row (address, county, net and
+// VAT values, series and number, days of credit) is read for the selected
+// invoice when an action asks for it (campSnapshot).
+const QString coloaneLista = QStringLiteral(
+    "SELECT zona, nrfactura, denfactura, denfirma, codfiscal, datafactura, datascadenta, descmodplata, valoare, "
+    "valoareplata, restplata, codvaluta, stareincasare, incasata, denstatus, username, agent, idfactura, idfirma "
+    "FROM situatieIncasariTMP ");
 
 QString tiparContine(const QString &text)
 {
@@ -593,15 +603,31 @@ int TsituatieFacturiEmiseFM::idPlataCurenta() const
         : 0;
 }
 
+platform::Field TsituatieFacturiEmiseFM::campSnapshot(const QString &nume) const
+{
+    if (fsVechiQ->hasField(nume))
+        return fsVechiQ->field(nume);
+    // A column the list does not read: the selected invoice's row of the
+    // snapshot. The name is one of the snapshot's own columns.
+    static const QRegularExpression coloana(QStringLiteral("^[a-z]+$"));
+    if (!coloana.match(nume).hasMatch())
+        throw platform::DbError(QStringLiteral("Field '%1' not found").arg(nume), fsVechiQ->sql());
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT ") + nume + QStringLiteral(" FROM situatieIncasariTMP WHERE idfactura = :pidfactura"));
+    q.setParam(QStringLiteral("pidfactura"), idFacturaCurenta());
+    q.open();
+    return q.field(0);
+}
+
 QString TsituatieFacturiEmiseFM::camp(const QString &nume) const
 {
-    return fsVechiQ->isActive() && !fsVechiQ->isEmpty() ? fsVechiQ->field(nume).asString().trimmed() : QString();
+    return fsVechiQ->isActive() && !fsVechiQ->isEmpty() ? campSnapshot(nume).asString().trimmed() : QString();
 }
 
 QString TsituatieFacturiEmiseFM::dataCamp(const QString &nume) const
 {
     return fsVechiQ->isActive() && !fsVechiQ->isEmpty()
-        ? fsVechiQ->field(nume).asDate().toString(QStringLiteral("dd.MM.yyyy"))
+        ? campSnapshot(nume).asDate().toString(QStringLiteral("dd.MM.yyyy"))
         : QString();
 }
 
@@ -828,7 +854,7 @@ void TsituatieFacturiEmiseFM::incarcaSituatia()
         throw;
     }
     executa(QStringLiteral("RESET max_parallel_workers_per_gather"));
-    sqlLista = QStringLiteral("SELECT * FROM situatieIncasariTMP ");
+    sqlLista = coloaneLista;
     deschideLista();
     if (fsVechiQ->isEmpty() && modLista == 2)
         platform::ui::message(QStringLiteral("Nu au fost gasite facturi pentru criteriul selectat!"), QString());
@@ -853,7 +879,7 @@ void TsituatieFacturiEmiseFM::okBBClick()
         }
     }
     executa(sql, p);
-    sqlLista = QStringLiteral("SELECT * FROM situatieIncasariTMP ");
+    sqlLista = coloaneLista;
     deschideLista();
     DBGrid1->setFocus();
     calculeazaTotalNeincasat();

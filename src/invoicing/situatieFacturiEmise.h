@@ -19,6 +19,7 @@ class QTabBar;
 class QWidget;
 
 namespace platform {
+class Field;
 class Query;
 }
 namespace platform::ui {
@@ -217,6 +218,8 @@ private:
     void mesajReincarcare();
     int idFacturaCurenta() const;
     int idPlataCurenta() const;
+    // A column of the selected invoice's row of the snapshot.
+    platform::Field campSnapshot(const QString &nume) const;
     QString camp(const QString &nume) const;
     QString dataCamp(const QString &nume) const;
     void alegeData(QLineEdit *caseta);

@@ -90,10 +90,12 @@ TEST_F(DbReadTest, BytesComeAsBytesBesideOtherColumns)
 
 TEST_F(DbReadTest, ManyRowsArriveInOrderWithLongTextsWhole)
 {
-    // Long texts on a few rows far apart, diacritics across any boundary.
+    // Long texts on a few rows far apart, diacritics across any boundary;
+    // texts all distinct beside texts repeated, empty and NULL among them.
     Query q(db);
     q.setSql("SELECT i, 'R' || i AS den, CASE WHEN i % 997 = 0 THEN repeat('ăb', 3000 + i) END AS lung, "
-             "date '2025-01-01' + i AS data, i / 100.0 AS suma FROM generate_series(1, 5000) AS i ORDER BY i");
+             "date '2025-01-01' + i AS data, i / 100.0 AS suma, CASE i % 3 WHEN 0 THEN '' WHEN 1 THEN 'ș' || i % 7 "
+             "END AS rep FROM generate_series(1, 5000) AS i ORDER BY i");
     q.open();
     ASSERT_EQ(q.recordCount(), 5000);
     for (int r = 0; r < q.recordCount(); ++r) {
@@ -106,6 +108,11 @@ TEST_F(DbReadTest, ManyRowsArriveInOrderWithLongTextsWhole)
             ASSERT_TRUE(q.fieldAt(r, 2).isNull()) << i;
         ASSERT_EQ(q.fieldAt(r, 3).asDate(), QDate(2025, 1, 1).addDays(i));
         ASSERT_DOUBLE_EQ(q.fieldAt(r, 4).asFloat(), i / 100.0);
+        const QVariant rep = q.valueAt(r, 5);
+        if (i % 3 == 2)
+            ASSERT_FALSE(rep.isValid()) << i;
+        else
+            ASSERT_EQ(rep, QVariant(i % 3 == 0 ? QString(QLatin1String("")) : QStringLiteral("ș%1").arg(i % 7))) << i;
     }
     q.setSql("SELECT 1 AS x WHERE false");
     q.open();

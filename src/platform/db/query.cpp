@@ -231,7 +231,11 @@ private:
         SQLLEN width = 0;
         QByteArray data;
         QVector<SQLLEN> lengths;
+        bool shareTexts = true;
+        QHash<QByteArray, QString> texts;
     };
+
+    static constexpr int distinctTexts = 4096;
 
     // The statement as the SQL layer left it, before the buffers go.
     void unbind()
@@ -289,8 +293,28 @@ private:
             break;
         }
         if (length != SQL_NO_TOTAL && length < col.width)
-            return QString::fromUtf8(p, length);
+            return text(m_columns[c], p, length);
         return QString::fromUtf8(wholeText(c, i, sql));
+    }
+
+    // A text of a column: the values a column repeats (a partner's name, a
+    // currency, a state) share one string instead of one copy per row. A
+    // column with more distinct values than the cap is not looked up again.
+    static QString text(Column &col, const char *p, SQLLEN length)
+    {
+        if (!col.shareTexts)
+            return QString::fromUtf8(p, length);
+        const auto it = col.texts.constFind(QByteArray::fromRawData(p, length));
+        if (it != col.texts.constEnd())
+            return it.value();
+        QString t = QString::fromUtf8(p, length);
+        if (col.texts.size() < distinctTexts) {
+            col.texts.insert(QByteArray(p, length), t);
+        } else {
+            col.shareTexts = false;
+            col.texts.clear();
+        }
+        return t;
     }
 
     // A text that did not fit its buffer, read again from the row.
