@@ -4,6 +4,9 @@
 // by batch, and the query that lists it.
 #include "stock/listaStocuri.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include "app/principal.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
@@ -22,21 +25,86 @@ QString tipar(const QString &text)
 
 bool incarcaStocuriFifoLaData(const Cerere &c);
 
-// Runs a fill of the list: a statement that reads millions of rows once, for
-// which compiling the plan to machine code costs more than it saves. In a
-// transaction of its own, so the setting ends with it.
+// The columns of stocuritemp in their order, with their types and defaults.
+struct Coloana
+{
+    const char *nume;
+    const char *tip;
+    const char *implicit; // DEFAULT of the column, nullptr for none
+};
+
+constexpr Coloana coloaneStocuri[] = {
+    {"idreper", "INTEGER", nullptr},
+    {"denprodus", "VARCHAR(250)", nullptr},
+    {"cod", "VARCHAR(50)", nullptr},
+    {"um", "VARCHAR(10)", nullptr},
+    {"idgestiune", "INTEGER", nullptr},
+    {"dengestiune", "VARCHAR(80)", nullptr},
+    {"cantitate", "DECIMAL(15,8)", nullptr},
+    {"pretfaratva", "DECIMAL(18,9)", nullptr},
+    {"pretcutva", "DECIMAL(18,9)", nullptr},
+    {"codvaluta", "VARCHAR(3)", nullptr},
+    {"cotatva", "DECIMAL(5,2)", nullptr},
+    {"idmetodastoc", "INTEGER", nullptr},
+    {"metodastoc", "VARCHAR(10)", nullptr},
+    {"nrdoc", "VARCHAR(30)", nullptr},
+    {"datadoc", "DATE", nullptr},
+    {"idrepernir", "INTEGER", "0"},
+    {"lot", "VARCHAR(30)", "NULL"},
+    {"dataexpirare", "VARCHAR(16)", "NULL"},
+    {"dengrupaprodus", "VARCHAR(50)", "NULL"},
+    {"denlocgestiune", "VARCHAR(50)", "NULL"},
+    {"denfirma", "VARCHAR(250)", "NULL"},
+    {"pretftvafurniz", "DECIMAL(15,6)", nullptr},
+    {"totalftvafurniz", "DECIMAL(15,5)", nullptr},
+};
+
+// The select list of a fill: every column of stocuritemp in its order, cast
+// to its type, from the fill's expression for it or else its default (NULL).
+QString coloaneSelectie(const QHash<QString, QString> &expresii)
+{
+    QStringList lista;
+    for (const Coloana &c : coloaneStocuri) {
+        const QString nume = QString::fromLatin1(c.nume);
+        const QString expresie = expresii.value(
+            nume, c.implicit ? QString::fromLatin1(c.implicit) : QStringLiteral("NULL"));
+        lista << QStringLiteral("CAST(%1 AS %2) AS %3").arg(expresie, QString::fromLatin1(c.tip), nume);
+    }
+    return lista.join(QStringLiteral(", "));
+}
+
+// Creates stocuritemp from the fill's query (q holds the "CREATE TEMPORARY
+// TABLE stocuritemp AS ..." statement): created from the query rather than
+// filled by INSERT ... SELECT, so the server may read the ledger with
+// parallel workers. The query reads millions of rows once, for which
+// compiling the plan to machine code costs more than it saves. In a
+// transaction of its own, so the setting ends with it and a failed fill
+// leaves the empty table as it was.
 void executaUmplere(platform::Query &q)
 {
     platform::Database &db = principalFM()->facturareDB;
-    if (db.inTransaction()) {
+    auto executa = [&db](const QString &sql) {
+        platform::Query c(db);
+        c.setSql(sql);
+        c.exec();
+    };
+    const auto umple = [&] {
+        executa(QStringLiteral("DROP TABLE IF EXISTS stocuritemp"));
         q.exec();
+        QStringList implicite;
+        for (const Coloana &c : coloaneStocuri)
+            if (c.implicit)
+                implicite << QStringLiteral("ALTER COLUMN %1 SET DEFAULT %2")
+                                 .arg(QString::fromLatin1(c.nume), QString::fromLatin1(c.implicit));
+        executa(QStringLiteral("ALTER TABLE stocuritemp ") + implicite.join(QStringLiteral(", ")));
+    };
+    if (db.inTransaction()) {
+        umple();
         return;
     }
     platform::Transaction tr(db);
-    platform::Query setare(db);
-    setare.setSql(QStringLiteral("SET LOCAL jit = off"));
-    setare.exec();
-    q.exec();
+    executa(QStringLiteral("SET LOCAL jit = off"));
+    umple();
     tr.commit();
 }
 
@@ -67,15 +135,13 @@ bool creeazaTabelaStocuriTemp()
 {
     utilityFM()->stergeTabelaTemporara(QStringLiteral("stocuritemp"));
     try {
+        QStringList coloane;
+        for (const Coloana &c : coloaneStocuri)
+            coloane << QString::fromLatin1(c.nume) + QLatin1Char(' ') + QString::fromLatin1(c.tip)
+                           + (c.implicit ? QStringLiteral(" DEFAULT ") + QString::fromLatin1(c.implicit) : QString());
         platform::Query q(principalFM()->facturareDB);
-        q.setSql(QStringLiteral(
-            "CREATE TEMPORARY TABLE stocuritemp (idreper INTEGER, denprodus VARCHAR(250), cod VARCHAR(50), "
-            "um VARCHAR(10), idgestiune INTEGER, dengestiune VARCHAR(80), cantitate DECIMAL(15,8), pretfaratva "
-            "DECIMAL (18,9), pretcutva DECIMAL (18,9), codvaluta VARCHAR(3), cotatva DECIMAL (5,2), idmetodastoc "
-            "INTEGER, metodastoc VARCHAR(10), nrdoc VARCHAR(30), datadoc date, idrepernir INTEGER DEFAULT 0, lot "
-            "VARCHAR(30) DEFAULT NULL, dataexpirare VARCHAR(16) DEFAULT NULL, dengrupaprodus VARCHAR(50) DEFAULT "
-            "NULL, denlocgestiune VARCHAR(50) DEFAULT NULL, denfirma VARCHAR(250) DEFAULT NULL, pretftvafurniz "
-            "DECIMAL (15,6), totalftvafurniz DECIMAL (15,5))"));
+        q.setSql(QStringLiteral("CREATE TEMPORARY TABLE stocuritemp (") + coloane.join(QStringLiteral(", "))
+                 + QLatin1Char(')'));
         q.exec();
     } catch (const platform::DbError &) {
         utilityFM()->stergeTabelaTemporara(QStringLiteral("stocuritemp"));
@@ -90,14 +156,25 @@ bool incarcaStocuriLaData(const Cerere &c)
         return incarcaStocuriFifoLaData(c);
     const int d = principalFM()->optiune3;
     const QString dz = QString::number(d);
-    QString preturi;
+    QHash<QString, QString> expresii{
+        {QStringLiteral("idreper"), QStringLiteral("s.idreper")},
+        {QStringLiteral("denprodus"), QStringLiteral("rtrim(dr.denreper_ro)")},
+        {QStringLiteral("cod"), QStringLiteral("rtrim(n.cod)")},
+        {QStringLiteral("um"), QStringLiteral("rtrim(n.um)")},
+        {QStringLiteral("idgestiune"), QStringLiteral("s.idgestiune")},
+        {QStringLiteral("dengestiune"), QStringLiteral("rtrim(g.den)")},
+        {QStringLiteral("cantitate"), QStringLiteral("s.cantitate")},
+    };
     QString legaturi;
     if (c.evaluare == Evaluare::Nomenclator) {
-        preturi = QStringLiteral("CASE when gn.faratva =1 then gn.pret else round(gn.pret/(1+(ctva.cotatva/100)),%1) "
-                                 "end AS pretfaratva, CASE WHEN gn.faratva =0 THEN gn.pret ELSE "
-                                 "round(gn.pret*(1+(ctva.cotatva/100)),%1) END AS pretcutva, rtrim(gn.codvaluta), "
-                                 "ctva.cotatva")
-                      .arg(dz);
+        expresii.insert(QStringLiteral("pretfaratva"),
+                        QStringLiteral("CASE when gn.faratva =1 then gn.pret else round(gn.pret/(1+(ctva.cotatva/100)),%1) end")
+                            .arg(dz));
+        expresii.insert(QStringLiteral("pretcutva"),
+                        QStringLiteral("CASE WHEN gn.faratva =0 THEN gn.pret ELSE round(gn.pret*(1+(ctva.cotatva/100)),%1) END")
+                            .arg(dz));
+        expresii.insert(QStringLiteral("codvaluta"), QStringLiteral("rtrim(gn.codvaluta)"));
+        expresii.insert(QStringLiteral("cotatva"), QStringLiteral("ctva.cotatva"));
         legaturi = QStringLiteral(" LEFT JOIN cotatva AS ctva ON n.idcotatva = ctva.idcotatva "
                                   " LEFT JOIN gest_nom AS gn ON s.idreper = gn.idreper  AND s.idgestiune = gn.idgestiune ");
     } else {
@@ -107,9 +184,10 @@ bool incarcaStocuriLaData(const Cerere &c)
         const bool intrare = c.evaluare == Evaluare::Intrare;
         const QString pret = intrare ? QStringLiteral("rn.pretftvarecep") : QStringLiteral("rn.pretftvafurniz");
         const QString cota = intrare ? QStringLiteral("rn.cotatvarecep") : QStringLiteral("rn.cotatvafurniz");
-        preturi = QStringLiteral("u.pret AS pretfaratva, round(u.pret*(1+(u.cota/100)),%1) AS pretcutva, "
-                                 "rtrim(u.codvaluta), u.cota AS cotatva")
-                      .arg(dz);
+        expresii.insert(QStringLiteral("pretfaratva"), QStringLiteral("u.pret"));
+        expresii.insert(QStringLiteral("pretcutva"), QStringLiteral("round(u.pret*(1+(u.cota/100)),%1)").arg(dz));
+        expresii.insert(QStringLiteral("codvaluta"), QStringLiteral("rtrim(u.codvaluta)"));
+        expresii.insert(QStringLiteral("cotatva"), QStringLiteral("u.cota"));
         // One pass over the receipt lines of the listed warehouses (a look-up
         // per product and warehouse costs three times as much on large ledgers).
         legaturi = QStringLiteral(" LEFT JOIN (SELECT DISTINCT ON (rn.idreper, rn.idgestiune) rn.idreper, rn.idgestiune, "
@@ -127,13 +205,8 @@ bool incarcaStocuriLaData(const Cerere &c)
     const QString cantitati = QStringLiteral("SELECT m.idreper, m.idgestiune, sum(m.cantitate) AS cantitate FROM miscare m WHERE ")
                 + (gestiuni.isEmpty() ? QStringLiteral(" false ") : gestiuni)
                 + QStringLiteral(" AND m.datadoc <= :pdata GROUP BY m.idreper, m.idgestiune");
-    QString sql = QStringLiteral("insert into stocuritemp(  cantitate, idreper, idgestiune, denprodus, cod, um, "
-                                 "dengestiune, pretfaratva, pretcutva, codvaluta, cotatva, idrepernir, lot, "
-                                 "dataexpirare, dengrupaprodus, denlocgestiune, denfirma, pretftvafurniz, "
-                                 "totalftvafurniz ) SELECT s.cantitate, s.idreper, s.idgestiune, "
-                                 "rtrim(dr.denreper_ro), rtrim(n.cod), rtrim(n.um), rtrim(g.den) AS dengestiune, ")
-                  + preturi
-                  + QStringLiteral(", 0 AS idrepernir, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM (") + cantitati
+    QString sql = QStringLiteral("CREATE TEMPORARY TABLE stocuritemp AS SELECT ") + coloaneSelectie(expresii)
+                  + QStringLiteral(" FROM (") + cantitati
                   + QStringLiteral(") AS s LEFT JOIN nomenclator AS n ON s.idreper=n.idreper LEFT JOIN denreper AS dr "
                                    "ON dr.iddenreper=n.iddenreper LEFT JOIN gestiune AS g ON g.idgestiune = s.idgestiune ")
                   + legaturi + QStringLiteral(" WHERE true ");
@@ -172,8 +245,35 @@ bool incarcaStocuriFifoLaData(const Cerere &c)
     // once (joining them again for the names doubled the work).
     const QString gestiuni = listaGestiuni(c.gestiuni);
     const QString inGestiuni = gestiuni.isEmpty() ? QString() : QStringLiteral(" AND me.idgestiune IN ") + gestiuni;
+    const QHash<QString, QString> expresii{
+        {QStringLiteral("cantitate"), QStringLiteral("b.cantitate")},
+        {QStringLiteral("idreper"), QStringLiteral("b.idreper")},
+        {QStringLiteral("idgestiune"), QStringLiteral("b.idgestiune")},
+        {QStringLiteral("denprodus"), QStringLiteral("rtrim(COALESCE(dr.denreper_ro, ''))")},
+        {QStringLiteral("cod"), QStringLiteral("rtrim(COALESCE(nom.cod, ''))")},
+        {QStringLiteral("um"), QStringLiteral("rtrim(COALESCE(b.um, nom.um, ''))")},
+        {QStringLiteral("dengestiune"), QStringLiteral("rtrim(COALESCE(g.den, ''))")},
+        {QStringLiteral("pretfaratva"), QStringLiteral("COALESCE(b.pretftvarecep, 0)")},
+        {QStringLiteral("pretcutva"), QStringLiteral("COALESCE(case when b.faratva = 1 then "
+                                                     "b.pretftvarecep*round((1+b.cotatvarecep/100),2) else "
+                                                     "b.pretctvarecep end, 0)")},
+        {QStringLiteral("codvaluta"), QStringLiteral("rtrim(COALESCE(b.codvaluta, b.codvalutalinie, ''))")},
+        {QStringLiteral("cotatva"), QStringLiteral("COALESCE(b.cotatvarecep, 0)")},
+        {QStringLiteral("idmetodastoc"), QStringLiteral("COALESCE(b.metoda, mr.idmetodastoc, mg.idmetodastoc, 0)")},
+        {QStringLiteral("metodastoc"), QStringLiteral("rtrim(COALESCE(mt.metodastoc, ''))")},
+        {QStringLiteral("nrdoc"), QStringLiteral("rtrim(COALESCE(b.nrdoc, ''))")},
+        {QStringLiteral("datadoc"), QStringLiteral("b.datadoc")},
+        {QStringLiteral("idrepernir"), QStringLiteral("b.idrepernir")},
+        {QStringLiteral("lot"), QStringLiteral("rtrim(COALESCE(b.lot, ''))")},
+        {QStringLiteral("dataexpirare"), QStringLiteral("COALESCE(to_char(b.dataexpirare, 'DD.MM.YYYY'), '')")},
+        {QStringLiteral("dengrupaprodus"), QStringLiteral("rtrim(COALESCE(gp.dengrupaprodus, ''))")},
+        {QStringLiteral("denlocgestiune"), QStringLiteral("rtrim(COALESCE(lg.denlocgestiune, ''))")},
+        {QStringLiteral("denfirma"), QStringLiteral("rtrim(COALESCE(f.denfirma, ''))")},
+        {QStringLiteral("pretftvafurniz"), QStringLiteral("COALESCE(b.pretftvafurniz, 0)")},
+        {QStringLiteral("totalftvafurniz"), QStringLiteral("COALESCE(b.totalftvafurniz, 0)")},
+    };
     const QString sql = QStringLiteral(
-        "WITH a AS (SELECT ms.idmiscare_intrare, sum(ms.cantitate_iesire) AS luat, "
+        "CREATE TEMPORARY TABLE stocuritemp AS WITH a AS (SELECT ms.idmiscare_intrare, sum(ms.cantitate_iesire) AS luat, "
         "(array_agg(ms.idmetodastoc ORDER BY mx.datadoc DESC, mx.idmiscare DESC))[1] AS metoda "
         "FROM miscarestoc AS ms INNER JOIN miscare AS mx ON mx.idmiscare = ms.idmiscare_iesire%3 "
         "WHERE mx.idtipmiscare = 2 AND mx.datadoc <= :pdata GROUP BY ms.idmiscare_intrare), "
@@ -190,20 +290,7 @@ bool incarcaStocuriFifoLaData(const Cerere &c)
         "WHERE me.idtipmiscare = 1 AND (me.inventar IS NULL OR me.inventar <> 1) AND me.datadoc <= :pdata "
         "AND d.stare <> 'A' AND d.tipdoc NOT IN ('FP') AND COALESCE(rn.idrepernirstorno, 0) <= 0 "
         "AND rn.idreper IS NOT NULL%1) "
-        "INSERT INTO stocuritemp (cantitate, idreper, idgestiune, denprodus, cod, um, dengestiune, pretfaratva, "
-        "pretcutva, codvaluta, cotatva, idmetodastoc, metodastoc, nrdoc, datadoc, idrepernir, lot, dataexpirare, "
-        "dengrupaprodus, denlocgestiune, denfirma, pretftvafurniz, totalftvafurniz) "
-        "SELECT b.cantitate, b.idreper, b.idgestiune, rtrim(COALESCE(dr.denreper_ro, '')), "
-        "rtrim(COALESCE(nom.cod, '')), rtrim(COALESCE(b.um, nom.um, '')), rtrim(COALESCE(g.den, '')), "
-        "COALESCE(b.pretftvarecep, 0), "
-        "COALESCE(case when b.faratva = 1 then b.pretftvarecep*round((1+b.cotatvarecep/100),2) else "
-        "b.pretctvarecep end, 0), rtrim(COALESCE(b.codvaluta, b.codvalutalinie, '')), COALESCE(b.cotatvarecep, 0), "
-        "COALESCE(b.metoda, mr.idmetodastoc, mg.idmetodastoc, 0), rtrim(COALESCE(mt.metodastoc, '')), "
-        "rtrim(COALESCE(b.nrdoc, '')), b.datadoc, b.idrepernir, "
-        "rtrim(COALESCE(b.lot, '')), COALESCE(to_char(b.dataexpirare, 'DD.MM.YYYY'), ''), "
-        "rtrim(COALESCE(gp.dengrupaprodus, '')), rtrim(COALESCE(lg.denlocgestiune, '')), "
-        "rtrim(COALESCE(f.denfirma, '')), "
-        "COALESCE(b.pretftvafurniz, 0), COALESCE(b.totalftvafurniz, 0) "
+        "SELECT %4 "
         "FROM b LEFT JOIN nomenclator AS nom ON nom.idreper = b.idreper "
         "LEFT JOIN denreper AS dr ON dr.iddenreper = nom.iddenreper "
         "LEFT JOIN gestiune AS g ON g.idgestiune = b.gestiunelinie LEFT JOIN firma AS f ON f.idfirma = b.idfirma "
@@ -220,7 +307,8 @@ bool incarcaStocuriFifoLaData(const Cerere &c)
                                  gestiuni.isEmpty() ? QString()
                                                     : QStringLiteral(" INNER JOIN miscare AS mi ON mi.idmiscare = "
                                                                      "ms.idmiscare_intrare AND mi.idgestiune IN ")
-                                         + gestiuni);
+                                         + gestiuni,
+                                 coloaneSelectie(expresii));
     platform::Query q(principalFM()->facturareDB);
     q.setSql(sql);
     q.setParam(QStringLiteral("pdata"), utilityFM()->convertesteDataPentruSql(c.data));

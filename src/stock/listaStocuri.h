@@ -37,7 +37,8 @@ QString listaGestiuni(const QList<int> &gestiuni);
 
 // Drops and creates stocuritemp; false (and no table) when the creation fails.
 bool creeazaTabelaStocuriTemp();
-// Fills stocuritemp for the valuation; false after the load's message.
+// Creates stocuritemp anew from the valuation's query (same columns and types);
+// false after the load's message.
 bool incarcaStocuriLaData(const Cerere &c);
 // The list query over stocuritemp with its parameters bound, ready to open.
 void pregatesteInterogareLista(const Cerere &c, platform::Query &q);
