@@ -46,6 +46,38 @@ function(merivalto_use_pch target)
   endif()
 endfunction()
 
+# Unity build: the units of an area library or a test program compiled in
+# batches of MERIVALTO_UNITY_BATCH, one compiler run per batch, so the headers
+# every unit includes are read once per batch instead of once per unit. A
+# cold build (CI, a fresh clone) is much shorter; an edit compiles its whole
+# batch again and the batches miss the compiler cache of another folder, so
+# it is off by default and scripts/test turns it on for a new build folder
+# without the cache. Names local to a unit (static functions, anonymous
+# namespaces) must therefore be unique within its area or test program. The
+# units below are left out of the batches until their local names are.
+option(MERIVALTO_UNITY "Compile the units of each area in batches" OFF)
+set(MERIVALTO_UNITY_BATCH 8 CACHE STRING "Units per batch of a unity build")
+set(MERIVALTO_UNITY_SKIP
+    invoicing/situatieFacturiEmise.cpp invoicing/situatieFacturiEmiseExcel.cpp
+    invoicing/situatieFacturiEmiseNotificare.cpp invoicing/situatieFacturiEmiseSinteticaExcel.cpp
+    stock/situatieStocFurnizori.cpp stock/situatieStocuri.cpp stock/situatieStocuriFirma.cpp
+    stock/situatieStocuriUserStoc.cpp)
+
+function(merivalto_use_unity target)
+  if(NOT MERIVALTO_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MERIVALTO_UNITY_BATCH})
+  get_target_property(srcs ${target} SOURCES)
+  foreach(src IN LISTS srcs)
+    foreach(skip IN LISTS MERIVALTO_UNITY_SKIP)
+      if(src MATCHES "/${skip}$")
+        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 function(merivalto_area name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -60,6 +92,7 @@ function(merivalto_area name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   merivalto_use_pch(${name})
+  merivalto_use_unity(${name})
 endfunction()
 
 # The link line of a program or a test: every area, resolved as a group.
@@ -80,6 +113,7 @@ function(merivalto_area_tests name)
   target_link_libraries(test_${name} PRIVATE testsupport)
   merivalto_link_all(test_${name})
   merivalto_use_pch(test_${name})
+  merivalto_use_unity(test_${name})
   # Test programs are the heaviest units (the test macros expand to much
   # code) and gain nothing from the optimiser's last levels: -O1 costs a
   # fifth less compiler time than Release's -O3.

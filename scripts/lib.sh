@@ -38,7 +38,18 @@ build_project() {
     # Paths under the source root are hashed relative to it, so a clone in
     # another folder (CI, a second work tree) reuses what this one compiled.
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT_DIR} CCACHE_NOHASHDIR=1
-    cmake -S "$ROOT_DIR" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null \
+    # A unity build (units compiled in batches) makes a cold build far shorter but
+    # recompiles a whole batch after an edit, and its batches do not hit the
+    # cache of another folder. MERIVALTO_UNITY=ON/OFF decides; by default a
+    # new build folder without the compiler cache (CI, CCACHE_DISABLE=1) gets
+    # it, and a folder keeps what it was configured with.
+    local unity=()
+    if [ -n "${MERIVALTO_UNITY:-}" ]; then
+        unity=(-DMERIVALTO_UNITY="$MERIVALTO_UNITY")
+    elif [ ! -f "$build_dir/CMakeCache.txt" ] && { [ -n "${CCACHE_DISABLE:-}" ] || ! command -v ccache >/dev/null; }; then
+        unity=(-DMERIVALTO_UNITY=ON)
+    fi
+    cmake -S "$ROOT_DIR" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${unity[@]}" >/dev/null \
         || die "cmake configure failed"
     cmake --build "$build_dir" -- ${NINJA_JOBS:+-j$NINJA_JOBS} || die "build failed"
 }

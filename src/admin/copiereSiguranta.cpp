@@ -46,7 +46,7 @@ platform::host::ProcessResult ruleaza(const QString &program, const ContServerBa
     return platform::host::runAndWait(program, toate, QString(), mediu, kTimpMaxim);
 }
 
-platform::host::ProcessResult psql(const ContServerBazeDate &server, const QString &baza, QStringList argumente)
+platform::host::ProcessResult psqlCopiereSiguranta(const ContServerBazeDate &server, const QString &baza, QStringList argumente)
 {
     argumente.prepend(QStringLiteral("ON_ERROR_STOP=1"));
     argumente.prepend(QStringLiteral("-v"));
@@ -60,7 +60,7 @@ bool reusit(const platform::host::ProcessResult &r)
     return r.started && r.exitCode == 0;
 }
 
-QString motiv(const QString &program, const platform::host::ProcessResult &r)
+QString motivCopiereSiguranta(const QString &program, const platform::host::ProcessResult &r)
 {
     if (!r.started)
         return program + QStringLiteral(" nu poate fi pornit: ") + r.errorText;
@@ -105,7 +105,7 @@ bool salveazaBazaDate(const ContServerBazeDate &server, const QString &baza, con
                            {QStringLiteral("--no-owner"), QStringLiteral("--encoding=UTF8"), QStringLiteral("-f"),
                             temporar.fileName()});
     if (!reusit(r))
-        return esec(eroare, motiv(QStringLiteral("pg_dump"), r));
+        return esec(eroare, motivCopiereSiguranta(QStringLiteral("pg_dump"), r));
     // rename() replaces the old file in one step.
     if (std::rename(QFile::encodeName(temporar.fileName()).constData(), QFile::encodeName(fisier).constData()) != 0)
         return esec(eroare, QStringLiteral("Fisierul ") + fisier + QStringLiteral(" nu poate fi inlocuit: ")
@@ -123,25 +123,25 @@ bool restaureazaBazaDate(const ContServerBazeDate &server, const QString &fisier
         return esec(eroare, QStringLiteral("Fisierul ") + fisier + QStringLiteral(" nu exista."));
 
     // The name passed the check above: it enters the statements as a quoted identifier.
-    const auto exista = psql(server, QStringLiteral("postgres"),
+    const auto exista = psqlCopiereSiguranta(server, QStringLiteral("postgres"),
                              {QStringLiteral("-tAc"),
                               QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(bazaNoua)});
     if (!reusit(exista))
-        return esec(eroare, motiv(QStringLiteral("psql"), exista));
+        return esec(eroare, motivCopiereSiguranta(QStringLiteral("psql"), exista));
     if (QString::fromLocal8Bit(exista.standardOutput).trimmed() == QLatin1String("1"))
         return esec(eroare, QStringLiteral("Baza de date ") + bazaNoua + QStringLiteral(" exista deja."));
 
-    const auto creata = psql(server, QStringLiteral("postgres"),
+    const auto creata = psqlCopiereSiguranta(server, QStringLiteral("postgres"),
                              {QStringLiteral("-c"),
                               QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(bazaNoua)});
     if (!reusit(creata))
-        return esec(eroare, motiv(QStringLiteral("psql"), creata));
+        return esec(eroare, motivCopiereSiguranta(QStringLiteral("psql"), creata));
 
     const auto restaurata
-        = psql(server, bazaNoua, {QStringLiteral("--single-transaction"), QStringLiteral("-f"), fisier});
+        = psqlCopiereSiguranta(server, bazaNoua, {QStringLiteral("--single-transaction"), QStringLiteral("-f"), fisier});
     if (!reusit(restaurata)) {
-        const QString text = motiv(QStringLiteral("psql"), restaurata);
-        psql(server, QStringLiteral("postgres"),
+        const QString text = motivCopiereSiguranta(QStringLiteral("psql"), restaurata);
+        psqlCopiereSiguranta(server, QStringLiteral("postgres"),
              {QStringLiteral("-c"), QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(bazaNoua)});
         return esec(eroare, text);
     }

@@ -36,7 +36,7 @@ namespace {
 
 const QString kMonede = QStringLiteral("select * from valuta where dataf is null order by ordine");
 
-void avertizeaza(const QString &text, const QString &titlu = QStringLiteral("Mesaj"))
+void avertizeazaCursValutarComun(const QString &text, const QString &titlu = QStringLiteral("Mesaj"))
 {
     interfata::mesaj(text, titlu, platform::ui::Icon::Warning);
 }
@@ -381,35 +381,35 @@ void TcursValutarBaza::okBBClick()
 {
     Label6->setVisible(false);
     if (dataEB->text().trimmed().isEmpty()) {
-        avertizeaza(QStringLiteral("Completati Data."));
+        avertizeazaCursValutarComun(QStringLiteral("Completati Data."));
         dataEB->setFocus();
         return;
     }
     if (valoareEB->text().trimmed().isEmpty()) {
-        avertizeaza(QStringLiteral("Completati Valoarea."));
+        avertizeazaCursValutarComun(QStringLiteral("Completati Valoarea."));
         valoareEB->setFocus();
         return;
     }
     const QString moneda = monedaDBLCB->keyValue();
     if (moneda.isEmpty()) {
-        avertizeaza(QStringLiteral("Selectati Moneda."));
+        avertizeazaCursValutarComun(QStringLiteral("Selectati Moneda."));
         monedaDBLCB->setFocus();
         return;
     }
     const QString referinta = referintaDBLCB->keyValue();
     if (referinta.isEmpty()) {
-        avertizeaza(QStringLiteral("Selectati Moneda de referinta."));
+        avertizeazaCursValutarComun(QStringLiteral("Selectati Moneda de referinta."));
         referintaDBLCB->setFocus();
         return;
     }
     if (moneda == referinta) {
-        avertizeaza(QStringLiteral("Selectati Monede diferite."));
+        avertizeazaCursValutarComun(QStringLiteral("Selectati Monede diferite."));
         referintaDBLCB->setFocus();
         return;
     }
     const QString idGrupa = m_grupe ? grupaCursDBLCB->keyValue() : QString();
     if (m_grupe && idGrupa.isEmpty()) {
-        avertizeaza(QStringLiteral("Selectati Grupa din care face parte."));
+        avertizeazaCursValutarComun(QStringLiteral("Selectati Grupa din care face parte."));
         grupaCursDBLCB->setFocus();
         return;
     }
@@ -453,7 +453,7 @@ void TcursValutarBaza::adaugaCurs(const QString &moneda, const QString &dataSql,
         q.exec();
         tranzactie.commit();
     } catch (const platform::DbError &e) {
-        avertizeaza(QStringLiteral("Eroare la salvarea cursului valutar.") + (m_grupe ? QString() : e.message()),
+        avertizeazaCursValutarComun(QStringLiteral("Eroare la salvarea cursului valutar.") + (m_grupe ? QString() : e.message()),
                     QStringLiteral("Mesaj atentionare"));
         throw;
     }
@@ -482,7 +482,7 @@ void TcursValutarBaza::modificaCurs(const QString &moneda, const QString &dataSq
         q.exec();
         tranzactie.commit();
     } catch (const platform::DbError &) {
-        avertizeaza(QStringLiteral("Noua valoare 1") + moneda + QStringLiteral("=") + formateazaCuZecimale(valoare, 4)
+        avertizeazaCursValutarComun(QStringLiteral("Noua valoare 1") + moneda + QStringLiteral("=") + formateazaCuZecimale(valoare, 4)
                         + QStringLiteral(" ") + referinta + QStringLiteral(" nu a fost salvata"),
                     QStringLiteral("Mesaj atentionare"));
         throw;
@@ -564,7 +564,7 @@ void TcursValutarBaza::iesireBBClick()
 void TcursValutarBaza::Image1Click()
 {
     if (m_grupe && utilityFM()->citesteSetare(65)) {
-        avertizeaza(
+        avertizeazaCursValutarComun(
             QStringLiteral("Optiunea de acces la internet a fost dezactivata. Scrieti cursul fara sa il preluati automat de pe internet."),
                     QStringLiteral("Atentionare"));
         valoareEB->setFocus();
@@ -572,12 +572,12 @@ void TcursValutarBaza::Image1Click()
     }
     const QString moneda = monedaDBLCB->keyValue();
     if (moneda.isEmpty()) {
-        avertizeaza(QStringLiteral("Selectati moneda pentru care doriti cursul"), QStringLiteral("Atentionare"));
+        avertizeazaCursValutarComun(QStringLiteral("Selectati moneda pentru care doriti cursul"), QStringLiteral("Atentionare"));
         monedaDBLCB->setFocus();
         return;
     }
     if (referintaDBLCB->keyValue() != QLatin1String("RON")) {
-        avertizeaza(QStringLiteral("Pentru a putea lua de pe internet cursul valutar selectati moneda RON"),
+        avertizeazaCursValutarComun(QStringLiteral("Pentru a putea lua de pe internet cursul valutar selectati moneda RON"),
                     QStringLiteral("Atentionare"));
         referintaDBLCB->setFocus();
         return;
@@ -591,7 +591,7 @@ void TcursValutarBaza::Image1Click()
             valoareEB->setText(dinTabel);
             return;
         }
-        avertizeaza(QStringLiteral("Aplicatia nu s-a putut conecta la site-ul BNR") + QStringLiteral("\r\n")
+        avertizeazaCursValutarComun(QStringLiteral("Aplicatia nu s-a putut conecta la site-ul BNR") + QStringLiteral("\r\n")
                         + flux.eroare,
                     QStringLiteral("Atentionare"));
         return;

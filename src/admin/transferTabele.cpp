@@ -23,7 +23,7 @@
 
 namespace {
 
-QString identificator(const QString &nume)
+QString identificatorTransferTabele(const QString &nume)
 {
     return QLatin1Char('"') + QString(nume).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
@@ -117,10 +117,10 @@ int transferaTabele(platform::Database &sursa, platform::Database &destinatie, c
         QStringList nume;
         QStringList valori;
         for (int i = 0; i < comune.size(); ++i) {
-            nume << identificator(comune.at(i).nume);
+            nume << identificatorTransferTabele(comune.at(i).nume);
             valori << QStringLiteral("CAST(:p%1 AS %2)").arg(i).arg(comune.at(i).tip);
         }
-        const QString numeTabela = identificator(tabela);
+        const QString numeTabela = identificatorTransferTabele(tabela);
 
         platform::Query citire(sursa);
         citire.setSql(QStringLiteral("SELECT ") + nume.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
@@ -146,7 +146,7 @@ int transferaTabele(platform::Database &sursa, platform::Database &destinatie, c
                 continue;
             platform::Query secventa(destinatie);
             secventa.setSql(QStringLiteral("SELECT setval(CAST(:psecventa AS regclass), coalesce((SELECT max(")
-                            + identificator(c.nume) + QStringLiteral(") FROM ") + numeTabela
+                            + identificatorTransferTabele(c.nume) + QStringLiteral(") FROM ") + numeTabela
                             + QStringLiteral("), 0) + 1, false)"));
             secventa.setParam(QStringLiteral("psecventa"), c.secventa);
             secventa.open();

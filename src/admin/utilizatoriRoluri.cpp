@@ -20,7 +20,7 @@ QString compune(platform::Database &bd, const QString &sqlFormat, const QVariant
     return q.field(0).asString();
 }
 
-void executa(platform::Database &bd, const QString &sql)
+void executaUtilizatoriRoluri(platform::Database &bd, const QString &sql)
 {
     platform::Query q(bd);
     q.setSql(sql);
@@ -30,7 +30,7 @@ void executa(platform::Database &bd, const QString &sql)
 // Runs the statement composed by the server for the role name.
 void executaPentruRol(platform::Database &bd, const QString &sqlFormat, const QString &nume)
 {
-    executa(bd, compune(bd, sqlFormat, {{QStringLiteral("puser"), nume}}));
+    executaUtilizatoriRoluri(bd, compune(bd, sqlFormat, {{QStringLiteral("puser"), nume}}));
 }
 
 } // namespace
@@ -63,7 +63,7 @@ bool esteMembruGrupUtilizatori(platform::Database &bd, const QString &nume)
 
 void creeazaRolUtilizator(platform::Database &bd, const QString &nume, const QString &parola, bool administrator)
 {
-    executa(bd, compune(bd,
+    executaUtilizatoriRoluri(bd, compune(bd,
                         administrator
                             ? QStringLiteral("SELECT format('CREATE ROLE %I LOGIN CREATEROLE PASSWORD %L', "
                                              "CAST(:puser AS text), CAST(:pverificator AS text))")
@@ -85,7 +85,7 @@ void adaugaRolLaGrupUtilizatori(platform::Database &bd, const QString &nume, boo
 
 void schimbaParolaRol(platform::Database &bd, const QString &nume, const QString &parola)
 {
-    executa(bd, compune(bd,
+    executaUtilizatoriRoluri(bd, compune(bd,
                         QStringLiteral("SELECT format('ALTER ROLE %I PASSWORD %L', CAST(:puser AS text), "
                                        "CAST(:pverificator AS text))"),
                         {{QStringLiteral("puser"), nume},

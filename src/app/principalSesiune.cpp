@@ -102,7 +102,7 @@ void completeazaDosarEFactura(platform::Database &db)
     }
 }
 
-QString cifre(const QString &text)
+QString cifrePrincipalSesiune(const QString &text)
 {
     QString r;
     for (const QChar c : text) {
@@ -461,7 +461,7 @@ bool TprincipalFM::conecteazaAutomat()
     if (!Configurare::existaMarcajConectareAutomata())
         return false;
     const Configurare configurare = Configurare::citeste();
-    const int index = configurare.firmaAutomata.isEmpty() ? -1 : bazaCB->findText(cifre(configurare.firmaAutomata));
+    const int index = configurare.firmaAutomata.isEmpty() ? -1 : bazaCB->findText(cifrePrincipalSesiune(configurare.firmaAutomata));
     if (index < 0) {
         platform::ui::error(QStringLiteral("Firma ") + configurare.firmaAutomata
                             + QStringLiteral(" din fisierul de configurare nu exista pe acest calculator!"));

@@ -33,7 +33,7 @@ using platform::ui::Icon;
 
 namespace {
 
-using Parametri = QList<QPair<QString, QVariant>>;
+using ParametriChiVechi = QList<QPair<QString, QVariant>>;
 
 const char *const coloaneLista =
     "SELECT d.nrdoc, d.iddoc, d.idfirma, d.afisnrregcodf, d.username, d.stare, d.datadoc, d.valdoc, d.obsnir, d.idang, "
@@ -58,7 +58,7 @@ QString tipar(const QString &text, bool blancuri)
     return t.toUpper();
 }
 
-void executa(platform::Database &db, const QString &sql, const Parametri &parametri)
+void executa(platform::Database &db, const QString &sql, const ParametriChiVechi &parametri)
 {
     platform::Query q(db);
     q.setSql(sql);
@@ -241,7 +241,7 @@ QString TchiVechiFM::campCurent(const QString &nume) const
     return chiVechiQ->isActive() && !chiVechiQ->isEmpty() ? chiVechiQ->field(nume).asString() : QString();
 }
 
-void TchiVechiFM::deschideLista(const QString &sql, const Parametri &parametri)
+void TchiVechiFM::deschideLista(const QString &sql, const ParametriChiVechi &parametri)
 {
     chiVechiQ->close();
     chiVechiQ->setSql(sql);
@@ -282,7 +282,7 @@ void TchiVechiFM::afiseazaBBClick()
         + QLatin1String(dinLista)
         + QStringLiteral("LEFT JOIN tara t ON t.codtara = f.codtara WHERE d.tipdoc = 'C' AND d.datadoc BETWEEN "
                          "CAST(:pdela AS DATE) AND CAST(:ppanala AS DATE) ");
-    Parametri p{{QStringLiteral("pdela"), u->convertesteDataPentruSql(delaEB->text().trimmed())},
+    ParametriChiVechi p{{QStringLiteral("pdela"), u->convertesteDataPentruSql(delaEB->text().trimmed())},
                 {QStringLiteral("ppanala"), u->convertesteDataPentruSql(panalaEB->text().trimmed())}};
     if (!beneficiarEB->text().trimmed().isEmpty()) {
         sql += QStringLiteral("AND UPPER(f.denfirma) LIKE :pbeneficiar ");
@@ -347,7 +347,7 @@ void TchiVechiFM::AnuleazaChitantaselectata1Click()
                            Icon::Error, platform::ui::Ok | platform::ui::Cancel, platform::ui::Cancel})
         != platform::ui::Ok)
         return;
-    const Parametri incasare{{QStringLiteral("pnrdoc"), nrDoc},
+    const ParametriChiVechi incasare{{QStringLiteral("pnrdoc"), nrDoc},
                              {QStringLiteral("pdatadoc"), chiVechiQ->field(QStringLiteral("datadoc")).asDate().toString(Qt::ISODate)},
                              {QStringLiteral("pidfirma"), chiVechiQ->field(QStringLiteral("idfirma")).asInteger()}};
     platform::Database &db = principalFM()->facturareDB;
@@ -382,7 +382,7 @@ void TchiVechiFM::StergeChitantaselectata1Click()
         return;
     platform::Database &db = principalFM()->facturareDB;
     const QDate data = chiVechiQ->field(QStringLiteral("datadoc")).asDate();
-    const Parametri incasare{{QStringLiteral("pnrdoc"), nrDoc},
+    const ParametriChiVechi incasare{{QStringLiteral("pnrdoc"), nrDoc},
                              {QStringLiteral("pdatadoc"), data.toString(Qt::ISODate)},
                              {QStringLiteral("pidfirma"), chiVechiQ->field(QStringLiteral("idfirma")).asInteger()}};
     platform::Query randuri(db);
@@ -415,7 +415,7 @@ void TchiVechiFM::StergeChitantaselectata1Click()
         cec.open();
         demarcheaza = cec.field(0).asString().contains(nrDoc);
     }
-    const Parametri plata{{QStringLiteral("pidplata"), idPlata}};
+    const ParametriChiVechi plata{{QStringLiteral("pidplata"), idPlata}};
     try {
         platform::Transaction t(db);
         if (demarcheaza)
@@ -454,7 +454,7 @@ void TchiVechiFM::CorecteazaDATAdeintocmireachitantei1Click()
         return;
     const int idDoc = idDocCurent();
     platform::Database &db = principalFM()->facturareDB;
-    const Parametri p{{QStringLiteral("piddoc"), idDoc}, {QStringLiteral("pdata"), data.toString(Qt::ISODate)}};
+    const ParametriChiVechi p{{QStringLiteral("piddoc"), idDoc}, {QStringLiteral("pdata"), data.toString(Qt::ISODate)}};
     try {
         platform::Transaction t(db);
         executa(db, QStringLiteral("UPDATE doc SET datadoc = CAST(:pdata AS DATE) WHERE iddoc = :piddoc"), p);
@@ -480,7 +480,7 @@ void TchiVechiFM::BitBtn2Click()
 {
     const int idDoc = idDocCurent();
     platform::Database &db = principalFM()->facturareDB;
-    const Parametri p{{QStringLiteral("piddoc"), idDoc}, {QStringLiteral("ptext"), reprezintaEB->text()}};
+    const ParametriChiVechi p{{QStringLiteral("piddoc"), idDoc}, {QStringLiteral("ptext"), reprezintaEB->text()}};
     try {
         platform::Transaction t(db);
         executa(db, QStringLiteral("UPDATE doc SET obsnir = :ptext WHERE iddoc = :piddoc"), p);

@@ -29,7 +29,7 @@ using Parametri = QList<QPair<QString, QVariant>>;
 
 namespace {
 
-void executa(platform::Database &db, const QString &sql, const Parametri &parametri)
+void executaDispozitiepiVechi(platform::Database &db, const QString &sql, const Parametri &parametri)
 {
     platform::Query q(db);
     q.setSql(sql);
@@ -38,7 +38,7 @@ void executa(platform::Database &db, const QString &sql, const Parametri &parame
     q.exec();
 }
 
-QString tipar(const QString &text)
+QString tiparDispozitiepiVechi(const QString &text)
 {
     QString t = QStringLiteral("%") + text.trimmed() + QStringLiteral("%");
     return t.replace(QLatin1Char(' '), QLatin1Char('%')).toUpper();
@@ -209,7 +209,7 @@ void TdispozitiepiVechiFM::afiseazaBBClick()
                 {QStringLiteral("ppanala"), u->convertesteDataPentruSql(panalaEB->text().trimmed())}};
     if (!beneficiarEB->text().trimmed().isEmpty()) {
         conditie += QStringLiteral("AND UPPER(f.denfirma) LIKE :pbeneficiar ");
-        p.append({QStringLiteral("pbeneficiar"), tipar(beneficiarEB->text())});
+        p.append({QStringLiteral("pbeneficiar"), tiparDispozitiepiVechi(beneficiarEB->text())});
     }
     deschideLista(conditie, p);
 }
@@ -220,7 +220,7 @@ void TdispozitiepiVechiFM::okBBClick()
         platform::ui::message(QStringLiteral("Alegeti numarul dispozitiei (sau o parte)."));
         return;
     }
-    deschideLista(QStringLiteral("AND UPPER(d.nrdoc) LIKE :pnrdoc "), {{QStringLiteral("pnrdoc"), tipar(nrChitantaEB->text())}});
+    deschideLista(QStringLiteral("AND UPPER(d.nrdoc) LIKE :pnrdoc "), {{QStringLiteral("pnrdoc"), tiparDispozitiepiVechi(nrChitantaEB->text())}});
 }
 
 void TdispozitiepiVechiFM::chiVechiDSDataChange()
@@ -250,8 +250,8 @@ void TdispozitiepiVechiFM::AnuleazaDocumentulselectat1Click()
     platform::Database &db = principalFM()->facturareDB;
     try {
         platform::Transaction t(db);
-        executa(db, QStringLiteral("UPDATE doc SET stare = 'A' WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
-        executa(db,
+        executaDispozitiepiVechi(db, QStringLiteral("UPDATE doc SET stare = 'A' WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
+        executaDispozitiepiVechi(db,
                 QStringLiteral("DELETE FROM plati WHERE nrdocplata = :pnrdoc AND datadocplata = CAST(:pdata AS DATE) "
                                "AND iddoc = :piddoc"),
                 {{QStringLiteral("pnrdoc"), nrDoc},
@@ -279,15 +279,15 @@ void TdispozitiepiVechiFM::StergeDocumentulselectat1Click()
     platform::Database &db = principalFM()->facturareDB;
     try {
         platform::Transaction t(db);
-        executa(db,
+        executaDispozitiepiVechi(db,
                 QStringLiteral("UPDATE seriedoc SET nrajuns = nrajuns - 1 WHERE tipfactura = :ptip AND radacinaserie = "
                                ":pserie AND anul = :panul AND nrajuns = :pnr"),
                 {{QStringLiteral("ptip"), campCurent(QStringLiteral("tipdoc")).trimmed()},
                  {QStringLiteral("pserie"), campCurent(QStringLiteral("serie"))},
                  {QStringLiteral("panul"), chiVechiQ->field(QStringLiteral("datadoc")).asDate().year()},
                  {QStringLiteral("pnr"), chiVechiQ->field(QStringLiteral("nr")).asInteger()}});
-        executa(db, QStringLiteral("DELETE FROM plati WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
-        executa(db, QStringLiteral("DELETE FROM doc WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
+        executaDispozitiepiVechi(db, QStringLiteral("DELETE FROM plati WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
+        executaDispozitiepiVechi(db, QStringLiteral("DELETE FROM doc WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
         t.commit();
     } catch (const platform::DbError &e) {
         platform::ui::message(QStringLiteral("Eroare la stergere!\r\n") + e.message(), QStringLiteral("Atentie"));
@@ -312,8 +312,8 @@ void TdispozitiepiVechiFM::CorecteazaDATA1Click()
     const Parametri p{{QStringLiteral("piddoc"), idDoc}, {QStringLiteral("pdata"), data.toString(Qt::ISODate)}};
     try {
         platform::Transaction t(db);
-        executa(db, QStringLiteral("UPDATE doc SET datadoc = CAST(:pdata AS DATE) WHERE iddoc = :piddoc"), p);
-        executa(db, QStringLiteral("UPDATE plati SET datadocplata = CAST(:pdata AS DATE) WHERE iddoc = :piddoc"), p);
+        executaDispozitiepiVechi(db, QStringLiteral("UPDATE doc SET datadoc = CAST(:pdata AS DATE) WHERE iddoc = :piddoc"), p);
+        executaDispozitiepiVechi(db, QStringLiteral("UPDATE plati SET datadocplata = CAST(:pdata AS DATE) WHERE iddoc = :piddoc"), p);
         t.commit();
     } catch (const platform::DbError &e) {
         platform::ui::message(QStringLiteral("Modificare data NEREALIZATA!\r\n") + e.message(), QStringLiteral("Atentie"),
@@ -330,7 +330,7 @@ void TdispozitiepiVechiFM::AfiseazaechivalentRON1Click()
     const int idDoc = idDocCurent();
     if (idDoc == 0)
         return;
-    executa(principalFM()->facturareDB,
+    executaDispozitiepiVechi(principalFM()->facturareDB,
             QStringLiteral("UPDATE doc SET afiscurschi = CASE WHEN afiscurschi = 1 THEN NULL ELSE 1 END WHERE iddoc = :piddoc"),
             {{QStringLiteral("piddoc"), idDoc}});
     platform::ui::message(QStringLiteral("Operatiune efectuata cu SUCCES"), QStringLiteral("SUCCES"));

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString formatData = QStringLiteral("dd.MM.yyyy");
+const QString formatDataMonetarVechi = QStringLiteral("dd.MM.yyyy");
 
 } // namespace
 
@@ -144,7 +144,7 @@ TmonetarVechiFM *monetarVechiFM()
 void TmonetarVechiFM::alegeData(QLineEdit *camp)
 {
     platform::ui::showModal(calendarFM());
-    camp->setText(calendarFM()->citesteData().toString(formatData));
+    camp->setText(calendarFM()->citesteData().toString(formatDataMonetarVechi));
 }
 
 void TmonetarVechiFM::arataCasieriile(bool vizibile)
@@ -170,7 +170,7 @@ void TmonetarVechiFM::FormShow()
 {
     optiuneCasierii = citesteSetareCamp(26, QStringLiteral("valoarecurenta"));
     if (delaEB->text().trimmed().isEmpty() || panalaEB->text().trimmed().isEmpty()) {
-        const QString azi = calendarFM()->citesteData().toString(formatData);
+        const QString azi = calendarFM()->citesteData().toString(formatDataMonetarVechi);
         QSignalBlocker a(delaEB);
         QSignalBlocker b(panalaEB);
         delaEB->setText(azi);

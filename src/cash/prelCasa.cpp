@@ -40,14 +40,14 @@ using platform::ui::Icon;
 
 namespace {
 
-const QString formatData = QStringLiteral("dd.MM.yyyy");
+const QString formatDataPrelCasa = QStringLiteral("dd.MM.yyyy");
 
-bool esteEnter(int tasta)
+bool esteEnterPrelCasa(int tasta)
 {
     return tasta == Qt::Key_Return || tasta == Qt::Key_Enter;
 }
 
-QString tipar(const QString &text)
+QString tiparPrelCasa(const QString &text)
 {
     return (QStringLiteral("%") + text + QStringLiteral("%")).toUpper().replace(QLatin1Char(' '), QLatin1Char('%'));
 }
@@ -255,14 +255,14 @@ TprelCasaFM::TprelCasaFM(QWidget *parent)
                 tasta = tasta.toUpper();
         });
     onKeyDown(serieFactEB, [this](int t, Qt::KeyboardModifiers) {
-        if (esteEnter(t))
+        if (esteEnterPrelCasa(t))
             alegeData(dataFactEB, descrFactEB);
-        return esteEnter(t);
+        return esteEnterPrelCasa(t);
     });
     onKeyDown(descrFactEB, [this](int t, Qt::KeyboardModifiers) {
-        if (esteEnter(t))
+        if (esteEnterPrelCasa(t))
             monedaDBLCB->setFocus();
-        return esteEnter(t);
+        return esteEnterPrelCasa(t);
     });
     interfata::laClick(dataFactEB, [this] { alegeData(dataFactEB, monedaDBLCB); });
     interfata::laClick(dataDocPlataEB, [this] { alegeData(dataDocPlataEB, valDocPlataEB); });
@@ -270,7 +270,7 @@ TprelCasaFM::TprelCasaFM(QWidget *parent)
     for (QLineEdit *e : {valFactEB, cotaTVaEB, valFaraTVaEB, valoareTVaEB, valDocPlataEB, cursSchimbEB})
         onKeyPress(e, [this](QChar &tasta) { filtruNumar(tasta); });
     onKeyDown(valFactEB, [this](int t, Qt::KeyboardModifiers) {
-        if (!esteEnter(t))
+        if (!esteEnterPrelCasa(t))
             return false;
         if (!cotaTVaEB->isHidden())
             cotaTVaEB->setFocus();
@@ -281,19 +281,19 @@ TprelCasaFM::TprelCasaFM(QWidget *parent)
         return true;
     });
     onKeyDown(cotaTVaEB, [this](int t, Qt::KeyboardModifiers) {
-        if (esteEnter(t))
+        if (esteEnterPrelCasa(t))
             valFaraTVaEB->setFocus();
-        return esteEnter(t);
+        return esteEnterPrelCasa(t);
     });
     onKeyDown(valFaraTVaEB, [this](int t, Qt::KeyboardModifiers) {
-        if (esteEnter(t))
+        if (esteEnterPrelCasa(t))
             valoareTVaEB->setFocus();
-        return esteEnter(t);
+        return esteEnterPrelCasa(t);
     });
     onKeyDown(cursSchimbEB, [this](int t, Qt::KeyboardModifiers) {
-        if (esteEnter(t))
+        if (esteEnterPrelCasa(t))
             valFactEB->setFocus();
-        return esteEnter(t);
+        return esteEnterPrelCasa(t);
     });
     onExit(valFactEB, [this] { valFactEBExit(); });
     onExit(cotaTVaEB, [this] { cotaTVaEBExit(); });
@@ -450,8 +450,8 @@ void TprelCasaFM::afiseazaBBClick()
                         + (cuCif ? QStringLiteral("AND upper(f.codfiscal) LIKE :pcodfiscal ") : QString())
                         + QStringLiteral("AND upper(f.denfirma) LIKE :pdenfirma ORDER BY f.denfirma, j.denjudet"));
     if (cuCif)
-        listaFirmeQ->setParam(QStringLiteral("pcodfiscal"), tipar(cifEB->text()));
-    listaFirmeQ->setParam(QStringLiteral("pdenfirma"), tipar(denEB->text()));
+        listaFirmeQ->setParam(QStringLiteral("pcodfiscal"), tiparPrelCasa(cifEB->text()));
+    listaFirmeQ->setParam(QStringLiteral("pdenfirma"), tiparPrelCasa(denEB->text()));
     listaFirmeQ->open();
     if (ales > 0)
         listaFirmeQ->locate(QStringLiteral("idfirma"), ales);
@@ -604,7 +604,7 @@ void TprelCasaFM::afiseazaCursSchimb()
 void TprelCasaFM::alegeData(QLineEdit *camp, QWidget *urmator)
 {
     platform::ui::showModal(calendarFM());
-    camp->setText(calendarFM()->citesteData().toString(formatData));
+    camp->setText(calendarFM()->citesteData().toString(formatDataPrelCasa));
     if (camp == dataFactEB)
         dataFactSchimbata();
     else if (camp == dataDocPlataEB && !dataFactEB->text().trimmed().isEmpty())
@@ -761,7 +761,7 @@ bool TprelCasaFM::verificaDocument()
                                 "idfirma=:pidfirma AND extract(year from data) = :pan "));
         q.setParam(QStringLiteral("pseriedoc"), serieFactEB->text().trimmed());
         q.setParam(QStringLiteral("pidfirma"), listaFirmeQ->field(QStringLiteral("idfirma")).asInteger());
-        q.setParam(QStringLiteral("pan"), QDate::fromString(dataFactEB->text().trimmed(), formatData).year());
+        q.setParam(QStringLiteral("pan"), QDate::fromString(dataFactEB->text().trimmed(), formatDataPrelCasa).year());
         q.open();
         if (!q.isEmpty()
             && !intreaba(QStringLiteral("Exista un document de la firma ") + listaFirmeQ->field(QStringLiteral("denfirma")).asString()
@@ -781,7 +781,7 @@ bool TprelCasaFM::verificaDocument()
         if (!u->dataServer.isValid())
             u->citesteDataServer();
         const QString data = dataFactEB->text().trimmed();
-        const QDateTime miezulNoptii(QDate::fromString(data, formatData), QTime(0, 0));
+        const QDateTime miezulNoptii(QDate::fromString(data, formatDataPrelCasa), QTime(0, 0));
         const int zile = int(std::trunc(miezulNoptii.secsTo(u->dataServer) / 86400.0));
         const int interval = citesteSetareCamp(108, QStringLiteral("valoarecurenta"));
         if (interval < zile) {
@@ -795,7 +795,7 @@ bool TprelCasaFM::verificaDocument()
         } else if (zile < 0) {
             if (!intreaba(QStringLiteral("Atentie, data documentului este in viitor.\r\nData curenta (a calculatorului) "
                                          "este ")
-                              + u->dataServer.date().toString(formatData)
+                              + u->dataServer.date().toString(formatDataPrelCasa)
                               + QStringLiteral("\r\nData de inregistrare a documentului este ") + data
                               + QStringLiteral("\r\nContinuati salvarea documentului?"),
                           atentionare, false))

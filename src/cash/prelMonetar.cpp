@@ -34,7 +34,7 @@ using platform::ui::Icon;
 
 namespace {
 
-const QString formatData = QStringLiteral("dd.MM.yyyy");
+const QString formatDataPrelMonetar = QStringLiteral("dd.MM.yyyy");
 
 void separatoareFereastraPrincipala()
 {
@@ -336,7 +336,7 @@ void TprelMonetarFM::iesireBBClick()
 void TprelMonetarFM::dataEBClick()
 {
     platform::ui::showModal(calendarFM());
-    dataEB->setText(calendarFM()->citesteData().toString(formatData));
+    dataEB->setText(calendarFM()->citesteData().toString(formatDataPrelMonetar));
 }
 
 void TprelMonetarFM::incarcaSeriaSiNumarul()
@@ -352,9 +352,9 @@ void TprelMonetarFM::incarcaSeriaSiNumarul()
     if (dataEB->text().trimmed().isEmpty()) {
         utilityFM()->citesteDataServer();
         const QDate azi = utilityFM()->dataServer.isValid() ? utilityFM()->dataServer.date() : QDate::currentDate();
-        dataEB->setText(azi.toString(formatData));
+        dataEB->setText(azi.toString(formatDataPrelMonetar));
     }
-    QDate data = QDate::fromString(dataEB->text().trimmed(), formatData);
+    QDate data = QDate::fromString(dataEB->text().trimmed(), formatDataPrelMonetar);
     if (!data.isValid())
         data = calendarFM()->citesteData();
     auto deschide = [&] {

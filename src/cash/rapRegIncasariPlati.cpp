@@ -9,7 +9,7 @@ using namespace platform::report;
 
 namespace {
 
-Label *text(Container *c, const QString &nume, const QString &caption, double x, double y, double w, double h,
+Label *textRapRegIncasariPlati(Container *c, const QString &nume, const QString &caption, double x, double y, double w, double h,
             bool bold = false, int marime = 8, Qt::Alignment aliniere = Qt::AlignLeft)
 {
     Label *l = c->addCaption(nume, caption, x, y, w, h);
@@ -46,14 +46,14 @@ TrapRegIncasariPlatiTestFM::TrapRegIncasariPlatiTestFM()
     double y = 0;
     int i = 0;
     for (const auto &a : antet) {
-        text(titlu, QStringLiteral("QRLabelAntet%1").arg(++i), QString::fromLatin1(a.eticheta), 0, y, 16, 4.5, i == 1);
+        textRapRegIncasariPlati(titlu, QStringLiteral("QRLabelAntet%1").arg(++i), QString::fromLatin1(a.eticheta), 0, y, 16, 4.5, i == 1);
         *a.camp = titlu->addLabel(QString::fromLatin1(a.nume), 16, y, 110, 4.5);
         (*a.camp)->font.setPointSize(8);
         (*a.camp)->font.setBold(i == 1);
         y += 4.5;
     }
-    text(titlu, QStringLiteral("QRLabelPagina"), QStringLiteral("Pagina   ..........."), latime - 45, 0, 45, 5, true);
-    text(titlu, QStringLiteral("QRLabelTitlu"), QStringLiteral("REGISTRU - JURNAL DE INCASARI PLATI"), 0, 21, latime, 7,
+    textRapRegIncasariPlati(titlu, QStringLiteral("QRLabelPagina"), QStringLiteral("Pagina   ..........."), latime - 45, 0, 45, 5, true);
+    textRapRegIncasariPlati(titlu, QStringLiteral("QRLabelTitlu"), QStringLiteral("REGISTRU - JURNAL DE INCASARI PLATI"), 0, 21, latime, 7,
          true, 12, Qt::AlignHCenter);
 
     struct Coloana
@@ -71,14 +71,14 @@ TrapRegIncasariPlatiTestFM::TrapRegIncasariPlatiTestFM()
     for (int k = 0; k < 10; ++k) {
         inceput << x;
         const bool suma = k >= 6;
-        Label *c = text(cap, QStringLiteral("QRLabelCol%1").arg(k), QString::fromLatin1(coloane[k].titlu), x,
+        Label *c = textRapRegIncasariPlati(cap, QStringLiteral("QRLabelCol%1").arg(k), QString::fromLatin1(coloane[k].titlu), x,
                         suma ? 5 : 0, coloane[k].latime, suma ? 5 : 10, true, 7, Qt::AlignHCenter);
         c->wordWrap = true;
         c->frame.setAll(true);
         x += coloane[k].latime;
     }
     for (int k : {6, 8}) {
-        Label *c = text(cap, QStringLiteral("QRLabelGrup%1").arg(k), k == 6 ? QStringLiteral("Incasari") : QStringLiteral("Plati"),
+        Label *c = textRapRegIncasariPlati(cap, QStringLiteral("QRLabelGrup%1").arg(k), k == 6 ? QStringLiteral("Incasari") : QStringLiteral("Plati"),
                         inceput[k], 0, coloane[k].latime * 2, 5, true, 7, Qt::AlignHCenter);
         c->frame.setAll(true);
     }
@@ -125,11 +125,11 @@ TrapRegIncasariPlatiTestFM::TrapRegIncasariPlatiTestFM()
         }
     };
     Band *sumar = raport->addBand(QStringLiteral("QRBand4"), BandKind::Summary, 30);
-    text(sumar, QStringLiteral("QRLabelTotalGeneral"), QStringLiteral("Total General"), inceput[4], 1, 60, 5, true);
+    textRapRegIncasariPlati(sumar, QStringLiteral("QRLabelTotalGeneral"), QStringLiteral("Total General"), inceput[4], 1, 60, 5, true);
     sume(sumar, QStringLiteral("totalGeneralQRE"), false);
-    text(sumar, QStringLiteral("QRLabelIncasari"), QStringLiteral("Incasari"), inceput[6], 8, 30, 5, true, 8, Qt::AlignHCenter);
-    text(sumar, QStringLiteral("QRLabelPlati"), QStringLiteral("Plati"), inceput[8], 8, 30, 5, true, 8, Qt::AlignHCenter);
-    text(sumar, QStringLiteral("QRLabelTotal"), QStringLiteral("Total"), inceput[4], 13, 60, 5, true);
+    textRapRegIncasariPlati(sumar, QStringLiteral("QRLabelIncasari"), QStringLiteral("Incasari"), inceput[6], 8, 30, 5, true, 8, Qt::AlignHCenter);
+    textRapRegIncasariPlati(sumar, QStringLiteral("QRLabelPlati"), QStringLiteral("Plati"), inceput[8], 8, 30, 5, true, 8, Qt::AlignHCenter);
+    textRapRegIncasariPlati(sumar, QStringLiteral("QRLabelTotal"), QStringLiteral("Total"), inceput[4], 13, 60, 5, true);
     const struct
     {
         const char *nume;
@@ -142,7 +142,7 @@ TrapRegIncasariPlatiTestFM::TrapRegIncasariPlatiTestFM()
         {"soldQRE", "sum(Query1.incasarenumerar + Query1.incasarebanca) - sum(Query1.platanumerar + Query1.platabanca)",
          inceput[6], 20},
     };
-    text(sumar, QStringLiteral("QRLabelSold"), QStringLiteral("SOLD = Incasari - Plati"), inceput[4], 20, 60, 5, true);
+    textRapRegIncasariPlati(sumar, QStringLiteral("QRLabelSold"), QStringLiteral("SOLD = Incasari - Plati"), inceput[4], 20, 60, 5, true);
     for (const auto &t : totaluri) {
         Expr *e = sumar->addExpr(QString::fromLatin1(t.nume), QString::fromLatin1(t.e), t.xx, t.yy, 30, 5);
         e->font.setPointSize(8);
@@ -151,7 +151,7 @@ TrapRegIncasariPlatiTestFM::TrapRegIncasariPlatiTestFM()
         e->mask = m1;
     }
     Band *subsol = raport->addBand(QStringLiteral("QRBand5"), BandKind::PageFooter, 7);
-    text(subsol, QStringLiteral("QRLabelTotalPagina"), QStringLiteral("Total Pagina"), inceput[4], 1, 60, 5, true);
+    textRapRegIncasariPlati(subsol, QStringLiteral("QRLabelTotalPagina"), QStringLiteral("Total Pagina"), inceput[4], 1, 60, 5, true);
     sume(subsol, QStringLiteral("totalPaginaQRE"), true);
     raport->setDataSet(Query1);
 }

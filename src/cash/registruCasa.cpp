@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString formatData = QStringLiteral("dd.MM.yyyy");
+const QString formatDataRegistruCasa = QStringLiteral("dd.MM.yyyy");
 
 // Dates and series centred, amounts to the right, whatever the line.
 class AliniereColoane : public QStyledItemDelegate {
@@ -210,7 +210,7 @@ TregistruCasaFM *registruCasaFM()
 void TregistruCasaFM::alegeData(QLineEdit *camp)
 {
     platform::ui::showModal(calendarFM());
-    camp->setText(calendarFM()->citesteData().toString(formatData));
+    camp->setText(calendarFM()->citesteData().toString(formatDataRegistruCasa));
 }
 
 void TregistruCasaFM::FormShow()
@@ -231,7 +231,7 @@ void TregistruCasaFM::FormShow()
     valutaDBLCB->setDataset(valutaQR, QStringLiteral("codvaluta"), QStringLiteral("codvaluta"));
     valutaDBLCB->setCurrentIndex(valutaQR->isEmpty() ? -1 : 0);
     if (dataStartEB->text().trimmed().isEmpty() || dataFinalEB->text().trimmed().isEmpty()) {
-        const QString azi = calendarFM()->citesteData().toString(formatData);
+        const QString azi = calendarFM()->citesteData().toString(formatDataRegistruCasa);
         dataStartEB->setText(azi);
         dataFinalEB->setText(azi);
     }

@@ -43,7 +43,7 @@ int numaraDocumente(int id, const QString &seria)
 }
 
 // One statement in its own transaction.
-void executa(const QString &sql, const QList<QPair<QString, QVariant>> &parametri)
+void executaRegistruCasaCorectii(const QString &sql, const QList<QPair<QString, QVariant>> &parametri)
 {
     platform::Database &db = principalFM()->facturareDB;
     platform::runTransaction(db, [&] {
@@ -97,7 +97,7 @@ bool TregistruCasaFM::stergeAltDocument(const QString &idText, const QString &se
         return false;
     }
     try {
-        executa(QStringLiteral("DELETE FROM alte_doc_plata WHERE ") + conditieDocument,
+        executaRegistruCasaCorectii(QStringLiteral("DELETE FROM alte_doc_plata WHERE ") + conditieDocument,
                 {{QStringLiteral("pidaltedocplata"), id}, {QStringLiteral("pseriedoc"), seria}});
     } catch (const platform::DbError &) {
         avertizare(QStringLiteral("Documentul NU a fost sters!"), QStringLiteral("Atentionare"));
@@ -130,10 +130,10 @@ void TregistruCasaFM::BitBtn3Click()
         const int id = ListView1->text(rand, 0).toInt(&numar);
         const QString deUnde = ListView1->text(rand, colDeUnde + 1);
         if (numar && deUnde == QLatin1String("0"))
-            executa(QStringLiteral("UPDATE plati SET idcasierie = :pidcasierie WHERE idplata = :pid"),
+            executaRegistruCasaCorectii(QStringLiteral("UPDATE plati SET idcasierie = :pidcasierie WHERE idplata = :pid"),
                     {{QStringLiteral("pidcasierie"), idCasierie}, {QStringLiteral("pid"), id}});
         else if (numar && deUnde == QLatin1String("1"))
-            executa(QStringLiteral("UPDATE alte_doc_plata SET idcasierie = :pidcasierie WHERE idaltedocplata = :pid"),
+            executaRegistruCasaCorectii(QStringLiteral("UPDATE alte_doc_plata SET idcasierie = :pidcasierie WHERE idaltedocplata = :pid"),
                     {{QStringLiteral("pidcasierie"), idCasierie}, {QStringLiteral("pid"), id}});
     }
     schimbaCasaPanel->setVisible(false);
@@ -157,7 +157,7 @@ void TregistruCasaFM::Modificadatadocumentului1Click()
     platform::ui::showModal(calendar);
     const QString data = calendar->dataAleasa;
     if (!data.isEmpty() && ListView1->text(rand, colDeUnde + 1) == QLatin1String("1"))
-        executa(QStringLiteral("UPDATE alte_doc_plata SET data = CAST(:pdata AS DATE) WHERE idaltedocplata = :pid"),
+        executaRegistruCasaCorectii(QStringLiteral("UPDATE alte_doc_plata SET data = CAST(:pdata AS DATE) WHERE idaltedocplata = :pid"),
                 {{QStringLiteral("pdata"), utilityFM()->convertesteDataPentruSql(data)}, {QStringLiteral("pid"), id}});
     reconstruiesteLaRand(rand);
 }

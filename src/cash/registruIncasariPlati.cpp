@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString formatData = QStringLiteral("dd.MM.yyyy");
+const QString formatDataRegistruIncasariPlati = QStringLiteral("dd.MM.yyyy");
 
 QString suma(double v)
 {
@@ -127,7 +127,7 @@ TregistruIncasariPlatiFM *registruIncasariPlatiFM()
 void TregistruIncasariPlatiFM::alegeData(QLineEdit *camp)
 {
     platform::ui::showModal(calendarFM());
-    camp->setText(calendarFM()->citesteData().toString(formatData));
+    camp->setText(calendarFM()->citesteData().toString(formatDataRegistruIncasariPlati));
 }
 
 void TregistruIncasariPlatiFM::FormShow()
@@ -140,7 +140,7 @@ void TregistruIncasariPlatiFM::FormShow()
     valutaDBLCB->setDataset(valutaQR, QStringLiteral("codvaluta"), QStringLiteral("codvaluta"));
     valutaDBLCB->setCurrentIndex(valutaQR->isEmpty() ? -1 : 0);
     if (dataStartEB->text().trimmed().isEmpty() || dataFinalEB->text().trimmed().isEmpty()) {
-        const QString azi = calendarFM()->citesteData().toString(formatData);
+        const QString azi = calendarFM()->citesteData().toString(formatDataRegistruIncasariPlati);
         dataStartEB->setText(azi);
         dataFinalEB->setText(azi);
     }
@@ -282,7 +282,7 @@ void TregistruIncasariPlatiFM::afiseazaBBClick()
         return;
     }
     auto text = [&q](int r, const char *camp) { return q.fieldAt(r, q.fieldIndex(QString::fromLatin1(camp))); };
-    const QString primaZi = text(0, "data").asDate().toString(formatData);
+    const QString primaZi = text(0, "data").asDate().toString(formatDataRegistruIncasariPlati);
     calculeazaSoldLaData(primaZi, QString());
     adaugaLiniiSold(primaZi);
     double incasari = 0, plati = 0, incasariNumerar = 0, platiNumerar = 0, incasariBanca = 0, platiBanca = 0;
@@ -294,7 +294,7 @@ void TregistruIncasariPlatiFM::afiseazaBBClick()
         const bool banca = text(r, "docbanca").asInteger() == 1;
         const QString moneda = text(r, "codvaluta").asString();
         const bool valuta = moneda != QLatin1String("RON");
-        ultimaZi = text(r, "data").asDate().toString(formatData);
+        ultimaZi = text(r, "data").asDate().toString(formatDataRegistruIncasariPlati);
         QTreeWidgetItem *item = ListView1->addItem(
             text(r, "idplata").asString(),
             {ultimaZi, text(r, "descmodplata").asString(), text(r, "seria").asString(), text(r, "explicatii").asString(),

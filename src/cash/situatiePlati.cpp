@@ -103,7 +103,7 @@ QString coloaneFactura(const QString &s)
 
 const char *const facturaPrimita = "f.ajunsa = '0' AND f.tipdoc IN ('FI', 'BF') ";
 
-void executa(platform::Database &db, const QString &sql, const Parametri &p)
+void executaSituatiePlati(platform::Database &db, const QString &sql, const Parametri &p)
 {
     platform::Query q(db);
     q.setSql(sql);
@@ -573,8 +573,8 @@ void TsituatiePlatiFM::incarcaListaFiltrata()
     platform::Database &db = principalFM()->facturareDB;
     const bool perioada = !delaEB->text().trimmed().isEmpty() && !panalaEB->text().trimmed().isEmpty();
 
-    executa(db, QStringLiteral("DROP TABLE IF EXISTS situatiePlatiTMP"), {});
-    executa(db,
+    executaSituatiePlati(db, QStringLiteral("DROP TABLE IF EXISTS situatiePlatiTMP"), {});
+    executaSituatiePlati(db,
             QStringLiteral("CREATE TEMPORARY TABLE situatiePlatiTMP (idfactura integer UNIQUE, total decimal(15,3), "
                            "valoareplata decimal(15,3))"),
             {});
@@ -686,8 +686,8 @@ void TsituatiePlatiFM::deschideLista()
     // payment was taken, deleted, attached or detached they are counted again.
     if ((modAfisare == 2 || modAfisare == 3) && !sqlTabela.isEmpty()) {
         platform::Database &db = principalFM()->facturareDB;
-        executa(db, QStringLiteral("DELETE FROM situatiePlatiTMP"), {});
-        executa(db, sqlTabela, parametriTabela);
+        executaSituatiePlati(db, QStringLiteral("DELETE FROM situatiePlatiTMP"), {});
+        executaSituatiePlati(db, sqlTabela, parametriTabela);
     }
     fsVechiQ->setSql(sqlLista);
     fsVechiQ->clearParams();
@@ -957,7 +957,7 @@ bool TsituatiePlatiFM::completeazaSituatiaPlatilor()
         }
     }
     try {
-        executa(principalFM()->facturareDB, sql, p);
+        executaSituatiePlati(principalFM()->facturareDB, sql, p);
     } catch (const platform::DbError &e) {
         platform::ui::message(QStringLiteral("Eroare la vizualizare(2)") + QStringLiteral("\r\n") + e.message(),
                               QStringLiteral("Atentie"), Icon::Warning);

@@ -32,7 +32,7 @@ TrapChitantaFM *formularCurent()
     }
 }
 
-QString camp(platform::Query &q, const QString &nume)
+QString campTiparireChitanta(platform::Query &q, const QString &nume)
 {
     return q.isEmpty() ? QString() : q.field(nume).asString();
 }
@@ -54,14 +54,14 @@ void completeazaDateEmitentChitanta()
                                "LEFT JOIN banca AS b ON ec.idbanca = b.idbanca WHERE ec.implicit = '1'"));
     cont.open();
     for (const TrapChitantaFM::Copie &c : rap->copii()) {
-        c.emitentQRL->caption = camp(q, QStringLiteral("denemitent"));
-        c.emNrRegQRL->caption = camp(q, QStringLiteral("nrregcom"));
-        c.emAdrQRL->caption = camp(q, QStringLiteral("adremitent"));
-        c.emJudetQRL->caption = camp(q, QStringLiteral("denjudet"));
-        c.emCifQRL->caption = camp(q, QStringLiteral("codfiscal"));
-        c.emCsQRL->caption = camp(q, QStringLiteral("capitalsocial"));
-        c.emContQRL->caption = camp(cont, QStringLiteral("nrcont"));
-        c.emBancaQRL->caption = camp(cont, QStringLiteral("denbanca"));
+        c.emitentQRL->caption = campTiparireChitanta(q, QStringLiteral("denemitent"));
+        c.emNrRegQRL->caption = campTiparireChitanta(q, QStringLiteral("nrregcom"));
+        c.emAdrQRL->caption = campTiparireChitanta(q, QStringLiteral("adremitent"));
+        c.emJudetQRL->caption = campTiparireChitanta(q, QStringLiteral("denjudet"));
+        c.emCifQRL->caption = campTiparireChitanta(q, QStringLiteral("codfiscal"));
+        c.emCsQRL->caption = campTiparireChitanta(q, QStringLiteral("capitalsocial"));
+        c.emContQRL->caption = campTiparireChitanta(cont, QStringLiteral("nrcont"));
+        c.emBancaQRL->caption = campTiparireChitanta(cont, QStringLiteral("denbanca"));
     }
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 const QString kMesaj = QStringLiteral("Mesaj");
 
-void avertizare(const QString &text, const QString &titlu)
+void avertizareGestPrima(const QString &text, const QString &titlu)
 {
     platform::ui::DialogRequest r;
     r.caption = titlu;
@@ -308,7 +308,7 @@ bool TgestPrimaFM::verificaCodDenumireUnice()
     q.setParam(QStringLiteral("pcod"), cod);
     q.open();
     if (!q.isEmpty()) {
-        avertizare(QStringLiteral("Gestiunea cu codul '") + gnEB->text() + QStringLiteral("' deja exista, avand denumirea '")
+        avertizareGestPrima(QStringLiteral("Gestiunea cu codul '") + gnEB->text() + QStringLiteral("' deja exista, avand denumirea '")
                        + q.field(QStringLiteral("den")).asString() + QStringLiteral("'"),
                    kMesaj);
         return false;
@@ -318,7 +318,7 @@ bool TgestPrimaFM::verificaCodDenumireUnice()
     q.setParam(QStringLiteral("pden"), den);
     q.open();
     if (!q.isEmpty()) {
-        avertizare(QStringLiteral("Gestiunea '") + den + QStringLiteral("' deja exista, avand codul '")
+        avertizareGestPrima(QStringLiteral("Gestiunea '") + den + QStringLiteral("' deja exista, avand codul '")
                        + q.field(QStringLiteral("cod")).asString() + QStringLiteral("'"),
                    kMesaj);
         return false;
@@ -413,7 +413,7 @@ void TgestPrimaFM::Stergegestiuneaselectatadacanuareproduse1Click()
     q.setParam(QStringLiteral("pidgestiune"), id);
     q.open();
     if (!q.isEmpty()) {
-        avertizare(QStringLiteral("Exista repere la aceasta gestiune.\nPentru a sterge o gestiune trebuie sters fiecare reper in parte si trebuie sa nu existe documente emise pe aceasta gestiune."),
+        avertizareGestPrima(QStringLiteral("Exista repere la aceasta gestiune.\nPentru a sterge o gestiune trebuie sters fiecare reper in parte si trebuie sa nu existe documente emise pe aceasta gestiune."),
                    kMesaj);
         return;
     }
@@ -421,7 +421,7 @@ void TgestPrimaFM::Stergegestiuneaselectatadacanuareproduse1Click()
     q.setSql(QStringLiteral("select * from doc where idgestiune=:pidgestiune"));
     q.open();
     if (!q.isEmpty()) {
-        avertizare(QStringLiteral("Aceasta gestiune nu poate fi stearsa deoarece existe documente emise ea."), kMesaj);
+        avertizareGestPrima(QStringLiteral("Aceasta gestiune nu poate fi stearsa deoarece existe documente emise ea."), kMesaj);
         return;
     }
     try {
@@ -432,10 +432,10 @@ void TgestPrimaFM::Stergegestiuneaselectatadacanuareproduse1Click()
         d.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizare(QStringLiteral("Gestiunea NU a putut fi stearsa!"), kMesaj);
+        avertizareGestPrima(QStringLiteral("Gestiunea NU a putut fi stearsa!"), kMesaj);
         return;
     }
-    avertizare(QStringLiteral("Gestiunea a fost stearsa!"), kMesaj);
+    avertizareGestPrima(QStringLiteral("Gestiunea a fost stearsa!"), kMesaj);
     office::reimprospateazaSetDate(gestQ);
 }
 
@@ -454,10 +454,10 @@ void TgestPrimaFM::modificaGestiuneaCurenta(const QString &sql, const QString &s
         q.exec();
         t.commit();
     } catch (const platform::DbError &e) {
-        avertizare(cuTextEroare ? esec + e.message() : esec, kMesaj);
+        avertizareGestPrima(cuTextEroare ? esec + e.message() : esec, kMesaj);
         return;
     }
-    avertizare(succes, kMesaj);
+    avertizareGestPrima(succes, kMesaj);
     office::reimprospateazaSetDate(gestQ);
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-void avertizare(const QString &text, const QString &titlu)
+void avertizareGestPrimaLocatii(const QString &text, const QString &titlu)
 {
     platform::ui::DialogRequest r;
     r.caption = titlu;
@@ -198,7 +198,7 @@ bool TgestPrimaLocatiiFM::listaGoala()
 {
     if (locGestiuneQ->isActive() && !locGestiuneQ->isEmpty())
         return false;
-    avertizare(QStringLiteral("Nu aveti nici o gestiune in lista"), QStringLiteral("Atentie"));
+    avertizareGestPrimaLocatii(QStringLiteral("Nu aveti nici o gestiune in lista"), QStringLiteral("Atentie"));
     return true;
 }
 
@@ -225,7 +225,7 @@ void TgestPrimaLocatiiFM::adaugaLocatieBBClick()
         q.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizare(QStringLiteral("Adaugare nerealizata."), QStringLiteral("Eroare"));
+        avertizareGestPrimaLocatii(QStringLiteral("Adaugare nerealizata."), QStringLiteral("Eroare"));
         return;
     }
     denGrupaEB->clear();
@@ -315,7 +315,7 @@ void TgestPrimaLocatiiFM::stergeMIClick()
         d.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizare(QStringLiteral("Stergere nerealizata. "), QStringLiteral("Atentie"));
+        avertizareGestPrimaLocatii(QStringLiteral("Stergere nerealizata. "), QStringLiteral("Atentie"));
         return;
     }
     const int rand = locGestiuneQ->recNo();

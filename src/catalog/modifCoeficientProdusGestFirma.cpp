@@ -49,7 +49,7 @@ const char *const kSqlAsocieri =
     "REPLACE(UPPER(:pdenreper_ro), ' ', '%'))) "
     "ORDER BY den, dencoeficient, denfirma, denreper_ro";
 
-bool intreaba(const QString &text)
+bool intreabaModifCoeficientProdusGestFirma(const QString &text)
 {
     platform::ui::DialogRequest r;
     r.caption = QStringLiteral("Mesaj");
@@ -379,7 +379,7 @@ void TmodifCoeficientProdusGestFirmaFM::modifBBClick()
 
 void TmodifCoeficientProdusGestFirmaFM::Stergeasocierea1Click()
 {
-    if (listaAsocieriQ->isEmpty() || !intreaba(QStringLiteral("ATENTIE!\r\nDoriti stegerea asocierii selectate?")))
+    if (listaAsocieriQ->isEmpty() || !intreabaModifCoeficientProdusGestFirma(QStringLiteral("ATENTIE!\r\nDoriti stegerea asocierii selectate?")))
         return;
     platform::Query q(principalFM()->facturareDB);
     q.setSql(QStringLiteral("DELETE FROM coefreperegestfirma WHERE idinreg = :pidinreg"));
@@ -404,7 +404,7 @@ void TmodifCoeficientProdusGestFirmaFM::Schimbadatadevalabilitate1Click()
         return;
     platform::ui::showModal(calendarFM());
     const QDate data = calendarFM()->citesteData();
-    if (intreaba(QStringLiteral("ATENTIE!\r\nDoriti modificarea datei de valabilitate a asocierii?")))
+    if (intreabaModifCoeficientProdusGestFirma(QStringLiteral("ATENTIE!\r\nDoriti modificarea datei de valabilitate a asocierii?")))
         schimbaDataEnd(data);
 }
 
@@ -412,7 +412,7 @@ void TmodifCoeficientProdusGestFirmaFM::Permanentfaradata1Click()
 {
     if (listaAsocieriQ->isEmpty())
         return;
-    if (intreaba(QStringLiteral(
+    if (intreabaModifCoeficientProdusGestFirma(QStringLiteral(
             "ATENTIE!\r\nDoriti doriti ca asocierea selectata sa fie PERMANENTA in timp (NELIMITATA)?")))
         schimbaDataEnd(QVariant(QMetaType::fromType<QDate>()));
 }

@@ -77,7 +77,7 @@ QAction *adaugaSeparator(QMenu *meniu, const QString &nume)
     return a;
 }
 
-QString text(const char *s)
+QString textNomenclator(const char *s)
 {
     return QString::fromLatin1(s);
 }
@@ -240,7 +240,7 @@ void TnomenclatorFM::construiesteMeniurile()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     for (const ComandaMeniu &c : kComenziCorectie)
-        adaugaComanda(PopupMenu1, text(c.nume), text(c.titlu));
+        adaugaComanda(PopupMenu1, textNomenclator(c.nume), textNomenclator(c.titlu));
     ModificagreutateaprodusuluiUM1 = adaugaComanda(PopupMenu1, QStringLiteral("ModificagreutateaprodusuluiUM1"),
                                                    QStringLiteral("Modifica GREUTATEA NETA / BRUTA a produsului KG/UM"));
     N9 = adaugaSeparator(PopupMenu1, QStringLiteral("N9"));
@@ -274,7 +274,7 @@ void TnomenclatorFM::construiesteMeniurile()
         adaugaComanda(PopupMenu1, QStringLiteral("Afiseazareperulinlistadacaafostexclus1"),
                       QStringLiteral("Afiseaza reperul in lista daca a fost exclus"));
     for (const ComandaMeniu &c : kComenziGestiune)
-        adaugaComanda(PopupMenu1, text(c.nume), text(c.titlu));
+        adaugaComanda(PopupMenu1, textNomenclator(c.nume), textNomenclator(c.titlu));
     AsociazaModificaGrupaCursValutar1 =
         adaugaComanda(PopupMenu1, QStringLiteral("AsociazaModificaGrupaCursValutar1"),
                       QStringLiteral("Asociaza/Modifica Grupa Curs Valutar la repererul selectat"));

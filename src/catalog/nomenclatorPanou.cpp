@@ -26,12 +26,12 @@
 
 namespace {
 
-bool esteEnter(QChar k)
+bool esteEnterNomenclatorPanou(QChar k)
 {
     return k == QLatin1Char('\r') || k == QLatin1Char('\n');
 }
 
-bool esteEnter(int tasta)
+bool esteEnterNomenclatorPanou(int tasta)
 {
     return tasta == Qt::Key_Return || tasta == Qt::Key_Enter;
 }
@@ -227,7 +227,7 @@ void TnomenclatorFM::legaTastelePanoului()
 {
     auto muta = [this](QWidget *camp, QWidget *tinta) {
         onKeyDown(camp, [tinta](int k, Qt::KeyboardModifiers) {
-            if (!esteEnter(k))
+            if (!esteEnterNomenclatorPanou(k))
                 return false;
             tinta->setFocus();
             return true;
@@ -247,7 +247,7 @@ void TnomenclatorFM::legaTastelePanoului()
         stocLL->setText(QStringLiteral("Stoc = "));
     });
     onKeyDown(denEB, [this](int k, Qt::KeyboardModifiers) {
-        if (!esteEnter(k))
+        if (!esteEnterNomenclatorPanou(k))
             return false;
         if (umLCB->isEnabled()) {
             umLCB->setFocus();
@@ -258,7 +258,7 @@ void TnomenclatorFM::legaTastelePanoului()
         return true;
     });
     onKeyDown(tvaDBLCB, [this](int k, Qt::KeyboardModifiers) {
-        if (!esteEnter(k))
+        if (!esteEnterNomenclatorPanou(k))
             return false;
         if (accizeDBLCB->isVisible())
             accizeDBLCB->setFocus();
@@ -268,7 +268,7 @@ void TnomenclatorFM::legaTastelePanoului()
     });
     onKeyPress(pretFaraTVaEB, [this](QChar &k) {
         seteazaSeparatori();
-        if (esteEnter(k)) {
+        if (esteEnterNomenclatorPanou(k)) {
             if (salvezBB->isEnabled())
                 monedaDBLCB->setFocus();
             k = QChar();
@@ -282,7 +282,7 @@ void TnomenclatorFM::legaTastelePanoului()
     });
     onKeyPress(accizaEB, [this](QChar &k) {
         seteazaSeparatori();
-        if (esteEnter(k)) {
+        if (esteEnterNomenclatorPanou(k)) {
             salvezBB->setFocus();
             k = QChar();
             return;
@@ -301,7 +301,7 @@ void TnomenclatorFM::legaTastelePanoului()
     }
     onKeyPress(cantPachetEB, [this](QChar &k) {
         seteazaSeparatori();
-        if (esteEnter(k)) {
+        if (esteEnterNomenclatorPanou(k)) {
             if (salvezBB->isEnabled())
                 cantReferintaEB->setFocus();
             k = QChar();
@@ -311,7 +311,7 @@ void TnomenclatorFM::legaTastelePanoului()
     });
     onKeyPress(cantReferintaEB, [this](QChar &k) {
         seteazaSeparatori();
-        if (esteEnter(k)) {
+        if (esteEnterNomenclatorPanou(k)) {
             if (salvezBB->isEnabled())
                 umReferintaDBLCB->setFocus();
             k = QChar();

@@ -27,7 +27,7 @@ void mesaj(const QString &text, const QString &titlu = QStringLiteral("Mesaj"))
     platform::ui::message(text, titlu, platform::ui::Icon::None);
 }
 
-QVariant textSauNull(const QString &text)
+QVariant textSauNullNomenclatorSalvare(const QString &text)
 {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
@@ -60,7 +60,7 @@ int idDenumire(platform::Database &db, const QString &denumire, const QString &e
         platform::Query ins(db);
         ins.setSql(QStringLiteral("insert into denreper (denreper_ro, eticheta) values (:pdenrep, :peticheta)"));
         ins.setParam(QStringLiteral("pdenrep"), denumire);
-        ins.setParam(QStringLiteral("peticheta"), textSauNull(eticheta));
+        ins.setParam(QStringLiteral("peticheta"), textSauNullNomenclatorSalvare(eticheta));
         ins.exec();
         const int id = principalFM()->valoareCurentaSecventa(QStringLiteral("denreper_iddenreper_seq"));
         executa(db, QStringLiteral("RELEASE SAVEPOINT salvare_denumire"));
@@ -182,8 +182,8 @@ void TnomenclatorFM::salvezBBClick()
             platform::Query ins(db);
             ins.setSql(sql);
             ins.setParam(QStringLiteral("piddenreper"), idDen);
-            ins.setParam(QStringLiteral("pcod"), textSauNull(cod));
-            ins.setParam(QStringLiteral("pcodbare"), textSauNull(codBareEB->text().trimmed()));
+            ins.setParam(QStringLiteral("pcod"), textSauNullNomenclatorSalvare(cod));
+            ins.setParam(QStringLiteral("pcodbare"), textSauNullNomenclatorSalvare(codBareEB->text().trimmed()));
             ins.setParam(QStringLiteral("pum"), umLCB->currentText());
             ins.setParam(QStringLiteral("pidcotatva"), tvaDBLCB->keyValue().toInt());
             if (cuAcciza) {
@@ -199,7 +199,7 @@ void TnomenclatorFM::salvezBBClick()
                 ins.setParam(QStringLiteral("pumfractie"), umFractieDBLCB->currentText());
             }
             ins.setParam(QStringLiteral("pcodvaluta"), monedaDBLCB->keyValue());
-            ins.setParam(QStringLiteral("pobsnomenclator"), textSauNull(obsnomenclatorMM->toPlainText().trimmed()));
+            ins.setParam(QStringLiteral("pobsnomenclator"), textSauNullNomenclatorSalvare(obsnomenclatorMM->toPlainText().trimmed()));
             const QString net = greutateEB->text().trimmed();
             const QString brut = greutateBrutaEB->text().trimmed();
             const QVariant nimic(QMetaType(QMetaType::Double));

@@ -20,7 +20,7 @@
 
 namespace {
 
-void avertizare(const QString &text, const QString &titlu)
+void avertizarePrelAccize(const QString &text, const QString &titlu)
 {
     platform::ui::DialogRequest r;
     r.caption = titlu;
@@ -109,7 +109,7 @@ void TprelAccizeFM::salveazaBBClick()
         q.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizare(QStringLiteral("Salvarea accizei nereusita!"), QStringLiteral("Eroare salvare"));
+        avertizarePrelAccize(QStringLiteral("Salvarea accizei nereusita!"), QStringLiteral("Eroare salvare"));
         return;
     }
     accizeTT->refresh();
@@ -131,7 +131,7 @@ bool TprelAccizeFM::accizaNeatasata()
 void TprelAccizeFM::Stergeaccizadacanuesteatasatalaunprodus1Click()
 {
     if (!accizaNeatasata()) {
-        avertizare(kAtasata, QStringLiteral("Mesaj"));
+        avertizarePrelAccize(kAtasata, QStringLiteral("Mesaj"));
         return;
     }
     if (!accizeTT->isActive() || accizeTT->isEmpty())
@@ -145,7 +145,7 @@ void TprelAccizeFM::Stergeaccizadacanuesteatasatalaunprodus1Click()
         q.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizare(kAtasata, QStringLiteral("Mesaj"));
+        avertizarePrelAccize(kAtasata, QStringLiteral("Mesaj"));
         return;
     }
     accizeTT->refresh();

@@ -31,7 +31,7 @@ const char *const kSqlProduse =
     "reperebonus rb WHERE rb.idreper = n.idreper ) AS arebonus  FROM nomenclator as n  LEFT JOIN denreper as dr ON "
     "n.iddenreper = dr.iddenreper";
 
-void atentionare(const QString &text, QWidget *focus)
+void atentionarePrelBonusReperCantitateFirma(const QString &text, QWidget *focus)
 {
     platform::ui::DialogRequest r;
     r.caption = QStringLiteral("ATENTIONARE");
@@ -244,15 +244,15 @@ void TprelBonusReperCantitateFirmaFM::EditKeyUp()
 void TprelBonusReperCantitateFirmaFM::adaugaBBClick()
 {
     if (cantitateVandutaEB->text().trimmed().isEmpty()) {
-        atentionare(QStringLiteral("Completati cantitatea vanduta pentru care se aplica promotia!"), cantitateVandutaEB);
+        atentionarePrelBonusReperCantitateFirma(QStringLiteral("Completati cantitatea vanduta pentru care se aplica promotia!"), cantitateVandutaEB);
         return;
     }
     if (cantitateBonusEB->text().trimmed().isEmpty()) {
-        atentionare(QStringLiteral("Completati cantitatea acordata ca bonus !"), cantitateBonusEB);
+        atentionarePrelBonusReperCantitateFirma(QStringLiteral("Completati cantitatea acordata ca bonus !"), cantitateBonusEB);
         return;
     }
     if (dataStartEB->text().trimmed().isEmpty()) {
-        atentionare(QStringLiteral("Completati data de start!"), dataStartEB);
+        atentionarePrelBonusReperCantitateFirma(QStringLiteral("Completati data de start!"), dataStartEB);
         return;
     }
     if (!listaMatQ->isActive() || listaMatQ->isEmpty())

@@ -36,7 +36,7 @@ QString tiparCautare(const QString &text)
     return (QStringLiteral("%") + text + QStringLiteral("%")).toUpper().replace(QLatin1Char(' '), QLatin1Char('%'));
 }
 
-QLineEdit *casetaMajuscule(QWidget *parinte)
+QLineEdit *casetaMajusculePrelClienti(QWidget *parinte)
 {
     auto *caseta = new QLineEdit(parinte);
     caseta->setToolTip(QStringLiteral("Dublu click - sterge tot din aceasta casuta de editare"));
@@ -44,13 +44,13 @@ QLineEdit *casetaMajuscule(QWidget *parinte)
 }
 
 // The list's columns: field, caption, width.
-struct ColoanaLista
+struct ColoanaListaClienti
 {
     const char *camp;
     const char *titlu;
     int latime;
 };
-const ColoanaLista kColoane[] = {
+const ColoanaListaClienti kColoane[] = {
     {"ordine", "ordine", 0},
     {"denfirma", "Denumire firma", 220},
     {"codfiscal", "Cod Fiscal", 100},
@@ -104,8 +104,8 @@ TprelClientiFM::TprelClientiFM(QWidget *parent)
     bancaQ->setSql(QStringLiteral("SELECT * FROM banca ORDER BY denbanca"));
 
     // Search area.
-    Edit1 = casetaMajuscule(this);
-    Edit2 = casetaMajuscule(this);
+    Edit1 = casetaMajusculePrelClienti(this);
+    Edit2 = casetaMajusculePrelClienti(this);
     cautaPersoanaContactEB = new QLineEdit(this);
     cautaTelefonEB = new QLineEdit(this);
     cautaEmailEB = new QLineEdit(this);
@@ -173,7 +173,7 @@ TprelClientiFM::TprelClientiFM(QWidget *parent)
     {
         QStringList campuri;
         QStringList titluri;
-        for (const ColoanaLista &c : kColoane) {
+        for (const ColoanaListaClienti &c : kColoane) {
             campuri << QLatin1String(c.camp);
             titluri << QLatin1String(c.titlu);
         }

@@ -37,12 +37,12 @@
 
 namespace {
 
-QString tipar(const QString &text)
+QString tiparPrelClientiPunctLucru(const QString &text)
 {
     return QStringLiteral("%") + text + QStringLiteral("%");
 }
 
-QVariant textSauNul(const QLineEdit *caseta)
+QVariant textSauNulPrelClientiPunctLucru(const QLineEdit *caseta)
 {
     const QString t = caseta->text().trimmed();
     return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
@@ -456,8 +456,8 @@ void TprelClientiPunctLucruFM::FormShow()
 void TprelClientiPunctLucruFM::afiseazaListaFirme()
 {
     listaFirmeQ->close();
-    listaFirmeQ->setParam(QStringLiteral("pdenfirma"), tipar(Edit1->text()));
-    listaFirmeQ->setParam(QStringLiteral("padrfirma"), tipar(Edit2->text()));
+    listaFirmeQ->setParam(QStringLiteral("pdenfirma"), tiparPrelClientiPunctLucru(Edit1->text()));
+    listaFirmeQ->setParam(QStringLiteral("padrfirma"), tiparPrelClientiPunctLucru(Edit2->text()));
     listaFirmeQ->open();
     DBGrid1->setColumns({QStringLiteral("denfirma"), QStringLiteral("codfiscal"), QStringLiteral("nrregcom"),
                          QStringLiteral("adrfirma"), QStringLiteral("denjudet"), QStringLiteral("dentara"),
@@ -904,10 +904,10 @@ void TprelClientiPunctLucruFM::BitBtn2Click()
                                     "idfirmapunctlucru) VALUES (:pfunctia, :pnumeprenume, :ptelefon, :pemail, "
                                     ":pidfirma, :pidfirmapunctlucru) "));
         }
-        q.setParam(QStringLiteral("pfunctia"), textSauNul(functiaEB));
-        q.setParam(QStringLiteral("pnumeprenume"), textSauNul(numeEB));
-        q.setParam(QStringLiteral("ptelefon"), textSauNul(telefonEB));
-        q.setParam(QStringLiteral("pemail"), textSauNul(emailEB));
+        q.setParam(QStringLiteral("pfunctia"), textSauNulPrelClientiPunctLucru(functiaEB));
+        q.setParam(QStringLiteral("pnumeprenume"), textSauNulPrelClientiPunctLucru(numeEB));
+        q.setParam(QStringLiteral("ptelefon"), textSauNulPrelClientiPunctLucru(telefonEB));
+        q.setParam(QStringLiteral("pemail"), textSauNulPrelClientiPunctLucru(emailEB));
         q.setParam(QStringLiteral("pidfirma"), idFirmaSelectata());
         q.setParam(QStringLiteral("pidfirmapunctlucru"), idPunctLucruSelectat());
         q.exec();

@@ -57,7 +57,7 @@ QString conditieComparata(const QString &coloana)
     return faraBlancuri + QStringLiteral(" = :pvaloare");
 }
 
-QVariant textSauNul(const QString &text)
+QVariant textSauNulPrelClientiSalvare(const QString &text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
@@ -402,10 +402,10 @@ void TprelClientiFM::BitBtn1Click()
                 contact.setSql(QStringLiteral(
                     "INSERT INTO firmapersoanecontact (functia, numeprenume, telefon, email, idfirma) "
                     "VALUES (:pfunctia, :pnumeprenume, :ptelefon, :pemail, :pidfirma)"));
-                contact.setParam(QStringLiteral("pfunctia"), textSauNul(functiaEB->text()));
-                contact.setParam(QStringLiteral("pnumeprenume"), textSauNul(numeEB->text()));
-                contact.setParam(QStringLiteral("ptelefon"), textSauNul(telefonEB->text()));
-                contact.setParam(QStringLiteral("pemail"), textSauNul(emailEB->text()));
+                contact.setParam(QStringLiteral("pfunctia"), textSauNulPrelClientiSalvare(functiaEB->text()));
+                contact.setParam(QStringLiteral("pnumeprenume"), textSauNulPrelClientiSalvare(numeEB->text()));
+                contact.setParam(QStringLiteral("ptelefon"), textSauNulPrelClientiSalvare(telefonEB->text()));
+                contact.setParam(QStringLiteral("pemail"), textSauNulPrelClientiSalvare(emailEB->text()));
                 contact.setParam(QStringLiteral("pidfirma"), idFirma);
                 contact.exec();
             }

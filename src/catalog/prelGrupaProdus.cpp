@@ -23,7 +23,7 @@
 
 namespace {
 
-void avertizare(const QString &text, const QString &titlu)
+void avertizarePrelGrupaProdus(const QString &text, const QString &titlu)
 {
     platform::ui::DialogRequest r;
     r.caption = titlu;
@@ -151,7 +151,7 @@ void TprelGrupaProdusFM::adaugaBancaBBClick()
     q.setParam(QStringLiteral("pcodgrupaprodus"), cod.toUpper());
     q.open();
     if (!q.isEmpty()) {
-        avertizare(QStringLiteral("Acest cod de grupa (categorie) exista"), QStringLiteral("Mesaj"));
+        avertizarePrelGrupaProdus(QStringLiteral("Acest cod de grupa (categorie) exista"), QStringLiteral("Mesaj"));
         return;
     }
     try {
@@ -163,7 +163,7 @@ void TprelGrupaProdusFM::adaugaBancaBBClick()
         ins.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizare(QStringLiteral("Adaugare nerealizata."), QStringLiteral("Eroare"));
+        avertizarePrelGrupaProdus(QStringLiteral("Adaugare nerealizata."), QStringLiteral("Eroare"));
         return;
     }
     const QString cautat = codGrupaEB->text();
@@ -177,7 +177,7 @@ void TprelGrupaProdusFM::adaugaBancaBBClick()
 void TprelGrupaProdusFM::StergeTara1Click()
 {
     if (!grupaQ->isActive() || grupaQ->isEmpty()) {
-        avertizare(QStringLiteral("Nu aveti nici o grupa in lista"), QStringLiteral("Atentie"));
+        avertizarePrelGrupaProdus(QStringLiteral("Nu aveti nici o grupa in lista"), QStringLiteral("Atentie"));
         return;
     }
     const int id = grupaQ->field(QStringLiteral("idgrupaprodus")).asInteger();
@@ -187,7 +187,7 @@ void TprelGrupaProdusFM::StergeTara1Click()
     q.setParam(QStringLiteral("pidgrupaprodus"), id);
     q.open();
     if (!q.isEmpty()) {
-        avertizare(QStringLiteral("Exista in NIR-urile intocmite produse care apartin acestei grupe (categorii) de produs.\n"),
+        avertizarePrelGrupaProdus(QStringLiteral("Exista in NIR-urile intocmite produse care apartin acestei grupe (categorii) de produs.\n"),
                    QString());
         return;
     }
@@ -210,7 +210,7 @@ void TprelGrupaProdusFM::StergeTara1Click()
         d.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizare(QStringLiteral("Stergere nerealizata. "), QStringLiteral("Atentie"));
+        avertizarePrelGrupaProdus(QStringLiteral("Stergere nerealizata. "), QStringLiteral("Atentie"));
         return;
     }
     const int rand = grupaQ->recNo();

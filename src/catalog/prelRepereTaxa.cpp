@@ -30,10 +30,10 @@
 
 namespace {
 
-const char *const kSqlProduse = "SELECT distinct n.idreper, n.cod, dr.denreper_ro, n.codvaluta, n.um, n.idcotatva, "
+const char *const kSqlProdusePrelRepereTaxa = "SELECT distinct n.idreper, n.cod, dr.denreper_ro, n.codvaluta, n.um, n.idcotatva, "
                                 "n.*   FROM nomenclator as n   LEFT JOIN denreper as dr ON n.iddenreper = dr.iddenreper";
 
-void atentionare(const QString &text, QWidget *focus)
+void atentionarePrelRepereTaxa(const QString &text, QWidget *focus)
 {
     platform::ui::DialogRequest r;
     r.caption = QStringLiteral("ATENTIONARE");
@@ -291,7 +291,7 @@ void TprelRepereTaxaFM::FormClose(platform::ui::CloseAction &)
 void TprelRepereTaxaFM::cautaBBClick()
 {
     const int rand = listaMatQ->isActive() ? listaMatQ->recNo() : 0;
-    reguliPret::cautaProduse(listaMatQ, QString::fromLatin1(kSqlProduse), denMatEB->text(), codRB->isChecked());
+    reguliPret::cautaProduse(listaMatQ, QString::fromLatin1(kSqlProdusePrelRepereTaxa), denMatEB->text(), codRB->isChecked());
     if (rand > 0 && rand < listaMatQ->recordCount())
         listaMatQ->setRecNo(rand);
 }
@@ -405,15 +405,15 @@ void TprelRepereTaxaFM::coreleazaDenTaxaCBClick()
 void TprelRepereTaxaFM::seteazaBBClick()
 {
     if (valoareTaxaEB->text().trimmed().isEmpty()) {
-        atentionare(QStringLiteral("Completati valoarea taxei!"), valoareTaxaEB);
+        atentionarePrelRepereTaxa(QStringLiteral("Completati valoarea taxei!"), valoareTaxaEB);
         return;
     }
     if (cotaTvaEB->text().trimmed().isEmpty()) {
-        atentionare(QStringLiteral("Completati valoarea cotei de TVA care se aplica taxei!"), cotaTvaEB);
+        atentionarePrelRepereTaxa(QStringLiteral("Completati valoarea cotei de TVA care se aplica taxei!"), cotaTvaEB);
         return;
     }
     if (dataStartEB->text().trimmed().isEmpty()) {
-        atentionare(QStringLiteral("Completati data de start!"), dataStartEB);
+        atentionarePrelRepereTaxa(QStringLiteral("Completati data de start!"), dataStartEB);
         return;
     }
     if (listaMatQ->isEmpty() || listaTaxaQ->isEmpty())

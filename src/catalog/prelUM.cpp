@@ -20,7 +20,7 @@
 
 namespace {
 
-void avertizare(const QString &text, const QString &titlu)
+void avertizarePrelUM(const QString &text, const QString &titlu)
 {
     platform::ui::DialogRequest r;
     r.caption = titlu;
@@ -110,7 +110,7 @@ void TumFM::BitBtn2Click()
         q.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizare(QStringLiteral("Unitate de masura existenta in nomenclator ! "), QStringLiteral("Mesaj atentionare"));
+        avertizarePrelUM(QStringLiteral("Unitate de masura existenta in nomenclator ! "), QStringLiteral("Mesaj atentionare"));
         return;
     }
     umQ->close();
@@ -126,7 +126,7 @@ bool TumFM::poateStergeUM()
     q.setParam(QStringLiteral("pum"), um);
     q.open();
     if (!q.isEmpty()) {
-        avertizare(QStringLiteral("Aceasta unitate de masura a fost utilizata cel putin intr-un document.\nNu poate fi stearsa."),
+        avertizarePrelUM(QStringLiteral("Aceasta unitate de masura a fost utilizata cel putin intr-un document.\nNu poate fi stearsa."),
                    QStringLiteral("Mesaj"));
         return false;
     }
@@ -134,7 +134,7 @@ bool TumFM::poateStergeUM()
     q.setSql(QStringLiteral("select * from nomenclator where um=:pum"));
     q.open();
     if (!q.isEmpty()) {
-        avertizare(QStringLiteral("Aceasta unitate de masura este utilizata in nomenclatorul de produse.\nNu poate fi stearsa."),
+        avertizarePrelUM(QStringLiteral("Aceasta unitate de masura este utilizata in nomenclatorul de produse.\nNu poate fi stearsa."),
                    QStringLiteral("Mesaj"));
         return false;
     }

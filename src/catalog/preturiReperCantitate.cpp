@@ -29,7 +29,7 @@
 
 namespace {
 
-const char *const kSqlProduse =
+const char *const kSqlProdusePreturiReperCantitate =
     "SELECT distinct n.idreper, n.cod, dr.denreper_ro, n.codvaluta, n.um, n.idcotatva, (SELECT count(*) FROM "
     "preturirepercantitate prc WHERE prc.idreper = n.idreper ) AS arepreturidiscount  FROM nomenclator as n  LEFT "
     "JOIN denreper as dr ON n.iddenreper = dr.iddenreper";
@@ -184,7 +184,7 @@ void TprelPreturiDiscountCantitateFM::FormClose(platform::ui::CloseAction &)
 
 void TprelPreturiDiscountCantitateFM::cautaBBClick()
 {
-    reguliPret::cautaProduse(listaMatQ, QString::fromLatin1(kSqlProduse), denmatEB->text(), codRB->isChecked());
+    reguliPret::cautaProduse(listaMatQ, QString::fromLatin1(kSqlProdusePreturiReperCantitate), denmatEB->text(), codRB->isChecked());
 }
 
 int TprelPreturiDiscountCantitateFM::idReperCurent() const

@@ -36,7 +36,7 @@ struct CampMacheta
 };
 
 // In the order of the save.
-const CampMacheta kCampuri[] = {
+const CampMacheta kCampuriSetariEticheta[] = {
     {"denReperQRE", "denReper", "Denumire produs", true},
     {"codQRE", "cod", "Cod produs", true},
     {"pretCuTVAQRE", "pretCuTVA", "Pret", false},
@@ -83,7 +83,7 @@ TsetariEtichetaFM::TsetariEtichetaFM(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *randCurent = new QHBoxLayout;
     int index = 0;
-    for (const CampMacheta &c : kCampuri) {
+    for (const CampMacheta &c : kCampuriSetariEticheta) {
         const QString camp = QLatin1String(c.camp);
         const QString prefix = QLatin1String(c.prefix);
         auto *grup = new QGroupBox(this);
@@ -115,7 +115,7 @@ TsetariEtichetaFM::TsetariEtichetaFM(QWidget *parent)
             ++rand;
         }
         randCurent->addWidget(grup);
-        if (++index % 2 == 0 || index == int(std::size(kCampuri))) {
+        if (++index % 2 == 0 || index == int(std::size(kCampuriSetariEticheta))) {
             layout->addLayout(randCurent);
             randCurent = new QHBoxLayout;
         }
@@ -293,7 +293,7 @@ void TsetariEtichetaFM::BitBtn1Click()
         QString camp, proprietate, valoare;
     };
     QList<Rand> randuri;
-    for (const CampMacheta &c : kCampuri) {
+    for (const CampMacheta &c : kCampuriSetariEticheta) {
         const QString camp = QLatin1String(c.camp);
         for (const QString &p : proprietati(c.areInaltime))
             randuri.append({camp, p, caseta(camp, p)->text().trimmed()});

@@ -9,7 +9,7 @@
 
 namespace {
 
-int numar(const QString &sql, int idReper)
+int numarStergereReper(const QString &sql, int idReper)
 {
     platform::Query q(principalFM()->facturareDB);
     q.setSql(sql);
@@ -18,7 +18,7 @@ int numar(const QString &sql, int idReper)
     return q.field(0).asInteger();
 }
 
-void mesaj(const QString &text, const QString &titlu = QStringLiteral("Mesaj"))
+void mesajStergereReper(const QString &text, const QString &titlu = QStringLiteral("Mesaj"))
 {
     platform::ui::DialogRequest r;
     r.caption = titlu;
@@ -27,7 +27,7 @@ void mesaj(const QString &text, const QString &titlu = QStringLiteral("Mesaj"))
     platform::ui::ask(r);
 }
 
-void executa(platform::Database &db, const QString &sql, int idReper, int idGestiune = 0)
+void executaStergereReper(platform::Database &db, const QString &sql, int idReper, int idGestiune = 0)
 {
     platform::Query q(db);
     q.setSql(sql);
@@ -61,14 +61,14 @@ void stergeReperDinGestiune(int idReper, int idGestiune, const QString &cod, con
 
     platform::Database &db = principalFM()->facturareDB;
     const bool peDocumente
-        = numar(QStringLiteral("SELECT (SELECT count(*) FROM repereaviz WHERE idreper = :pidreper) + (SELECT count(*) "
+        = numarStergereReper(QStringLiteral("SELECT (SELECT count(*) FROM repereaviz WHERE idreper = :pidreper) + (SELECT count(*) "
                                "FROM reperenir WHERE idreper = :pidreper)"),
                 idReper)
           > 0;
-    const int gestiuni = numar(QStringLiteral("select count(*) from gest_nom where idreper=:pidreper"), idReper);
+    const int gestiuni = numarStergereReper(QStringLiteral("select count(*) from gest_nom where idreper=:pidreper"), idReper);
     if (peDocumente) {
         if (gestiuni <= 1) {
-            mesaj(QStringLiteral("Acest reper este atasat la cel putin un document, si nu se afla numai in gestiunea "
+            mesajStergereReper(QStringLiteral("Acest reper este atasat la cel putin un document, si nu se afla numai in gestiunea "
                                  "din care doriti sa-l stergeti.\n\n Un produs pentru care s-au emis/intocmit "
                                  "documente poate fi sters din gestiunea dorita numai daca este incarcat la o alta "
                                  "gestiune."));
@@ -76,27 +76,27 @@ void stergeReperDinGestiune(int idReper, int idGestiune, const QString &cod, con
         }
         try {
             platform::Transaction t(db);
-            executa(db, QString::fromLatin1(kStergeGestNom), idReper, idGestiune);
+            executaStergereReper(db, QString::fromLatin1(kStergeGestNom), idReper, idGestiune);
             t.commit();
         } catch (const platform::DbError &e) {
-            mesaj(QStringLiteral("A aparut o eroare la stergere.\r\n") + e.message());
+            mesajStergereReper(QStringLiteral("A aparut o eroare la stergere.\r\n") + e.message());
         }
         return;
     }
     try {
         platform::Transaction t(db);
-        executa(db, QString::fromLatin1(kStergeGestNom), idReper, idGestiune);
-        if (numar(QStringLiteral("select count(*) from gest_nom where idreper=:pidreper"), idReper) == 0) {
-            executa(db,
+        executaStergereReper(db, QString::fromLatin1(kStergeGestNom), idReper, idGestiune);
+        if (numarStergereReper(QStringLiteral("select count(*) from gest_nom where idreper=:pidreper"), idReper) == 0) {
+            executaStergereReper(db,
                     QStringLiteral("delete from denreper where iddenreper in (select iddenreper from nomenclator "
                                    "where idreper=:pidreper)"),
                     idReper);
-            executa(db, QStringLiteral("delete from nomenclator where idreper=:pidreper"), idReper);
-            executa(db, QStringLiteral("delete from nomenclatoredi where idreper=:pidreper"), idReper);
+            executaStergereReper(db, QStringLiteral("delete from nomenclator where idreper=:pidreper"), idReper);
+            executaStergereReper(db, QStringLiteral("delete from nomenclatoredi where idreper=:pidreper"), idReper);
         }
         t.commit();
     } catch (const platform::DbError &e) {
-        mesaj(QStringLiteral("Eroare la stergere.") + e.message());
+        mesajStergereReper(QStringLiteral("Eroare la stergere.") + e.message());
     }
 }
 
@@ -114,7 +114,7 @@ bool excludeReperDinLista(int idReper, int idGestiune, const QString &cod, const
 
     MotorStoc stoc = MotorStoc::principal();
     platform::Database &db = principalFM()->facturareDB;
-    if (numar(QStringLiteral("select count(*) AS lacate from gest_nom where idreper=:pidreper"), idReper) == 1) {
+    if (numarStergereReper(QStringLiteral("select count(*) AS lacate from gest_nom where idreper=:pidreper"), idReper) == 1) {
         if (!stoc.verificaFaraStoc(idReper, idGestiune,
                                    QStringLiteral("Acest produs nu poate fi exclus din lista deoarece are stoc. ")))
             return false;
@@ -129,21 +129,21 @@ bool excludeReperDinLista(int idReper, int idGestiune, const QString &cod, const
             if (!stoc.verificaFaraStoc(idReper, g.field(QStringLiteral("idgestiune")).asInteger(), QString()))
                 cuStoc << QStringLiteral("   ") + g.field(QStringLiteral("den")).asString() + QStringLiteral("   ");
         if (cuStoc.size() >= 2) {
-            mesaj(QStringLiteral("Acest produs nu poate fi exclus din lista deoarece are stoc in urmatoarele "
+            mesajStergereReper(QStringLiteral("Acest produs nu poate fi exclus din lista deoarece are stoc in urmatoarele "
                                  "gestiuni: ")
                       + cuStoc.join(QString()),
                   QString());
             return false;
         }
         if (cuStoc.size() == 1) {
-            mesaj(QStringLiteral("Acest produs nu poate fi exclus din lista deoarece are stoc la gestiunea ")
+            mesajStergereReper(QStringLiteral("Acest produs nu poate fi exclus din lista deoarece are stoc la gestiunea ")
                   + cuStoc.first());
             return false;
         }
     }
     try {
         platform::Transaction t(db);
-        executa(db, QStringLiteral("update nomenclator set nuafisa=1 where idreper=:pidreper"), idReper);
+        executaStergereReper(db, QStringLiteral("update nomenclator set nuafisa=1 where idreper=:pidreper"), idReper);
         t.commit();
     } catch (const platform::DbError &) {
         platform::ui::message(QStringLiteral("Produsul nu a putut fi exclus din lista."), QStringLiteral("Mesaj"),
@@ -160,7 +160,7 @@ bool excludeReperDinLista(int idReper, int idGestiune, const QString &cod, const
 void afiseazaReperExclus(int idReper)
 {
     try {
-        executa(principalFM()->facturareDB,
+        executaStergereReper(principalFM()->facturareDB,
                 QStringLiteral("update nomenclator set nuafisa=null where idreper=:pidreper"), idReper);
     } catch (const platform::DbError &) {
     }

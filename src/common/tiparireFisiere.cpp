@@ -15,7 +15,7 @@
 
 namespace {
 
-platform::Database &bd()
+platform::Database &bdTiparireFisiere()
 {
     return principalFM()->facturareDB;
 }
@@ -112,7 +112,7 @@ struct DateContract
 // The lines as an HTML table, in position order.
 QString tabelLinii(const QString &coloana, int id)
 {
-    platform::Query q(bd());
+    platform::Query q(bdTiparireFisiere());
     q.setSql(QStringLiteral("SELECT pozfact, denprodus, cantitate, um FROM repereaviz WHERE ") + coloana
              + QStringLiteral(" = :pid ORDER BY pozfact"));
     q.setParam(QStringLiteral("pid"), id);
@@ -133,7 +133,7 @@ QString tabelLinii(const QString &coloana, int id)
 void completeazaBancaSiDelegat(DateContract &d, const QString &conditieFactura, const QString &coloanaExpediere,
                                int id)
 {
-    platform::Query b(bd());
+    platform::Query b(bdTiparireFisiere());
     b.setSql(QStringLiteral("SELECT bc.denbanca, c.nrcont FROM fact_contbanca fc "
                             "JOIN contbanca c ON c.nrcont = fc.nrcont "
                             "LEFT JOIN banca bc ON bc.idbanca = c.idbanca WHERE ")
@@ -142,7 +142,7 @@ void completeazaBancaSiDelegat(DateContract &d, const QString &conditieFactura, 
     b.open();
     d.bancaCont = text(b, "denbanca") + QLatin1Char(' ') + text(b, "nrcont");
 
-    platform::Query e(bd());
+    platform::Query e(bdTiparireFisiere());
     e.setSql(QStringLiteral("SELECT dl.nume, dl.prenume FROM expediere e JOIN delegat dl ON dl.iddelegat = e.iddelegat "
                             "WHERE e.")
              + coloanaExpediere
@@ -166,7 +166,7 @@ void completeazaCumparator(DateContract &d, const platform::Query &q)
 DateContract citesteDinDocument(int idDoc)
 {
     DateContract d;
-    platform::Query q(bd());
+    platform::Query q(bdTiparireFisiere());
     q.setSql(QStringLiteral("SELECT d.nrdoc, d.datadoc, f.denfirma, f.nrregcom, f.codfiscal, f.adrfirma, "
                             "fa.cecchitanta, fa.codvaluta, t.total FROM doc d "
                             "LEFT JOIN firma f ON f.idfirma = d.idfirma "
@@ -188,7 +188,7 @@ DateContract citesteDinDocument(int idDoc)
 DateContract citesteDinFactura(int idFactura)
 {
     DateContract d;
-    platform::Query q(bd());
+    platform::Query q(bdTiparireFisiere());
     q.setSql(QStringLiteral("SELECT fa.nrfactura, fa.datafactura, f.denfirma, f.nrregcom, f.codfiscal, f.adrfirma, "
                             "fa.cecchitanta, fa.codvaluta, t.total FROM factura fa "
                             "LEFT JOIN firma f ON f.idfirma = fa.idfirma "
@@ -212,7 +212,7 @@ bool genereazaContract(const DateContract *document)
                                                "creat!")))
         return false;
 
-    platform::Query e(bd());
+    platform::Query e(bdTiparireFisiere());
     e.setSql(QStringLiteral("SELECT e.*, j.denjudet FROM emitent e LEFT OUTER JOIN judet AS j ON e.codjudet=j.codjudet"));
     e.open();
 
@@ -341,7 +341,7 @@ bool TtiparireFisiere::exportaAvizInFisierText(int idDoc, bool cuTva)
     if (p->optiune80 != 1)
         return false;
 
-    platform::Query antet(bd());
+    platform::Query antet(bdTiparireFisiere());
     antet.setSql(QStringLiteral("SELECT d.nrdoc, d.stare, d.datadoc, f.denfirma FROM doc d "
                                 "JOIN firma f ON f.idfirma = d.idfirma WHERE d.iddoc = :piddoc"));
     antet.setParam(QStringLiteral("piddoc"), idDoc);
@@ -384,7 +384,7 @@ bool TtiparireFisiere::exportaAvizInFisierText(int idDoc, bool cuTva)
         return false;
     }
 
-    platform::Query linii(bd());
+    platform::Query linii(bdTiparireFisiere());
     linii.setSql(QStringLiteral("SELECT ra.cod, n.codbare, ra.denprodus, ra.cantitate, ra.um, ra.pretfaratva, "
                                 "ra.faratva, ra.cotatva, ra.nrzecimalepu FROM repereaviz ra "
                                 "LEFT JOIN nomenclator n ON n.idreper = ra.idreper WHERE ra.iddoc = :piddoc"));

@@ -8,7 +8,7 @@
 
 namespace {
 
-platform::Database &bd()
+platform::Database &bdTiparireSabloane()
 {
     return principalFM()->facturareDB;
 }
@@ -31,7 +31,7 @@ double primaValoare(platform::Query &q)
 
 int TtiparireSabloane::citesteSablonFacturaActiv()
 {
-    platform::Query q(bd());
+    platform::Query q(bdTiparireSabloane());
     q.setSql(QStringLiteral("select idsablon from sablonraport where tipdoc='F' and activ=1"));
     q.open();
     return q.isEmpty() ? 0 : q.field(QStringLiteral("idsablon")).asInteger();
@@ -39,7 +39,7 @@ int TtiparireSabloane::citesteSablonFacturaActiv()
 
 double TtiparireSabloane::citesteProprietateSablonActiv(const QString &numeCamp, const QString &proprietate)
 {
-    platform::Query q(bd());
+    platform::Query q(bdTiparireSabloane());
     q.setSql(QStringLiteral("select sp.valoare from setariproprietati sp "
                             "inner join sablonraport s on s.idsablon = sp.idsablon "
                             "where s.tipdoc = 'F' and s.activ = 1 and sp.proprietate = :pproprietate "
@@ -51,7 +51,7 @@ double TtiparireSabloane::citesteProprietateSablonActiv(const QString &numeCamp,
 
 int TtiparireSabloane::citesteIdSablon(const QString &tipDocument, const QString &denumireSablon)
 {
-    platform::Query q(bd());
+    platform::Query q(bdTiparireSabloane());
     q.setSql(QStringLiteral("select * from sablonraport where tipdoc=:pptipdoc and denumiresablon=:ppdensablon "));
     q.setParam(QStringLiteral("pptipdoc"), tipDocument);
     q.setParam(QStringLiteral("ppdensablon"), denumireSablon);
@@ -62,7 +62,7 @@ int TtiparireSabloane::citesteIdSablon(const QString &tipDocument, const QString
 double TtiparireSabloane::citesteValoareProprietate(int idSablon, const QString &numeRaport, const QString &numeCamp,
                                                     const QString &proprietate)
 {
-    platform::Query q(bd());
+    platform::Query q(bdTiparireSabloane());
     q.setSql(QStringLiteral("select valoare from setariproprietati where idsablon = :pidsablon "
                             "and numeraport = :pnumeraport and dencamp = :pdencamp and proprietate = :pproprietate"));
     q.setParam(QStringLiteral("pidsablon"), idSablon);
@@ -74,7 +74,7 @@ double TtiparireSabloane::citesteValoareProprietate(int idSablon, const QString 
 
 bool TtiparireSabloane::existaProprietate(int idSablon, const QString &numeCamp, const QString &proprietate)
 {
-    platform::Query q(bd());
+    platform::Query q(bdTiparireSabloane());
     q.setSql(QStringLiteral("select 1 from setariproprietati where idsablon = :pidsablon and dencamp = :pdencamp "
                             "and proprietate = :pproprietate"));
     q.setParam(QStringLiteral("pidsablon"), idSablon);
@@ -103,7 +103,7 @@ void TtiparireSabloane::salveazaProprietateLipsa(bool modConfigurare, int idSabl
 
 int TtiparireSabloane::adaugaSablonFaraMesaj(const QString &denumire)
 {
-    platform::Query q(bd());
+    platform::Query q(bdTiparireSabloane());
     q.setSql(QStringLiteral("insert into sablonraport (tipdoc, denumiresablon, activ) "
                             "values ('F', :pdenumiresablon, 0)"));
     q.setParam(QStringLiteral("pdenumiresablon"), denumire);
@@ -138,7 +138,7 @@ void TtiparireSabloane::adaugaValoareProprietateFaraMesaj(int idSablon, const QS
                                                           const QString &numeCamp, const QString &proprietate,
                                                           double valoare)
 {
-    platform::Query q(bd());
+    platform::Query q(bdTiparireSabloane());
     q.setSql(QStringLiteral("insert into setariproprietati (idsablon, numeraport, dencamp, proprietate, valoare) "
                             "values (:pidsablon, :pnumeraport, :pdencamp, :pproprietate, :pvaloare)"));
     q.setParam(QStringLiteral("pidsablon"), idSablon);
@@ -163,7 +163,7 @@ void TtiparireSabloane::actualizeazaValoareProprietate(int idSablon, const QStri
 void TtiparireSabloane::actualizeazaValoareProprietateFaraMesaj(int idSablon, const QString &numeCamp,
                                                                 const QString &proprietate, double valoare)
 {
-    platform::Query q(bd());
+    platform::Query q(bdTiparireSabloane());
     q.setSql(QStringLiteral("update setariproprietati set valoare = :pvaloare where idsablon = :pidsablon "
                             "and dencamp = :pdencamp and proprietate = :pproprietate"));
     q.setParam(QStringLiteral("pvaloare"), valoare);
@@ -175,7 +175,7 @@ void TtiparireSabloane::actualizeazaValoareProprietateFaraMesaj(int idSablon, co
 
 bool TtiparireSabloane::esteSablonActiv(int idSablon)
 {
-    platform::Query q(bd());
+    platform::Query q(bdTiparireSabloane());
     q.setSql(QStringLiteral("select activ from sablonraport where idsablon = :pidsablon"));
     q.setParam(QStringLiteral("pidsablon"), idSablon);
     q.open();
@@ -191,7 +191,7 @@ bool TtiparireSabloane::verificaDenumireSablon(const QString &denumire)
                               QStringLiteral("Mesaj"), platform::ui::Icon::Warning);
         return false;
     }
-    platform::Query q(bd());
+    platform::Query q(bdTiparireSabloane());
     q.setSql(QStringLiteral("select * from sablonraport where upper(trim(denumiresablon))=:pdensablon "));
     q.setParam(QStringLiteral("pdensablon"), nume);
     q.open();
@@ -207,8 +207,8 @@ bool TtiparireSabloane::verificaDenumireSablon(const QString &denumire)
 void TtiparireSabloane::activeazaSablon(int idSablon)
 {
     try {
-        platform::Transaction t(bd());
-        platform::Query q(bd());
+        platform::Transaction t(bdTiparireSabloane());
+        platform::Query q(bdTiparireSabloane());
         q.setSql(QStringLiteral("update sablonraport set activ = 0 where tipdoc = 'F'"));
         q.exec();
         q.setSql(QStringLiteral("update sablonraport set activ = 1 where idsablon = :pidsablon"));
@@ -223,8 +223,8 @@ void TtiparireSabloane::activeazaSablon(int idSablon)
 void TtiparireSabloane::dezactiveazaSablon(int idSablon)
 {
     try {
-        platform::Transaction t(bd());
-        platform::Query q(bd());
+        platform::Transaction t(bdTiparireSabloane());
+        platform::Query q(bdTiparireSabloane());
         q.setSql(QStringLiteral("update sablonraport set activ = 0 where idsablon = :pidsablon"));
         q.setParam(QStringLiteral("pidsablon"), idSablon);
         q.exec();

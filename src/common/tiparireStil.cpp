@@ -10,7 +10,7 @@ using namespace platform::report;
 
 namespace {
 
-int optiune(int id)
+int optiuneTiparireStil(int id)
 {
     return TtiparireTexte::citesteSetareCamp(id, QStringLiteral("valoarecurenta"));
 }
@@ -24,9 +24,9 @@ void negruPagina(ReportForm *formular)
 
 void TtiparireStil::aplicaGrosimeLiniiRaport(ReportForm *formular)
 {
-    const int verticale = optiune(62);
-    const int orizontale = optiune(63);
-    const int benzi = optiune(64);
+    const int verticale = optiuneTiparireStil(62);
+    const int orizontale = optiuneTiparireStil(63);
+    const int benzi = optiuneTiparireStil(64);
     if (verticale <= 1 && orizontale <= 1 && benzi <= 1)
         return;
     for (Component *c : formular->components()) {

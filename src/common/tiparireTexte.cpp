@@ -18,7 +18,7 @@ using platform::report::Label;
 
 namespace {
 
-platform::Database &bd()
+platform::Database &bdTiparireTexte()
 {
     return principalFM()->facturareDB;
 }
@@ -77,7 +77,7 @@ QString TtiparireTexte::formeazaTextEchivalentLei(int idDoc)
 {
     if (!citesteSetare(49))
         return QString();
-    platform::Query q(bd());
+    platform::Query q(bdTiparireTexte());
     q.setSql(QStringLiteral("select cursschimb, round(CAST (valdoc*cursschimb AS numeric),2) AS valoare, afiscurschi "
                             "from doc WHERE iddoc = :piddoc"));
     q.setParam(QStringLiteral("piddoc"), idDoc);
@@ -104,7 +104,7 @@ int TtiparireTexte::citesteSetareCamp(int idSetare, const QString &coloana)
     static const QRegularExpression identificator(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identificator.match(coloana).hasMatch())
         throw platform::DbError(QStringLiteral("Coloana necunoscuta: ") + coloana);
-    platform::Query q(bd());
+    platform::Query q(bdTiparireTexte());
     q.setSql(QStringLiteral("select minim, ") + coloana
              + QStringLiteral(" from setaridiverse where idsetaridiverse=:pidsetaridiverse"));
     q.setParam(QStringLiteral("pidsetaridiverse"), idSetare);
@@ -114,7 +114,7 @@ int TtiparireTexte::citesteSetareCamp(int idSetare, const QString &coloana)
 
 bool TtiparireTexte::existaCoduriDeBare()
 {
-    platform::Query q(bd());
+    platform::Query q(bdTiparireTexte());
     q.setSql(QStringLiteral(
         "select codbare from nomenclator where codbare IS NOT NULL AND length(trim(codbare)) > 0 LIMIT 1"));
     q.open();
@@ -208,7 +208,7 @@ QString TtiparireTexte::compuneTextPozitiiCoeficient(const QString &descriere, i
     static const QRegularExpression identificator(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identificator.match(tabela).hasMatch())
         throw platform::DbError(QStringLiteral("Tabela necunoscuta: ") + tabela);
-    platform::Query q(bd());
+    platform::Query q(bdTiparireTexte());
     q.setSql(QStringLiteral("SELECT pozfact FROM ") + tabela + QStringLiteral(" WHERE ") + prefixConditie
              + QStringLiteral(" descrcoef = :pdescrcoef AND cotatva=:pcotatva ORDER BY pozfact"));
     q.setParam(QStringLiteral("pdescrcoef"), descriere);

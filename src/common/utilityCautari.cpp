@@ -27,7 +27,7 @@ void pregateste(platform::Query &q, const QString &sql, const Parametri &paramet
 }
 
 // The first column of the first row, as text; "" when there is no row.
-QString primaValoare(platform::Database &bd, const QString &sql, const Parametri &parametri = {})
+QString primaValoareUtilityCautari(platform::Database &bd, const QString &sql, const Parametri &parametri = {})
 {
     platform::Query q(bd);
     pregateste(q, sql, parametri);
@@ -73,7 +73,7 @@ QString citesteTextInBucati(platform::Database &bd, const QString &sqlLungime, c
         Parametri p = parametri;
         p.append({QStringLiteral("pstart"), start});
         p.append({QStringLiteral("pmarime"), marime});
-        text += primaValoare(bd, sqlBucata, p);
+        text += primaValoareUtilityCautari(bd, sqlBucata, p);
     }
     return text;
 }
@@ -94,7 +94,7 @@ QString TutilityFM::citesteValoareCamp(const QString &tabela, const QString &col
 {
     if (valoare.trimmed().isEmpty())
         return QString();
-    return primaValoare(bd(),
+    return primaValoareUtilityCautari(bd(),
                         QStringLiteral("SELECT ") + coloana + QStringLiteral(" AS rezultat FROM ") + tabela
                             + QStringLiteral(" WHERE ") + coloanaCheie + QStringLiteral(" = :pvaloarecheie"),
                         {{QStringLiteral("pvaloarecheie"), valoareCheie(valoare)}});
@@ -106,7 +106,7 @@ QString TutilityFM::citesteValoareCampDouaChei(const QString &tabela, const QStr
 {
     if (valoareCheie1.trimmed().isEmpty() || valoareCheie2.trimmed().isEmpty())
         return QString();
-    return primaValoare(bd(),
+    return primaValoareUtilityCautari(bd(),
                         QStringLiteral("SELECT ") + coloana + QStringLiteral(" AS rezultat FROM ") + tabela
                             + QStringLiteral(" WHERE ") + coloanaCheie1 + QStringLiteral(" = :pvaloarecheie1 AND ")
                             + coloanaCheie2 + QStringLiteral(" = :pvaloarecheie2"),
@@ -157,7 +157,7 @@ bool TutilityFM::areDocumentMaiMulteGestiuni(const QString &tabela, int idDoc)
 
 QString TutilityFM::citesteCapitalSocial()
 {
-    return primaValoare(bd(), QStringLiteral("SELECT capitalsocial FROM emitent"));
+    return primaValoareUtilityCautari(bd(), QStringLiteral("SELECT capitalsocial FROM emitent"));
 }
 
 QString TutilityFM::citesteMesajFirma(int idFirma)
@@ -173,7 +173,7 @@ QString TutilityFM::citesteMesajFirma(int idFirma)
     for (int poz = 1; poz <= lungime; poz += 250) {
         Parametri p = firma;
         p.append({QStringLiteral("poz"), poz});
-        mesaj += primaValoare(
+        mesaj += primaValoareUtilityCautari(
             bd(),
             QStringLiteral("SELECT substr( mesajfirma, :poz, 250) AS mesajfirma FROM firma WHERE idfirma = :pidfirma"),
             p);
@@ -191,7 +191,7 @@ QString TutilityFM::citesteMesajCumparator(int idFirma)
     for (int poz = 1; poz <= lungime; poz += 150) {
         Parametri p = firma;
         p.append({QStringLiteral("poz"), poz});
-        mesaj += primaValoare(bd(),
+        mesaj += primaValoareUtilityCautari(bd(),
                               QStringLiteral("SELECT substr( mesajcumparator, :poz, 150) AS mesajcumparator "
                                              "FROM firma WHERE idfirma = :pidfirma"),
                               p)
@@ -212,7 +212,7 @@ void TutilityFM::incarcaMesajEmitentInMemo(QPlainTextEdit *memo, const QString &
     for (int poz = 1; poz <= lungime; poz += 250) {
         Parametri p = tip;
         p.append({QStringLiteral("poz"), poz});
-        mesaj += primaValoare(
+        mesaj += primaValoareUtilityCautari(
             bd(),
             QStringLiteral(
                 "SELECT substr(emitentmesaj, :poz, 250) AS emitentmesaj FROM emitentmesaj WHERE tipdoc = :ptipdoc"),
@@ -285,7 +285,7 @@ QString TutilityFM::citesteDenumireReperRo(const QString &idReper)
 {
     if (idReper.trimmed().isEmpty())
         return QString();
-    return primaValoare(bd(),
+    return primaValoareUtilityCautari(bd(),
                         QStringLiteral("SELECT d.denreper_ro FROM nomenclator n, denreper d "
                                        "WHERE d.iddenreper = n.iddenreper AND n.idreper = :pidreper"),
                         {{QStringLiteral("pidreper"), valoareCheie(idReper)}});
@@ -295,7 +295,7 @@ QString TutilityFM::citesteCodBareProdus(const QString &idReper)
 {
     if (idReper.trimmed().isEmpty())
         return QString();
-    return primaValoare(bd(), QStringLiteral("SELECT codbare FROM nomenclator WHERE idreper = :pidreper "),
+    return primaValoareUtilityCautari(bd(), QStringLiteral("SELECT codbare FROM nomenclator WHERE idreper = :pidreper "),
                         {{QStringLiteral("pidreper"), valoareCheie(idReper)}});
 }
 
@@ -376,7 +376,7 @@ double TutilityFM::citestePretGestiune(int idReper, int idGestiune, int &faraTva
 
 QString TutilityFM::citesteDenumireGestiune(int idGestiune)
 {
-    return primaValoare(bd(), QStringLiteral("SELECT den FROM gestiune WHERE idgestiune = :pidgestiune"),
+    return primaValoareUtilityCautari(bd(), QStringLiteral("SELECT den FROM gestiune WHERE idgestiune = :pidgestiune"),
                         {{QStringLiteral("pidgestiune"), idGestiune}});
 }
 
@@ -532,7 +532,7 @@ double TutilityFM::calculeazaCantitateFaraBonus(const QString &data, int idReper
 
 QString TutilityFM::citesteCoeficientAplicabil(int idReper, int idFirma, int idGestiune)
 {
-    return primaValoare(bd(),
+    return primaValoareUtilityCautari(bd(),
                         QStringLiteral("SELECT idcoef FROM coefreperegestfirma WHERE idgest = :pidgest AND (idreper = "
                                        ":pidreper OR idreper = 0) AND (idfirma = :pidfirma OR idfirma = 0) "
                                        "ORDER BY idreper DESC, idfirma DESC LIMIT 1"),
@@ -545,7 +545,7 @@ QString TutilityFM::citesteProcentCoeficient(const QString &idCoeficient)
 {
     if (idCoeficient.trimmed().isEmpty())
         return QString();
-    return primaValoare(bd(),
+    return primaValoareUtilityCautari(bd(),
                         QStringLiteral("SELECT c.procent FROM coeficienti c WHERE c.idcoef = :pidcoef AND EXISTS "
                                        "(SELECT 1 FROM coefreperegestfirma g WHERE g.idcoef = c.idcoef AND "
                                        "(g.dataend IS NULL OR g.dataend >= current_date))"),
@@ -556,7 +556,7 @@ QString TutilityFM::citesteDescriereCoeficient(const QString &idCoeficient)
 {
     if (idCoeficient.trimmed().isEmpty())
         return QString();
-    return primaValoare(bd(),
+    return primaValoareUtilityCautari(bd(),
                         QStringLiteral("SELECT c.descrcoef FROM coeficienti c WHERE c.idcoef = :pidcoef AND EXISTS "
                                        "(SELECT 1 FROM coefreperegestfirma g WHERE g.idcoef = c.idcoef AND "
                                        "(g.dataend IS NULL OR g.dataend >= current_date))"),
@@ -622,7 +622,7 @@ void TutilityFM::aplicaCardFidelitate(const QString &card, QLineEdit *discount, 
         total > 0
             ? QString::number(total, 'g', 15).replace(QLatin1Char('.'), platform::formatSettings().decimalSeparator)
             : QString());
-    const QString reducere = primaValoare(bd(),
+    const QString reducere = primaValoareUtilityCautari(bd(),
                                           QStringLiteral("SELECT discount FROM limitecardfidelitate WHERE valoare <= "
                                                          "CAST(:pvaloare AS numeric) ORDER BY valoare DESC LIMIT 1"),
                                           {{QStringLiteral("pvaloare"), numarSql(total)}});

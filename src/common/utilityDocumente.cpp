@@ -15,35 +15,35 @@
 
 namespace {
 
-using Parametri = QList<QPair<QString, QVariant>>;
+using ParametriUtilityDocumente = QList<QPair<QString, QVariant>>;
 
-void pregateste(platform::Query &q, const QString &sql, const Parametri &parametri)
+void pregatesteUtilityDocumente(platform::Query &q, const QString &sql, const ParametriUtilityDocumente &parametri)
 {
     q.setSql(sql);
     for (const auto &p : parametri)
         q.setParam(p.first, p.second);
 }
 
-QString primaValoare(platform::Database &bd, const QString &sql, const Parametri &parametri)
+QString primaValoareUtilityDocumente(platform::Database &bd, const QString &sql, const ParametriUtilityDocumente &parametri)
 {
     platform::Query q(bd);
-    pregateste(q, sql, parametri);
+    pregatesteUtilityDocumente(q, sql, parametri);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asString();
 }
 
-int primulIntreg(platform::Database &bd, const QString &sql, const Parametri &parametri)
+int primulIntregUtilityDocumente(platform::Database &bd, const QString &sql, const ParametriUtilityDocumente &parametri)
 {
     platform::Query q(bd);
-    pregateste(q, sql, parametri);
+    pregatesteUtilityDocumente(q, sql, parametri);
     q.open();
     return q.field(0).asInteger();
 }
 
-void executa(platform::Database &bd, const QString &sql, const Parametri &parametri)
+void executa(platform::Database &bd, const QString &sql, const ParametriUtilityDocumente &parametri)
 {
     platform::Query q(bd);
-    pregateste(q, sql, parametri);
+    pregatesteUtilityDocumente(q, sql, parametri);
     q.exec();
 }
 
@@ -58,19 +58,19 @@ QVariant nulDacaZero(int id)
 
 QString TutilityFM::citesteNumarDocument(int idDoc)
 {
-    return primaValoare(bd(), QStringLiteral("SELECT nrdoc FROM doc WHERE iddoc = :piddoc"),
+    return primaValoareUtilityDocumente(bd(), QStringLiteral("SELECT nrdoc FROM doc WHERE iddoc = :piddoc"),
                         {{QStringLiteral("piddoc"), idDoc}});
 }
 
 QString TutilityFM::citesteDataDocument(int idDoc)
 {
-    return primaValoare(bd(), QStringLiteral("SELECT datadoc FROM doc WHERE iddoc = :piddoc"),
+    return primaValoareUtilityDocumente(bd(), QStringLiteral("SELECT datadoc FROM doc WHERE iddoc = :piddoc"),
                         {{QStringLiteral("piddoc"), idDoc}});
 }
 
 QString TutilityFM::citesteGestiuneDocument(int idDoc)
 {
-    return primaValoare(bd(),
+    return primaValoareUtilityDocumente(bd(),
                         QStringLiteral("SELECT g.den FROM doc d, gestiune g WHERE g.idgestiune = d.idgestiune "
                                        "AND d.iddoc = :piddoc"),
                         {{QStringLiteral("piddoc"), idDoc}});
@@ -78,32 +78,32 @@ QString TutilityFM::citesteGestiuneDocument(int idDoc)
 
 QString TutilityFM::citesteMonedaDocument(int idDoc)
 {
-    return primaValoare(bd(), QStringLiteral("SELECT codvaluta FROM doc WHERE iddoc = :piddoc"),
+    return primaValoareUtilityDocumente(bd(), QStringLiteral("SELECT codvaluta FROM doc WHERE iddoc = :piddoc"),
                         {{QStringLiteral("piddoc"), idDoc}});
 }
 
 int TutilityFM::citesteZecimalePretDocument(int idDoc)
 {
-    return primulIntreg(bd(), QStringLiteral("select nrzecimalepu from repereaviz where iddoc=:ppiddoc limit 1"),
+    return primulIntregUtilityDocumente(bd(), QStringLiteral("select nrzecimalepu from repereaviz where iddoc=:ppiddoc limit 1"),
                         {{QStringLiteral("ppiddoc"), idDoc}});
 }
 
 int TutilityFM::citesteZecimalePretFactura(int idFactura)
 {
-    return primulIntreg(bd(),
+    return primulIntregUtilityDocumente(bd(),
                         QStringLiteral("select nrzecimalepu from repereaviz where idfactura=:ppidfactura limit 1"),
                         {{QStringLiteral("ppidfactura"), idFactura}});
 }
 
 QString TutilityFM::citesteMonedaFactura(int idFactura)
 {
-    return primaValoare(bd(), QStringLiteral("SELECT codvaluta FROM factura WHERE idfactura = :pidfactura"),
+    return primaValoareUtilityDocumente(bd(), QStringLiteral("SELECT codvaluta FROM factura WHERE idfactura = :pidfactura"),
                         {{QStringLiteral("pidfactura"), idFactura}});
 }
 
 QString TutilityFM::citesteMonedaFacturaDupaNumar(const QString &numarFactura, int idFirma)
 {
-    return primaValoare(bd(),
+    return primaValoareUtilityDocumente(bd(),
                         QStringLiteral("SELECT codvaluta FROM factura WHERE UPPER(nrfactura) = UPPER(:pnrfactura) "
                                        "AND idfirma = :pidfirma ORDER BY idfactura LIMIT 1"),
                         {{QStringLiteral("pnrfactura"), numarFactura}, {QStringLiteral("pidfirma"), idFirma}});
@@ -119,7 +119,7 @@ void TutilityFM::citesteTotaluriFacturaComplete(int idFactura, QString &valoare,
                                                 QString &acciza, QString &valoareEchivalent, QString &tvaEchivalent)
 {
     platform::Query q(bd());
-    pregateste(q, QStringLiteral("select * from totaluri where idfactura=:pidfactura"),
+    pregatesteUtilityDocumente(q, QStringLiteral("select * from totaluri where idfactura=:pidfactura"),
                {{QStringLiteral("pidfactura"), idFactura}});
     q.open();
     const platform::FormatSettings &format = platform::formatSettings();
@@ -136,7 +136,7 @@ void TutilityFM::citesteTotaluriFacturaComplete(int idFactura, QString &valoare,
 
 QString TutilityFM::citesteNumarTransport(int idDoc)
 {
-    return primaValoare(bd(), QStringLiteral("SELECT nrtransp FROM expediere WHERE iddoc = :piddoc LIMIT 1"),
+    return primaValoareUtilityDocumente(bd(), QStringLiteral("SELECT nrtransp FROM expediere WHERE iddoc = :piddoc LIMIT 1"),
                         {{QStringLiteral("piddoc"), idDoc}});
 }
 
@@ -147,7 +147,7 @@ int TutilityFM::cautaFacturaDupaNumarSiData(const QString &numarFactura, const Q
         return -1;
     const QString dataSql = convertesteDataPentruSql(data);
     platform::Query q(bd());
-    pregateste(q,
+    pregatesteUtilityDocumente(q,
                QStringLiteral("SELECT f.idfactura, t.total, f.codvaluta FROM factura f, firma fi, totaluri t "
                               "WHERE fi.idfirma = f.idfirma AND t.idfactura = f.idfactura "
                               "AND UPPER(f.nrfactura) = UPPER(:pnrfactura) AND f.idfirma = :pidfirma "
@@ -169,7 +169,7 @@ int TutilityFM::cautaFacturaDupaNumarSiData(const QString &numarFactura, const Q
 
 void TutilityFM::recalculeazaTotaluriTva(int idFactura)
 {
-    const Parametri factura{{QStringLiteral("pidfactura"), idFactura}};
+    const ParametriUtilityDocumente factura{{QStringLiteral("pidfactura"), idFactura}};
     // Both statements or neither: inside the caller's transaction, else in one of its own.
     std::unique_ptr<platform::Transaction> tranzactie;
     if (!bd().inTransaction())
@@ -247,7 +247,7 @@ int TutilityFM::salveazaChitanta(int idFactura, const QString &numarChitanta, co
     int idDoc = 0;
     try {
         platform::Query serii(bd());
-        pregateste(serii,
+        pregatesteUtilityDocumente(serii,
                    QStringLiteral("SELECT idseriedoc FROM seriedoc AS sd WHERE sd.radacinaserie = :ppserie AND "
                                   "tipfactura = 'C' AND anul = EXTRACT(year FROM CAST(:pdatadoc AS DATE))"),
                    {{QStringLiteral("ppserie"), serie}, {QStringLiteral("pdatadoc"), dataSql}});
@@ -259,7 +259,7 @@ int TutilityFM::salveazaChitanta(int idFactura, const QString &numarChitanta, co
         QString valori = QStringLiteral("'C', :pnrdoc, CAST(:pdatadoc AS DATE), :pidfirma, :pidang, :pusername, '1', "
                                         ":pobsnir, :pvaldoc, :pserie, :pnr, :pcodvaluta, :pidseriedoc, :paltedate, "
                                         ":pcursschimb");
-        Parametri parametri{
+        ParametriUtilityDocumente parametri{
             {QStringLiteral("pnrdoc"), numarChitanta},
             {QStringLiteral("pdatadoc"), dataSql},
             {QStringLiteral("pidfirma"), idFirma},
@@ -305,7 +305,7 @@ int TutilityFM::salveazaChitanta(int idFactura, const QString &numarChitanta, co
 bool TutilityFM::existaPlataPentruFactura(int codModPlata, const QString &numarDocPlata, const QString &numarFactura,
                                           const QString &dataFacturaSql, int idFirma)
 {
-    return primulIntreg(
+    return primulIntregUtilityDocumente(
                bd(),
                QStringLiteral("SELECT count(*) AS nr FROM plati p, factura_plati fp, factura f "
                               "WHERE fp.idplata = p.idplata AND f.idfactura = fp.idfactura "
@@ -323,7 +323,7 @@ bool TutilityFM::existaPlataPentruFactura(int codModPlata, const QString &numarD
 bool TutilityFM::existaIncasareCuDocument(const QString &numarDoc, const QString &data)
 {
     const QString dataSql = convertesteDataPentruSql(data);
-    return primulIntreg(bd(),
+    return primulIntregUtilityDocumente(bd(),
                         QStringLiteral("SELECT count(*) AS nr FROM plati p, doc d WHERE UPPER(p.nrdocplata) = "
                                        "UPPER(d.nrdoc) AND UPPER(d.nrdoc) = UPPER(:pnrdoc) AND d.datadoc = "
                                        "CAST(:pdatadoc AS DATE)"),
@@ -344,7 +344,7 @@ void TutilityFM::stergeIncasareDocument(const QString &numarDoc, const QString &
     intrebare.defaultButton = platform::ui::No;
     if (platform::ui::ask(intrebare) != platform::ui::Yes)
         return;
-    const Parametri plata{{QStringLiteral("pidplata"), idPlata}};
+    const ParametriUtilityDocumente plata{{QStringLiteral("pidplata"), idPlata}};
     try {
         platform::Transaction tranzactie(bd());
         executa(bd(), QStringLiteral("delete from factura_plati WHERE idplata = :pidplata "), plata);
@@ -361,7 +361,7 @@ void TutilityFM::stergeIncasareDocument(const QString &numarDoc, const QString &
 double TutilityFM::calculeazaSoldFirma(int idFirma, const QString &codValuta)
 {
     platform::Query facturi(bd());
-    pregateste(facturi,
+    pregatesteUtilityDocumente(facturi,
                QStringLiteral("SELECT COALESCE(SUM(t.total), 0) AS total FROM totaluri t, factura f "
                               "WHERE t.idfactura = f.idfactura AND f.idfirma = :pidfirma AND f.codvaluta = :pcodvaluta "
                               "AND COALESCE(f.ajunsa, '') <> 'A' AND COALESCE(f.incasata, 0) = 0 "
@@ -369,7 +369,7 @@ double TutilityFM::calculeazaSoldFirma(int idFirma, const QString &codValuta)
                {{QStringLiteral("pidfirma"), idFirma}, {QStringLiteral("pcodvaluta"), codValuta}});
     facturi.open();
     platform::Query plati(bd());
-    pregateste(plati,
+    pregatesteUtilityDocumente(plati,
                QStringLiteral("SELECT COALESCE(SUM(valoareplata), 0) AS total FROM plati WHERE idfirma = :pidfirma"),
                {{QStringLiteral("pidfirma"), idFirma}});
     plati.open();
@@ -380,7 +380,7 @@ double TutilityFM::calculeazaSoldFirma(int idFirma, const QString &codValuta)
 
 int TutilityFM::citesteLimitaCreditare(int idFirma, const QString &codValuta)
 {
-    return primulIntreg(bd(),
+    return primulIntregUtilityDocumente(bd(),
                         QStringLiteral("SELECT valcreditare FROM limitacreditare WHERE idfirma = :pidfirma AND "
                                        "codvaluta = :pcodvaluta"),
                         {{QStringLiteral("pidfirma"), idFirma}, {QStringLiteral("pcodvaluta"), codValuta}});
@@ -389,7 +389,7 @@ int TutilityFM::citesteLimitaCreditare(int idFirma, const QString &codValuta)
 QString TutilityFM::formeazaTextRestDePlata(int idFirma)
 {
     platform::Query q(bd());
-    pregateste(
+    pregatesteUtilityDocumente(
         q,
         QStringLiteral("SELECT f.codvaluta, SUM(t.total - COALESCE((SELECT SUM(fp.valoareplatafp) FROM "
                        "factura_plati fp WHERE fp.idfactura = f.idfactura), 0)) AS rest FROM factura f, totaluri t "
@@ -416,7 +416,7 @@ void TutilityFM::inregistreazaDocumentBlanco(const QString &tipDoc, const QStrin
 {
     QString coloane = QStringLiteral("tipdoc, nrdoc, username, computername, altedate");
     QString valori = QStringLiteral(":ptipdoc, :pnrdoc, :pusername, :pcomputername, :paltedate");
-    Parametri parametri{{QStringLiteral("ptipdoc"), tipDoc},
+    ParametriUtilityDocumente parametri{{QStringLiteral("ptipdoc"), tipDoc},
                         {QStringLiteral("pnrdoc"), numarDoc},
                         {QStringLiteral("pusername"), principalFM()->numeUtilizator},
                         {QStringLiteral("pcomputername"), principalFM()->numeCalculator()},

@@ -25,13 +25,13 @@ QString numeTabelaTemporara(const QString &nume)
 
 namespace {
 
-using Parametri = QList<QPair<QString, QVariant>>;
+using ParametriUtilityListe = QList<QPair<QString, QVariant>>;
 
 // Empties the list and adds one item per row: the caption and the sub-items
 // are the named fields (a field name may be a function of the row).
 using Texte = std::function<QStringList(const platform::Query &q, int rand)>;
 
-void incarcaLista(platform::Database &bd, platform::ui::ListView *lista, const QString &sql, const Parametri &parametri,
+void incarcaLista(platform::Database &bd, platform::ui::ListView *lista, const QString &sql, const ParametriUtilityListe &parametri,
                   const Texte &texte, bool bifabila)
 {
     platform::Query q(bd);

@@ -118,7 +118,7 @@ QPair<QString, QString> subunitate(const QString &moneda)
 }
 
 // Adds one unit at the last digit of a digit string.
-QString adaugaUnu(QString cifre)
+QString adaugaUnuUtilitySumaLitere(QString cifre)
 {
     for (int i = cifre.size() - 1; i >= 0; --i) {
         if (cifre[i] == QLatin1Char('9')) {
@@ -152,7 +152,7 @@ QString transformaSumaInLitere(const QString &suma, const QString &moneda)
         const bool inSus = fractie.at(2) >= QLatin1Char('5');
         QString cifre = (intreg.isEmpty() ? QStringLiteral("0") : intreg) + fractie.left(2);
         if (inSus)
-            cifre = adaugaUnu(cifre);
+            cifre = adaugaUnuUtilitySumaLitere(cifre);
         intreg = cifre.left(cifre.size() - 2);
         fractie = cifre.right(2);
     }

@@ -11,14 +11,14 @@ using platform::ui::Icon;
 
 namespace {
 
-bool intrebaDaNu(const QString &text)
+bool intrebaDaNuCmAclas(const QString &text)
 {
     return intreaba(QStringLiteral("Atentionare"), text, Icon::Warning, platform::ui::Yes | platform::ui::No,
                     platform::ui::No)
            == platform::ui::Yes;
 }
 
-bool esteNegativ(double (*citeste)(const QString &), const QString &text)
+bool esteNegativCmAclas(double (*citeste)(const QString &), const QString &text)
 {
     try {
         return citeste(text) < 0;
@@ -77,17 +77,17 @@ void CMAclas::scrieComanda(int handleFisier, int indexLinie)
     } else if (!areText) {
         linie = codComanda == QLatin1String("P") ? codComanda : codComanda + QLatin1Char(';');
     } else if (codComanda == QLatin1String("S") || codComanda == QLatin1String("V")) {
-        if (esteNegativ([](const QString &t) { return utilityFM()->textInNumar(t); }, pretComanda)
-            && !intrebaDaNu(QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
+        if (esteNegativCmAclas([](const QString &t) { return utilityFM()->textInNumar(t); }, pretComanda)
+            && !intrebaDaNuCmAclas(QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
                             + QStringLiteral(" are valoare negativa la pret ") + pretComanda
                             + QStringLiteral("\r\nAceasta pozitie este corecta? "
                                              "Reprezinta STORNO sau Corectie "
                                              "?\r\n\r\n")
                             + QStringLiteral("Continuati generarea bonului fiscal ?")))
             return;
-        if (esteNegativ([](const QString &t) { return utilityFM()->textInNumarFaraSeparator(t, QStringLiteral(".")); },
+        if (esteNegativCmAclas([](const QString &t) { return utilityFM()->textInNumarFaraSeparator(t, QStringLiteral(".")); },
                         cantitateComanda)
-            && !intrebaDaNu(QStringLiteral("ATENTIE!\r\nLinia ") + QString::number(indexLinie + 1)
+            && !intrebaDaNuCmAclas(QStringLiteral("ATENTIE!\r\nLinia ") + QString::number(indexLinie + 1)
                             + QStringLiteral(" are valoare negativa la cantitate ") + cantitateComanda
                             + QStringLiteral("\r\nAceasta pozitie trebuie corectata. "
                                              "Bonul fiscal o va tipari cu "
@@ -153,7 +153,7 @@ bool CMAclas::emiteBonFiscal(const BonFiscal &bon)
             cantitateComanda = formateazaZecimale(l.cantitate, mii, zec, 3);
             QString cantitate = l.cantitate;
             cantitate.remove(platform::formatSettings().thousandSeparator);
-            if (esteNegativ([](const QString &t) { return utilityFM()->textInNumar(t); }, cantitate)) {
+            if (esteNegativCmAclas([](const QString &t) { return utilityFM()->textInNumar(t); }, cantitate)) {
                 codComanda = QStringLiteral("V");
                 cantitateComanda.remove(QLatin1Char('-'));
             }
@@ -263,7 +263,7 @@ int CMAclas::verificaRaspuns()
             asteaptaTimpRaspuns(4);
         }
         if (QFile::exists(urmarit)) {
-            const bool da = intrebaDaNu(QStringLiteral("Atentie! Tranzactia la casa de marcat nu s-a finalizat!")
+            const bool da = intrebaDaNuCmAclas(QStringLiteral("Atentie! Tranzactia la casa de marcat nu s-a finalizat!")
                                         + QStringLiteral("\r\nAsteptati sa se finalizeze?")
                                         + (versiune2013() ? textCasaMarcat::intrebareConfirmareTiparire()
                                                           : QStringLiteral("\r\n\r\n\r\nBONUL FISCAL A FOST TIPARIT "

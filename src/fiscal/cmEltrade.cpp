@@ -11,7 +11,7 @@ using platform::ui::Icon;
 
 namespace {
 
-bool intrebaDaNu(const QString &caption, const QString &text)
+bool intrebaDaNuCmEltrade(const QString &caption, const QString &text)
 {
     return intreaba(caption, text, Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No)
            == platform::ui::Yes;
@@ -131,7 +131,7 @@ bool CMEltrade::verificaValoareNegativa(const QString &valoare, int indexLinie, 
     }
     if (v >= 0)
         return true;
-    return intrebaDaNu(QStringLiteral("Atentionare"),
+    return intrebaDaNuCmEltrade(QStringLiteral("Atentionare"),
                        QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
                            + QStringLiteral(" are valoare negativa la ") + eticheta + QLatin1Char(' ') + valoare
                            + QStringLiteral("\r\nAceasta pozitie trebuie corectata. Bonul fiscal "
@@ -267,7 +267,7 @@ int CMEltrade::verificaRaspuns()
         asteaptaTimpRaspuns(8);
     }
     if (QFile::exists(fisierPrint)) {
-        const bool da = intrebaDaNu(QStringLiteral("Atentionare"),
+        const bool da = intrebaDaNuCmEltrade(QStringLiteral("Atentionare"),
                                     QStringLiteral("Atentie! Tranzactia la casa de marcat nu s-a finalizat!")
                                         + QStringLiteral("\r\nAsteptati sa se finalizeze?")
                                         + textCasaMarcat::intrebareConfirmareTiparire());
@@ -276,7 +276,7 @@ int CMEltrade::verificaRaspuns()
             return -1;
     }
     if (QFile::exists(fisierEroare)
-        && !intrebaDaNu(
+        && !intrebaDaNuCmEltrade(
             QStringLiteral("Atentionare"),
             QStringLiteral("Atentie! Nu s-a generat raspunsul de la casa de marcat!")
                 + QStringLiteral("\r\nVerificati daca bonul fiscal a fost tiparit!") + QStringLiteral("\r\n")
@@ -295,13 +295,13 @@ int CMEltrade::verificaRaspuns()
     QFile raspuns(fisierRaspuns);
     if (raspuns.exists()) {
         if (raspuns.size() == 0)
-            return intrebaDaNu(QStringLiteral("Atentionare"), textCasaMarcat::raspunsGol) ? 0 : -1;
+            return intrebaDaNuCmEltrade(QStringLiteral("Atentionare"), textCasaMarcat::raspunsGol) ? 0 : -1;
         textRaspuns = citesteFisierText(fisierRaspuns);
         return 1;
     }
     intreaba(QStringLiteral("Atentionare"), textRaspunsLipsa(fisierRaspuns), Icon::Warning, platform::ui::Ok,
              platform::ui::Ok);
-    return intrebaDaNu(QStringLiteral("Atentionare"),
+    return intrebaDaNuCmEltrade(QStringLiteral("Atentionare"),
                        textRaspunsLipsa(fisierRaspuns) + textCasaMarcat::intrebareConfirmareTiparire())
                ? 0
                : -1;
@@ -326,7 +326,7 @@ void CMEltrade::emiteRaportX()
 
 void CMEltrade::emiteRaportZ()
 {
-    if (intrebaDaNu(QStringLiteral("Atentionare"), QStringLiteral("ATENTIONARE - SE VA EMITE RAPORTUL Z DE "
+    if (intrebaDaNuCmEltrade(QStringLiteral("Atentionare"), QStringLiteral("ATENTIONARE - SE VA EMITE RAPORTUL Z DE "
                                                                   "INCHIDERE CASA!\r\n\r\nContinuati se "
                                                                   "emiteti RAPORTUL Z ?")))
         scrieRaport();

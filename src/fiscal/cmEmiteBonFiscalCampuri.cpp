@@ -32,7 +32,7 @@ using platform::ui::Icon;
 
 namespace {
 
-void mesaj(const QString &caption, const QString &text, Icon icon = Icon::None)
+void mesajCmEmiteBonFiscalCampuri(const QString &caption, const QString &text, Icon icon = Icon::None)
 {
     DialogRequest r;
     r.caption = caption;
@@ -49,7 +49,7 @@ void filtruNumar(QChar &c, const QString &text, const QString &caption)
         c = QLatin1Char(',');
     if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QChar(8))
         return;
-    mesaj(caption, text);
+    mesajCmEmiteBonFiscalCampuri(caption, text);
     c = QChar();
 }
 
@@ -95,7 +95,7 @@ void TcmEmiteBonFiscalFM::conecteazaCampuriLinie()
         }
         const bool adaugaCaracter = c != QChar(8) && c.isPrint() && !descrServEB->hasSelectedText();
         if (adaugaCaracter && descrServEB->text().trimmed().size() >= lungimeMaximaDenumire) {
-            mesaj(QString(), QStringLiteral("S-a atins lungimea maxima de 250 de caractere.\nPuteti scrie mai mult "
+            mesajCmEmiteBonFiscalCampuri(QString(), QStringLiteral("S-a atins lungimea maxima de 250 de caractere.\nPuteti scrie mai mult "
                                             "daca doriti in rubrica Explicatii/Observatii "));
             c = QChar();
         }
@@ -512,7 +512,7 @@ void TcmEmiteBonFiscalFM::pretEBExit()
             valid = false;
         }
         if (!valid || pret <= 0) {
-            mesaj(QStringLiteral("Atentionare"),
+            mesajCmEmiteBonFiscalCampuri(QStringLiteral("Atentionare"),
                   QStringLiteral("Atentie! Casele de marcat nu accepta valori negative sau zero la pret"), Icon::Warning);
             pretEB->setFocus();
             return;
@@ -570,9 +570,9 @@ void TcmEmiteBonFiscalFM::VerificaSTOCLOT1Click()
                          QStringLiteral("\r\nModificati cantitatea care se factureaza corespunzator stocului existent "
                                         "pentru lotul specificat sau modificati lotul.");
     if (ramas > 0)
-        mesaj(QStringLiteral("Atentionare"), text, Icon::Information);
+        mesajCmEmiteBonFiscalCampuri(QStringLiteral("Atentionare"), text, Icon::Information);
     else
-        mesaj(QStringLiteral("Atentionare"), QStringLiteral("ATENTIE! ") + text, Icon::Warning);
+        mesajCmEmiteBonFiscalCampuri(QStringLiteral("Atentionare"), QStringLiteral("ATENTIE! ") + text, Icon::Warning);
 }
 
 void TcmEmiteBonFiscalFM::Stergepozitiacurenta1Click()

@@ -29,7 +29,7 @@ using platform::ui::Icon;
 
 namespace {
 
-void mesaj(const QString &caption, const QString &text, Icon icon = Icon::None)
+void mesajCmEmiteBonFiscalCantar(const QString &caption, const QString &text, Icon icon = Icon::None)
 {
     DialogRequest r;
     r.caption = caption;
@@ -195,13 +195,13 @@ void TcmEmiteBonFiscalFM::citesteCantarPrinProgram()
                     caleRaspunsCantar + QStringLiteral("\" ") +
                     (serialCantar.isEmpty() ? QString() : QStringLiteral("***")) + QLatin1Char(' ') + umCantar;
     if (QFile::exists(caleRaspunsCantar) && !QFile::remove(caleRaspunsCantar)) {
-        mesaj(QStringLiteral("eroare"), QStringLiteral("Eroare initalizare fisier raspuns cantar"));
+        mesajCmEmiteBonFiscalCantar(QStringLiteral("eroare"), QStringLiteral("Eroare initalizare fisier raspuns cantar"));
         return;
     }
     const platform::host::ProcessResult r =
         platform::host::runAndWait(caleProgramCantar, argumente, QString(), {}, timpMaximProgramCantarMs);
     if (!r.started || !r.errorText.isEmpty() || r.exitCode != 0) {
-        mesaj(QStringLiteral("Eroare"),
+        mesajCmEmiteBonFiscalCantar(QStringLiteral("Eroare"),
               QStringLiteral("Executia comenzii de citire din cantar!\r\n") + QStringLiteral("Comanda executata este\r\n") +
                   comandaCantar + QStringLiteral("\r\n\r\nDeschideti fisierul ") + caleEroriCantar +
                   QStringLiteral(" pentru a identifica erorile aparute."),

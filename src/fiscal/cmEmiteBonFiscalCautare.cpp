@@ -18,6 +18,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,7 +36,7 @@ const QString kCautareDupaDenumire = QStringLiteral(
     "UPPER(TRIM(REPLACE(:pdenreper, ' ', '%'))) and  n.iddenreper = dr.iddenreper AND %1 \tORDER BY g.ordine, "
     "gn.idgestiune ");
 
-QString simplu(double v)
+QString simpluCmEmiteBonFiscalCautare(double v)
 {
     QString t = QString::number(v, 'f', 6);
     while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
@@ -176,7 +177,7 @@ void TcmEmiteBonFiscalFM::cautaProdusDupaDenumire()
     const bool faraTva = q.field(QStringLiteral("faratva")).asInteger() == 1;
     faraTvaRB->setChecked(faraTva);
     cuTvaRB->setChecked(!faraTva);
-    tvaEB->setText(simplu(q.field(QStringLiteral("cotatva")).asFloat()));
+    tvaEB->setText(simpluCmEmiteBonFiscalCautare(q.field(QStringLiteral("cotatva")).asFloat()));
     completeazaProdusInLinie(q.field(QStringLiteral("idreper")).asString(), q.field(QStringLiteral("cod")).asString(),
                              q.field(QStringLiteral("denreper_ro")).asString(), q.field(QStringLiteral("um")).asString(),
                              q.field(QStringLiteral("pret")).asFloat(), q.field(QStringLiteral("codvaluta")).asString(),
@@ -184,7 +185,7 @@ void TcmEmiteBonFiscalFM::cautaProdusDupaDenumire()
                              q.field(QStringLiteral("idgestiune")).asString());
     descrServEB->setText(q.field(QStringLiteral("denreper_ro")).asString());
     codReperEB->setText(q.field(QStringLiteral("cod")).asString());
-    stocEB->setText(simplu(utilityFM()->stocLaData(
+    stocEB->setText(simpluCmEmiteBonFiscalCautare(utilityFM()->stocLaData(
         q.field(QStringLiteral("idreper")).asInteger(), denGestDBLCB->keyValue().toInt(),
         QDate::fromString(dataEB->text().trimmed(), QStringLiteral("dd.MM.yyyy")))));
 }
@@ -208,13 +209,13 @@ void TcmEmiteBonFiscalFM::alegeProdusDupaDenumire(const QString &nume)
     valaccizaEB->setText(alege->textValoareAcciza);
     fractieLL->setText(QString::number(alege->fractie > 0 ? alege->fractie : 1));
     (alege->faraTva == 1 ? faraTvaRB : cuTvaRB)->setChecked(true);
-    tvaEB->setText(simplu(alege->cotaTva));
+    tvaEB->setText(simpluCmEmiteBonFiscalCautare(alege->cotaTva));
     completeazaProdusInLinie(QString::number(alege->idReper), alege->codReper, alege->denumireReper, alege->umReper,
                              alege->pret, alege->codValuta, QString::number(alege->faraTva), alege->idCotaTva,
                              QString::number(alege->idGestiune));
     descrServEB->setText(alege->denumireReper);
     codReperEB->setText(alege->codReper);
-    stocEB->setText(simplu(utilityFM()->stocLaData(alege->idReper, alege->idGestiune,
+    stocEB->setText(simpluCmEmiteBonFiscalCautare(utilityFM()->stocLaData(alege->idReper, alege->idGestiune,
                                                    QDate::fromString(dataEB->text().trimmed(),
                                                                      QStringLiteral("dd.MM.yyyy")))));
 }
@@ -329,7 +330,7 @@ void TcmEmiteBonFiscalFM::aplicaPretCantitate()
     q.open();
     if (q.isEmpty())
         return;
-    pretEB->setText(utilityFM()->formateazaNumar(simplu(q.field(QStringLiteral("pret")).asFloat()), 2));
+    pretEB->setText(utilityFM()->formateazaNumar(simpluCmEmiteBonFiscalCautare(q.field(QStringLiteral("pret")).asFloat()), 2));
     (q.field(QStringLiteral("faratva")).asInteger() != 0 ? faraTvaRB : cuTvaRB)->setChecked(true);
     promoLL->setText(QStringLiteral("PROMO"));
 }

@@ -34,14 +34,14 @@ using platform::ui::Icon;
 
 namespace {
 
-double numar(const QString &text) { return utilityFM()->textInNumar(text); }
+double numarCmEmiteBonFiscalLinie(const QString &text) { return utilityFM()->textInNumar(text); }
 
-QString cuZecimale(double v, int zecimale)
+QString cuZecimaleCmEmiteBonFiscalLinie(double v, int zecimale)
 {
     return TutilityFM::formateazaValoare(v, zecimale);
 }
 
-int intreaba(const QString &caption, const QString &text, Icon icon, bool implicitDa)
+int intreabaCmEmiteBonFiscalLinie(const QString &caption, const QString &text, Icon icon, bool implicitDa)
 {
     DialogRequest r;
     r.caption = caption;
@@ -52,7 +52,7 @@ int intreaba(const QString &caption, const QString &text, Icon icon, bool implic
     return platform::ui::ask(r);
 }
 
-void mesaj(const QString &caption, const QString &text, Icon icon = Icon::None)
+void mesajCmEmiteBonFiscalLinie(const QString &caption, const QString &text, Icon icon = Icon::None)
 {
     DialogRequest r;
     r.caption = caption;
@@ -62,7 +62,7 @@ void mesaj(const QString &caption, const QString &text, Icon icon = Icon::None)
 }
 
 // A plain number text with the program's decimal separator and no thousands.
-QString simplu(double v)
+QString simpluCmEmiteBonFiscalLinie(double v)
 {
     QString t = QString::number(v, 'f', 6);
     while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
@@ -76,8 +76,8 @@ QDate dataBon(const QLineEdit *dataEB) { return QDate::fromString(dataEB->text()
 
 QString TcmEmiteBonFiscalFM::calculeazaValoareLinie(const QString &cantitate, const QString &pret)
 {
-    const double p = numar(pret);
-    const double v = cantitate.trimmed().isEmpty() ? p : p * numar(cantitate);
+    const double p = numarCmEmiteBonFiscalLinie(pret);
+    const double v = cantitate.trimmed().isEmpty() ? p : p * numarCmEmiteBonFiscalLinie(cantitate);
     // "#0.##": at most two decimals, trailing zeros dropped, no thousands.
     QString t = QString::number(std::round(v * 100.0) / 100.0, 'f', 2);
     while (t.endsWith(QLatin1Char('0')))
@@ -99,9 +99,9 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
     double cantitate = 0;
     if (!cantEB->text().isEmpty()) {
         try {
-            cantitate = numar(cantEB->text());
+            cantitate = numarCmEmiteBonFiscalLinie(cantEB->text());
         } catch (const std::invalid_argument &) {
-            mesaj(QString(), QStringLiteral("Eroare Cantitate !"));
+            mesajCmEmiteBonFiscalLinie(QString(), QStringLiteral("Eroare Cantitate !"));
             return false;
         }
     }
@@ -111,26 +111,26 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
                                 denGestQ->locate(QStringLiteral("idgestiune"), idGestEB->text().trimmed()) &&
                                 denGestQ->field(QStringLiteral("nucompletapret")).asInteger() == 1;
         if (!nuCompleta)
-            mesaj(QString(), QStringLiteral("Completati pretul! "));
+            mesajCmEmiteBonFiscalLinie(QString(), QStringLiteral("Completati pretul! "));
         pretEB->setFocus();
         return false;
     }
     pretEB->setText(pretEB->text().trimmed());
     double pret = 0;
     try {
-        pret = numar(pretEB->text());
+        pret = numarCmEmiteBonFiscalLinie(pretEB->text());
     } catch (const std::invalid_argument &) {
-        mesaj(QString(), QStringLiteral("Eroare Pret ! Verificati daca pretul este scris corect."));
+        mesajCmEmiteBonFiscalLinie(QString(), QStringLiteral("Eroare Pret ! Verificati daca pretul este scris corect."));
         pretEB->setFocus();
         return false;
     }
     if (pret == 0 &&
-        intreaba(QStringLiteral("Atentionare"),
+        intreabaCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"),
                  QStringLiteral("Pretul preluat este 0,00 (zero).\r\nAdaugati produsul la vanzare cu pret 0,00 ?"),
                  Icon::Question, false) != platform::ui::Yes)
         return false;
     if (cantitate < 0 && pret < 0) {
-        mesaj(QStringLiteral("Atentie"),
+        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentie"),
               QStringLiteral("Nu se poate sa fie si cantitatea si pretul negative;\nNumai una din valori poate avea "
                              "valoare negativa, pentru a obtine total cu minus."));
         return false;
@@ -138,14 +138,14 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
     if (cantitate * pret < 0) {
         const int n = ListView2->itemCount();
         if (n == 0) {
-            mesaj(QStringLiteral("Atentionare"),
+            mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"),
                   QStringLiteral("Nu puteti avea prima pozitie din bonul fiscal discount sau storno (cantitate sau pret "
                                  "cu minus)."),
                   Icon::Warning);
             return false;
         }
-        if (numar(celulaBon(ListView2, n - 1, colValoare)) < -(cantitate * pret) &&
-            intreaba(QStringLiteral("Atentionare"),
+        if (numarCmEmiteBonFiscalLinie(celulaBon(ListView2, n - 1, colValoare)) < -(cantitate * pret) &&
+            intreabaCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"),
                      QStringLiteral("Nu puteti avea discount valoric/storno mai mare decat valoarea pozitiei "
                                     "anterioare.\r\nContinuate sa adaugati pozitia in bonul fiscal ? Aceasta poate "
                                     "avea ca efect emiterea unui bon fiscal eronat.\r\n\r\nYES - Adaug pozita in bonul "
@@ -154,12 +154,12 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
             return false;
     }
     if (cantEB->text().isEmpty()) {
-        mesaj(QStringLiteral("Atentie"), QStringLiteral("Completati campul cantitate."));
+        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentie"), QStringLiteral("Completati campul cantitate."));
         cantEB->setFocus();
         return false;
     }
     if (cantitate == 0) {
-        mesaj(QStringLiteral("Atentie"), QStringLiteral("Cantitatea este zero. Preluati cantitatea"));
+        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentie"), QStringLiteral("Cantitatea este zero. Preluati cantitatea"));
         if (cantarBB->isVisible())
             cantarBB->setFocus();
         else
@@ -167,7 +167,7 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
         return false;
     }
     if (umLCB->currentText().trimmed().isEmpty()) {
-        mesaj(QStringLiteral("Atentie"), QStringLiteral("Selectati unitatea de masura."));
+        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentie"), QStringLiteral("Selectati unitatea de masura."));
         umLCB->setFocus();
         return false;
     }
@@ -175,19 +175,19 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
     tvaEB->setText(tvaEB->text().trimmed());
     if (!tvaEB->text().isEmpty()) {
         try {
-            numar(tvaEB->text());
+            numarCmEmiteBonFiscalLinie(tvaEB->text());
         } catch (const std::invalid_argument &) {
-            mesaj(QStringLiteral("Atentionare"), QStringLiteral("TVA-ul trebuie sa fie numeric !"));
+            mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"), QStringLiteral("TVA-ul trebuie sa fie numeric !"));
             tvaEB->setFocus();
             return false;
         }
     } else {
-        mesaj(QStringLiteral("Atentionare"), QStringLiteral("TVA-ul nu are completata valoarea !"));
+        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"), QStringLiteral("TVA-ul nu are completata valoarea !"));
         tvaEB->setFocus();
         return false;
     }
     if (!u->esteCotaTvaValabila(tvaEB->text(), dataEB->text()) &&
-        intreaba(QStringLiteral("Atentionare"),
+        intreabaCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"),
                  QStringLiteral("Cota de TVA completata ne se regaseste in COTELE de TVA predefinite !\n\nCota de TVA "
                                 "preluata este CORECTA ?"),
                  Icon::Warning, true) == platform::ui::No) {
@@ -203,7 +203,7 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
             const QString idRand = celulaBon(ListView2, r, colIdReper).trimmed();
             const bool acelasi = celulaBon(ListView2, r, colProdus).trimmed().toUpper() == nume ||
                                  (!idReper.isEmpty() && !idRand.isEmpty() && idReper == idRand);
-            if (acelasi && intreaba(QStringLiteral("Atentionare"),
+            if (acelasi && intreabaCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"),
                                     QStringLiteral("Acest produs este deja in lista.\r\nAdaugati de mai multe ori acelasi "
                                                    "produs pe document?"),
                                     Icon::Question, false) != platform::ui::Yes)
@@ -214,7 +214,7 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
     StocLaData stocuri(p->facturareDB, p->optiune3);
     if (denGestQ->isActive() && stocuri.verificaLotObligatoriu(idreperEB->text().trimmed(), idGestEB->text().trimmed()) &&
         lotEB->text().trimmed().isEmpty()) {
-        mesaj(QStringLiteral("Atentionare"),
+        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"),
               QStringLiteral("Pentru acest produs la gestiunea selectata trebuie completat lotul produsului."));
         if (lotEB->isVisible())
             lotEB->setFocus();
@@ -226,12 +226,12 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
         !faraValidareStocCB->isChecked()) {
         const bool cuFractie = p->optiune91 && !fractieLL->text().trimmed().isEmpty();
         const double disponibil =
-            std::round(numar(stocEB->text()) * (cuFractie ? numar(fractieLL->text()) : 1) * 100);
+            std::round(numarCmEmiteBonFiscalLinie(stocEB->text()) * (cuFractie ? numarCmEmiteBonFiscalLinie(fractieLL->text()) : 1) * 100);
         double necesar = std::round(cantitate * 100);
         int pozitie = 0;
         for (int r = 0; r < ListView2->itemCount(); ++r)
             if (celulaBon(ListView2, r, colIdReper).trimmed() == idReper) {
-                necesar += std::round(numar(celulaBon(ListView2, r, colCantitate)) * 100);
+                necesar += std::round(numarCmEmiteBonFiscalLinie(celulaBon(ListView2, r, colCantitate)) * 100);
                 pozitie = r + 1;
             }
         if (necesar > disponibil) {
@@ -240,7 +240,7 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
             if (pozitie > 0)
                 text += QStringLiteral("\r\nProdusul mai este adaugat in bonul fiscal la pozitia ") +
                         QString::number(pozitie);
-            mesaj(QStringLiteral("Mesaj atentionare"), text, Icon::Warning);
+            mesajCmEmiteBonFiscalLinie(QStringLiteral("Mesaj atentionare"), text, Icon::Warning);
             cantEB->setFocus();
             return false;
         }
@@ -250,7 +250,7 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
     if (lotEB->isVisible() && !lot.isEmpty() && !idReper.isEmpty() && !idGestEB->text().trimmed().isEmpty()) {
         const double s = stocuri.calculeazaStocLot(lot, idReper.toInt(), idGestEB->text().trimmed().toInt(),
                                                    idrepernirLotEB->text().trimmed());
-        const QString textStoc = cuZecimale(s, 2);
+        const QString textStoc = cuZecimaleCmEmiteBonFiscalLinie(s, 2);
         const QString sfat =
             QStringLiteral("\r\nModificati cantitatea care se livreaza corespunzator stocului existent pentru lotul "
                            "specificat, modificati lotul sau selectati produsul corect.") +
@@ -262,13 +262,13 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
         else if (s <= 0)
             intrebare = QStringLiteral("ATENTIE! Stocul pentru lotul ") + lot + QStringLiteral(" este ") + textStoc + sfat;
         if (!intrebare.isEmpty() &&
-            intreaba(QStringLiteral("Atentionare"), intrebare, Icon::Warning, false) != platform::ui::Yes)
+            intreabaCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"), intrebare, Icon::Warning, false) != platform::ui::Yes)
             return false;
     }
     // Registers that refuse negative lines.
     if (idModelCasa() == 7 && citesteSetareText(QStringLiteral("tipdriver")).trimmed() == QLatin1String("2013") &&
         (cantitate < 0 || pret < 0) &&
-        intreaba(QStringLiteral("Atentie"),
+        intreabaCmEmiteBonFiscalLinie(QStringLiteral("Atentie"),
                  QStringLiteral("Acest driver nu suporta emiterea de bonuri fiscale cu valoare sau cantitate "
                                 "negativa.\r\nEste posibil ca produsul sa nu fie inregistrat in casa de marcat sau pot sa "
                                 "apara erori la emiterea bonului fiscal.\r\nContinuati sa adaugati produsul in lista cu "
@@ -284,7 +284,7 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
     // Price under the last purchase price.
     if (!u->verificaPretPesteAchizitie(idGestEB->text().trimmed(), idReper, idrepernirEB->text().trimmed(),
                                        pretEB->text().trimmed(), faraTvaRB->isChecked()) &&
-        intreaba(QStringLiteral("Atentionare"),
+        intreabaCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"),
                  QStringLiteral("ATENTIE! Pretul de vanzare este sub ultimul pret de intrare!\r\n") +
                      QStringLiteral("Pentru a vedea ultimele preturi de intrare dati click dreapta pe casuta de pret "
                                     "vanzare.\r\n") +
@@ -307,7 +307,7 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
             else
                 descrServEB->setFocus();
         } else {
-            mesaj(QStringLiteral("Atentionare"), QStringLiteral("Nu ati completat denumirea produsului/serviciului!"));
+            mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"), QStringLiteral("Nu ati completat denumirea produsului/serviciului!"));
             descrServEB->setFocus();
         }
         return;
@@ -316,7 +316,7 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
         return;
     const int n = ListView2->itemCount();
     if (citesteSetareCamp(30, QStringLiteral("valoarecurenta")) < n &&
-        intreaba(QStringLiteral("ATENTIONARE"),
+        intreabaCmEmiteBonFiscalLinie(QStringLiteral("ATENTIONARE"),
                  QStringLiteral("ATENTIE! Ati depasit numarul de pozitii permise in factura.\r\nContinuati sa adaugati "
                                 "si aceasta pozitie?"),
                  Icon::Warning, true) == platform::ui::No)
@@ -327,12 +327,12 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
         nume += QLatin1Char('-') + promoLL->text().trimmed();
     if (faraTvaRB->isChecked()) {
         cuTvaRB->setChecked(true);
-        const double cuTva = numar(pretEB->text()) * (numar(tvaEB->text()) * 0.01 + 1);
-        pretEB->setText(u->formateazaNumar(cuZecimale(cuTva, 2), 2));
+        const double cuTva = numarCmEmiteBonFiscalLinie(pretEB->text()) * (numarCmEmiteBonFiscalLinie(tvaEB->text()) * 0.01 + 1);
+        pretEB->setText(u->formateazaNumar(cuZecimaleCmEmiteBonFiscalLinie(cuTva, 2), 2));
     }
     const QString pret = pretEB->text().trimmed();
     const QString cod = codReperEB->text().trimmed();
-    const double cota = numar(tvaEB->text());
+    const double cota = numarCmEmiteBonFiscalLinie(tvaEB->text());
 
     QStringList c(coloanaBon::Numar);
     c[colCantitate] = cantEB->text().trimmed();
@@ -345,7 +345,7 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
     c[colCodReper] = idModelCasa() == 5 && cod.isEmpty() ? idreperEB->text() : codReperEB->text();
     c[colIdGestiune] = idGestEB->text();
     c[colGestiune] = denGestDBLCB->currentText();
-    c[colPretFaraTva] = u->formateazaNumar(cuZecimale(numar(pret) / (1 + cota * 0.01), p->optiune3), p->optiune3);
+    c[colPretFaraTva] = u->formateazaNumar(cuZecimaleCmEmiteBonFiscalLinie(numarCmEmiteBonFiscalLinie(pret) / (1 + cota * 0.01), p->optiune3), p->optiune3);
     c[colPretCuTva] = u->formateazaNumar(pret, 2);
     c[colFaraTva] = QStringLiteral("0");
     c[colIdAcciza] = idaccizaEB->text();
@@ -379,7 +379,7 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
     // Automatic coefficient of the product and warehouse.
     if (p->optiune109 && !idGestEB->text().trimmed().isEmpty() && !idreperEB->text().trimmed().isEmpty()) {
         const int idCoef = static_cast<int>(
-            numar(u->citesteCoeficientAplicabil(idreperEB->text().toInt(), 0, idGestEB->text().toInt())));
+            numarCmEmiteBonFiscalLinie(u->citesteCoeficientAplicabil(idreperEB->text().toInt(), 0, idGestEB->text().toInt())));
         if (idCoef > 0) {
             ListView2->setColumnWidth(colCoeficient + 1, 50);
             ListView2->setColumnWidth(colDescriereCoeficient + 1, 66);
@@ -651,18 +651,18 @@ bool TcmEmiteBonFiscalFM::cautaProdusDupaCod()
     const int fractie = q.field(QStringLiteral("fractie")).asInteger();
     fractieLL->setText(QString::number(fractie > 0 ? fractie : 1)); // a product without a fraction sells whole units
     valaccizaEB->setText(idaccizaEB->text().trimmed().isEmpty() ? QString()
-                                                                 : simplu(q.field(QStringLiteral("valacciza")).asFloat()));
+                                                                 : simpluCmEmiteBonFiscalLinie(q.field(QStringLiteral("valacciza")).asFloat()));
     const bool faraTva = q.field(QStringLiteral("faratva")).asInteger() == 1;
     faraTvaRB->setChecked(faraTva);
     cuTvaRB->setChecked(!faraTva);
-    tvaEB->setText(simplu(q.field(QStringLiteral("cotatva")).asFloat()));
+    tvaEB->setText(simpluCmEmiteBonFiscalLinie(q.field(QStringLiteral("cotatva")).asFloat()));
     completeazaProdusInLinie(q.field(QStringLiteral("idreper")).asString(), q.field(QStringLiteral("cod")).asString(),
                              q.field(QStringLiteral("denreper_ro")).asString(), q.field(QStringLiteral("um")).asString(),
                              q.field(QStringLiteral("pret")).asFloat(), q.field(QStringLiteral("codvaluta")).asString(),
                              q.field(QStringLiteral("faratva")).asString(), q.field(QStringLiteral("idcotatva")).asInteger(),
                              q.field(QStringLiteral("idgestiune")).asString());
     descrServEB->setText(q.field(QStringLiteral("denreper_ro")).asString());
-    stocEB->setText(simplu(u->stocLaData(q.field(QStringLiteral("idreper")).asInteger(),
+    stocEB->setText(simpluCmEmiteBonFiscalLinie(u->stocLaData(q.field(QStringLiteral("idreper")).asInteger(),
                                          denGestDBLCB->keyValue().toInt(), dataBon(dataEB))));
     afiseazaCod();
     return true;
@@ -702,7 +702,7 @@ void TcmEmiteBonFiscalFM::completeazaProdusInLinie(const QString &idReper, const
         if (nuCompletaPretulCB->isChecked())
             pretEB->clear();
         else if (convertit != 0)
-            pretEB->setText(cuZecimale(convertit, p->optiune3));
+            pretEB->setText(cuZecimaleCmEmiteBonFiscalLinie(convertit, p->optiune3));
     }
     faraTvaRB->setChecked(faraTva == QLatin1String("1"));
     cuTvaRB->setChecked(faraTva != QLatin1String("1"));
@@ -711,7 +711,7 @@ void TcmEmiteBonFiscalFM::completeazaProdusInLinie(const QString &idReper, const
     q.setParam(QStringLiteral("pidcotatva"), idCotaTva);
     q.open();
     if (!q.isEmpty())
-        tvaEB->setText(simplu(q.field(QStringLiteral("cotatva")).asFloat()));
+        tvaEB->setText(simpluCmEmiteBonFiscalLinie(q.field(QStringLiteral("cotatva")).asFloat()));
 }
 
 void TcmEmiteBonFiscalFM::asociazaDepartamentGrupa()
@@ -736,7 +736,7 @@ void TcmEmiteBonFiscalFM::asociazaDepartamentGrupa()
             const QString nume = descrServEB->text().trimmed();
             if (p->optiune112 == 0 && (!nume.isEmpty() || !codReperEB->text().trimmed().isEmpty()) &&
                 nume != QLatin1String("Selecteaza / Scrie produs"))
-                mesaj(QStringLiteral("Mesaj atentionare"),
+                mesajCmEmiteBonFiscalLinie(QStringLiteral("Mesaj atentionare"),
                       QStringLiteral("Atentie! Produsul selectat nu are asociat departament casa marcat!\r\n\r\nPentru "
                                      "ca acest mesaj sa nu mai apara activati optiunea 112 din Administrare>Configurare "
                                      "APLICATIE\r\nPentru asociere departament intrati in meniul Casa "
@@ -819,15 +819,15 @@ void TcmEmiteBonFiscalFM::adaugaTaxeProdus()
     incarcaGestiuni(idreperEB->text());
     idGestEB->setText(q.field(QStringLiteral("idgestiune")).asString());
     denGestDBLCB->setKeyValue(idGestEB->text());
-    cantEB->setText(cuZecimale(numar(cantEB->text()) * q.field(QStringLiteral("raport")).asFloat(), p->optiune29));
+    cantEB->setText(cuZecimaleCmEmiteBonFiscalLinie(numarCmEmiteBonFiscalLinie(cantEB->text()) * q.field(QStringLiteral("raport")).asFloat(), p->optiune29));
     idaccizaEB->clear();
     idrepernirEB->clear();
     valaccizaEB->clear();
     const bool faraTva = q.field(QStringLiteral("faratva")).asInteger() == 1;
     faraTvaRB->setChecked(faraTva);
     cuTvaRB->setChecked(!faraTva);
-    pretEB->setText(cuZecimale(q.field(QStringLiteral("valoaretaxa")).asFloat(), p->optiune3));
-    tvaEB->setText(simplu(q.field(QStringLiteral("cotatva")).asFloat()));
+    pretEB->setText(cuZecimaleCmEmiteBonFiscalLinie(q.field(QStringLiteral("valoaretaxa")).asFloat(), p->optiune3));
+    tvaEB->setText(simpluCmEmiteBonFiscalLinie(q.field(QStringLiteral("cotatva")).asFloat()));
     lotEB->clear();
     idrepernirLotEB->clear();
     dataExpirareEB->clear();
@@ -835,7 +835,7 @@ void TcmEmiteBonFiscalFM::adaugaTaxeProdus()
     adaugaBBClick();
     if (ListView2->itemCount() == inainte + 1) {
         const int r = ListView2->itemCount() - 1;
-        scrieCelulaBon(ListView2, r, colCoeficient, simplu(q.field(QStringLiteral("discountprocent")).asFloat()));
+        scrieCelulaBon(ListView2, r, colCoeficient, simpluCmEmiteBonFiscalLinie(q.field(QStringLiteral("discountprocent")).asFloat()));
         scrieCelulaBon(ListView2, r, colDescriereCoeficient, QStringLiteral("REDUCERE"));
         ListView2->setColumnWidth(colCoeficient + 1, 50);
         ListView2->setColumnWidth(colDescriereCoeficient + 1, 70);

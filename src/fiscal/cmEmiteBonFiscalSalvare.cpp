@@ -43,7 +43,7 @@ namespace {
 using reguliPret::numar;
 using reguliPret::numarSql;
 
-void mesaj(const QString &caption, const QString &text, Icon icon)
+void mesajCmEmiteBonFiscalSalvare(const QString &caption, const QString &text, Icon icon)
 {
     DialogRequest r;
     r.caption = caption;
@@ -94,7 +94,7 @@ TcmEmiteBonFiscalFM::~TcmEmiteBonFiscalFM() = default;
 
 bool TcmEmiteBonFiscalFM::verificaInainteDeSalvare()
 {
-    const auto atentionare = [](const QString &text) { mesaj(QStringLiteral("Atentionare"), text, Icon::Warning); };
+    const auto atentionare = [](const QString &text) { mesajCmEmiteBonFiscalSalvare(QStringLiteral("Atentionare"), text, Icon::Warning); };
     if (!cmModelQ->isActive() || cmModelQ->isEmpty()) {
         atentionare(QStringLiteral("Atentie! Nu ati setat in program nici o casa de marcat.\r\n") +
                     QStringLiteral("Pentru a utiliza casa de marcat in program intrati in meniul \r\nCasa de "
@@ -344,7 +344,7 @@ void TcmEmiteBonFiscalFM::salveazaBBClick()
                 timpRaspunsEB->setVisible(d->casa->timpRaspunsVizibil);
                 if (!tiparit) {
                     d->casa.reset();
-                    mesaj(QStringLiteral("Atentie"),
+                    mesajCmEmiteBonFiscalSalvare(QStringLiteral("Atentie"),
                           QStringLiteral("Bonul fiscal nu a fost generat si nu a fost salvat!\r\nPuteti relua operatiunea "
                                          "daca s-au corectat erorile aparute\r\nsau\r\nbifati corespunzator operatiunii "
                                          "care doriti sa o efectuati."),
@@ -371,7 +371,7 @@ void TcmEmiteBonFiscalFM::salveazaBonTiparit()
     platform::Database &db = p->facturareDB;
     const auto pastreaza = [&] {
         if (d.tiparit || d.idLog > 0) {
-            mesaj(QStringLiteral("Atentie"),
+            mesajCmEmiteBonFiscalSalvare(QStringLiteral("Atentie"),
                   QStringLiteral("Bonul fiscal a fost emis la casa de marcat dar nu a fost salvat complet in baza de "
                                  "date.\r\nCorectati cauza si apasati din nou \"Genereaza BON FISCAL\": bonul nu se va "
                                  "mai emite inca o data, se vor salva doar datele lui."),
@@ -397,7 +397,7 @@ void TcmEmiteBonFiscalFM::salveazaBonTiparit()
             platform::runTransaction(db, [&] { salveazaPlatiBon(d.idLog); });
             d.platiSalvate = true;
         } catch (const std::exception &e) {
-            mesaj(QStringLiteral("Eroare"), QStringLiteral("Salvare document plata nereusita.\r\n") + textEroare(e),
+            mesajCmEmiteBonFiscalSalvare(QStringLiteral("Eroare"), QStringLiteral("Salvare document plata nereusita.\r\n") + textEroare(e),
                   Icon::Error);
             pastreaza();
             return;
@@ -427,10 +427,10 @@ void TcmEmiteBonFiscalFM::salveazaBonTiparit()
             QString eroare = textEroare(e);
             if (const auto *l = dynamic_cast<const EroareLinie *>(&e)) {
                 for (const QString &m : l->mesaje)
-                    mesaj(QStringLiteral("Eroare"), m, Icon::Warning);
+                    mesajCmEmiteBonFiscalSalvare(QStringLiteral("Eroare"), m, Icon::Warning);
                 eroare = l->eroare;
             }
-            mesaj(QStringLiteral("Atentie"),
+            mesajCmEmiteBonFiscalSalvare(QStringLiteral("Atentie"),
                   (d.mesajDoarBon ? QStringLiteral("Salvare nerealizata doar bon!\r\n")
                                   : QStringLiteral("Salvare nerealizata!\r\n")) +
                       eroare,

@@ -25,8 +25,8 @@ enum : int {
     Home = 36,
     Stanga = 37,
     Dreapta = 39,
-    Jos = 40,
-    F1 = 112
+    TastaJos = 40,
+    TastaF1 = 112
 };
 
 } // namespace
@@ -102,20 +102,20 @@ void TcmEmiteBonFiscalFM::construiesteTastatura()
     tasta(QStringLiteral("<- Bksp"),
           [this] { tastaturaEcran::stergeCaracterInapoi(qobject_cast<QLineEdit *>(campEvidentiat)); });
     tasta(QStringLiteral("S P A C E"), [this] { unuBBClick(QStringLiteral(" ")); });
-    tasta(QStringLiteral("F12"), trimite(F1 + 11), QStringLiteral("Genereaza automat bonul fiscal (F12)"));
-    tasta(QStringLiteral("F8"), trimite(F1 + 7), QStringLiteral("F8 - Schimba modalitatea de plata"));
+    tasta(QStringLiteral("F12"), trimite(TastaF1 + 11), QStringLiteral("Genereaza automat bonul fiscal (F12)"));
+    tasta(QStringLiteral("F8"), trimite(TastaF1 + 7), QStringLiteral("F8 - Schimba modalitatea de plata"));
     tasta(QStringLiteral(" "), nullptr);
 
     randNou(Panel10, "Panel10");
     caractere({"A", "K", "J", "H", "G", "F", "D", "L", "B", "C", "N", "M", "E", "I"});
     tasta(QStringLiteral("ENTER"), trimite(Enter));
-    f6BB = tasta(QStringLiteral("F6"), trimite(F1 + 5),
+    f6BB = tasta(QStringLiteral("F6"), trimite(TastaF1 + 5),
                  QStringLiteral("Emite bonul fiscal fara salvare iesire din gestiune (F6)"));
     f6BB->setObjectName(QStringLiteral("f6BB"));
     tasta(QStringLiteral("Sterge toate pozitiile din bon"), [this] { BitBtn7Click(); });
-    tasta(QStringLiteral("F3"), trimite(F1 + 2), QStringLiteral("F3 - pozitionare pe suma incasata 3"));
-    tasta(QStringLiteral("F2"), trimite(F1 + 1), QStringLiteral("F2 - pozitionare pe suma incasata 2"));
-    tasta(QStringLiteral("F1"), trimite(F1), QStringLiteral("F1 - pozitionare pe suma incasata 1"));
+    tasta(QStringLiteral("F3"), trimite(TastaF1 + 2), QStringLiteral("F3 - pozitionare pe suma incasata 3"));
+    tasta(QStringLiteral("F2"), trimite(TastaF1 + 1), QStringLiteral("F2 - pozitionare pe suma incasata 2"));
+    tasta(QStringLiteral("F1"), trimite(TastaF1), QStringLiteral("F1 - pozitionare pe suma incasata 1"));
 
     randNou(Panel11, "Panel11");
     tasta(QStringLiteral("^"), nullptr);
@@ -130,22 +130,22 @@ void TcmEmiteBonFiscalFM::construiesteTastatura()
     tasta(QStringLiteral("Clear"), trimite(Backspace), QStringLiteral("Goleste casuta curenta"));
     tasta(QStringLiteral("Esc"), ascunde(true), QStringLiteral("Ascunde tastatura"));
     tasta(QStringLiteral("Sterge din bon pozitia"), [this] { stergePozitieDinBonBBClick(); });
-    f5BB = tasta(QStringLiteral("F5"), trimite(F1 + 4), QStringLiteral("Salveaza in gestiune  FARA sa emita bon fiscal (F5)"));
+    f5BB = tasta(QStringLiteral("F5"), trimite(TastaF1 + 4), QStringLiteral("Salveaza in gestiune  FARA sa emita bon fiscal (F5)"));
     f5BB->setObjectName(QStringLiteral("f5BB"));
     tasta(QStringLiteral("Home"), trimite(Home));
     tasta(QStringLiteral("End"), trimite(End));
     tasta(QStringLiteral(">"), trimite(Dreapta));
     tasta(QStringLiteral("<"), trimite(Stanga));
-    tasta(QStringLiteral("v"), trimite(Jos));
+    tasta(QStringLiteral("v"), trimite(TastaJos));
 
     randNou(Panel14, "Panel14");
     for (int i = 0; i < 12; ++i)
-        tasta(QStringLiteral("F%1").arg(i + 1), trimite(F1 + i));
+        tasta(QStringLiteral("F%1").arg(i + 1), trimite(TastaF1 + i));
     tasta(QStringLiteral("<"), trimite(Stanga));
     tasta(QStringLiteral(">"), trimite(Dreapta));
     tasta(QStringLiteral("End"), trimite(End));
     tasta(QStringLiteral("Home"), trimite(Home));
-    tasta(QStringLiteral("v"), trimite(Jos));
+    tasta(QStringLiteral("v"), trimite(TastaJos));
     tasta(QStringLiteral("Esc"), ascunde(true));
     Panel14->setVisible(false);
 

@@ -11,7 +11,7 @@ using platform::ui::Icon;
 
 namespace {
 
-bool intrebaDaNu(const QString &text)
+bool intrebaDaNuCmEuro(const QString &text)
 {
     return intreaba(QStringLiteral("Atentionare"), text, Icon::Warning, platform::ui::Yes | platform::ui::No,
                     platform::ui::No)
@@ -83,14 +83,14 @@ void CMEuro::scrieComanda(int handleFisier, int indexLinie)
             } catch (const std::invalid_argument &) {
             }
             if (pret < 0
-                && !intrebaDaNu(QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
+                && !intrebaDaNuCmEuro(QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
                                 + QStringLiteral(" are valoare negativa la pret ") + pretComanda
                                 + QStringLiteral("\r\nAceasta pozitie este corecta? Reprezinta STORNO sau Corectie "
                                                  "?\r\n\r\n")
                                 + QStringLiteral("Continuati generarea bonului fiscal ?")))
                 return;
             if (cantitateComanda.toLongLong() < 0
-                && !intrebaDaNu(
+                && !intrebaDaNuCmEuro(
                     QStringLiteral("ATENTIE!\r\nLinia ") + QString::number(indexLinie + 1)
                     + QStringLiteral(" are valoare negativa la cantitate ") + cantitateComanda
                     + QStringLiteral(
@@ -220,7 +220,7 @@ int CMEuro::verificaRaspuns()
             asteaptaTimpRaspuns(4);
         }
         if (QFile::exists(fisierPrint)) {
-            const bool da = intrebaDaNu(QStringLiteral("Atentie! Tranzactia la casa de marcat nu s-a finalizat!")
+            const bool da = intrebaDaNuCmEuro(QStringLiteral("Atentie! Tranzactia la casa de marcat nu s-a finalizat!")
                                         + QStringLiteral("\r\nAsteptati sa se finalizeze?") + QStringLiteral("\r\n")
                                         + QStringLiteral("\r\n") + textCasaMarcat::intrebareConfirmareTiparire());
             QFile::remove(fisierPrint);
@@ -235,7 +235,7 @@ int CMEuro::verificaRaspuns()
     }
     for (int asteptari = 0, limita = 6; QFile::exists(fisierRaspuns) && !QFileInfo(fisierRaspuns).isWritable();) {
         if (asteptari >= limita) {
-            if (!intrebaDaNu(QStringLiteral("Operatiunea de generare a bonului fiscala dureaza mai mult decat normal! "
+            if (!intrebaDaNuCmEuro(QStringLiteral("Operatiunea de generare a bonului fiscala dureaza mai mult decat normal! "
                                             "Doriti sa asteptati generarea bonului?\r\nYES - astept\r\nNO - nu")))
                 break;
             limita += 6;
@@ -244,10 +244,10 @@ int CMEuro::verificaRaspuns()
         ++asteptari;
     }
     if (QFileInfo(fisierRaspuns).size() == 0)
-        return intrebaDaNu(textCasaMarcat::raspunsGol) ? 0 : -1;
+        return intrebaDaNuCmEuro(textCasaMarcat::raspunsGol) ? 0 : -1;
     if (citesteFisierText(fisierRaspuns).toUpper().contains(QLatin1String("0 OK")))
         return 0;
-    return intrebaDaNu(
+    return intrebaDaNuCmEuro(
                QStringLiteral("Atentie! A aparut o eroare la emiterea bonului fiscal!")
                + QStringLiteral(
                    "\r\nVerificati daca bonul fiscal a fost tiparit! Pentru a identifica eroarea aparuta la "

@@ -14,7 +14,7 @@ using platform::ui::Icon;
 
 namespace {
 
-void avertizeaza(const QString &text)
+void avertizeazaCmEuro50Mini(const QString &text)
 {
     DialogRequest r;
     r.caption = QStringLiteral("Eroare");
@@ -35,7 +35,7 @@ QString faraZerouri(double valoare)
 
 // The nearest hundredth of a value of 0 or more, a tie going to the even
 // hundredth; counted in ten-thousandths so that 12.495 is a tie.
-double rotunjestePar(double valoare)
+double rotunjesteParCmEuro50Mini(double valoare)
 {
     const long long m = std::llround(valoare * 10000.0);
     long long sute = m / 100;
@@ -126,7 +126,7 @@ bool CMEURO50MINI::emiteBonFiscal(const BonFiscal &bon)
                                            ? cantitate * citeste(l.pretFaraTva) * (1.0 + citeste(l.cotaTva) / 100.0)
                                            : cantitate * citeste(l.pretCuTva);
                 codComanda = QStringLiteral("-V");
-                textComanda = faraZerouri(rotunjestePar(valoare));
+                textComanda = faraZerouri(rotunjesteParCmEuro50Mini(valoare));
                 scrieComanda(h, i);
                 continue;
             }
@@ -179,7 +179,7 @@ bool CMEURO50MINI::executaComanda()
     const QStringList argumente{QStringLiteral("/receipt:registration:sale"), QStringLiteral("/file:") + fisierPrint};
     QString linie;
     if (ruleazaProgram(argumente, &linie) != 0) {
-        avertizeaza(
+        avertizeazaCmEuro50Mini(
             textCasaMarcat::executieEronata(linie) + QStringLiteral("\r\nPosibile cauze :")
             + QStringLiteral("1 - setari incorecte (corepsondenta casa de marcat - program)\r\n")
             + QStringLiteral("2 - erori in timpul generarii bonului (bon tiparit partial), apasati TOTAL la "

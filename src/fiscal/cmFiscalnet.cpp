@@ -12,7 +12,7 @@ using platform::ui::Icon;
 
 namespace {
 
-void avertizeaza(const QString &caption, const QString &text, Icon icon = Icon::Warning)
+void avertizeazaCmFiscalnet(const QString &caption, const QString &text, Icon icon = Icon::Warning)
 {
     intreaba(caption, text, icon, platform::ui::Ok, platform::ui::Ok);
 }
@@ -76,7 +76,7 @@ QString CMFiscalnet::formateazaPret(const QString &valoare, const QString &separ
     if (!separatorZecimal.isEmpty())
         t.replace(separatorZecimal, QStringLiteral("."));
     if (t.trimmed().size() > 9) {
-        avertizeaza(QStringLiteral("Atentionare"),
+        avertizeazaCmFiscalnet(QStringLiteral("Atentionare"),
                     QStringLiteral("ATENTIE!\r\nPretul produsului nu este corect!\r\nAre mai mult de 8 "
                                    "caractere.\r\nCorectati pretul pentru a putea fi emis bonul fiscal!"));
         return QStringLiteral("  ");
@@ -181,7 +181,7 @@ bool CMFiscalnet::emiteBonFiscal(const BonFiscal &bon)
             const bool pretNegativ = l.pretCuTva.trimmed().startsWith(QLatin1Char('-'));
             const bool cantitateNegativa = l.cantitate.trimmed().startsWith(QLatin1Char('-'));
             if (pretNegativ && cantitateNegativa) {
-                avertizeaza(QStringLiteral("Atentionare"),
+                avertizeazaCmFiscalnet(QStringLiteral("Atentionare"),
                             QStringLiteral("ATENTIE!\r\nCANTITATEA si PRETUL la pozitia ") + QString::number(i)
                                 + QStringLiteral(" sunt negative. Doar unul din cele doua pot fi "
                                                  "negative.\r\nEfectuati corectille necesare.\r\n\r\n"));
@@ -248,12 +248,12 @@ bool CMFiscalnet::executaComanda()
             return false;
         QString linie;
         if (ruleazaProgram({fisierPrint}, &linie) != 0) {
-            avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
+            avertizeazaCmFiscalnet(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
             return false;
         }
     }
     if (verificaRaspuns() < 0) {
-        avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori);
+        avertizeazaCmFiscalnet(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori);
         return false;
     }
     return true;
@@ -266,7 +266,7 @@ int CMFiscalnet::verificaRaspuns()
     asteaptaTimpRaspuns(4);
     timpRaspunsVizibil = vizibil;
     if (fisierRaspuns.isEmpty()) {
-        avertizeaza(QStringLiteral("SUCCES"), textCasaMarcat::bonCorect, Icon::Information);
+        avertizeazaCmFiscalnet(QStringLiteral("SUCCES"), textCasaMarcat::bonCorect, Icon::Information);
         return 1;
     }
     return verificaFisierRaspuns(true);

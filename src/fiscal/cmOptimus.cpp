@@ -8,7 +8,7 @@ using platform::ui::Icon;
 
 namespace {
 
-void avertizeaza(const QString &caption, const QString &text)
+void avertizeazaCmOptimus(const QString &caption, const QString &text)
 {
     intreaba(caption, text, Icon::Warning, platform::ui::Ok, platform::ui::Ok);
 }
@@ -110,7 +110,7 @@ bool CMOptimus::emiteBonFiscal(const BonFiscal &bon)
         return ok && n >= 1 && n <= 26 ? QString(QChar(64 + n)) : QString();
     };
     const auto opreste = [&](const QString &mesaj) {
-        avertizeaza(QStringLiteral("Atentionare"), mesaj);
+        avertizeazaCmOptimus(QStringLiteral("Atentionare"), mesaj);
         inchideFisierComanda(h);
         return false;
     };
@@ -220,11 +220,11 @@ bool CMOptimus::executaComanda()
     argumente << QStringLiteral("RT=0") << fisierPrint << fisierRaspuns;
     QString linie;
     if (ruleazaProgram(argumente, &linie) != 0) {
-        avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
+        avertizeazaCmOptimus(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
         return false;
     }
     if (verificaRaspuns() < 0) {
-        avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori);
+        avertizeazaCmOptimus(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori);
         return false;
     }
     return true;
@@ -248,6 +248,6 @@ int CMOptimus::verificaRaspuns()
                    ? 0
                    : -1;
     }
-    avertizeaza(QStringLiteral("Atentionare"), textCasaMarcat::raspunsLipsa(fisierRaspuns));
+    avertizeazaCmOptimus(QStringLiteral("Atentionare"), textCasaMarcat::raspunsLipsa(fisierRaspuns));
     return -1;
 }

@@ -9,7 +9,7 @@ using platform::ui::Icon;
 
 namespace {
 
-void avertizeaza(const QString &caption, const QString &text)
+void avertizeazaCmPartner(const QString &caption, const QString &text)
 {
     intreaba(caption, text, Icon::Warning, platform::ui::Ok, platform::ui::Ok);
 }
@@ -211,14 +211,14 @@ bool CMPartner::executaComanda()
     }
     QString linie;
     if (ruleazaProgram({QStringLiteral("/file"), fisierPrint}, &linie) != 0) {
-        avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie)
+        avertizeazaCmPartner(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie)
                                                   + QStringLiteral("\r\n\r\nVerificati fisierul ") + fisierRaspuns
                                                   + QStringLiteral(" pentru identificarea erorii sau contactati "
                                                                    "suportul tehnic!"));
         return false;
     }
     if (verificaRaspuns() < 0) {
-        avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori);
+        avertizeazaCmPartner(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori);
         return false;
     }
     return true;
@@ -254,7 +254,7 @@ void CMPartner::emiteRaport(const QString &tipRaport)
     }
     QString linie;
     if (ruleazaProgram(argumente, &linie) != 0)
-        avertizeaza(QStringLiteral("Eroare"),
+        avertizeazaCmPartner(QStringLiteral("Eroare"),
                     QStringLiteral("Executia comenzii de generare a raportului ") + tipRaport
                         + QStringLiteral(" eronata!\r\n") + QStringLiteral("Comanda executata este\r\n") + linie
                         + QStringLiteral("\r\n\r\nVerificati fisierul ") + fisierRaspuns

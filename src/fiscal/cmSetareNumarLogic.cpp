@@ -33,7 +33,7 @@ namespace {
 const QString kClickSelectie = QStringLiteral("click aici pentru selectie");
 
 // A whole number of a box; the conversion message and false when it is not one.
-bool intreg(const QString &text, int &valoare)
+bool intregCmSetareNumarLogic(const QString &text, int &valoare)
 {
     bool ok = false;
     valoare = text.trimmed().toInt(&ok);
@@ -50,7 +50,7 @@ bool lungime(QLineEdit *camp, QVariant &valoare)
     if (camp->text().trimmed().isEmpty())
         return true;
     int n = 0;
-    if (!intreg(camp->text(), n))
+    if (!intregCmSetareNumarLogic(camp->text(), n))
         return false;
     if (n >= 1)
         valoare = n;
@@ -441,7 +441,7 @@ void TcmSetareNumarLogicFM::BitBtn1Click()
     int zecimale = 0;
     QVariant lungimeMesaj;
     QVariant lungimeProdus;
-    if (!intreg(cmNumarLogicCBX->currentText(), numarLogic) || !intreg(cmNumarZecimaleCBX->currentText(), zecimale)
+    if (!intregCmSetareNumarLogic(cmNumarLogicCBX->currentText(), numarLogic) || !intregCmSetareNumarLogic(cmNumarZecimaleCBX->currentText(), zecimale)
         || !lungime(maxLungimeMesajPublicitarEB, lungimeMesaj) || !lungime(maxLungimeProdusEB, lungimeProdus))
         return;
     const QVariant nul(QMetaType::fromType<int>());

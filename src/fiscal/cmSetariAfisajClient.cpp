@@ -23,7 +23,7 @@
 
 namespace {
 
-bool intreg(const QString &text, int &valoare)
+bool intregCmSetariAfisajClient(const QString &text, int &valoare)
 {
     bool ok = false;
     valoare = text.trimmed().toInt(&ok);
@@ -185,8 +185,8 @@ void TcmSetariAfisajClientFM::BitBtn1Click()
         return refuza(comCB, QStringLiteral("Atentie! Nu ati setat portul de comunicatie intre calculator si afisajul "
                                             "client!."));
     int linii = 0, caractere = 0, standBy = 0;
-    if (!intreg(numarliniiEB->text(), linii) || !intreg(numarcaracterepelinieEB->text(), caractere)
-        || !intreg(standByEB->text(), standBy))
+    if (!intregCmSetariAfisajClient(numarliniiEB->text(), linii) || !intregCmSetariAfisajClient(numarcaracterepelinieEB->text(), caractere)
+        || !intregCmSetariAfisajClient(standByEB->text(), standBy))
         return;
     try {
         platform::Query q(principalFM()->facturareDB);

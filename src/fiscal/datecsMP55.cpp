@@ -10,12 +10,12 @@ using platform::ui::Icon;
 
 namespace {
 
-void avertizeaza(const QString &caption, const QString &text)
+void avertizeazaDatecsMP55(const QString &caption, const QString &text)
 {
     intreaba(caption, text, Icon::Warning, platform::ui::Ok, platform::ui::Ok);
 }
 
-bool intrebaDaNu(const QString &text)
+bool intrebaDaNuDatecsMP55(const QString &text)
 {
     return intreaba(QStringLiteral("Atentionare"), text, Icon::Warning, platform::ui::Yes | platform::ui::No,
                     platform::ui::No)
@@ -116,7 +116,7 @@ void DatecsMP55::scrieComanda(int handleFisier, int indexLinie)
         if (areText) {
             pretComanda = pretPeLinie(pretComanda, true);
             if (numar(pretComanda) < 0
-                && !intrebaDaNu(QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
+                && !intrebaDaNuDatecsMP55(QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
                                 + QStringLiteral(" are valoare negativa la pret ") + pretComanda
                                 + QStringLiteral("\r\nAceasta pozitie este corecta? "
                                                  "Reprezinta STORNO sau Corectie "
@@ -124,7 +124,7 @@ void DatecsMP55::scrieComanda(int handleFisier, int indexLinie)
                                 + QStringLiteral("Continuati generarea bonului fiscal ?")))
                 return;
             if (utilityFM()->textInNumarFaraSeparator(cantitateComanda, QStringLiteral(".")) < 0
-                && !intrebaDaNu(QStringLiteral("ATENTIE!\r\nLinia ") + QString::number(indexLinie + 1)
+                && !intrebaDaNuDatecsMP55(QStringLiteral("ATENTIE!\r\nLinia ") + QString::number(indexLinie + 1)
                                 + QStringLiteral(" are valoare negativa la cantitate ") + cantitateComanda
                                 + QStringLiteral("\r\nAceasta pozitie trebuie corectata. Bonul "
                                                  "fiscal o va tipari cu valoare "
@@ -200,7 +200,7 @@ bool DatecsMP55::executaComanda()
         }
         QString linie;
         if (ruleazaProgram(argumente(), &linie) != 0)
-            avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
+            avertizeazaDatecsMP55(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
     }
     return CasaMarcat::executaComanda();
 }

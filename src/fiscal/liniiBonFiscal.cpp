@@ -19,7 +19,7 @@ QVariant nulText() { return QVariant(QMetaType(QMetaType::QString)); }
 QVariant nulIntreg() { return QVariant(QMetaType(QMetaType::Int)); }
 
 // A whole-number cell; a text that is not one is a conversion error.
-int intreg(const QString &text)
+int intregLiniiBonFiscal(const QString &text)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
@@ -29,7 +29,7 @@ int intreg(const QString &text)
     return v;
 }
 
-QVariant intregSauNul(const QString &text) { return text.trimmed().isEmpty() ? nulIntreg() : QVariant(intreg(text)); }
+QVariant intregSauNul(const QString &text) { return text.trimmed().isEmpty() ? nulIntreg() : QVariant(intregLiniiBonFiscal(text)); }
 QVariant idSauNul(int id) { return id < 1 ? nulIntreg() : QVariant(id); }
 
 int scrieLinie(platform::Database &db, const platform::ui::ListView *lista, int rand, int idModel, int idDoc,
@@ -89,7 +89,7 @@ int scrieLinie(platform::Database &db, const platform::ui::ListView *lista, int 
     const QString textFractie = c(Fractie).trimmed();
     double fractie = 1;
     if (p->optiune91 && !textFractie.isEmpty() && textFractie != QLatin1String("1")) {
-        fractie = intreg(textFractie);
+        fractie = intregLiniiBonFiscal(textFractie);
         if (fractie == 0)
             throw std::invalid_argument("Impartire la zero (fractie 0)");
     }
@@ -116,9 +116,9 @@ int scrieLinie(platform::Database &db, const platform::ui::ListView *lista, int 
     if (!faraCota)
         q.setParam(QStringLiteral("pcotatva"), numarSql(u->textInNumar(c(CotaTva))));
     if (!faraReper)
-        q.setParam(QStringLiteral("pidreper"), intreg(c(IdReper)));
+        q.setParam(QStringLiteral("pidreper"), intregLiniiBonFiscal(c(IdReper)));
     if (!faraGestiune)
-        q.setParam(QStringLiteral("pidgestiune"), intreg(c(IdGestiune)));
+        q.setParam(QStringLiteral("pidgestiune"), intregLiniiBonFiscal(c(IdGestiune)));
     q.setParam(QStringLiteral("pidreperavizstorno"), intregSauNul(c(IdReperAvizStorno)));
     q.setParam(QStringLiteral("pfaratva"), intregSauNul(c(FaraTva)));
     q.setParam(QStringLiteral("pidacciza"), intregSauNul(c(IdAcciza)));
@@ -128,8 +128,8 @@ int scrieLinie(platform::Database &db, const platform::ui::ListView *lista, int 
     q.setParam(QStringLiteral("ptaxareinversa"), intregSauNul(c(TaxareInversa)));
     q.setParam(QStringLiteral("pidcmmodel"), idModel);
     q.setParam(QStringLiteral("pnrdepartament"),
-               c(Departament).trimmed().isEmpty() ? 1 : intreg(c(Departament)));
-    q.setParam(QStringLiteral("pnrgrupacasa"), c(Grupa).trimmed().isEmpty() ? 1 : intreg(c(Grupa)));
+               c(Departament).trimmed().isEmpty() ? 1 : intregLiniiBonFiscal(c(Departament)));
+    q.setParam(QStringLiteral("pnrgrupacasa"), c(Grupa).trimmed().isEmpty() ? 1 : intregLiniiBonFiscal(c(Grupa)));
     q.setParam(QStringLiteral("pusername"), p->numeUtilizator);
     q.setParam(QStringLiteral("pipname"), u->citesteAdresaIpLocala());
     q.setParam(QStringLiteral("pcomputername"), p->numeCalculator());
@@ -139,7 +139,7 @@ int scrieLinie(platform::Database &db, const platform::ui::ListView *lista, int 
                                                     : QVariant(u->convertesteDataPentruSql(c(DataExpirare).trimmed())));
     q.setParam(QStringLiteral("plot"), c(Lot).trimmed().isEmpty() ? nulText() : QVariant(c(Lot)));
     q.setParam(QStringLiteral("pidrepernir"), intregSauNul(c(IdReperNirLot)));
-    q.setParam(QStringLiteral("pfractie"), p->optiune91 && !textFractie.isEmpty() ? intreg(textFractie) : 1);
+    q.setParam(QStringLiteral("pfractie"), p->optiune91 && !textFractie.isEmpty() ? intregLiniiBonFiscal(textFractie) : 1);
     if (cuCard) {
         q.setParam(QStringLiteral("pcardfidelitate"), card.trimmed().isEmpty() ? nulText() : QVariant(card.trimmed()));
         q.setParam(QStringLiteral("pcardfidelitatecotadiscount"), intregSauNul(cardDiscount));
@@ -152,7 +152,7 @@ int scrieLinie(platform::Database &db, const platform::ui::ListView *lista, int 
         q.setParam(QStringLiteral("pcodalternativ"), codAlternativ);
     }
     else
-        q.setParam(QStringLiteral("pcodalternativ"), QString::number(intreg(codAlternativ)));
+        q.setParam(QStringLiteral("pcodalternativ"), QString::number(intregLiniiBonFiscal(codAlternativ)));
     q.open();
     return q.field(0).asInteger();
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool intreaba(const QString &text, const QString &caption)
+bool intreabaListaBonuriFiscaleEmiseStoc(const QString &text, const QString &caption)
 {
     platform::ui::DialogRequest r;
     r.caption = caption;
@@ -112,7 +112,7 @@ void TlistaBonuriFiscaleEmiseFM::scadeStocBon()
         platform::ui::error(QStringLiteral("Field 'idcmlogbonfiscal' not found"));
         return;
     }
-    if (!intreaba(QStringLiteral("ATENTIE!\r\nProdusele de pe bonul fiscal selectat VOR FI SCAZUTE DIN STOC. Aceasta "
+    if (!intreabaListaBonuriFiscaleEmiseStoc(QStringLiteral("ATENTIE!\r\nProdusele de pe bonul fiscal selectat VOR FI SCAZUTE DIN STOC. Aceasta "
                                  "operatiune are impact asupra stocurilor!\r\n\r\nContinuati?"),
                   QStringLiteral("ATENTIONARE")))
         return;
@@ -138,7 +138,7 @@ void TlistaBonuriFiscaleEmiseFM::anuleazaScadereStocBon()
         platform::ui::error(QStringLiteral("Field 'idcmlogbonfiscal' not found"));
         return;
     }
-    if (!intreaba(QStringLiteral("ATENTIE!\r\nProdusele de pe bonul fiscal selectat nu vor fi scazute din stoc. Aceasta "
+    if (!intreabaListaBonuriFiscaleEmiseStoc(QStringLiteral("ATENTIE!\r\nProdusele de pe bonul fiscal selectat nu vor fi scazute din stoc. Aceasta "
                                  "operatiune are impact asupra stocurilor!\r\n\r\nContinuati?"),
                   QStringLiteral("ATENTIONARE")))
         return;
@@ -160,7 +160,7 @@ void TlistaBonuriFiscaleEmiseFM::scadeStocLinie()
 {
     if (!bonQ->isActive() || bonQ->isEmpty())
         return;
-    if (!intreaba(QStringLiteral("ATENTIE!\r\nProdusul selectat VA FI SCAZUT DIN STOC. Aceasta operatiune are impact "
+    if (!intreabaListaBonuriFiscaleEmiseStoc(QStringLiteral("ATENTIE!\r\nProdusul selectat VA FI SCAZUT DIN STOC. Aceasta operatiune are impact "
                                  "asupra stocurilor!\r\n\r\nContinuati?"),
                   QStringLiteral("ATENTIONARE")))
         return;
@@ -192,7 +192,7 @@ void TlistaBonuriFiscaleEmiseFM::anuleazaScadereStocLinie()
 {
     if (!bonQ->isActive() || bonQ->isEmpty())
         return;
-    if (!intreaba(QStringLiteral("ATENTIE!\r\nProdusul selectat nu va fi scazut din stoc. Aceasta operatiune are "
+    if (!intreabaListaBonuriFiscaleEmiseStoc(QStringLiteral("ATENTIE!\r\nProdusul selectat nu va fi scazut din stoc. Aceasta operatiune are "
                                  "impact asupra stocurilor!\r\n\r\nContinuati?"),
                   QStringLiteral("ATENTIONARE")))
         return;

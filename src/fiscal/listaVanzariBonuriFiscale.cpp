@@ -27,7 +27,7 @@ namespace {
 
 const QString kTabela = QStringLiteral("vanzariexcel");
 
-void atentie(const QString &text, const QString &captie = QStringLiteral("Atentie"))
+void atentieListaVanzariBonuriFiscale(const QString &text, const QString &captie = QStringLiteral("Atentie"))
 {
     platform::ui::ask({captie, text, platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
 }
@@ -267,17 +267,17 @@ QString TlistaVanzariBonuriFiscaleFM::filtruGrupe() const
 bool TlistaVanzariBonuriFiscaleFM::verificaConditii()
 {
     if (delaEB->text().trimmed().isEmpty()) {
-        atentie(QStringLiteral("Nu ati completat data de pornire!"));
+        atentieListaVanzariBonuriFiscale(QStringLiteral("Nu ati completat data de pornire!"));
         delaEB->setFocus();
         return false;
     }
     if (panalaEB->text().trimmed().isEmpty()) {
-        atentie(QStringLiteral("Nu ati completat data de final!"));
+        atentieListaVanzariBonuriFiscale(QStringLiteral("Nu ati completat data de final!"));
         panalaEB->setFocus();
         return false;
     }
     if (!facturiCB->isChecked()) {
-        atentie(QStringLiteral("Nu ati selectat tipul de document pe baza caruia se obtine situatia!"));
+        atentieListaVanzariBonuriFiscale(QStringLiteral("Nu ati selectat tipul de document pe baza caruia se obtine situatia!"));
         panalaEB->setFocus();
         return false;
     }
@@ -418,7 +418,7 @@ bool TlistaVanzariBonuriFiscaleFM::incarcaTabelaVanzariExcel()
         q.exec();
         return true;
     } catch (const platform::DbError &e) {
-        atentie(QStringLiteral("Eroare la incarcarea datelor \r\n") + e.message(), QStringLiteral("Mesaj"));
+        atentieListaVanzariBonuriFiscale(QStringLiteral("Eroare la incarcarea datelor \r\n") + e.message(), QStringLiteral("Mesaj"));
         return false;
     }
 }
@@ -443,7 +443,7 @@ void TlistaVanzariBonuriFiscaleFM::excelBBClick()
         q.addSql(QStringLiteral(", nrdoc"));
     q.open();
     if (q.isEmpty()) {
-        atentie(QStringLiteral("Nu exista inregistrari."));
+        atentieListaVanzariBonuriFiscale(QStringLiteral("Nu exista inregistrari."));
         q.close();
         return;
     }

@@ -84,7 +84,7 @@ double r2(double v)
     return utilityFM()->rotunjesteValoare(v, 2);
 }
 
-std::optional<double> numar(const platform::Query &q, const QString &camp)
+std::optional<double> numarListaVanzariBonuriFiscaleExcel(const platform::Query &q, const QString &camp)
 {
     if (camp.isEmpty() || !q.hasField(camp) || q.field(camp).isNull())
         return std::nullopt;
@@ -106,13 +106,13 @@ struct ValoriVanzare
 
 ValoriVanzare valoriVanzare(const platform::Query &q, bool cuLoturi)
 {
-    std::optional<double> cant = cuLoturi ? numar(q, QStringLiteral("cantitate_iesire")) : std::nullopt;
+    std::optional<double> cant = cuLoturi ? numarListaVanzariBonuriFiscaleExcel(q, QStringLiteral("cantitate_iesire")) : std::nullopt;
     if (!cant)
-        cant = numar(q, QStringLiteral("cantitate"));
+        cant = numarListaVanzariBonuriFiscaleExcel(q, QStringLiteral("cantitate"));
     const bool cuFinal = !q.field(QStringLiteral("pretfinalfaratva")).isNull();
-    const std::optional<double> faraTva = numar(q, cuFinal ? QStringLiteral("pretfinalfaratva") : QStringLiteral("pretfaratva"));
-    const std::optional<double> pret = numar(q, cuFinal ? QStringLiteral("pretfinalcutva") : QStringLiteral("pretcutva"));
-    const std::optional<double> cota = numar(q, QStringLiteral("tva"));
+    const std::optional<double> faraTva = numarListaVanzariBonuriFiscaleExcel(q, cuFinal ? QStringLiteral("pretfinalfaratva") : QStringLiteral("pretfaratva"));
+    const std::optional<double> pret = numarListaVanzariBonuriFiscaleExcel(q, cuFinal ? QStringLiteral("pretfinalcutva") : QStringLiteral("pretcutva"));
+    const std::optional<double> cota = numarListaVanzariBonuriFiscaleExcel(q, QStringLiteral("tva"));
     ValoriVanzare v;
     if (cant && faraTva && pret) {
         const double r = cota.value_or(0);
@@ -247,7 +247,7 @@ void TlistaVanzariBonuriFiscaleFM::scrieFoaieDeCalcul(platform::Query &q)
             }
             case Fel::Numar:
                 esteNumar = true;
-                valoare = numar(q, QLatin1String(c.camp));
+                valoare = numarListaVanzariBonuriFiscaleExcel(q, QLatin1String(c.camp));
                 if (valoare && excel && c.rotunjitExcel)
                     valoare = r2(*valoare);
                 break;

@@ -55,7 +55,7 @@ void atentionare(const QString &text, QWidget *focus)
 }
 
 // A whole number typed in a box, thousands separators removed.
-int intreg(const QString &text)
+int intregPrelTombola(const QString &text)
 {
     QString t = text.trimmed();
     t.remove(principalFM()->separatorMii);
@@ -342,8 +342,8 @@ void TprelTombolaFM::seteazaBBClick()
         return;
     }
     // Converted before anything is written.
-    const int valoare = intreg(valoareEB->text());
-    const int discount = intreg(discounttombolaEB->text());
+    const int valoare = intregPrelTombola(valoareEB->text());
+    const int discount = intregPrelTombola(discounttombolaEB->text());
     const QVariant start = reguliPret::dataSql(dataStartEB->text());
     const QVariant final = reguliPret::dataSql(dataFinalEB->text());
     platform::Database &db = principalFM()->facturareDB;

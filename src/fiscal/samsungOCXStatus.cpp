@@ -29,7 +29,7 @@ QString rezultat(int stare, const QString &eroare)
     return QString::number(stare) + QLatin1Char(' ') + eroare;
 }
 
-void atentie(const QString &text)
+void atentieSamsungOCXStatus(const QString &text)
 {
     intreaba(QStringLiteral("Atentie"), text, Icon::Warning, platform::ui::Ok, platform::ui::Ok);
 }
@@ -256,7 +256,7 @@ bool TsamsungOCXStatusFM::conecteaza()
     TcmSamsungOCXFM *forma = cmSamsungOCXFM();
     if (forma && forma->conecteazaCasa(true))
         return true;
-    atentie(QStringLiteral("Casa de marcat nu este conectata la calculator. Verificati starea casei de marcat."));
+    atentieSamsungOCXStatus(QStringLiteral("Casa de marcat nu este conectata la calculator. Verificati starea casei de marcat."));
     return false;
 }
 
@@ -477,7 +477,7 @@ void TsamsungOCXStatusFM::BitBtn15Click()
                    + QStringLiteral("  unit_price = ") + unit_priceEB->text() + QStringLiteral("  value = ")
                    + valueEB->text());
     if (s != 0)
-        atentie(mesajEroare(QStringLiteral("Atentie! A aparut o eroare la emiterea bonului fiscal.!\r\n"), s, eroare));
+        atentieSamsungOCXStatus(mesajEroare(QStringLiteral("Atentie! A aparut o eroare la emiterea bonului fiscal.!\r\n"), s, eroare));
 }
 
 void TsamsungOCXStatusFM::BitBtn19Click()
@@ -493,7 +493,7 @@ void TsamsungOCXStatusFM::BitBtn19Click()
                                : QStringLiteral("\r\n discount la ultima pozitie "))
                    + QStringLiteral("  desc = ") + QStringLiteral("  value = ") + discountEB->text());
     if (s != 0)
-        atentie(mesajEroare(QStringLiteral("Atentie! A aparut o eroare la acordare discount bonul fiscal.!\r\n"), s,
+        atentieSamsungOCXStatus(mesajEroare(QStringLiteral("Atentie! A aparut o eroare la acordare discount bonul fiscal.!\r\n"), s,
                             eroare));
 }
 
@@ -504,7 +504,7 @@ void TsamsungOCXStatusFM::BitBtn20Click()
     adaugaInJurnal(kLinie + QStringLiteral("NotePrint = ") + rezultat(s, eroare)
                    + QStringLiteral("\r\nText tiparit pe bon fiscal : ") + mesajPeBonEB->text());
     if (s != 0)
-        atentie(mesajEroare(QStringLiteral("Atentie! A aparut o eroare la scriere mesaj pe bon.!\r\n"), s, eroare));
+        atentieSamsungOCXStatus(mesajEroare(QStringLiteral("Atentie! A aparut o eroare la scriere mesaj pe bon.!\r\n"), s, eroare));
 }
 
 void TsamsungOCXStatusFM::BitBtn22Click()
@@ -516,7 +516,7 @@ void TsamsungOCXStatusFM::BitBtn22Click()
     adaugaInJurnal(kLinie + QStringLiteral("GetSubtotal = ") + rezultat(s, eroare)
                    + QStringLiteral("\r\nSubtotal pe bon fiscal : ") + total);
     if (s != 0)
-        atentie(mesajEroare(QStringLiteral("Atentie! A aparut o eroare la cititre subtotal.!\r\n"), s, eroare));
+        atentieSamsungOCXStatus(mesajEroare(QStringLiteral("Atentie! A aparut o eroare la cititre subtotal.!\r\n"), s, eroare));
 }
 
 void TsamsungOCXStatusFM::BitBtn16Click()
@@ -541,5 +541,5 @@ void TsamsungOCXStatusFM::BitBtn16Click()
                    + QStringLiteral("  pay_id = ") + QString::number(id) + QStringLiteral("  change_id = ")
                    + QString::number(0) + QStringLiteral("  owing = ") + rest + QStringLiteral("  change = ") + deDat);
     if (s != 0)
-        atentie(mesajEroare(QStringLiteral("Atentie! A aparut o eroare la inchiderea bonului fiscal.!\r\n"), s, eroare));
+        atentieSamsungOCXStatus(mesajEroare(QStringLiteral("Atentie! A aparut o eroare la inchiderea bonului fiscal.!\r\n"), s, eroare));
 }

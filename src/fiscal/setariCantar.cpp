@@ -49,7 +49,7 @@ QVariant intregSauNull(const QString &text)
 }
 
 // A file picked through the dialog service's modal hook; empty when cancelled.
-QString alegeFisier(QWidget *parinte, const QString &filtru)
+QString alegeFisierSetariCantar(QWidget *parinte, const QString &filtru)
 {
     QFileDialog d(parinte);
     d.setNameFilter(filtru);
@@ -311,7 +311,7 @@ void TsetariCantarFM::Stergeasociere1Click()
 
 void TsetariCantarFM::Button1Click()
 {
-    const QString program = alegeFisier(this, QStringLiteral("exe (*.exe);;all files (*.*)"));
+    const QString program = alegeFisierSetariCantar(this, QStringLiteral("exe (*.exe);;all files (*.*)"));
     if (!program.isEmpty()) {
         cantarcalefisiercomandaEB->setText(program);
         cantarcalefisierraspunsEB->setText(caleRaspunsDinProgram(program));
@@ -321,7 +321,7 @@ void TsetariCantarFM::Button1Click()
 
 void TsetariCantarFM::Button2Click()
 {
-    const QString raspuns = alegeFisier(this, QStringLiteral("txt (*.txt);;all files (*.*)"));
+    const QString raspuns = alegeFisierSetariCantar(this, QStringLiteral("txt (*.txt);;all files (*.*)"));
     if (!raspuns.isEmpty())
         cantarcalefisierraspunsEB->setText(raspuns);
     cantarcalefisierraspunsEB->setFocus();

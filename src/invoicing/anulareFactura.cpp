@@ -10,9 +10,9 @@
 
 namespace {
 
-using Parametri = QList<QPair<QString, QVariant>>;
+using ParametriAnulareFactura = QList<QPair<QString, QVariant>>;
 
-int executa(platform::Database &db, const QString &sql, const Parametri &parametri)
+int executaAnulareFactura(platform::Database &db, const QString &sql, const ParametriAnulareFactura &parametri)
 {
     platform::Query q(db);
     q.setSql(sql);
@@ -68,7 +68,7 @@ QList<int> documenteCuLinii(platform::Database &db, int idFactura)
 // cantitate_ramasa, what those lines took from them (once per note line).
 void dauInapoiCantitatileAvizelor(platform::Database &db, int idFactura)
 {
-    executa(db,
+    executaAnulareFactura(db,
             QStringLiteral("UPDATE repereaviz AS r SET cantitate_ramasa = r.cantitate_ramasa + s.cantitate "
                            "FROM (SELECT i_idreperaviz, SUM(cantitate) AS cantitate FROM repereaviz "
                            "WHERE idfactura = :pidfactura AND i_idreperaviz IS NOT NULL GROUP BY i_idreperaviz) AS s "
@@ -89,7 +89,7 @@ void dauInapoiNumarul(platform::Database &db, const FacturaEmisa &f)
     q.open();
     if (q.isEmpty() || q.field(QStringLiteral("nrajuns")).asInteger() != f.nr)
         return;
-    executa(db, QStringLiteral("update seriedoc set nrajuns=:pnrajuns where idseriedoc=:pidseriedoc "),
+    executaAnulareFactura(db, QStringLiteral("update seriedoc set nrajuns=:pnrajuns where idseriedoc=:pidseriedoc "),
             {{QStringLiteral("pnrajuns"), f.nr - 1},
              {QStringLiteral("pidseriedoc"), q.field(QStringLiteral("idseriedoc")).asInteger()}});
 }
@@ -106,8 +106,8 @@ QString tipSerieFactura(const QString &tipDoc)
 RezultatAnulare anuleazaFacturaEmisa(platform::Database &db, const FacturaEmisa &f, EtapaAnulare *unde)
 {
     RezultatAnulare rezultat = RezultatAnulare::Anulata;
-    const Parametri factura{{QStringLiteral("pidfactura"), f.idFactura}};
-    const Parametri doc{{QStringLiteral("piddoc"), f.idDoc}};
+    const ParametriAnulareFactura factura{{QStringLiteral("pidfactura"), f.idFactura}};
+    const ParametriAnulareFactura doc{{QStringLiteral("piddoc"), f.idDoc}};
     platform::runTransaction(db, [&] {
         rezultat = RezultatAnulare::Anulata;
         etapa(unde, EtapaAnulare::Factura, [&] {
@@ -122,20 +122,20 @@ RezultatAnulare anuleazaFacturaEmisa(platform::Database &db, const FacturaEmisa 
         if (cuStoc)
             etapa(unde, EtapaAnulare::Miscari, [&] { motorstoc::dauInapoiStoculDocumentelor(db, f.validareStoc, {f.idDoc}); });
         etapa(unde, EtapaAnulare::Document, [&] {
-            executa(db,
+            executaAnulareFactura(db,
                     QStringLiteral("update doc set stare = 'A' where iddoc IN (SELECT iddoc FROM doc_factura WHERE "
                                    "idfactura = :pidfactura ) AND tipdoc LIKE 'F%' "),
                     factura);
         });
         etapa(unde, EtapaAnulare::Factura, [&] {
-            executa(db, QStringLiteral("update factura set ajunsa = 'A' where idfactura = :pidfactura and ajunsa = '9'"),
+            executaAnulareFactura(db, QStringLiteral("update factura set ajunsa = 'A' where idfactura = :pidfactura and ajunsa = '9'"),
                     factura);
         });
         etapa(unde, EtapaAnulare::Totaluri,
-              [&] { executa(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura); });
+              [&] { executaAnulareFactura(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura); });
         if (cuStoc)
             etapa(unde, EtapaAnulare::Miscari,
-                  [&] { executa(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc); });
+                  [&] { executaAnulareFactura(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc); });
     });
     return rezultat;
 }
@@ -143,7 +143,7 @@ RezultatAnulare anuleazaFacturaEmisa(platform::Database &db, const FacturaEmisa 
 RezultatAnulare anuleazaFacturaLaAvizeEmisa(platform::Database &db, const FacturaEmisa &f, EtapaAnulare *unde)
 {
     RezultatAnulare rezultat = RezultatAnulare::Anulata;
-    const Parametri factura{{QStringLiteral("pidfactura"), f.idFactura}};
+    const ParametriAnulareFactura factura{{QStringLiteral("pidfactura"), f.idFactura}};
     platform::runTransaction(db, [&] {
         rezultat = RezultatAnulare::Anulata;
         etapa(unde, EtapaAnulare::Factura, [&] {
@@ -155,25 +155,25 @@ RezultatAnulare anuleazaFacturaLaAvizeEmisa(platform::Database &db, const Factur
         etapa(unde, EtapaAnulare::Miscari,
               [&] { motorstoc::dauInapoiStoculDocumentelor(db, f.validareStoc, documenteCuLinii(db, f.idFactura)); });
         etapa(unde, EtapaAnulare::Factura, [&] {
-            executa(db, QStringLiteral("update factura set ajunsa = 'A' where idfactura = :pidfactura and ajunsa = '9'"),
+            executaAnulareFactura(db, QStringLiteral("update factura set ajunsa = 'A' where idfactura = :pidfactura and ajunsa = '9'"),
                     factura);
         });
         etapa(unde, EtapaAnulare::Document, [&] {
-            executa(db,
+            executaAnulareFactura(db,
                     QStringLiteral("update doc set stare='A' where iddoc in (select iddoc from repereaviz where "
                                    "idfactura = :pidfactura)"),
                     factura);
         });
         etapa(unde, EtapaAnulare::Totaluri,
-              [&] { executa(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura); });
+              [&] { executaAnulareFactura(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura); });
         etapa(unde, EtapaAnulare::Miscari, [&] {
-            executa(db,
+            executaAnulareFactura(db,
                     QStringLiteral("delete from miscare WHERE iddoc IN (SELECT iddoc FROM repereaviz WHERE "
                                    "idfactura=:pidfactura)"),
                     factura);
         });
         etapa(unde, EtapaAnulare::DocFactura,
-              [&] { executa(db, QStringLiteral("delete from doc_factura where idfactura=:pidfactura"), factura); });
+              [&] { executaAnulareFactura(db, QStringLiteral("delete from doc_factura where idfactura=:pidfactura"), factura); });
         etapa(unde, EtapaAnulare::CantitatiAvize, [&] { dauInapoiCantitatileAvizelor(db, f.idFactura); });
     });
     return rezultat;
@@ -182,8 +182,8 @@ RezultatAnulare anuleazaFacturaLaAvizeEmisa(platform::Database &db, const Factur
 RezultatStergere stergeFacturaEmisa(platform::Database &db, const FacturaEmisa &f, EtapaAnulare *unde)
 {
     RezultatStergere rezultat = RezultatStergere::Stearsa;
-    const Parametri factura{{QStringLiteral("pidfactura"), f.idFactura}};
-    const Parametri doc{{QStringLiteral("piddoc"), f.idDoc}};
+    const ParametriAnulareFactura factura{{QStringLiteral("pidfactura"), f.idFactura}};
+    const ParametriAnulareFactura doc{{QStringLiteral("piddoc"), f.idDoc}};
     platform::runTransaction(db, [&] {
         rezultat = RezultatStergere::Stearsa;
         etapa(unde, EtapaAnulare::Factura, [&] {
@@ -196,27 +196,27 @@ RezultatStergere stergeFacturaEmisa(platform::Database &db, const FacturaEmisa &
             return;
         etapa(unde, EtapaAnulare::Miscari, [&] { motorstoc::dauInapoiStoculDocumentelor(db, f.validareStoc, {f.idDoc}); });
         etapa(unde, EtapaAnulare::Randuri, [&] {
-            executa(db, QStringLiteral("delete from fact_contbanca where idfactura=:pidfactura"), factura);
+            executaAnulareFactura(db, QStringLiteral("delete from fact_contbanca where idfactura=:pidfactura"), factura);
         });
         etapa(unde, EtapaAnulare::CantitatiAvize, [&] { dauInapoiCantitatileAvizelor(db, f.idFactura); });
         etapa(unde, EtapaAnulare::Randuri, [&] {
-            executa(db, QStringLiteral("delete from doc_factura where idfactura=:pidfactura"), factura);
-            executa(db, QStringLiteral("delete from expediere where iddoc=:piddoc"), doc);
-            executa(db, QStringLiteral("delete from repereaviz where iddoc=:piddoc"), doc);
-            executa(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura);
-            executa(db,
+            executaAnulareFactura(db, QStringLiteral("delete from doc_factura where idfactura=:pidfactura"), factura);
+            executaAnulareFactura(db, QStringLiteral("delete from expediere where iddoc=:piddoc"), doc);
+            executaAnulareFactura(db, QStringLiteral("delete from repereaviz where iddoc=:piddoc"), doc);
+            executaAnulareFactura(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura);
+            executaAnulareFactura(db,
                     QStringLiteral("delete from plati where idplata in (select idplata from factura_plati where "
                                    "idfactura=:pidfactura)"),
                     factura);
-            executa(db, QStringLiteral("delete from factura_plati where idfactura=:pidfactura"), factura);
+            executaAnulareFactura(db, QStringLiteral("delete from factura_plati where idfactura=:pidfactura"), factura);
             // Charges the engine did not keep (stock validation off) go with their exits.
-            executa(db,
+            executaAnulareFactura(db,
                     QStringLiteral("delete from miscarestoc where idmiscare_iesire in (select idmiscare from miscare "
                                    "where iddoc = :piddoc) "),
                     doc);
-            executa(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
-            executa(db, QStringLiteral("delete from doc where iddoc=:piddoc"), doc);
-            executa(db, QStringLiteral("delete from factura where idfactura=:pidfactura"), factura);
+            executaAnulareFactura(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
+            executaAnulareFactura(db, QStringLiteral("delete from doc where iddoc=:piddoc"), doc);
+            executaAnulareFactura(db, QStringLiteral("delete from factura where idfactura=:pidfactura"), factura);
         });
         etapa(unde, EtapaAnulare::Serie, [&] { dauInapoiNumarul(db, f); });
     });
@@ -226,7 +226,7 @@ RezultatStergere stergeFacturaEmisa(platform::Database &db, const FacturaEmisa &
 RezultatStergere stergeFacturaLaAvizeEmisa(platform::Database &db, const FacturaEmisa &f, EtapaAnulare *unde)
 {
     RezultatStergere rezultat = RezultatStergere::Stearsa;
-    const Parametri factura{{QStringLiteral("pidfactura"), f.idFactura}};
+    const ParametriAnulareFactura factura{{QStringLiteral("pidfactura"), f.idFactura}};
     platform::runTransaction(db, [&] {
         rezultat = RezultatStergere::Stearsa;
         QString stare;
@@ -238,23 +238,23 @@ RezultatStergere stergeFacturaLaAvizeEmisa(platform::Database &db, const Factura
         etapa(unde, EtapaAnulare::Miscari,
               [&] { motorstoc::dauInapoiStoculDocumentelor(db, f.validareStoc, documenteCuLinii(db, f.idFactura)); });
         etapa(unde, EtapaAnulare::Randuri, [&] {
-            executa(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura);
-            executa(db,
+            executaAnulareFactura(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), factura);
+            executaAnulareFactura(db,
                     QStringLiteral("delete from doc where iddoc IN (SELECT iddoc FROM doc_factura WHERE "
                                    "idfactura=:pidfactura) AND tipdoc LIKE 'F%' "),
                     factura);
-            executa(db,
+            executaAnulareFactura(db,
                     QStringLiteral("delete from miscare where iddoc IN (SELECT iddoc FROM repereaviz WHERE "
                                    "idfactura=:pidfactura)"),
                     factura);
-            executa(db, QStringLiteral("delete from doc_factura where idfactura=:pidfactura"), factura);
+            executaAnulareFactura(db, QStringLiteral("delete from doc_factura where idfactura=:pidfactura"), factura);
         });
         // A cancelled invoice gave the quantities back when it was cancelled.
         if (stare != QLatin1String("A"))
             etapa(unde, EtapaAnulare::CantitatiAvize, [&] { dauInapoiCantitatileAvizelor(db, f.idFactura); });
         etapa(unde, EtapaAnulare::Randuri, [&] {
-            executa(db, QStringLiteral("DELETE FROM repereaviz WHERE idfactura = :pidfactura"), factura);
-            executa(db, QStringLiteral("DELETE FROM factura WHERE idfactura=:pidfactura"), factura);
+            executaAnulareFactura(db, QStringLiteral("DELETE FROM repereaviz WHERE idfactura = :pidfactura"), factura);
+            executaAnulareFactura(db, QStringLiteral("DELETE FROM factura WHERE idfactura=:pidfactura"), factura);
         });
         etapa(unde, EtapaAnulare::Serie, [&] { dauInapoiNumarul(db, f); });
     });

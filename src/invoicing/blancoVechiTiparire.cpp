@@ -48,7 +48,7 @@ void separatoriProgram()
     format.decimalSeparator = principalFM()->separatorZecimal;
 }
 
-bool executa(const QString &sql)
+bool executaBlancoVechiTiparire(const QString &sql)
 {
     try {
         platform::Query q(principalFM()->facturareDB);
@@ -87,12 +87,12 @@ void elibereaza()
 bool pregatesteLinii(const QString &coloane, const QString &rand, const QString &mesajRand)
 {
     TutilityFM *u = utilityFM();
-    if (!executa(QStringLiteral("CREATE TEMPORARY TABLE reperetemp (") + coloane + QLatin1Char(')'))) {
+    if (!executaBlancoVechiTiparire(QStringLiteral("CREATE TEMPORARY TABLE reperetemp (") + coloane + QLatin1Char(')'))) {
         platform::ui::message(QStringLiteral("Eroare la vizualizare"), QStringLiteral("Atentie"));
         u->stergeTabelaTemporara(QStringLiteral("reperetemp"));
         return false;
     }
-    if (!executa(QStringLiteral("INSERT INTO reperetemp ") + rand)) {
+    if (!executaBlancoVechiTiparire(QStringLiteral("INSERT INTO reperetemp ") + rand)) {
         u->stergeTabelaTemporara(QStringLiteral("reperetemp"));
         if (!mesajRand.isEmpty())
             platform::ui::message(mesajRand, QStringLiteral("Eroare"));

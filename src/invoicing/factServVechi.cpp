@@ -32,14 +32,14 @@
 namespace {
 
 // The grid's columns, in order: field, title, starting width (0 hidden at design).
-struct Coloana
+struct ColoanaFactServVechi
 {
     const char *camp;
     const char *titlu;
     int latime;
 };
 
-const Coloana kColoane[] = {
+const ColoanaFactServVechi kColoaneFactServVechi[] = {
     {"zona", "Zona", 80},
     {"descrtipfact", "Tip", 70},
     {"nrfactura", "Nr. doc.", 80},
@@ -140,7 +140,7 @@ TfsVechiFM::TfsVechiFM(QWidget *parent) : platform::ui::Form(parent)
     DBGrid1->setDataset(fsVechiQ);
     QStringList campuri, titluri;
     QList<int> latimi;
-    for (const Coloana &c : kColoane) {
+    for (const ColoanaFactServVechi &c : kColoaneFactServVechi) {
         campuri << QString::fromLatin1(c.camp);
         titluri << QString::fromLatin1(c.titlu);
         latimi << c.latime;
@@ -669,11 +669,11 @@ void TfsVechiFM::DBGrid1TitleClick(int coloana)
 {
     if (!fsVechiQ->isActive() || fsVechiQ->recordCount() == 1)
         return;
-    if (coloana < 0 || coloana >= static_cast<int>(std::size(kColoane)))
+    if (coloana < 0 || coloana >= static_cast<int>(std::size(kColoaneFactServVechi)))
         return;
     // The column is named by its place in the select list, so that a name
     // that several joined tables share sorts by the one the grid shows.
-    const int pozitie = fsVechiQ->fieldIndex(QString::fromLatin1(kColoane[coloana].camp));
+    const int pozitie = fsVechiQ->fieldIndex(QString::fromLatin1(kColoaneFactServVechi[coloana].camp));
     if (pozitie < 0)
         return;
     const QString baza = modLista == 1 ? sqlCautare : sqlListaFiltrata;

@@ -108,7 +108,7 @@ void TfsVechiFM::SituatieDECLARATIIETransport1Click()
 namespace {
 
 // The selected invoice as the e-transport actions take it.
-etransport::DocumentRegistru facturaSelectata(platform::Query *q)
+etransport::DocumentRegistru facturaSelectataFactServVechiComenzi(platform::Query *q)
 {
     etransport::DocumentRegistru d;
     d.idFactura = q->field(QStringLiteral("idfactura")).asInteger();
@@ -127,7 +127,7 @@ etransport::DocumentRegistru facturaSelectata(platform::Query *q)
 void TfsVechiFM::GenereazaDECLARATIEETransportlafacturaselectata1Click()
 {
     const bool gol = !fsVechiQ->isActive() || fsVechiQ->isEmpty();
-    etransport::genereazaDeclaratie(gol ? etransport::DocumentRegistru() : facturaSelectata(fsVechiQ), gol);
+    etransport::genereazaDeclaratie(gol ? etransport::DocumentRegistru() : facturaSelectataFactServVechiComenzi(fsVechiQ), gol);
 }
 
 void TfsVechiFM::initializeazafisierETransport1Click()
@@ -139,7 +139,7 @@ void TfsVechiFM::modificaUITFactura()
 {
     if (!verificaCorectie(true, false, true))
         return;
-    const etransport::DocumentRegistru d = facturaSelectata(fsVechiQ);
+    const etransport::DocumentRegistru d = facturaSelectataFactServVechiComenzi(fsVechiQ);
     etransport::modificaUit(d, QStringLiteral("Factura ") + d.numar);
     reimprospateazaLista();
 }
@@ -147,7 +147,7 @@ void TfsVechiFM::modificaUITFactura()
 void TfsVechiFM::Scriepedocumentdatedeclaratietransport1Click()
 {
     if (fsVechiQ->isActive() && !fsVechiQ->isEmpty())
-        etransport::scrieDatePeDocument(facturaSelectata(fsVechiQ).uit);
+        etransport::scrieDatePeDocument(facturaSelectataFactServVechiComenzi(fsVechiQ).uit);
 }
 
 void TfsVechiFM::SeteazaDosarEFactura1Click()

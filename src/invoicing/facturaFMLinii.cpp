@@ -39,7 +39,7 @@ void puneSeparatori()
     format.decimalSeparator = principalFM()->separatorZecimal;
 }
 
-double numar(const QString &text)
+double numarFacturaFMLinii(const QString &text)
 {
     return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
 }
@@ -503,9 +503,9 @@ void TfacturaFM::modificaCantitateBBClick()
         return;
     }
     if (!cantitateEB->text().trimmed().isEmpty()) {
-        const double cant = numar(cantitateEB->text());
+        const double cant = numarFacturaFMLinii(cantitateEB->text());
         const QString rest = textLinie(r, colPozCantitateRamasa);
-        if (cant <= numar(rest)) {
+        if (cant <= numarFacturaFMLinii(rest)) {
             seteazaTextLinie(r, colPozCantitate, cantitateEB->text());
         } else if (platform::ui::ask(
                        {QStringLiteral("Atentie"),
@@ -527,7 +527,7 @@ void TfacturaFM::modificaCantitateBBClick()
         seteazaTextLinie(r, colPozPret, pretEB->text());
         if (cuTvaRB->isChecked()) {
             seteazaTextLinie(r, colPozPretFaraTva,
-                             TutilityFM::formateazaValoare(numar(pretEB->text()) / (1 + numar(tvaEB->text()) / 100),
+                             TutilityFM::formateazaValoare(numarFacturaFMLinii(pretEB->text()) / (1 + numarFacturaFMLinii(tvaEB->text()) / 100),
                                                            zecimalePret()));
             seteazaTextLinie(r, colPozFaraTva, QStringLiteral("0"));
         } else {
@@ -539,9 +539,9 @@ void TfacturaFM::modificaCantitateBBClick()
         seteazaTextLinie(r, colPozCotaTva, tvaEB->text());
     ListView1->setFocus();
     ListView1->selectRow(r);
-    const double q = numar(textLinie(r, colPozCantitate));
-    const double p = numar(textLinie(r, colPozPret));
-    const double cota = numar(textLinie(r, colPozCotaTva));
+    const double q = numarFacturaFMLinii(textLinie(r, colPozCantitate));
+    const double p = numarFacturaFMLinii(textLinie(r, colPozPret));
+    const double cota = numarFacturaFMLinii(textLinie(r, colPozCotaTva));
     seteazaTextLinie(r, colPozFaraTva, faraTvaRB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     double baza = 0;
     double tva = 0;
@@ -569,7 +569,7 @@ void TfacturaFM::aplicaCotaTva(bool toateLiniile, double cota)
             continue;
         seteazaTextLinie(i, colPozCotaTva,
                          toateLiniile ? bani(cota) : utilityFM()->formateazaNumar(textSimplu(cota), 2));
-        seteazaTextLinie(i, colPozValTva, bani(cota * numar(textLinie(i, colPozValFaraTva)) / 100));
+        seteazaTextLinie(i, colPozValTva, bani(cota * numarFacturaFMLinii(textLinie(i, colPozValFaraTva)) / 100));
     }
     afiseazaTotaluri();
 }
@@ -637,7 +637,7 @@ void TfacturaFM::okTaxeBBClick()
         return;
     }
     const QString cota = tvaDBLCB->currentText();
-    ListView2->addItem(taxaEB->text(), {valTaxaEB->text(), cota, bani(numar(valTaxaEB->text()) * numar(cota) / 100)});
+    ListView2->addItem(taxaEB->text(), {valTaxaEB->text(), cota, bani(numarFacturaFMLinii(valTaxaEB->text()) * numarFacturaFMLinii(cota) / 100)});
     taxaEB->clear();
     valTaxaEB->clear();
     afiseazaTotaluri();
@@ -673,11 +673,11 @@ QList<calcultva::Linie> liniiCalcul(TfacturaFM &f)
     QList<calcultva::Linie> linii;
     for (int i = 0; i < f.numarLinii(); ++i) {
         calcultva::Linie l;
-        l.cantitate = numar(f.textLinie(i, f.colPozCantitate));
-        l.pret = numar(f.textLinie(i, f.colPozPret));
-        l.cota = numar(f.textLinie(i, f.colPozCotaTva));
+        l.cantitate = numarFacturaFMLinii(f.textLinie(i, f.colPozCantitate));
+        l.pret = numarFacturaFMLinii(f.textLinie(i, f.colPozPret));
+        l.cota = numarFacturaFMLinii(f.textLinie(i, f.colPozCotaTva));
         l.faraTva = f.textLinie(i, f.colPozFaraTva).trimmed() != QLatin1String("0");
-        l.coeficient = numar(f.textLinie(i, f.colPozCoef));
+        l.coeficient = numarFacturaFMLinii(f.textLinie(i, f.colPozCoef));
         l.cotaCoeficient = l.cota;
         linii << l;
     }
@@ -711,8 +711,8 @@ void TfacturaFM::calculeazaTotaluriFactura(double &baza, QString &tva, QString &
     qint64 b = r.baza;
     qint64 v = r.tva;
     for (int i = 0; i < ListView2->itemCount(); ++i) {
-        b += calcultva::bani(numar(ListView2->text(i, 1)));
-        v += calcultva::bani(numar(ListView2->text(i, 3)));
+        b += calcultva::bani(numarFacturaFMLinii(ListView2->text(i, 1)));
+        v += calcultva::bani(numarFacturaFMLinii(ListView2->text(i, 3)));
     }
     baza = b / 100.0;
     tva = bani(v / 100.0);

@@ -53,7 +53,7 @@ bool esteIntreg(const QString &text)
     return cifre.match(text).hasMatch();
 }
 
-double numar(const QString &text)
+double numarFacturaFMSalvare(const QString &text)
 {
     return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
 }
@@ -113,7 +113,7 @@ bool TfacturaFM::valideazaFactura()
         return avertizeaza(QStringLiteral("Nu exista produse in lista de produse! Selectati cel putin un aviz!"),
                            QStringLiteral("Nu exista produse in lista de produse"), Icon::Warning, ListView3);
     if (m == QLatin1String("2") && preiaDocIncasareCB->isChecked()
-        && !u->verificaLimitaNumerar(numar(valoarePlataEB->text())))
+        && !u->verificaLimitaNumerar(numarFacturaFMSalvare(valoarePlataEB->text())))
         return false;
     if (DBLookupComboBox1->currentText().trimmed().isEmpty())
         return avertizeaza(QStringLiteral("Specificati modalitatea de plata. "), QStringLiteral("Atentie"), Icon::None,
@@ -247,7 +247,7 @@ DateFacturaServ TfacturaFM::colecteazaDate()
     d.codValutaEchivalent = d.codValuta;
     d.cursSchimbText = cursSchimbEB->text();
     if (d.codValuta.compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0) {
-        const double curs = numar(d.cursSchimbText);
+        const double curs = numarFacturaFMSalvare(d.cursSchimbText);
         d.cursSchimb = curs;
         d.rataSchimb = curs;
         d.codValutaEchivalentFactura = QStringLiteral("RON");
@@ -285,11 +285,11 @@ DateFacturaServ TfacturaFM::colecteazaDate()
     p.dataScadenta = dataScadentaEB->text();
     p.dataScadentaVizibila = true;
     p.valoareChitanta = valChiEB->text();
-    p.valoareChitantaNumar = numar(p.valoareChitanta);
+    p.valoareChitantaNumar = numarFacturaFMSalvare(p.valoareChitanta);
     p.seriaDocPlata = seriaDocPlataEB->text();
     p.dataDocPlata = dataDocPlataEB->text();
     p.valoarePlataText = valoarePlataEB->text();
-    p.valoarePlata = numar(p.valoarePlataText);
+    p.valoarePlata = numarFacturaFMSalvare(p.valoarePlataText);
     p.contBancarEmitent = emiContBancaDBLCB->currentText();
     p.dataScadentaSql = dataSqlSauNul(p.dataScadenta);
     p.dataDocPlataSql = p.dataDocPlata.trimmed().isEmpty() ? QVariant(d.dataSql) : dataSqlSauNul(p.dataDocPlata);
@@ -306,25 +306,25 @@ DateFacturaServ TfacturaFM::colecteazaDate()
     QList<calcultva::Linie> linii;
     for (int i = 0; i < numarLinii(); ++i) {
         calcultva::Linie l;
-        l.cantitate = numar(textLinie(i, colPozCantitate));
-        l.pret = numar(textLinie(i, colPozPret));
-        l.cota = numar(textLinie(i, colPozCotaTva));
+        l.cantitate = numarFacturaFMSalvare(textLinie(i, colPozCantitate));
+        l.pret = numarFacturaFMSalvare(textLinie(i, colPozPret));
+        l.cota = numarFacturaFMSalvare(textLinie(i, colPozCotaTva));
         l.faraTva = textLinie(i, colPozFaraTva).trimmed() != QLatin1String("0");
-        l.coeficient = numar(textLinie(i, colPozCoef));
+        l.coeficient = numarFacturaFMSalvare(textLinie(i, colPozCoef));
         l.cotaCoeficient = l.cota;
         linii << l;
     }
     d.totaluriPeCote = calcultva::calculeaza(linii, calcultva::Regim()).peCote;
     const bool faraTva = verificaLiniiFaraTva();
     d.baza = baza;
-    d.tva = faraTva ? 0.0 : numar(tva);
-    d.total = faraTva ? baza : numar(total);
+    d.tva = faraTva ? 0.0 : numarFacturaFMSalvare(tva);
+    d.total = faraTva ? baza : numarFacturaFMSalvare(total);
     const QString acciza = calculeazaTotalAcciza();
     if (!acciza.trimmed().isEmpty())
-        d.acciza = numar(acciza);
+        d.acciza = numarFacturaFMSalvare(acciza);
     d.cotaTvaText = compuneTextCotaTva();
     for (int i = 0; i < ListView2->itemCount(); ++i)
-        d.alteTaxe.append({ListView2->text(i, 0), numar(ListView2->text(i, 1)), numar(ListView2->text(i, 2))});
+        d.alteTaxe.append({ListView2->text(i, 0), numarFacturaFMSalvare(ListView2->text(i, 1)), numarFacturaFMSalvare(ListView2->text(i, 2))});
 
     // Lines and the notes they come from
     d.zecimalePret = principalFM()->optiune133 > 0 ? principalFM()->optiune133 : 2;
@@ -339,13 +339,13 @@ DateFacturaServ TfacturaFM::colecteazaDate()
         l.denumire = t(colPozDenProdus);
         l.cod = t(colPozCod);
         l.areCantitate = true;
-        l.cantitate = numar(t(colPozCantitate));
+        l.cantitate = numarFacturaFMSalvare(t(colPozCantitate));
         l.um = t(colPozUm);
-        l.pret = numar(t(colPozPret));
+        l.pret = numarFacturaFMSalvare(t(colPozPret));
         l.faraTva = t(colPozFaraTva).trimmed();
-        l.valoare = numar(l.faraTva == QLatin1String("1") ? t(colPozValFaraTva) : t(colPozValCuTva));
+        l.valoare = numarFacturaFMSalvare(l.faraTva == QLatin1String("1") ? t(colPozValFaraTva) : t(colPozValCuTva));
         l.areCotaTva = true;
-        l.cotaTva = numar(t(colPozCotaTva));
+        l.cotaTva = numarFacturaFMSalvare(t(colPozCotaTva));
         const QString coef = t(colPozCoef).trimmed();
         if (!coef.isEmpty()) {
             l.areCoeficient = true;
@@ -359,17 +359,17 @@ DateFacturaServ TfacturaFM::colecteazaDate()
         l.idGestiune = esteIntreg(idGestiune) ? idGestiune.toInt() : 0;
         if (!t(colPozIdAcciza).trimmed().isEmpty()) {
             l.idAcciza = t(colPozIdAcciza).trimmed().toInt();
-            l.valAcciza = numar(t(colPozAcciza));
+            l.valAcciza = numarFacturaFMSalvare(t(colPozAcciza));
         }
         // Lines whose notes left the goods in the warehouse leave the stock
         // here, allocated like any other exit; the others moved none.
         l.idReperNir = 0;
         l.faraValidareStoc = d.iesiriDinFactura && l.idReper > 0 ? QStringLiteral("0") : QStringLiteral("1");
         l.idReperAviz = t(colPozIdReperAviz).toInt();
-        l.cantitateRamasaIncarcata = numar(t(colPozCantitateRamasa));
+        l.cantitateRamasaIncarcata = numarFacturaFMSalvare(t(colPozCantitateRamasa));
         l.pozAviz = esteIntreg(t(colPozPozAviz).trimmed()) ? QVariant(t(colPozPozAviz).trimmed().toInt()) : QVariant();
         if (!t(colPozCursSchimb).trimmed().isEmpty())
-            l.cursSchimbLinie = numar(t(colPozCursSchimb));
+            l.cursSchimbLinie = numarFacturaFMSalvare(t(colPozCursSchimb));
         if (!t(colPozNrComandaClient).trimmed().isEmpty())
             l.nrComandaClient = t(colPozNrComandaClient);
         l.dataComandaClient = dataSqlSauNul(t(colPozDataComandaClient));

@@ -32,7 +32,7 @@ using namespace platform::report;
 
 namespace {
 
-double numar(const QString &text)
+double numarFacturaFMTiparire(const QString &text)
 {
     return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
 }
@@ -123,7 +123,7 @@ QString TfacturaFM::calculeazaTotalAcciza()
     for (int i = 0; i < numarLinii(); ++i) {
         const QString acciza = textLinie(i, colPozAcciza);
         are = are || !acciza.trimmed().isEmpty();
-        suma += numar(textLinie(i, colPozCantitate)) * numar(acciza);
+        suma += numarFacturaFMTiparire(textLinie(i, colPozCantitate)) * numarFacturaFMTiparire(acciza);
     }
     if (!are)
         return QString();

@@ -36,12 +36,12 @@ platform::Database &bd()
     return principalFM()->facturareDB;
 }
 
-QString suma(double valoare)
+QString sumaFacturaSalvataTiparire(double valoare)
 {
     return formatNumber(valoare, kMasca2);
 }
 
-QString text(platform::Query &q, const char *camp)
+QString textFacturaSalvataTiparire(platform::Query &q, const char *camp)
 {
     return q.isEmpty() ? QString() : q.field(QLatin1String(camp)).asString();
 }
@@ -79,19 +79,19 @@ FacturaSalvata FacturaSalvata::citeste(int idFactura)
     f.idModelFactura = intreg("idmodelfactura");
     f.tvaLaIncasare = intreg("tvalaincasare");
     f.factChi = intreg("factchi");
-    f.tipDoc = text(q, "tipdoc").trimmed();
-    f.ajunsa = text(q, "ajunsa");
-    f.nrDoc = text(q, "nrdoc");
-    f.dataDoc = text(q, "datadoc");
-    f.stare = text(q, "stare").trimmed().toUpper();
-    f.codValuta = text(q, "codvaluta").trimmed();
-    f.cota = text(q, "cota");
-    f.codValutaEchivalent = text(q, "codvalutaechivalent").trimmed();
-    f.serie = text(q, "serie").trimmed();
-    f.denFirma = text(q, "denfirma");
-    f.adrFirma = text(q, "adrfirma");
-    f.dataLivrare = text(q, "datalivrare");
-    f.oraLivrare = text(q, "oralivrare");
+    f.tipDoc = textFacturaSalvataTiparire(q, "tipdoc").trimmed();
+    f.ajunsa = textFacturaSalvataTiparire(q, "ajunsa");
+    f.nrDoc = textFacturaSalvataTiparire(q, "nrdoc");
+    f.dataDoc = textFacturaSalvataTiparire(q, "datadoc");
+    f.stare = textFacturaSalvataTiparire(q, "stare").trimmed().toUpper();
+    f.codValuta = textFacturaSalvataTiparire(q, "codvaluta").trimmed();
+    f.cota = textFacturaSalvataTiparire(q, "cota");
+    f.codValutaEchivalent = textFacturaSalvataTiparire(q, "codvalutaechivalent").trimmed();
+    f.serie = textFacturaSalvataTiparire(q, "serie").trimmed();
+    f.denFirma = textFacturaSalvataTiparire(q, "denfirma");
+    f.adrFirma = textFacturaSalvataTiparire(q, "adrfirma");
+    f.dataLivrare = textFacturaSalvataTiparire(q, "datalivrare");
+    f.oraLivrare = textFacturaSalvataTiparire(q, "oralivrare");
     return f;
 }
 
@@ -105,8 +105,8 @@ void TiparireFacturaSalvata::citesteContBancarFactura(int idFactura, QString &co
                             "where fcb.idfactura=:pidfactura"));
     q.setParam(QStringLiteral("pidfactura"), idFactura);
     q.open();
-    cont = text(q, "nrcont");
-    banca = text(q, "denbanca");
+    cont = textFacturaSalvataTiparire(q, "nrcont");
+    banca = textFacturaSalvataTiparire(q, "denbanca");
 }
 
 int TiparireFacturaSalvata::calculeazaInaltimeBandaDetaliu(int idFactura)
@@ -137,12 +137,12 @@ void TiparireFacturaSalvata::completeazaEmitentRaport(const FacturaSalvata &fact
         q.setSql(QStringLiteral("select denemitent, adremitent, j.denjudet, nrregcom, codfiscal, capitalsocial "
                                 "from emitent AS e LEFT OUTER JOIN judet AS j ON e.codjudet=j.codjudet"));
         q.open();
-        nume->caption = text(q, "denemitent");
-        nrRegCom->caption = text(q, "nrregcom");
-        adresa->caption = text(q, "adremitent");
-        judet->caption = text(q, "denjudet");
-        codFiscal->caption = text(q, "codfiscal");
-        const QString capital = text(q, "capitalsocial");
+        nume->caption = textFacturaSalvataTiparire(q, "denemitent");
+        nrRegCom->caption = textFacturaSalvataTiparire(q, "nrregcom");
+        adresa->caption = textFacturaSalvataTiparire(q, "adremitent");
+        judet->caption = textFacturaSalvataTiparire(q, "denjudet");
+        codFiscal->caption = textFacturaSalvataTiparire(q, "codfiscal");
+        const QString capital = textFacturaSalvataTiparire(q, "capitalsocial");
         capitalSocial->caption = capital.trimmed().isEmpty() ? QStringLiteral("-") : capital;
     }
     platform::Query q(bd());
@@ -151,8 +151,8 @@ void TiparireFacturaSalvata::completeazaEmitentRaport(const FacturaSalvata &fact
                             "order by idemicontbanca"));
     q.setParam(QStringLiteral("pidemicontbanca"), factura.idEmiContBanca);
     q.open();
-    cont->caption = text(q, "nrcont");
-    banca->caption = text(q, "denbanca");
+    cont->caption = textFacturaSalvataTiparire(q, "nrcont");
+    banca->caption = textFacturaSalvataTiparire(q, "denbanca");
 }
 
 void TiparireFacturaSalvata::completeazaCumparatorRaport(const FacturaSalvata &factura, Label *nume, Label *nrRegCom,
@@ -166,13 +166,13 @@ void TiparireFacturaSalvata::completeazaCumparatorRaport(const FacturaSalvata &f
                                 "LEFT JOIN tara AS t ON f.codtara=t.codtara where f.idfirma = :pidfirma"));
         q.setParam(QStringLiteral("pidfirma"), factura.idFirma);
         q.open();
-        nume->caption = text(q, "denfirma");
-        nrRegCom->caption = text(q, "nrregcom");
-        codFiscal->caption = text(q, "codfiscal");
-        judet->caption = text(q, "denjudet");
-        const QString adr = text(q, "adrfirma");
-        const QString tara = text(q, "dentara");
-        if (text(q, "codtara").trimmed() == QLatin1String("RO"))
+        nume->caption = textFacturaSalvataTiparire(q, "denfirma");
+        nrRegCom->caption = textFacturaSalvataTiparire(q, "nrregcom");
+        codFiscal->caption = textFacturaSalvataTiparire(q, "codfiscal");
+        judet->caption = textFacturaSalvataTiparire(q, "denjudet");
+        const QString adr = textFacturaSalvataTiparire(q, "adrfirma");
+        const QString tara = textFacturaSalvataTiparire(q, "dentara");
+        if (textFacturaSalvataTiparire(q, "codtara").trimmed() == QLatin1String("RO"))
             adresa->caption = adr;
         else if (adr.trimmed().isEmpty())
             adresa->caption = tara;
@@ -199,19 +199,19 @@ void TiparireFacturaSalvata::completeazaDelegatRaport(const FacturaSalvata &fact
                             "substr(nrtransp,1,2)<>'F-'"));
     q.setParam(QStringLiteral("piddoc"), factura.idDoc);
     q.open();
-    const QString nume = text(q, "nume");
-    delegat->caption = nume.trimmed().isEmpty() ? QStringLiteral(" ") : nume + QLatin1Char(' ') + text(q, "prenume");
-    const QString serie = text(q, "seriebi");
-    QString numar = text(q, "nrbi");
+    const QString nume = textFacturaSalvataTiparire(q, "nume");
+    delegat->caption = nume.trimmed().isEmpty() ? QStringLiteral(" ") : nume + QLatin1Char(' ') + textFacturaSalvataTiparire(q, "prenume");
+    const QString serie = textFacturaSalvataTiparire(q, "seriebi");
+    QString numar = textFacturaSalvataTiparire(q, "nrbi");
     if (numar.trimmed().size() == 5)
         numar = QLatin1Char('0') + numar;
     buletin->caption = serie.trimmed().isEmpty() ? QStringLiteral(" ") : serie + QLatin1Char(' ') + numar;
-    const QString nrTransp = text(q, "nrtransp");
+    const QString nrTransp = textFacturaSalvataTiparire(q, "nrtransp");
     if (nrTransp.trimmed().isEmpty()) {
         transport->caption = QStringLiteral(" ");
         nrTransport->caption = QStringLiteral(" ");
     } else {
-        transport->caption = text(q, "denmijltr");
+        transport->caption = textFacturaSalvataTiparire(q, "denmijltr");
         nrTransport->caption = nrTransp;
     }
 }
@@ -253,7 +253,7 @@ void TiparireFacturaSalvata::completeazaMentiuniTvaRaport(const FacturaSalvata &
         q.setSql(QStringLiteral("select tiptva from tiptva where idtiptva=:pidtiptva"));
         q.setParam(QStringLiteral("pidtiptva"), factura.idTipTva);
         q.open();
-        s = text(q, "tiptva");
+        s = textFacturaSalvataTiparire(q, "tiptva");
     }
     if (factura.stare == QLatin1String("I") || factura.stare == QLatin1String("6"))
         s = factura.cota;
@@ -302,16 +302,16 @@ void TiparireFacturaSalvata::completeazaCoeficientiRaport(const FacturaSalvata &
             const double valoare = q.field(QStringLiteral("valtaxa")).asFloat();
             const double tvaGrup = q.field(QStringLiteral("tvataxa")).asFloat();
             texte->lines << linie;
-            valori->lines << suma(valoare);
-            tva->lines << suma(tvaGrup);
+            valori->lines << sumaFacturaSalvataTiparire(valoare);
+            tva->lines << sumaFacturaSalvataTiparire(tvaGrup);
             sumaValoare += valoare;
             sumaTva += tvaGrup;
         }
     } catch (const std::exception &) {
         // The lines already written stay; the totals are those of the rows read.
     }
-    totalValoare = suma(sumaValoare);
-    totalTva = suma(sumaTva);
+    totalValoare = sumaFacturaSalvataTiparire(sumaValoare);
+    totalTva = sumaFacturaSalvataTiparire(sumaTva);
 }
 
 void TiparireFacturaSalvata::completeazaTotaluriCoteTvaRaport(const FacturaSalvata &factura, Memo *texte,
@@ -336,8 +336,8 @@ void TiparireFacturaSalvata::completeazaTotaluriCoteTvaRaport(const FacturaSalva
     for (q.first(); !q.eof(); q.next()) {
         texte->lines << TtiparireTexte::compuneTextTotalPartialTva(
             TiparireFacturaServ::textNumarScurt(q.field(QStringLiteral("cotatva"))));
-        valori->lines << suma(q.field(QStringLiteral("valfaratva")).asFloat());
-        tva->lines << suma(q.field(QStringLiteral("valtva")).asFloat());
+        valori->lines << sumaFacturaSalvataTiparire(q.field(QStringLiteral("valfaratva")).asFloat());
+        tva->lines << sumaFacturaSalvataTiparire(q.field(QStringLiteral("valtva")).asFloat());
     }
 }
 
@@ -414,13 +414,13 @@ void TiparireFacturaSalvata::completeazaModPlataRaport(const FacturaSalvata &fac
                             "f.codmodplata=m.codmodplata where f.idfactura=:pidfactura"));
     q.setParam(QStringLiteral("pidfactura"), factura.idFactura);
     q.open();
-    const QString cec = text(q, "cecchitanta");
+    const QString cec = textFacturaSalvataTiparire(q, "cecchitanta");
     if (!cec.trimmed().isEmpty())
         modPlata->caption = QStringLiteral(" - ") + cec;
     else if (!q.isEmpty() && q.field(QStringLiteral("codmodplata")).asInteger() == 6)
-        modPlata->caption = QStringLiteral("Scadent la ") + text(q, "scadentzile") + QStringLiteral(" zile");
+        modPlata->caption = QStringLiteral("Scadent la ") + textFacturaSalvataTiparire(q, "scadentzile") + QStringLiteral(" zile");
     else
-        modPlata->caption = text(q, "descmodplata");
+        modPlata->caption = textFacturaSalvataTiparire(q, "descmodplata");
 }
 
 void TiparireFacturaSalvata::completeazaTotaluriRaport(const FacturaSalvata &factura, bool faraEchivalent,
@@ -455,7 +455,7 @@ void TiparireFacturaSalvata::completeazaTotaluriRaport(const FacturaSalvata &fac
         const QString mii(principalFM()->separatorMii);
         auto numar = [&](const QString &t) { return t.trimmed().isEmpty() ? 0.0 : u->textInNumarFaraSeparator(t, mii); };
         text68->caption = QStringLiteral("Echivalent ") + factura.codValutaEchivalent + QStringLiteral(" la data facturarii");
-        total69->caption = suma(numar(bazaEchivalent) + numar(tvaEchivalent));
+        total69->caption = sumaFacturaSalvataTiparire(numar(bazaEchivalent) + numar(tvaEchivalent));
     }
     if (factura.stare == QLatin1String("I") || factura.stare == QLatin1String("6"))
         tva66->caption.clear();

@@ -32,7 +32,7 @@ const QString atentionare = QStringLiteral("Atentionare");
 const QString atentie = QStringLiteral("Atentie");
 const QString continuati = QStringLiteral("\r\n\r\nContinuati sa adaugati produsul in lista ?");
 
-bool intreaba(const QString &text, const QString &titlu, bool implicitDa = false,
+bool intreabaFacturaServAdaugare(const QString &text, const QString &titlu, bool implicitDa = false,
               platform::ui::Icon icon = platform::ui::Icon::Warning)
 {
     return platform::ui::ask({titlu, text, icon, platform::ui::Yes | platform::ui::No,
@@ -50,7 +50,7 @@ bool esteNumar(const QString &text)
     }
 }
 
-double numar(const QString &text)
+double numarFacturaServAdaugare(const QString &text)
 {
     return utilityFM()->textInNumar(text);
 }
@@ -86,8 +86,8 @@ void TfacturaServFM::initAdaugare()
 
 QString TfacturaServFM::calculeazaValoareLinie(const QString &cantitate, const QString &pret)
 {
-    const double p = numar(pret);
-    double v = cantitate.trimmed().isEmpty() ? p : numar(cantitate) * p;
+    const double p = numarFacturaServAdaugare(pret);
+    double v = cantitate.trimmed().isEmpty() ? p : numarFacturaServAdaugare(cantitate) * p;
     if (verificaZecimala5(v, 3) == 5)
         v += 0.001;
     // At most two decimals, rounded half away from zero, without grouping.
@@ -181,8 +181,8 @@ bool TfacturaServFM::verificaLinie()
         return false;
     }
     // 6.
-    const double cantitate = numar(cantEB->text());
-    const double pret = numar(pretEB->text());
+    const double cantitate = numarFacturaServAdaugare(cantEB->text());
+    const double pret = numarFacturaServAdaugare(pretEB->text());
     if (cantitate < 0 && pret < 0) {
         platform::ui::message(QStringLiteral("Nu se poate sa fie si cantitatea si pretul negative;\nNumai una din "
                                              "valori poate avea valoare negativa, pentru a obtine total cu minus."),
@@ -206,7 +206,7 @@ bool TfacturaServFM::verificaLinie()
         for (int i = 0; i < numarLinii(); ++i)
             if (textLinie(i, colIdReperAvizStorno).trimmed().toInt() == idStorno
                 && (pozitieEditata.isEmpty() || textLinie(i, colPoz).trimmed() != pozitieEditata))
-                ramas += numar(textLinie(i, colCantitate));
+                ramas += numarFacturaServAdaugare(textLinie(i, colCantitate));
         if (-cantitate > ramas + 1e-9) {
             platform::ui::message(QStringLiteral("Cantitatea stornata depaseste cantitatea ramasa de stornat de pe "
                                                  "pozitia facturii initiale (")
@@ -274,7 +274,7 @@ bool TfacturaServFM::verificaLinie()
     // The invoice's stored totals keep 13 digits before the decimal point:
     // a line that would take the total, with its VAT, past them is refused
     // here rather than failing at the save.
-    if (depasesteTotalulMaxim(std::fabs(cantitate * pret) * (1 + std::fabs(numar(tvaEB->text())) / 100))) {
+    if (depasesteTotalulMaxim(std::fabs(cantitate * pret) * (1 + std::fabs(numarFacturaServAdaugare(tvaEB->text())) / 100))) {
         platform::ui::message(QStringLiteral("Valoarea facturii este prea mare! Totalul facturii poate avea cel mult "
                                              "13 cifre inainte de virgula."),
                               atentie);
@@ -283,7 +283,7 @@ bool TfacturaServFM::verificaLinie()
     }
     // 11.
     if (!u->esteCotaTvaValabila(tvaEB->text(), dataEB->text())
-        && !intreaba(QStringLiteral("Cota de TVA completata ne se regaseste in COTELE de TVA predefinite sau nu este "
+        && !intreabaFacturaServAdaugare(QStringLiteral("Cota de TVA completata ne se regaseste in COTELE de TVA predefinite sau nu este "
                                     "valida pentru data documentului !\n\nCota de TVA preluata este CORECTA ? Data "
                                     "este corecta ?"),
                      atentionare)) {
@@ -314,7 +314,7 @@ bool TfacturaServFM::verificaLinie()
             const bool aceeasi = textLinie(i, colDenumire).trimmed().compare(denumire, Qt::CaseInsensitive) == 0
                                  || (!idReper.isEmpty() && !idLinie.isEmpty() && idReper == idLinie);
             if (aceeasi
-                && !intreaba(QStringLiteral("Acest produs este deja in lista.\r\nAdaugati de mai multe ori acelasi "
+                && !intreabaFacturaServAdaugare(QStringLiteral("Acest produs este deja in lista.\r\nAdaugati de mai multe ori acelasi "
                                             "produs pe document?"),
                              atentionare, false, platform::ui::Icon::Question))
                 return false;
@@ -333,17 +333,17 @@ bool TfacturaServFM::verificaLinie()
                 if (p->optiune106 == 0
                     && textLinie(i, colIdReperNir).trimmed() != idrepernirEB->text().trimmed())
                     continue;
-                necesar += numar(textLinie(i, colCantitate));
+                necesar += numarFacturaServAdaugare(textLinie(i, colCantitate));
                 pozitie = i + 1;
             }
         }
-        if (necesar > numar(stocEB->text())) {
+        if (necesar > numarFacturaServAdaugare(stocEB->text())) {
             QString text = QStringLiteral("Nu exista pe stoc cantitatea dorita. ");
             if (pozitie > 0)
                 text += QStringLiteral("\r\nProdusul mai este adaugat in bonul fiscalpe factura la pozitia ")
                         + QString::number(pozitie);
             text += QStringLiteral("\r\nDoriti sa adaugati acest produs in factura chiar daca nu exista pe stoc?");
-            if (!intreaba(text, QStringLiteral("Mesaj atentionare"))) {
+            if (!intreabaFacturaServAdaugare(text, QStringLiteral("Mesaj atentionare"))) {
                 cantEB->setFocus();
                 return false;
             }
@@ -352,8 +352,8 @@ bool TfacturaServFM::verificaLinie()
     }
     // 15.
     const int modTva = modTaxTVaDBLCB->keyValue().toInt();
-    if (modTva != 0 && modTva != 1 && modTva != 5 && numar(tvaEB->text()) != 0
-        && !intreaba(QStringLiteral("Atentie! Cota de TVA este diferita de 0 (zero). \nPentru optiunea selectata la "
+    if (modTva != 0 && modTva != 1 && modTva != 5 && numarFacturaServAdaugare(tvaEB->text()) != 0
+        && !intreabaFacturaServAdaugare(QStringLiteral("Atentie! Cota de TVA este diferita de 0 (zero). \nPentru optiunea selectata la "
                                     "taxarea TVA, cota de TVA trebuie sa fie 0.\nAdaugati produsul cu cota de TVA "
                                     "diferita de 0(zero)?"),
                      atentionare, true)) {
@@ -372,13 +372,13 @@ bool TfacturaServFM::verificaLinie()
             "\r\nModificati cantitatea care se factureaza corespunzator stocului existent pentru lotul specificat, "
             "modificati lotul sau selectati produsul corect.");
         if (stocLot > 0 && cantitate > stocLot
-            && !intreaba(QStringLiteral("ATENTIE! Stocul pentru lotul ") + lot + QStringLiteral(" este ") + textStoc
+            && !intreabaFacturaServAdaugare(QStringLiteral("ATENTIE! Stocul pentru lotul ") + lot + QStringLiteral(" este ") + textStoc
                              + QStringLiteral(" mai mic decat cantitatea care doriti sa o facturati.") + sfat
                              + continuati,
                          atentionare))
             return false;
         if (stocLot <= 0
-            && !intreaba(QStringLiteral("ATENTIE! Stocul pentru lotul ") + lot + QStringLiteral(" este ") + textStoc
+            && !intreabaFacturaServAdaugare(QStringLiteral("ATENTIE! Stocul pentru lotul ") + lot + QStringLiteral(" este ") + textStoc
                              + sfat + continuati,
                          atentionare))
             return false;
@@ -386,7 +386,7 @@ bool TfacturaServFM::verificaLinie()
     // 17.
     if (!u->verificaPretPesteAchizitie(idGestiune, idReper, idrepernirEB->text().trimmed(), pretEB->text().trimmed(),
                                        faraTvaRB->isChecked())
-        && !intreaba(QStringLiteral("ATENTIE! Pretul de vanzare este sub ultimul pret de intrare!Pentru a vedea "
+        && !intreabaFacturaServAdaugare(QStringLiteral("ATENTIE! Pretul de vanzare este sub ultimul pret de intrare!Pentru a vedea "
                                     "ultimele preturi de intrare dati click dreapta pe casuta de pret vanzare.\r\n")
                          + continuati,
                      atentionare)) {
@@ -395,7 +395,7 @@ bool TfacturaServFM::verificaLinie()
     }
     // 18.
     if (numarLinii() > 49
-        && !intreaba(QStringLiteral("ATENTIE! Sunt deja 50 de pozitii in factura!\r\nDaca doriti sa trimiteti facturile "
+        && !intreabaFacturaServAdaugare(QStringLiteral("ATENTIE! Sunt deja 50 de pozitii in factura!\r\nDaca doriti sa trimiteti facturile "
                                     "prin site-ul ANAF E-factura este posibil ca acestea sa nu poata fi trimise "
                                     "automat din program.\r\nFisierul XML se va genera, dar va trebui incarcat manual "
                                     "pe site-ul ANAF E-Factura.\r\nEste recomandat sa adagati urmatoarele produse pe "
@@ -457,7 +457,7 @@ void TfacturaServFM::adaugaBBClick()
         const int limita = u->citesteLimitaCreditare(cumparator.idFirma, moneda);
         const qlonglong sold = static_cast<qlonglong>(std::trunc(u->calculeazaSoldFirma(cumparator.idFirma, moneda)));
         if (limita > 0 && sold >= limita
-            && !intreaba(QStringLiteral("ATENTIE! Pentru firma selectata s-a depasit limita de creditare!\r\nLimita de "
+            && !intreabaFacturaServAdaugare(QStringLiteral("ATENTIE! Pentru firma selectata s-a depasit limita de creditare!\r\nLimita de "
                                         "creditare este ")
                              + QString::number(limita) + moneda + QStringLiteral("\r\nCredit existent ")
                              + QString::number(sold) + QStringLiteral("\r\n\r\nContinuati emiterea facturii?"),
@@ -479,14 +479,14 @@ void TfacturaServFM::adaugaBBClick()
     if (linieNoua) {
         pozLL->setText(QString::number(n + 1));
         if (citesteSetareCamp(30, QStringLiteral("valoarecurenta")) < n
-            && !intreaba(QStringLiteral("ATENTIE! Ati depasit numarul de pozitii permise in factura.\r\nContinuati sa "
+            && !intreabaFacturaServAdaugare(QStringLiteral("ATENTIE! Ati depasit numarul de pozitii permise in factura.\r\nContinuati sa "
                                         "adaugati si aceasta pozitie?"),
                          QStringLiteral("ATENTIONARE"), true))
             return;
     } else {
         // The line whose index is the position loaded into the entry; none
         // when the position is not one of the list.
-        const double pozitie = esteNumar(pozEB->text()) ? numar(pozEB->text()) : -1;
+        const double pozitie = esteNumar(pozEB->text()) ? numarFacturaServAdaugare(pozEB->text()) : -1;
         if (pozitie >= 0 && pozitie < n && pozitie == std::floor(pozitie))
             linie = static_cast<int>(pozitie);
     }

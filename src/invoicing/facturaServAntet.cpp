@@ -37,7 +37,7 @@
 
 namespace {
 
-const QString kMonede = QStringLiteral("select codvaluta, descrvaluta, ordine, CAST(codvaluta || ' - ' || descrvaluta "
+const QString kMonedeFacturaServAntet = QStringLiteral("select codvaluta, descrvaluta, ordine, CAST(codvaluta || ' - ' || descrvaluta "
                                        "AS CHAR(254)) AS moneda from valuta where dataf is null order by ordine");
 
 // True while a date box has the calendar open: the focus leaving the box for
@@ -61,7 +61,7 @@ QString textData(const QDate &data)
 
 // The value with exactly that many decimals, grouped by thousands, in the
 // separators of the moment.
-QString scrieCuMii(double valoare, int zecimale)
+QString scrieCuMiiFacturaServAntet(double valoare, int zecimale)
 {
     const platform::FormatSettings &f = platform::formatSettings();
     const QString text = QString::number(std::fabs(valoare), 'f', zecimale);
@@ -112,8 +112,8 @@ int anulDatei(const QString &text)
 
 void TfacturaServFM::initAntet()
 {
-    monedaQ->setSql(kMonede);
-    echivalentMonedaQ->setSql(kMonede);
+    monedaQ->setSql(kMonedeFacturaServAntet);
+    echivalentMonedaQ->setSql(kMonedeFacturaServAntet);
     emiContBancaQ->setSql(QStringLiteral(
         "SELECT ecb.idemicontbanca, CAST( b.denbanca || ' - ' || ecb.nrcont AS CHAR(254)) AS emicont, b.denbanca, "
         "b.idbanca, ecb.nrcont FROM banca AS b, emicontbanca AS ecb WHERE b.idbanca = ecb.idbanca AND CURRENT_DATE "
@@ -584,7 +584,7 @@ void TfacturaServFM::adaugaCursFacturareInObservatii()
     if (valoare == 0.0)
         return;
     Memo1->appendPlainText(QStringLiteral("Curs facturare 1") + echivalent + QStringLiteral(" = ")
-                           + scrieCuMii(1.0 / valoare, 4) + moneda);
+                           + scrieCuMiiFacturaServAntet(1.0 / valoare, 4) + moneda);
 }
 
 void TfacturaServFM::cursSchimbEBKeyPress(QChar &tasta)

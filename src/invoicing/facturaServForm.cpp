@@ -66,7 +66,7 @@ void latimeData(QLineEdit *e)
 // Small builders: each control gets its component name, so that tests and
 // the rights check find it by name.
 template<typename T>
-T *numit(T *w, const char *nume)
+T *numitFacturaServForm(T *w, const char *nume)
 {
     w->setObjectName(QLatin1String(nume));
     return w;
@@ -82,15 +82,15 @@ void TfacturaServFM::creeazaControale()
         q->setObjectName(QLatin1String(nume));
         return q;
     };
-    auto camp = [&](const char *nume) { return numit(new QLineEdit(this), nume); };
-    auto eticheta = [&](const char *nume, const QString &text) { return numit(new QLabel(text, this), nume); };
-    auto bifa = [&](const char *nume, const QString &text) { return numit(new QCheckBox(text, this), nume); };
-    auto optiune = [&](const char *nume, const QString &text) { return numit(new QRadioButton(text, this), nume); };
-    auto buton = [&](const char *nume, const QString &text) { return numit(new QPushButton(text, this), nume); };
-    auto lista = [&](const char *nume) { return numit(new platform::ui::LookupCombo(this), nume); };
-    auto memo = [&](const char *nume) { return numit(new QPlainTextEdit(this), nume); };
-    auto panou = [&](const char *nume) { return numit(new QWidget(this), nume); };
-    auto grup = [&](const char *nume, const QString &titlu) { return numit(new QGroupBox(titlu, this), nume); };
+    auto camp = [&](const char *nume) { return numitFacturaServForm(new QLineEdit(this), nume); };
+    auto eticheta = [&](const char *nume, const QString &text) { return numitFacturaServForm(new QLabel(text, this), nume); };
+    auto bifa = [&](const char *nume, const QString &text) { return numitFacturaServForm(new QCheckBox(text, this), nume); };
+    auto optiune = [&](const char *nume, const QString &text) { return numitFacturaServForm(new QRadioButton(text, this), nume); };
+    auto buton = [&](const char *nume, const QString &text) { return numitFacturaServForm(new QPushButton(text, this), nume); };
+    auto lista = [&](const char *nume) { return numitFacturaServForm(new platform::ui::LookupCombo(this), nume); };
+    auto memo = [&](const char *nume) { return numitFacturaServForm(new QPlainTextEdit(this), nume); };
+    auto panou = [&](const char *nume) { return numitFacturaServForm(new QWidget(this), nume); };
+    auto grup = [&](const char *nume, const QString &titlu) { return numitFacturaServForm(new QGroupBox(titlu, this), nume); };
     // A caption shown beside or above its box, tied to it for Alt+letter.
     auto titlu = [&](const QString &text, QWidget *camp) {
         auto *l = new QLabel(text, this);
@@ -343,7 +343,7 @@ void TfacturaServFM::creeazaControale()
     }
     Panel5->setVisible(false);
 
-    ListView2 = numit(new platform::ui::ListView(this), "ListView2");
+    ListView2 = numitFacturaServForm(new platform::ui::ListView(this), "ListView2");
     ListView2->setColumns(
         {QStringLiteral("Produse / Servicii"), QStringLiteral("Cantitate"), QStringLiteral("UM"),
          QStringLiteral("Pret nomenclator"), QStringLiteral("Valoare fara TVA"), QStringLiteral("Poz"),
@@ -362,11 +362,11 @@ void TfacturaServFM::creeazaControale()
          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 70, 78, 0, 50, 0, 0, 0, 50});
     ListView2->setToolTip(QStringLiteral("Click dreapta pentru a sterge pozitia curenta"));
     ListView2->setMinimumHeight(80);
-    listaPM = numit(new QMenu(this), "listaPM");
+    listaPM = numitFacturaServForm(new QMenu(this), "listaPM");
 
     panelCoeficienti = panou("panelCoeficienti");
     BitBtn5 = buton("BitBtn5", QStringLiteral("Discount  / Coeficienti Factura"));
-    pozitiiLB = numit(new QListWidget(this), "pozitiiLB");
+    pozitiiLB = numitFacturaServForm(new QListWidget(this), "pozitiiLB");
     pozitiiLB->setSelectionMode(QAbstractItemView::MultiSelection);
     pozitiiLB->setToolTip(QStringLiteral("Ctrl + click = selectare multipla "));
     BitBtn5->setToolTip(QStringLiteral("Pentru adaugarea unui coeficient de cheltuieli reperelor"));
@@ -427,9 +427,9 @@ void TfacturaServFM::creeazaControale()
     afiseazaBB->setVisible(false);
     firmaLL = eticheta("firmaLL", QString());
     beneficiarLL = eticheta("beneficiarLL", QString());
-    DBGrid1 = numit(new platform::ui::DbGrid(this), "DBGrid1");
+    DBGrid1 = numitFacturaServForm(new platform::ui::DbGrid(this), "DBGrid1");
     DBGrid1->setDataset(listaFirmeQ);
-    DBGrid2 = numit(new platform::ui::DbGrid(this), "DBGrid2");
+    DBGrid2 = numitFacturaServForm(new platform::ui::DbGrid(this), "DBGrid2");
     DBGrid2->setDataset(contbancaQ);
     firmaBlocataPanel = panou("firmaBlocataPanel");
     firmaBlocataPanel->setVisible(false);
@@ -476,7 +476,7 @@ void TfacturaServFM::creeazaControale()
         Memo3->setMaximumHeight(50);
         firmaLL->setStyleSheet(QStringLiteral("font-weight: bold"));
     }
-    agendaFirmaPM = numit(new QMenu(this), "agendaFirmaPM");
+    agendaFirmaPM = numitFacturaServForm(new QMenu(this), "agendaFirmaPM");
 
     // ---- remarks
     Panel10 = panou("Panel10");
@@ -694,12 +694,12 @@ void TfacturaServFM::creeazaControale()
     }
     panelCardFidelitate->setVisible(false);
 
-    Timer1 = numit(new QTimer(this), "Timer1");
-    TimerStandBy = numit(new QTimer(this), "TimerStandBy");
-    timerTiparesteSold = numit(new QTimer(this), "timerTiparesteSold");
+    Timer1 = numitFacturaServForm(new QTimer(this), "Timer1");
+    TimerStandBy = numitFacturaServForm(new QTimer(this), "TimerStandBy");
+    timerTiparesteSold = numitFacturaServForm(new QTimer(this), "timerTiparesteSold");
     timerTiparesteSold->setSingleShot(true);
     timerTiparesteSold->setInterval(2000);
-    umPM = numit(new QMenu(this), "umPM");
+    umPM = numitFacturaServForm(new QMenu(this), "umPM");
 
     // ---- window
     auto *principal = new QGridLayout(this);

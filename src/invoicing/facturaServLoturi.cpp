@@ -57,7 +57,7 @@ QString textCuZecimale(double valoare, int zecimale)
 }
 
 // A number as it is, with all its decimals and no grouping.
-QString textSimplu(double valoare)
+QString textSimpluFacturaServLoturi(double valoare)
 {
     QString text = QString::number(valoare, 'g', 15);
     text.replace(QLatin1Char('.'), platform::formatSettings().decimalSeparator);
@@ -84,7 +84,7 @@ bool filtreazaCifre(QChar &key, const QString &mesaj, const QString &titlu)
     return false;
 }
 
-void coloreaza(QWidget *control, bool evidentiat)
+void coloreazaFacturaServLoturi(QWidget *control, bool evidentiat)
 {
     QPalette paleta = control->palette();
     paleta.setColor(QPalette::Base, utilityFM()->alegeCuloareFundal(evidentiat));
@@ -281,14 +281,14 @@ void TfacturaServFM::afiseazaBonusCantitate()
         bonusRecomandatEB->clear();
         return;
     }
-    bonusCantitateEB->setText(textSimplu(bonus));
-    marjaCantitateEB->setText(textSimplu(marja));
+    bonusCantitateEB->setText(textSimpluFacturaServLoturi(bonus));
+    marjaCantitateEB->setText(textSimpluFacturaServLoturi(marja));
     const double livrat = utilityFM()->calculeazaCantitateFaraBonus(data, idReper, idFirma);
-    cantitateAjunsaEB->setText(textSimplu(livrat));
+    cantitateAjunsaEB->setText(textSimpluFacturaServLoturi(livrat));
     QPalette paleta = cantitateAjunsaEB->palette();
     paleta.setColor(QPalette::Text, livrat > marja ? QColor(Qt::red) : QColor(0, 0, 128));
     cantitateAjunsaEB->setPalette(paleta);
-    bonusRecomandatEB->setText(textSimplu(marja == 0.0 ? 0.0 : livrat * bonus / marja));
+    bonusRecomandatEB->setText(textSimpluFacturaServLoturi(marja == 0.0 ? 0.0 : livrat * bonus / marja));
 }
 
 void TfacturaServFM::BonusCantitate1Click()
@@ -408,14 +408,14 @@ void TfacturaServFM::actualizeazaAdaosDinPret()
 void TfacturaServFM::adaosProcentualEBEnter()
 {
     controlEvidentiat = adaosProcentualEB;
-    coloreaza(adaosProcentualEB, true);
+    coloreazaFacturaServLoturi(adaosProcentualEB, true);
 }
 
 void TfacturaServFM::adaosProcentualEBExit()
 {
     pretEB->setText(calculeazaPretDinAdaos(adaosProcentualEB->text(), ultimulPretFurnizorEB->text(), tvaEB->text(),
                                            cuTvaRB->isChecked()));
-    coloreaza(adaosProcentualEB, false);
+    coloreazaFacturaServLoturi(adaosProcentualEB, false);
 }
 
 void TfacturaServFM::adaosProcentualEBKeyPress(QChar &key)
@@ -431,7 +431,7 @@ void TfacturaServFM::adaosProcentualEBKeyPress(QChar &key)
 
 void TfacturaServFM::ultimulPretFurnizorEBEnter()
 {
-    coloreaza(ultimulPretFurnizorEB, true);
+    coloreazaFacturaServLoturi(ultimulPretFurnizorEB, true);
     controlEvidentiat = ultimulPretFurnizorEB;
     ultimulControlIntrat = ultimulPretFurnizorEB;
     aplicaSeparatoriPrincipal();
@@ -439,7 +439,7 @@ void TfacturaServFM::ultimulPretFurnizorEBEnter()
 
 void TfacturaServFM::ultimulPretFurnizorEBExit()
 {
-    coloreaza(ultimulPretFurnizorEB, false);
+    coloreazaFacturaServLoturi(ultimulPretFurnizorEB, false);
     ultimulPretFurnizorEB->setText(utilityFM()->formateazaNumar(ultimulPretFurnizorEB->text(), nrZecimalePret));
 }
 

@@ -45,7 +45,7 @@ void doarCifre(QChar &tasta, const QString &mesaj)
 
 // An amount typed in the zone, without thousand separators; empty or
 // unreadable counts 0.
-double suma(const QLineEdit *camp)
+double sumaFacturaServPlata(const QLineEdit *camp)
 {
     const QString text = camp->text().trimmed();
     if (text.isEmpty())
@@ -57,7 +57,7 @@ double suma(const QLineEdit *camp)
     }
 }
 
-QString dataZzLlAaaa(const QDate &d)
+QString dataZzLlAaaaFacturaServPlata(const QDate &d)
 {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
@@ -372,7 +372,7 @@ void TfacturaServFM::zileEBKeyUp()
         return;
     const QDateTime scadenta = utilityFM()->adaugaZileLaData(zile, dataEB->text());
     if (scadenta.isValid())
-        dataScadentaEB->setText(dataZzLlAaaa(scadenta.date()));
+        dataScadentaEB->setText(dataZzLlAaaaFacturaServPlata(scadenta.date()));
 }
 
 void TfacturaServFM::zileEBExit()
@@ -383,7 +383,7 @@ void TfacturaServFM::zileEBExit()
 
 void TfacturaServFM::dataScadentaEBClick()
 {
-    dataScadentaEB->setText(dataZzLlAaaa(alegeData()));
+    dataScadentaEB->setText(dataZzLlAaaaFacturaServPlata(alegeData()));
     int zile = 0;
     try {
         zile = utilityFM()->calculeazaZileIntreDate(dataScadentaEB->text(), dataEB->text());
@@ -395,7 +395,7 @@ void TfacturaServFM::dataScadentaEBClick()
 
 void TfacturaServFM::dataDocPlataEBClick()
 {
-    dataDocPlataEB->setText(dataZzLlAaaa(alegeData()));
+    dataDocPlataEB->setText(dataZzLlAaaaFacturaServPlata(alegeData()));
     dataDocPlataEB->setFocus();
 }
 
@@ -420,7 +420,7 @@ void TfacturaServFM::calculeazaRestDePlata()
         sumaIncasataEB3->setText(QStringLiteral("0"));
     if (DBLookupComboBox4->currentText().isEmpty())
         sumaIncasataEB4->setText(QStringLiteral("0"));
-    const double rest = suma(sumaIncasataEB2) + suma(sumaIncasataEB3) + suma(sumaIncasataEB4) - suma(totalFactEB);
+    const double rest = sumaFacturaServPlata(sumaIncasataEB2) + sumaFacturaServPlata(sumaIncasataEB3) + sumaFacturaServPlata(sumaIncasataEB4) - sumaFacturaServPlata(totalFactEB);
     const long long centi = static_cast<long long>(std::trunc(rest * 100));
     const QString culoare = centi > 0 ? QStringLiteral("blue") : centi == 0 ? QStringLiteral("green")
                                                                              : QStringLiteral("red");
@@ -433,7 +433,7 @@ void TfacturaServFM::restDePlataEBChange()
 {
     if (!estePlataBonFiscal())
         return;
-    const double platit = suma(sumaIncasataEB2) + suma(sumaIncasataEB3) + suma(sumaIncasataEB4);
-    const double total = suma(totalFactEB);
+    const double platit = sumaFacturaServPlata(sumaIncasataEB2) + sumaFacturaServPlata(sumaIncasataEB3) + sumaFacturaServPlata(sumaIncasataEB4);
+    const double total = sumaFacturaServPlata(totalFactEB);
     valoarePlataEB->setText(total >= platit ? textNumarFix(platit, 2) : textNumarSimplu(total));
 }

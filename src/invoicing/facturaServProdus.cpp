@@ -39,7 +39,7 @@ const QString sqlUnitatiMasura = QStringLiteral("select um\n  from um\nunion\nse
 
 const QString textUltimulPret = QStringLiteral("Ultimul pret vanzare client");
 
-platform::Database &bd()
+platform::Database &bdFacturaServProdus()
 {
     return principalFM()->facturareDB;
 }
@@ -259,7 +259,7 @@ bool TfacturaServFM::cautaProdusDupaCod()
         return false;
     }
 
-    platform::Query q(bd());
+    platform::Query q(bdFacturaServProdus());
     cautareprodus::deschideDupaCod(q, codReperEB->text(), utilityFM()->convertesteDataPentruSql(dataEB->text()));
     if (q.recordCount() >= 2) {
         denGestDBLCB->show();
@@ -323,7 +323,7 @@ void TfacturaServFM::completeazaCampuriProdus(const QString &idReper, const QStr
     }
     (faraTva == QLatin1String("1") ? faraTvaRB : cuTvaRB)->setChecked(true);
 
-    platform::Query q(bd());
+    platform::Query q(bdFacturaServProdus());
     q.setSql(QStringLiteral("select * from cotatva where idcotatva=:pidcotatva"));
     q.setParam(QStringLiteral("pidcotatva"), idCotaTva);
     q.open();
@@ -369,7 +369,7 @@ void TfacturaServFM::cautaProdusDupaDenumire()
         return;
 
     const QString tipar = QLatin1Char('%') + descrServEB->text() + QLatin1Char('%');
-    platform::Query q(bd());
+    platform::Query q(bdFacturaServProdus());
     cautareprodus::deschideDupaDenumire(q, tipar);
 
     if (denGestQ->isActive() && !denGestDBLCB->currentText().isEmpty()) {
@@ -674,7 +674,7 @@ namespace {
 
 // Digits, Backspace, "," and "-" pass ("." becomes ","); any other key is
 // refused with the box's message.
-void filtreazaNumar(QChar &tasta, const QString &mesaj, const QString &titlu)
+void filtreazaNumarFacturaServProdus(QChar &tasta, const QString &mesaj, const QString &titlu)
 {
     if (tasta == QLatin1Char('.'))
         tasta = QLatin1Char(',');
@@ -699,17 +699,17 @@ bool esteCtrlF(int tasta, Qt::KeyboardModifiers m)
 
 void TfacturaServFM::cantEBKeyPress(QChar &tasta)
 {
-    filtreazaNumar(tasta, QStringLiteral("Cantitatea accepta numai CIFRE !"), QStringLiteral("Mesaj"));
+    filtreazaNumarFacturaServProdus(tasta, QStringLiteral("Cantitatea accepta numai CIFRE !"), QStringLiteral("Mesaj"));
 }
 
 void TfacturaServFM::pretEBKeyPress(QChar &tasta)
 {
-    filtreazaNumar(tasta, QStringLiteral("Pretul accepta numai CIFRE !"), QStringLiteral("Mesaj"));
+    filtreazaNumarFacturaServProdus(tasta, QStringLiteral("Pretul accepta numai CIFRE !"), QStringLiteral("Mesaj"));
 }
 
 void TfacturaServFM::tvaEBKeyPress(QChar &tasta)
 {
-    filtreazaNumar(tasta, QStringLiteral("TVA-ul accepta numai CIFRE !"), QStringLiteral("Mesaj atentionare"));
+    filtreazaNumarFacturaServProdus(tasta, QStringLiteral("TVA-ul accepta numai CIFRE !"), QStringLiteral("Mesaj atentionare"));
 }
 
 bool TfacturaServFM::descrServEBKeyDown(int tasta, Qt::KeyboardModifiers modificatori)

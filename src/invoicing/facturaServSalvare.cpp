@@ -55,7 +55,7 @@ private:
     bool m_activ = true;
 };
 
-bool intreaba(const QString &text, const QString &titlu)
+bool intreabaFacturaServSalvare(const QString &text, const QString &titlu)
 {
     return platform::ui::ask({titlu, text, platform::ui::Icon::Question, platform::ui::Yes | platform::ui::No,
                               platform::ui::No})
@@ -133,13 +133,13 @@ void TfacturaServFM::salveazaBBClick()
     }
 
     if (blancoCB->isChecked()
-        && !intreaba(QStringLiteral("ATENTIE!\r\nAti bifat optiunea Factura BLANCO - se va genera un document gol!\r\n"
+        && !intreabaFacturaServSalvare(QStringLiteral("ATENTIE!\r\nAti bifat optiunea Factura BLANCO - se va genera un document gol!\r\n"
                                     "Contunati generarea unei FACTURI BLANCO ?"),
                      QStringLiteral("ATENTIONARE")))
         return;
     if (DBLookupComboBox1->keyValue() == QLatin1String("99") && !DBLookupComboBox1->currentText().trimmed().isEmpty()
         && preiaDocIncasareCB->isChecked() && emiteBonFiscalBB->isVisibleTo(this)
-        && !intreaba(QStringLiteral("ATENTIE!\r\nBonul fiscal a fost emis?\r\nContinuati salvarea si generarea facturii "
+        && !intreabaFacturaServSalvare(QStringLiteral("ATENTIE!\r\nBonul fiscal a fost emis?\r\nContinuati salvarea si generarea facturii "
                                     "fara emiterea bonului fiscal?\r\n\r\nYES - se emite factura fara emiterea bonul "
                                     "fiscal\r\nNO - nu se salveaza si nu se emite factura cu posibilitatea reluarii "
                                     "operatiunii"),

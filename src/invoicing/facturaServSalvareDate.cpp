@@ -58,7 +58,7 @@ QString campAles(const platform::ui::LookupCombo *combo, const platform::Query *
     return QString();
 }
 
-int intreg(const QString &text)
+int intregFacturaServSalvareDate(const QString &text)
 {
     static const QRegularExpression cifre(QStringLiteral("^[+-]?\\d{1,9}$"));
     const QString t = text.trimmed();
@@ -77,10 +77,10 @@ QVariant textSauNul(const QString &text)
 
 QVariant intregSauNul(const QString &text)
 {
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(intreg(text));
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(intregFacturaServSalvareDate(text));
 }
 
-QVariant dataSqlSauNul(const QString &text)
+QVariant dataSqlSauNulFacturaServSalvareDate(const QString &text)
 {
     return text.trimmed().isEmpty() ? QVariant() : QVariant(utilityFM()->convertesteDataPentruSql(text.trimmed()));
 }
@@ -90,7 +90,7 @@ QString textLinii(const QPlainTextEdit *memo)
     return memo->toPlainText();
 }
 
-bool areLinieCompletata(const QPlainTextEdit *memo)
+bool areLinieCompletataFacturaServSalvareDate(const QPlainTextEdit *memo)
 {
     const QStringList linii = memo->toPlainText().split(QLatin1Char('\n'));
     for (const QString &l : linii)
@@ -193,7 +193,7 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
     d.numarTastat = f.modNumarTastat;
     d.numarTastatText = f.nrFactEB->text().trimmed();
     if (d.numarTastat && !d.blanco)
-        intreg(d.numarTastatText); // the number is stored as a whole number
+        intregFacturaServSalvareDate(d.numarTastatText); // the number is stored as a whole number
     d.idSerie = cheie(f.seriaDBLCB, f.serieQ, QStringLiteral("idseriedoc")).toInt();
     d.radacinaSerie = f.seriaDBLCB->currentText();
     d.data = f.dataEB->text().trimmed();
@@ -206,7 +206,7 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
     d.factChiCuChitanta = bifatSiVizibil(f.factChiCB, f);
     d.factChi2X2 = bifatSiVizibil(f.factChi2X2CB, f);
     d.factChi3X3 = bifatSiVizibil(f.factChi3X3CB, f);
-    if (areLinieCompletata(f.Memo1) || soldTiparit) {
+    if (areLinieCompletataFacturaServSalvareDate(f.Memo1) || soldTiparit) {
         if (d.factChi2X2 || d.factChi3X3)
             f.Memo1->setPlainText(observatiiPeUnRand(f.Memo1));
         d.observatii = textLinii(f.Memo1);
@@ -222,8 +222,8 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
         : 0;
     if (f.listaFirmeQ->isActive() && !f.listaFirmeQ->isEmpty() && f.listaFirmeQ->hasField(QStringLiteral("idfirmapunctlucru"))) {
         const QString pl = f.listaFirmeQ->field(QStringLiteral("idfirmapunctlucru")).asString().trimmed();
-        if (!pl.isEmpty() && intreg(pl) > 0)
-            d.idFirmaPunctLucru = intreg(pl);
+        if (!pl.isEmpty() && intregFacturaServSalvareDate(pl) > 0)
+            d.idFirmaPunctLucru = intregFacturaServSalvareDate(pl);
     }
     d.codValuta = cheie(f.monedaDBLCB, f.monedaQ, QStringLiteral("codvaluta"));
     d.codValutaEchivalent = cheie(f.echivalentMonedaDBLCB, f.echivalentMonedaQ, QStringLiteral("codvaluta"));
@@ -249,7 +249,7 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
         d.stare = d.idTipTva == 1 ? QStringLiteral("X") : QStringLiteral("D");
     d.tvaLaIncasare = bifatSiVizibil(f.tvaLaIncasareCB, f);
     if (f.afiseazaDataLivrare) {
-        d.dataLivrare = dataSqlSauNul(f.dataLivrareEB->text());
+        d.dataLivrare = dataSqlSauNulFacturaServSalvareDate(f.dataLivrareEB->text());
         d.oraLivrare = f.oraLivrareME->text().trimmed();
     }
     d.idEmiContBanca = cheie(f.emiContBancaDBLCB1, f.emiContBancaQ, QStringLiteral("idemicontbanca")).toInt();
@@ -263,11 +263,11 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
     // Payment
     d.plata = citestePlata(f);
     d.plata.optiune31 = !d.plata.preiaDocument && d.plata.docBanca && u->citesteSetare(31);
-    d.plata.dataScadentaSql = dataSqlSauNul(d.plata.dataScadenta);
+    d.plata.dataScadentaSql = dataSqlSauNulFacturaServSalvareDate(d.plata.dataScadenta);
     d.plata.dataDocPlataSql = d.plata.dataDocPlata.trimmed().isEmpty() ? QVariant(d.dataSql)
-                                                                       : dataSqlSauNul(d.plata.dataDocPlata);
+                                                                       : dataSqlSauNulFacturaServSalvareDate(d.plata.dataDocPlata);
     if (d.plata.genereazaChitanta())
-        intreg(d.plata.numarChitanta); // a receipt numbered from its series
+        intregFacturaServSalvareDate(d.plata.numarChitanta); // a receipt numbered from its series
     const bool cuChitanta = d.plata.codModPlata == 2 && d.plata.chitantaAutomata;
     if (d.factChiCuChitanta && cuChitanta)
         d.factChi = 1;
@@ -335,8 +335,8 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
         if (!t(f.colTvaCoeficient).trimmed().isEmpty())
             l.cotaTvaCoeficient = u->textInNumar(t(f.colTvaCoeficient));
         if (!t(f.colIdReper).trimmed().isEmpty()) {
-            l.idReper = intreg(t(f.colIdReper));
-            l.idGestiune = intreg(t(f.colIdGestiune));
+            l.idReper = intregFacturaServSalvareDate(t(f.colIdReper));
+            l.idGestiune = intregFacturaServSalvareDate(t(f.colIdGestiune));
         }
         l.idReperAvizStorno = intregSauNul(t(f.colIdReperAvizStorno));
         l.idAcciza = intregSauNul(t(f.colIdAcciza));
@@ -344,13 +344,13 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
             l.valAcciza = u->textInNumar(t(f.colAcciza));
         l.taxareInversa = intregSauNul(t(f.colTaxareInversa));
         l.dataExpirareText = t(f.colDataExpirare).trimmed();
-        l.dataExpirare = dataSqlSauNul(l.dataExpirareText);
+        l.dataExpirare = dataSqlSauNulFacturaServSalvareDate(l.dataExpirareText);
         l.lot = textSauNul(t(f.colLot));
         l.idReperNirLot = intregSauNul(t(f.colIdReperNirLot));
         l.bonus = !t(f.colBonus).trimmed().isEmpty();
         l.codAlternativ = textSauNul(t(f.colCodAlternativ));
         // A product line without a chosen receipt line holds "0"; a blank counts the same.
-        l.idReperNir = intreg(t(f.colIdReperNir));
+        l.idReperNir = intregFacturaServSalvareDate(t(f.colIdReperNir));
         l.faraValidareStoc = t(f.colFaraValidareStoc).trimmed();
         d.linii.append(l);
     }

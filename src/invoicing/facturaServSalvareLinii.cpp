@@ -15,7 +15,7 @@ using namespace salvarefactura;
 
 namespace {
 
-QVariant textSauNul(const QString &text)
+QVariant textSauNulFacturaServSalvareLinii(const QString &text)
 {
     return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
 }
@@ -87,7 +87,7 @@ void SalvareFacturaServ::salveazaRepereFactura(int idDoc)
                 ins.camp(QStringLiteral("cotatva"), numar(l.cotaTva));
             if (l.idReper > 0)
                 ins.camp(QStringLiteral("idreper"), l.idReper).camp(QStringLiteral("idgestiune"), l.idGestiune);
-            QVariant faraTva = textSauNul(l.faraTva);
+            QVariant faraTva = textSauNulFacturaServSalvareLinii(l.faraTva);
             if (l.faraTva == QLatin1String("1") || l.faraTva == QLatin1String("0"))
                 faraTva = l.faraTva.toInt();
             ins.camp(QStringLiteral("idreperavizstorno"), l.idReperAvizStorno)

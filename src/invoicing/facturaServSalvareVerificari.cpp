@@ -38,7 +38,7 @@ bool intrebare(const QString &text, const QString &titlu, bool implicitDa)
         == platform::ui::Yes;
 }
 
-bool esteIntreg(const QString &text)
+bool esteIntregFacturaServSalvareVerificari(const QString &text)
 {
     static const QRegularExpression cifre(QStringLiteral("^[+-]?\\d{1,9}$"));
     return cifre.match(text).hasMatch();
@@ -92,7 +92,7 @@ bool TfacturaServFM::valideazaFactura()
             const QString gestiune = textLinie(i, colIdGestiune).trimmed();
             if (gestiune.isEmpty())
                 continue;
-            if (!esteIntreg(gestiune))
+            if (!esteIntregFacturaServSalvareVerificari(gestiune))
                 throw std::invalid_argument("'" + gestiune.toStdString() + "' is not a valid integer value");
             const int idGestiune = gestiune.toInt();
             if (idGestiune <= 0)
@@ -135,7 +135,7 @@ bool TfacturaServFM::valideazaFactura()
                           zileEB);
         if ((cod == 3 || cod == 6) && !gol(zileEB)) {
             zileEB->setText(zileEB->text().trimmed());
-            if (!esteIntreg(zileEB->text()))
+            if (!esteIntregFacturaServSalvareVerificari(zileEB->text()))
                 return refuza(QStringLiteral("Nr.zile trebuie sa contina un numar de zile"), atentie);
         }
         if (cod == 2 && !u->verificaLimitaNumerar(u->textInNumar(valoarePlataEB->text()))) {
@@ -203,7 +203,7 @@ bool TfacturaServFM::valideazaFactura()
             nrBuletinEB->setFocus();
             return false;
         }
-        if (!esteIntreg(nrBuletinEB->text().trimmed())
+        if (!esteIntregFacturaServSalvareVerificari(nrBuletinEB->text().trimmed())
             && intrebare(QStringLiteral("Numarul buletinului este corect?\r\nTrebuie sa contina numai cifre 0 - 9.\r\n"
                                         "Corectati seria buletinului? "),
                          atentie, true)) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString textEroare(const std::exception &e)
+QString textEroareFacturaServTiparire(const std::exception &e)
 {
     if (const auto *bd = dynamic_cast<const platform::DbError *>(&e))
         return bd->message();
@@ -107,7 +107,7 @@ void TfacturaServFM::tiparesteDupaSalvare(int idDocFactura, int idDocChitanta)
         platform::ui::message(QStringLiteral("Factura ESTE salvata.\nA aparut o eroare la vizualizarea documentului.\n"
                                              "Pentru listare/vizualizare mergeti in meniul de vizualizare facturi!"
                                              "\r\n\r\n")
-                                  + textEroare(e),
+                                  + textEroareFacturaServTiparire(e),
                               QStringLiteral("Eroare vizualizare factura"));
     }
 
@@ -119,7 +119,7 @@ void TfacturaServFM::tiparesteDupaSalvare(int idDocFactura, int idDocChitanta)
             platform::ui::message(QStringLiteral("A aparut o eroare la vizualizarea Chitantei.\n"
                                                  "Pentru listare/vizualizare mergeti in meniul de vizualizare chitante!"
                                                  "\r\n\r\n")
-                                      + textEroare(e),
+                                      + textEroareFacturaServTiparire(e),
                                   QStringLiteral("Eroare vizualizare chitanta"));
         }
     }

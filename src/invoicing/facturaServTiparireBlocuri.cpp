@@ -36,10 +36,10 @@ using namespace platform::report;
 
 namespace {
 
-const QString kMasca2 = QStringLiteral("###,###,###,##0.00");
+const QString kMasca2FacturaServTiparireBlocuri = QStringLiteral("###,###,###,##0.00");
 
 // The text of a column of the current row; "" when the query has no row.
-QString campCurent(platform::Query *q, const QString &nume)
+QString campCurentFacturaServTiparireBlocuri(platform::Query *q, const QString &nume)
 {
     if (!q || !q->isActive() || q->isEmpty() || !q->hasField(nume))
         return QString();
@@ -73,12 +73,12 @@ void TiparireFacturaServ::completeazaDateCumparator(TfacturaServFM &f, Label *nu
         return;
     }
     platform::Query *q = f.listaFirmeQ;
-    nume->caption = campCurent(q, QStringLiteral("denfirma"));
-    nrRegCom->caption = campCurent(q, QStringLiteral("nrregcom"));
-    codFiscal->caption = campCurent(q, QStringLiteral("codfiscal"));
-    const QString adr = campCurent(q, QStringLiteral("adrfirma"));
-    const QString tara = campCurent(q, QStringLiteral("dentara"));
-    if (campCurent(q, QStringLiteral("codtara")) == QLatin1String("RO"))
+    nume->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("denfirma"));
+    nrRegCom->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("nrregcom"));
+    codFiscal->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("codfiscal"));
+    const QString adr = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("adrfirma"));
+    const QString tara = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("dentara"));
+    if (campCurentFacturaServTiparireBlocuri(q, QStringLiteral("codtara")) == QLatin1String("RO"))
         adresa->caption = adr;
     else if (adr.trimmed().isEmpty())
         adresa->caption = tara;
@@ -86,9 +86,9 @@ void TiparireFacturaServ::completeazaDateCumparator(TfacturaServFM &f, Label *nu
         adresa->caption = adr;
     else
         adresa->caption = adr + QStringLiteral(" - ") + tara.toUpper();
-    judet->caption = campCurent(q, QStringLiteral("denjudet"));
-    cont->caption = campCurent(f.contbancaQ, QStringLiteral("nrcont"));
-    banca->caption = campCurent(f.contbancaQ, QStringLiteral("denbanca"));
+    judet->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("denjudet"));
+    cont->caption = campCurentFacturaServTiparireBlocuri(f.contbancaQ, QStringLiteral("nrcont"));
+    banca->caption = campCurentFacturaServTiparireBlocuri(f.contbancaQ, QStringLiteral("denbanca"));
 }
 
 void TiparireFacturaServ::completeazaDateDelegat(TfacturaServFM &f, Label *delegat, Label *buletin, Label *transport,
@@ -124,17 +124,17 @@ void TiparireFacturaServ::completeazaDateEmitent(TfacturaServFM &f, Label *nume,
         q.setSql(QStringLiteral("select denemitent, adremitent, j.denjudet, nrregcom, codfiscal, capitalsocial "
                                 "from emitent AS e LEFT OUTER JOIN judet AS j ON e.codjudet=j.codjudet"));
         q.open();
-        nume->caption = campCurent(&q, QStringLiteral("denemitent"));
-        nrRegCom->caption = campCurent(&q, QStringLiteral("nrregcom"));
-        adresa->caption = campCurent(&q, QStringLiteral("adremitent"));
-        judet->caption = campCurent(&q, QStringLiteral("denjudet"));
-        codFiscal->caption = campCurent(&q, QStringLiteral("codfiscal"));
-        const QString capital = campCurent(&q, QStringLiteral("capitalsocial"));
+        nume->caption = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("denemitent"));
+        nrRegCom->caption = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("nrregcom"));
+        adresa->caption = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("adremitent"));
+        judet->caption = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("denjudet"));
+        codFiscal->caption = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("codfiscal"));
+        const QString capital = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("capitalsocial"));
         capitalSocial->caption = capital.trimmed().isEmpty() ? QStringLiteral("-") : capital;
     }
 
     platform::Query *conturi = f.emiContBancaQ;
-    const QString contAles = campCurent(conturi, QStringLiteral("idemicontbanca"));
+    const QString contAles = campCurentFacturaServTiparireBlocuri(conturi, QStringLiteral("idemicontbanca"));
     f.alteDateMM->clear();
     memo->lines.clear();
     QStringList linii;
@@ -188,9 +188,9 @@ void TiparireFacturaServ::completeazaObservatiiBeneficiarRaport(TfacturaServFM &
 {
     memo->lines << liniiMemo(f.Memo2);
     try {
-        if (campCurent(f.listaFirmeQ, QStringLiteral("idfirmapunctlucru")).toInt() > 0) {
-            QString text = campCurent(f.listaFirmeQ, QStringLiteral("denfirmapunctlucru")).trimmed();
-            const QString adresa = campCurent(f.listaFirmeQ, QStringLiteral("adrfirmapunctlucru")).trimmed();
+        if (campCurentFacturaServTiparireBlocuri(f.listaFirmeQ, QStringLiteral("idfirmapunctlucru")).toInt() > 0) {
+            QString text = campCurentFacturaServTiparireBlocuri(f.listaFirmeQ, QStringLiteral("denfirmapunctlucru")).trimmed();
+            const QString adresa = campCurentFacturaServTiparireBlocuri(f.listaFirmeQ, QStringLiteral("adrfirmapunctlucru")).trimmed();
             if (!adresa.isEmpty())
                 text += QLatin1Char('/') + adresa;
             if (!text.isEmpty())
@@ -262,7 +262,7 @@ void TiparireFacturaServ::completeazaEchivalentValutaRaport(TfacturaServFM &f, c
     auto converteste = [&](double suma) {
         return formatNumber(curs::convertesteCuCursulDocumentului(suma, moneda, echivalent, f.cursSchimbEB->text(),
                                                                    f.dataEB->text()),
-                            kMasca2);
+                            kMasca2FacturaServTiparireBlocuri);
     };
     baza65->caption = converteste(u->textInNumar(baza));
     tva66->caption = principalFM()->optiune5 == 1 ? QString() : converteste(u->textInNumar(tva));

@@ -26,7 +26,7 @@ using namespace platform::report;
 
 namespace {
 
-QString campCurent(platform::Query *q, const QString &nume)
+QString campCurentFacturaServTiparireChitanta(platform::Query *q, const QString &nume)
 {
     if (!q || !q->isActive() || q->isEmpty() || !q->hasField(nume))
         return QString();
@@ -79,9 +79,9 @@ void TfacturaServFM::tiparesteChitanta(int mod, int idDocChitanta)
 
     completeazaEmitentChitanta();
 
-    const QString codValuta = campCurent(monedaQ, QStringLiteral("codvaluta")).isEmpty()
+    const QString codValuta = campCurentFacturaServTiparireChitanta(monedaQ, QStringLiteral("codvaluta")).isEmpty()
                                   ? monedaDBLCB->keyValue()
-                                  : campCurent(monedaQ, QStringLiteral("codvaluta"));
+                                  : campCurentFacturaServTiparireChitanta(monedaQ, QStringLiteral("codvaluta"));
     QString data;
     QString platitor;
     QString adresa;
@@ -98,11 +98,11 @@ void TfacturaServFM::tiparesteChitanta(int mod, int idDocChitanta)
         reprezentand = QString(168, QLatin1Char('.'));
     } else {
         data = dataEB->text();
-        platitor = campCurent(listaFirmeQ, QStringLiteral("denfirma"))
-                   + TiparireFacturaServ::formeazaTextRegComCodFiscal(campCurent(listaFirmeQ, QStringLiteral("nrregcom")),
-                                                                      campCurent(listaFirmeQ, QStringLiteral("codfiscal")));
-        adresa = campCurent(listaFirmeQ, QStringLiteral("adrfirma")) + QStringLiteral(" - ")
-                 + campCurent(listaFirmeQ, QStringLiteral("denjudet"));
+        platitor = campCurentFacturaServTiparireChitanta(listaFirmeQ, QStringLiteral("denfirma"))
+                   + TiparireFacturaServ::formeazaTextRegComCodFiscal(campCurentFacturaServTiparireChitanta(listaFirmeQ, QStringLiteral("nrregcom")),
+                                                                      campCurentFacturaServTiparireChitanta(listaFirmeQ, QStringLiteral("codfiscal")));
+        adresa = campCurentFacturaServTiparireChitanta(listaFirmeQ, QStringLiteral("adrfirma")) + QStringLiteral(" - ")
+                 + campCurentFacturaServTiparireChitanta(listaFirmeQ, QStringLiteral("denjudet"));
         suma = valChiEB->text();
         const platform::FormatSettings separatori = platform::formatSettings();
         litere = transformaSumaInLitere(suma.trimmed(), codValuta);
@@ -165,12 +165,12 @@ void TfacturaServFM::completeazaEmitentChitanta()
                                 "from emitent AS e LEFT OUTER JOIN judet AS j ON e.codjudet = j.codjudet"));
         q.open();
         for (const TrapChitantaFM::Copie &c : rap->copii()) {
-            c.emitentQRL->caption = campCurent(&q, QStringLiteral("denemitent"));
-            c.emNrRegQRL->caption = campCurent(&q, QStringLiteral("nrregcom"));
-            c.emAdrQRL->caption = campCurent(&q, QStringLiteral("adremitent"));
-            c.emJudetQRL->caption = campCurent(&q, QStringLiteral("denjudet"));
-            c.emCifQRL->caption = campCurent(&q, QStringLiteral("codfiscal"));
-            c.emCsQRL->caption = campCurent(&q, QStringLiteral("capitalsocial"));
+            c.emitentQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("denemitent"));
+            c.emNrRegQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("nrregcom"));
+            c.emAdrQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("adremitent"));
+            c.emJudetQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("denjudet"));
+            c.emCifQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("codfiscal"));
+            c.emCsQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("capitalsocial"));
         }
     }
     platform::Query q(db);
@@ -178,8 +178,8 @@ void TfacturaServFM::completeazaEmitentChitanta()
                             "LEFT JOIN banca AS b ON ec.idbanca = b.idbanca WHERE ec.implicit = '1'"));
     q.open();
     for (const TrapChitantaFM::Copie &c : rap->copii()) {
-        c.emContQRL->caption = campCurent(&q, QStringLiteral("nrcont"));
-        c.emBancaQRL->caption = campCurent(&q, QStringLiteral("denbanca"));
+        c.emContQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("nrcont"));
+        c.emBancaQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("denbanca"));
     }
 }
 

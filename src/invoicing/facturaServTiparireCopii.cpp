@@ -27,7 +27,7 @@ using namespace platform::report;
 
 namespace {
 
-const QString kMasca2 = QStringLiteral("###,###,###,##0.00");
+const QString kMasca2FacturaServTiparireCopii = QStringLiteral("###,###,###,##0.00");
 const QString kMasca5 = QStringLiteral("###,###,###,##0.00000");
 
 template <class T>
@@ -290,9 +290,9 @@ void TfacturaServFM::tiparesteFacturiPePagina(int mod, int copii, bool cuChitant
 
     // 21. Totals of every copy.
     for (int k = 1; k <= copii; ++k) {
-        eticheta(rap, "total", 3 * k - 2)->caption = formatNumber(sumaValoare, kMasca2);
-        eticheta(rap, "total", 3 * k - 1)->caption = formatNumber(sumaTva, kMasca2);
-        eticheta(rap, "total", 3 * k)->caption = formatNumber(sumaValoare + sumaTva, kMasca2);
+        eticheta(rap, "total", 3 * k - 2)->caption = formatNumber(sumaValoare, kMasca2FacturaServTiparireCopii);
+        eticheta(rap, "total", 3 * k - 1)->caption = formatNumber(sumaTva, kMasca2FacturaServTiparireCopii);
+        eticheta(rap, "total", 3 * k)->caption = formatNumber(sumaValoare + sumaTva, kMasca2FacturaServTiparireCopii);
     }
 
     // 22. The receipt beside every copy.

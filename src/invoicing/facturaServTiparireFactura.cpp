@@ -34,7 +34,7 @@ using namespace platform::report;
 
 namespace {
 
-const QString kMasca2 = QStringLiteral("###,###,###,##0.00");
+const QString kMasca2FacturaServTiparireFactura = QStringLiteral("###,###,###,##0.00");
 
 // Which form is filled, and how.
 struct Completare
@@ -46,7 +46,7 @@ struct Completare
 };
 
 template <class T>
-T *creeazaFormular()
+T *creeazaFormularFacturaServTiparireFactura()
 {
     try {
         return createGlobalForm<T>();
@@ -58,7 +58,7 @@ T *creeazaFormular()
 }
 
 // Releases the form of that kind; errors are of no interest any more.
-void elibereaza(bool douaCoduri, bool client = false)
+void elibereazaFacturaServTiparireFactura(bool douaCoduri, bool client = false)
 {
     try {
         if (client)
@@ -86,9 +86,9 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
             return false;
     }
 
-    TrapFactServ2007FM *rap = c.client ? static_cast<TrapFactServ2007FM *>(creeazaFormular<TrapFactServ2007ClientFM>())
-                              : c.douaCoduri ? static_cast<TrapFactServ2007FM *>(creeazaFormular<TrapFactServ20072CoduriFM>())
-                                             : creeazaFormular<TrapFactServ2007FM>();
+    TrapFactServ2007FM *rap = c.client ? static_cast<TrapFactServ2007FM *>(creeazaFormularFacturaServTiparireFactura<TrapFactServ2007ClientFM>())
+                              : c.douaCoduri ? static_cast<TrapFactServ2007FM *>(creeazaFormularFacturaServTiparireFactura<TrapFactServ20072CoduriFM>())
+                                             : creeazaFormularFacturaServTiparireFactura<TrapFactServ2007FM>();
     if (!rap)
         return false;
 
@@ -162,7 +162,7 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
             rap->Query1->open();
         } catch (const platform::DbError &e) {
             f.stergeTabelaRepereTemp();
-            elibereaza(c.douaCoduri, c.client);
+            elibereazaFacturaServTiparireFactura(c.douaCoduri, c.client);
             platform::ui::message((c.client ? QStringLiteral("Eroare la vizualizare! \r\n\r\n")
                                             : QStringLiteral("Eroare la vizualizare !\r\n"))
                                       + e.message(),
@@ -172,7 +172,7 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
     } else if (blanco) {
         f.stergeTabelaRepereTemp();
         if (!f.creeazaTabelaRepereTemp()) {
-            elibereaza(c.douaCoduri, c.client);
+            elibereazaFacturaServTiparireFactura(c.douaCoduri, c.client);
             return false;
         }
         rap->Query1->setSql(select + QStringLiteral(" from reperetemp AS ra  "));
@@ -235,7 +235,7 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
         throw;
     }
     f.calculeazaTotalAcciza(acciza);
-    baza = formatNumber(u->textInNumarFaraSeparator(baza, QString(p->separatorMii)), kMasca2);
+    baza = formatNumber(u->textInNumarFaraSeparator(baza, QString(p->separatorMii)), kMasca2FacturaServTiparireFactura);
     TiparireFacturaServ::completeazaTotaluriRaport(f, baza, tva, total, acciza, rap->QRLabel24, rap->QRLabel57,
                                                    rap->QRLabel58, rap->QRLabel59, rap->QRLabel60, rap->QRLabel64,
                                                    rap->QRLabel65, rap->QRLabel66, rap->QRLabel67, rap->QRLabel68,
@@ -299,7 +299,7 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
         rap->Query1->close();
     } catch (...) {
     }
-    elibereaza(c.douaCoduri, c.client);
+    elibereazaFacturaServTiparireFactura(c.douaCoduri, c.client);
     f.previzualizareDeschisa = false;
     if (c.nesalvata)
         f.stergeTabelaRepereTemp();

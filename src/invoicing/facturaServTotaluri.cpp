@@ -34,7 +34,7 @@ void puneSeparatoriFirma()
 }
 
 // A column text as a number: the company's thousand separator removed, empty is 0.
-double numar(const QString &text)
+double numarFacturaServTotaluri(const QString &text)
 {
     return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
 }
@@ -139,13 +139,13 @@ calcultva::Rezultat TfacturaServFM::calculeazaValoriTva()
     linii.reserve(numarLinii());
     for (int i = 0; i < numarLinii(); ++i) {
         calcultva::Linie l;
-        l.cantitate = numar(textLinie(i, colCantitate));
-        l.pret = numar(textLinie(i, colPretNomenclator));
-        l.cota = numar(textLinie(i, colCotaTva));
+        l.cantitate = numarFacturaServTotaluri(textLinie(i, colCantitate));
+        l.pret = numarFacturaServTotaluri(textLinie(i, colPretNomenclator));
+        l.cota = numarFacturaServTotaluri(textLinie(i, colCotaTva));
         l.faraTva = textLinie(i, colFaraTva) == QLatin1String("1");
-        l.coeficient = numar(textLinie(i, colProcentCoef));
+        l.coeficient = numarFacturaServTotaluri(textLinie(i, colProcentCoef));
         const QString cotaCoeficient = textLinie(i, colTvaCoeficient);
-        l.cotaCoeficient = numar(cotaCoeficient);
+        l.cotaCoeficient = numarFacturaServTotaluri(cotaCoeficient);
         l.taxareInversa = textLinie(i, colTaxareInversa).trimmed() == QLatin1String("1");
         linii << l;
     }
@@ -197,8 +197,8 @@ void TfacturaServFM::calculeazaTotaluriCoeficienti(QString &bazaCoeficienti, QSt
         if (randuriScrise)
             randuriScrise = adaugaCoeficientTemporar(textLinie(i, colDescriereCoef), QString::number(i + 1),
                                                      textTotal(s.net / 100.0), textTotal(s.tva / 100.0),
-                                                     numar(textLinie(i, colTvaCoeficient)),
-                                                     numar(textLinie(i, colProcentCoef)));
+                                                     numarFacturaServTotaluri(textLinie(i, colTvaCoeficient)),
+                                                     numarFacturaServTotaluri(textLinie(i, colProcentCoef)));
         cb += s.net;
         cv += s.tva;
     }
@@ -230,7 +230,7 @@ void TfacturaServFM::calculeazaTotaluriPartialeTva(int mod)
         adaugaTotalPartialTva(QStringLiteral("Cota TVA ") + textCota + QStringLiteral(" % "), QString::number(i + 1),
                               textTotal((l.linie.net + l.coeficient.net) / 100.0),
                               textTotal((l.linie.tva + l.coeficient.tva) / 100.0),
-                              rotunjesteLaBani(numar(textCota)), 0);
+                              rotunjesteLaBani(numarFacturaServTotaluri(textCota)), 0);
     }
     if (scrieTotaluriPartialeInRaport)
         scrieTotaluriPartialeInRaport();
@@ -245,7 +245,7 @@ void TfacturaServFM::calculeazaTotalAcciza(QString &totalAcciza)
     for (int i = 0; i < numarLinii(); ++i) {
         const QString acciza = textLinie(i, colAcciza);
         areAcciza = areAcciza || !acciza.trimmed().isEmpty();
-        suma += numar(textLinie(i, colCantitate)) * numar(acciza);
+        suma += numarFacturaServTotaluri(textLinie(i, colCantitate)) * numarFacturaServTotaluri(acciza);
     }
     totalAcciza = areAcciza ? textTotal(suma) : QString();
 }

@@ -23,14 +23,14 @@
 
 namespace {
 
-struct Coloana
+struct ColoanaListaFacturiCuDiscount
 {
     const char *camp;
     const char *titlu;
     int latime; // 0: the grid's default
 };
 
-const Coloana kColoane[] = {
+const ColoanaListaFacturiCuDiscount kColoaneListaFacturiCuDiscount[] = {
     {"nrfactura", "Nr.Factura", 70}, {"datafactura", "Data", 70},     {"denfirma", "Firma", 150},
     {"codfiscal", "Codfiscal", 80},  {"codvaluta", "Moneda", 50},     {"descmodplata", "ModPlata", 80},
     {"v5", "Val.FaraTVA", 70},       {"v6", "TVA", 70},               {"total", "Total", 0},
@@ -115,7 +115,7 @@ TlistaFacturiCuDiscountFM::TlistaFacturiCuDiscountFM(QWidget *parent)
     QStringList campuri;
     QStringList titluri;
     QList<int> latimi;
-    for (const Coloana &c : kColoane) {
+    for (const ColoanaListaFacturiCuDiscount &c : kColoaneListaFacturiCuDiscount) {
         campuri << QString::fromLatin1(c.camp);
         titluri << QString::fromLatin1(c.titlu);
         latimi << (c.latime ? c.latime : 90);
@@ -187,14 +187,14 @@ void TlistaFacturiCuDiscountFM::excelBBClick()
 
 void TlistaFacturiCuDiscountFM::DBGrid1TitleClick(int coloana)
 {
-    if (coloana < 0 || coloana >= static_cast<int>(std::size(kColoane)))
+    if (coloana < 0 || coloana >= static_cast<int>(std::size(kColoaneListaFacturiCuDiscount)))
         return;
     try {
         seteazaPerioada();
     } catch (const std::exception &) {
         // The list opens with the period it had.
     }
-    utilityFM()->ordoneazaDupaColoana(frazaQ, frazaQ->sql(), QString::fromLatin1(kColoane[coloana].camp));
+    utilityFM()->ordoneazaDupaColoana(frazaQ, frazaQ->sql(), QString::fromLatin1(kColoaneListaFacturiCuDiscount[coloana].camp));
 }
 
 void TlistaFacturiCuDiscountFM::BitBtn4Click()

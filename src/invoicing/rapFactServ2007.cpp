@@ -21,7 +21,7 @@ double px(double pixeli)
     return pixeli * kMmPerInch / kPixelsPerInch;
 }
 
-Label *legenda(Container *c, const char *nume, const QString &text, double x, double y, double w, double h,
+Label *legendaRapFactServ2007(Container *c, const char *nume, const QString &text, double x, double y, double w, double h,
                bool bold = false, int marime = 7)
 {
     Label *l = c->addCaption(QLatin1String(nume), text, x, y, w, h);
@@ -30,7 +30,7 @@ Label *legenda(Container *c, const char *nume, const QString &text, double x, do
     return l;
 }
 
-Label *camp(Container *c, const char *nume, double x, double y, double w, double h, bool bold = false,
+Label *campRapFactServ2007(Container *c, const char *nume, double x, double y, double w, double h, bool bold = false,
             int marime = 7)
 {
     Label *l = c->addLabel(QLatin1String(nume), x, y, w, h);
@@ -40,9 +40,9 @@ Label *camp(Container *c, const char *nume, double x, double y, double w, double
     return l;
 }
 
-Label *suma(Container *c, const char *nume, double x, double y, double w, double h, bool bold = true)
+Label *sumaRapFactServ2007(Container *c, const char *nume, double x, double y, double w, double h, bool bold = true)
 {
-    Label *l = camp(c, nume, x, y, w, h, bold, 8);
+    Label *l = campRapFactServ2007(c, nume, x, y, w, h, bold, 8);
     l->alignment = Qt::AlignRight;
     return l;
 }
@@ -127,72 +127,72 @@ void TrapFactServ2007FM::construieste()
     // ---- page header: issuer (left), title (middle), buyer (right)
     QRBand1 = raport->addBand(QStringLiteral("QRBand1"), BandKind::PageHeader, 74.35);
     Band *b = QRBand1;
-    legenda(b, "eticheta1", QStringLiteral("EMITENT:"), 0, 1, 17, 4, true);
-    emitentQRL = camp(b, "emitentQRL", 17, 1, 50, 7, true, 8);
-    legenda(b, "eticheta2", QStringLiteral("CIF"), 0, 8.5, 17, 3.5);
-    emCifQRL = camp(b, "emCifQRL", 17, 8.5, 50, 3.5);
-    legenda(b, "eticheta3", QStringLiteral("Nr. O.R.C./an"), 0, 12, 17, 3.5);
-    emNrRegQRL = camp(b, "emNrRegQRL", 17, 12, 50, 3.5);
-    legenda(b, "eticheta4", QStringLiteral("Adresa:"), 0, 15.5, 17, 3.5);
-    emAdrQRL = camp(b, "emAdrQRL", 17, 15.5, 50, 7);
-    legenda(b, "eticheta5", QStringLiteral("Judet"), 0, 22.5, 17, 3.5);
-    emJudetQRL = camp(b, "emJudetQRL", 17, 22.5, 50, 3.5);
-    legenda(b, "eticheta6", QStringLiteral("Capital social"), 0, 26, 17, 3.5);
-    emCsQRL = camp(b, "emCsQRL", 17, 26, 50, 3.5);
-    legenda(b, "eticheta7", QStringLiteral("Cod IBAN"), 0, 29.5, 17, 3.5);
-    emContQRL = camp(b, "emContQRL", 17, 29.5, 50, 3.5);
-    legenda(b, "eticheta11", QStringLiteral("Banca"), 0, 33, 17, 3.5);
-    emBancaQRL = camp(b, "emBancaQRL", 17, 33, 50, 3.5);
+    legendaRapFactServ2007(b, "eticheta1", QStringLiteral("EMITENT:"), 0, 1, 17, 4, true);
+    emitentQRL = campRapFactServ2007(b, "emitentQRL", 17, 1, 50, 7, true, 8);
+    legendaRapFactServ2007(b, "eticheta2", QStringLiteral("CIF"), 0, 8.5, 17, 3.5);
+    emCifQRL = campRapFactServ2007(b, "emCifQRL", 17, 8.5, 50, 3.5);
+    legendaRapFactServ2007(b, "eticheta3", QStringLiteral("Nr. O.R.C./an"), 0, 12, 17, 3.5);
+    emNrRegQRL = campRapFactServ2007(b, "emNrRegQRL", 17, 12, 50, 3.5);
+    legendaRapFactServ2007(b, "eticheta4", QStringLiteral("Adresa:"), 0, 15.5, 17, 3.5);
+    emAdrQRL = campRapFactServ2007(b, "emAdrQRL", 17, 15.5, 50, 7);
+    legendaRapFactServ2007(b, "eticheta5", QStringLiteral("Judet"), 0, 22.5, 17, 3.5);
+    emJudetQRL = campRapFactServ2007(b, "emJudetQRL", 17, 22.5, 50, 3.5);
+    legendaRapFactServ2007(b, "eticheta6", QStringLiteral("Capital social"), 0, 26, 17, 3.5);
+    emCsQRL = campRapFactServ2007(b, "emCsQRL", 17, 26, 50, 3.5);
+    legendaRapFactServ2007(b, "eticheta7", QStringLiteral("Cod IBAN"), 0, 29.5, 17, 3.5);
+    emContQRL = campRapFactServ2007(b, "emContQRL", 17, 29.5, 50, 3.5);
+    legendaRapFactServ2007(b, "eticheta11", QStringLiteral("Banca"), 0, 33, 17, 3.5);
+    emBancaQRL = campRapFactServ2007(b, "emBancaQRL", 17, 33, 50, 3.5);
     QRMemo4 = b->addMemo(QStringLiteral("QRMemo4"), 0, 37, 67, px(91));
     QRMemo4->font.setPointSize(7);
 
-    legenda(b, "eticheta12", QStringLiteral("CUMPARATOR:"), 118, 1, 21, 4, true);
-    cumparatorQRL = camp(b, "cumparatorQRL", 139, 1, 46, 7, true, 8);
-    legenda(b, "eticheta13", QStringLiteral("CIF"), 118, 8.5, 18, 3.5);
-    codfiscalCQRL = camp(b, "codfiscalCQRL", 139, 8.5, 46, 3.5);
-    legenda(b, "eticheta14", QStringLiteral("Nr. O.R.C./an"), 118, 12, 18, 3.5);
-    nrregcomQRL = camp(b, "nrregcomQRL", 139, 12, 46, 3.5);
-    legenda(b, "eticheta15", QStringLiteral("Adresa:"), 118, 15.5, 18, 3.5);
-    sediuCQRL = camp(b, "sediuCQRL", 139, 15.5, 46, 7);
-    legenda(b, "eticheta16", QStringLiteral("Judet"), 118, 22.5, 18, 3.5);
-    judetCQRL = camp(b, "judetCQRL", 139, 22.5, 46, 3.5);
-    legenda(b, "eticheta19", QStringLiteral("Cod IBAN"), 118, 26, 18, 3.5);
-    contCQRL = camp(b, "contCQRL", 139, 26, 46, 3.5);
-    legenda(b, "eticheta20", QStringLiteral("Banca"), 118, 29.5, 18, 3.5);
-    bancaCQRL = camp(b, "bancaCQRL", 139, 29.5, 46, 10);
+    legendaRapFactServ2007(b, "eticheta12", QStringLiteral("CUMPARATOR:"), 118, 1, 21, 4, true);
+    cumparatorQRL = campRapFactServ2007(b, "cumparatorQRL", 139, 1, 46, 7, true, 8);
+    legendaRapFactServ2007(b, "eticheta13", QStringLiteral("CIF"), 118, 8.5, 18, 3.5);
+    codfiscalCQRL = campRapFactServ2007(b, "codfiscalCQRL", 139, 8.5, 46, 3.5);
+    legendaRapFactServ2007(b, "eticheta14", QStringLiteral("Nr. O.R.C./an"), 118, 12, 18, 3.5);
+    nrregcomQRL = campRapFactServ2007(b, "nrregcomQRL", 139, 12, 46, 3.5);
+    legendaRapFactServ2007(b, "eticheta15", QStringLiteral("Adresa:"), 118, 15.5, 18, 3.5);
+    sediuCQRL = campRapFactServ2007(b, "sediuCQRL", 139, 15.5, 46, 7);
+    legendaRapFactServ2007(b, "eticheta16", QStringLiteral("Judet"), 118, 22.5, 18, 3.5);
+    judetCQRL = campRapFactServ2007(b, "judetCQRL", 139, 22.5, 46, 3.5);
+    legendaRapFactServ2007(b, "eticheta19", QStringLiteral("Cod IBAN"), 118, 26, 18, 3.5);
+    contCQRL = campRapFactServ2007(b, "contCQRL", 139, 26, 46, 3.5);
+    legendaRapFactServ2007(b, "eticheta20", QStringLiteral("Banca"), 118, 29.5, 18, 3.5);
+    bancaCQRL = campRapFactServ2007(b, "bancaCQRL", 139, 29.5, 46, 10);
     QRMemo5 = b->addMemo(QStringLiteral("QRMemo5"), 118, 40, 67, px(84) - 10);
     QRMemo5->font.setPointSize(7);
 
     QRImage2 = b->addImage(QStringLiteral("QRImage2"), 70, 1, 46, 24);
     QRImage2->stretch = true;
     QRShape5 = b->addShape(QStringLiteral("QRShape5"), ShapeKind::Rectangle, 69, px(168), 48, px(73));
-    QRLabel8 = legenda(b, "QRLabel8", QStringLiteral("FACTURA "), 70, px(178), px(182), 5.5, true, 12);
+    QRLabel8 = legendaRapFactServ2007(b, "QRLabel8", QStringLiteral("FACTURA "), 70, px(178), px(182), 5.5, true, 12);
     QRLabel8->alignment = Qt::AlignHCenter;
     QRLabel17 = nullptr;
     if (dinAvize) {
-        QRLabel17 = legenda(b, "QRLabel17", QStringLiteral("Data Livrarii"), 120, px(242), 18, 4);
+        QRLabel17 = legendaRapFactServ2007(b, "QRLabel17", QStringLiteral("Data Livrarii"), 120, px(242), 18, 4);
     } else if (m_varianta != Varianta::FacturaChitanta) {
-        QRLabel17 = legenda(b, "QRLabel17", QStringLiteral("FACTURA  PROFORMA"), 70, px(178), px(182), 5.5, true, 12);
+        QRLabel17 = legendaRapFactServ2007(b, "QRLabel17", QStringLiteral("FACTURA  PROFORMA"), 70, px(178), px(182), 5.5, true, 12);
         QRLabel17->alignment = Qt::AlignHCenter;
     }
-    nrfactQRL = camp(b, "nrfactQRL", 70, px(199), 46, 4.5, true, 8);
+    nrfactQRL = campRapFactServ2007(b, "nrfactQRL", 70, px(199), 46, 4.5, true, 8);
     nrfactQRL->alignment = Qt::AlignHCenter;
-    QRLabel10 = legenda(b, "QRLabel10", QStringLiteral("Data (zi, luna, an)"), 70, px(216), 25, 4);
-    dataQRL = camp(b, "dataQRL", 95, px(216), 21, 4, false, 8);
-    duplicatQRL = legenda(b, "duplicatQRL", QString(), 70, 26, 46, 8, false, 20);
-    uitQRL = legenda(b, "uitQRL", QStringLiteral(" "), 70, px(216) + 4.5, 46, 3.5, true);
+    QRLabel10 = legendaRapFactServ2007(b, "QRLabel10", QStringLiteral("Data (zi, luna, an)"), 70, px(216), 25, 4);
+    dataQRL = campRapFactServ2007(b, "dataQRL", 95, px(216), 21, 4, false, 8);
+    duplicatQRL = legendaRapFactServ2007(b, "duplicatQRL", QString(), 70, 26, 46, 8, false, 20);
+    uitQRL = legendaRapFactServ2007(b, "uitQRL", QStringLiteral(" "), 70, px(216) + 4.5, 46, 3.5, true);
     QRImage1 = b->addImage(QStringLiteral("QRImage1"), 60, px(150), px(253), px(81));
     QRImage1->picture = imagineSpecimen();
     QRImage1->stretch = true;
 
-    QRLabel31 = legenda(b, "QRLabel31", QStringLiteral("COTA TVA"), 0, px(258), 15, 4, true);
-    QRLabel32 = legenda(b, "QRLabel32", QStringLiteral("19%"), 15, px(258), 45, 4);
-    moneQRL = legenda(b, "moneQRL", QStringLiteral("Moneda documentului "), 70, px(258), 30, 4);
-    monedaQRL = camp(b, "monedaQRL", 100, px(258), 15, 4, true);
+    QRLabel31 = legendaRapFactServ2007(b, "QRLabel31", QStringLiteral("COTA TVA"), 0, px(258), 15, 4, true);
+    QRLabel32 = legendaRapFactServ2007(b, "QRLabel32", QStringLiteral("19%"), 15, px(258), 45, 4);
+    moneQRL = legendaRapFactServ2007(b, "moneQRL", QStringLiteral("Moneda documentului "), 70, px(258), 30, 4);
+    monedaQRL = campRapFactServ2007(b, "monedaQRL", 100, px(258), 15, 4, true);
     QRLabel22 = nullptr;
     paginaQRE = nullptr;
     if (m_varianta == Varianta::Standard || m_varianta == Varianta::Client) {
-        QRLabel22 = legenda(b, "QRLabel22", QStringLiteral("Pagina"), 160, px(258), 12, 4);
+        QRLabel22 = legendaRapFactServ2007(b, "QRLabel22", QStringLiteral("Pagina"), 160, px(258), 12, 4);
         paginaQRE = b->addExpr(QStringLiteral("paginaQRE"), QStringLiteral("PAGENUMBER"), 172, px(258), 10, 4);
         paginaQRE->font.setPointSize(7);
     }
@@ -215,7 +215,7 @@ void TrapFactServ2007FM::construieste()
         titluri.insert(1, QString());
         subtitluri.insert(1, QStringLiteral("Cumparator"));
         subtitluri.insert(1, QStringLiteral("Emitent"));
-        legenda(QRBand2, "etichetaCoduri", QStringLiteral("Cod produs conform"), x(1), 0.5, px(197 - 38) - 1, 3.5,
+        legendaRapFactServ2007(QRBand2, "etichetaCoduri", QStringLiteral("Cod produs conform"), x(1), 0.5, px(197 - 38) - 1, 3.5,
                 true, 6)
             ->alignment = Qt::AlignHCenter;
     }
@@ -223,17 +223,17 @@ void TrapFactServ2007FM::construieste()
     for (int i = 0; i < titluri.size(); ++i) {
         const QByteArray nume = "etichetaColoana" + QByteArray::number(n++);
         if (!titluri.at(i).isEmpty())
-            legenda(QRBand2, nume.constData(), titluri.at(i), x(i), 0.5, w(i), 3.5, true, 6)->alignment
+            legendaRapFactServ2007(QRBand2, nume.constData(), titluri.at(i), x(i), 0.5, w(i), 3.5, true, 6)->alignment
                 = Qt::AlignHCenter;
         if (!subtitluri.at(i).isEmpty()) {
             const QByteArray numeSub = "etichetaColoana" + QByteArray::number(n++);
-            legenda(QRBand2, numeSub.constData(), subtitluri.at(i), x(i), 4.3, w(i), 3.5, subtitluri.at(i) != "fara TVA", 6)
+            legendaRapFactServ2007(QRBand2, numeSub.constData(), subtitluri.at(i), x(i), 4.3, w(i), 3.5, subtitluri.at(i) != "fara TVA", 6)
                 ->alignment = Qt::AlignHCenter;
         }
         const QString numar = m_douaCoduri ? QString::number(i + 1) : (i == 0 ? QString() : QString::number(i));
         if (!numar.isEmpty()) {
             const QByteArray numeNr = "etichetaColoana" + QByteArray::number(n++);
-            legenda(QRBand2, numeNr.constData(), numar, x(i), px(32) + 0.3, w(i), 3.5, false, 6)->alignment
+            legendaRapFactServ2007(QRBand2, numeNr.constData(), numar, x(i), px(32) + 0.3, w(i), 3.5, false, 6)->alignment
                 = Qt::AlignHCenter;
         }
     }
@@ -284,46 +284,46 @@ void TrapFactServ2007FM::construieste()
     QRBand5->frame.top = true;
     m_inaltimeSubsol = QRBand5->unitHeight();
     b = QRBand5;
-    legenda(b, "eticheta26", QStringLiteral("Modalitate de plata"), 0, 1, 38, 3.5, true);
-    modPlataQRL = camp(b, "modPlataQRL", 0, 4.5, 38, 9);
-    legenda(b, "eticheta27", QStringLiteral("Semnatura si stampila"), 0, 14, 38, 3.5);
-    legenda(b, "eticheta29", QStringLiteral("furnizorului"), 0, 17.5, 38, 3.5);
+    legendaRapFactServ2007(b, "eticheta26", QStringLiteral("Modalitate de plata"), 0, 1, 38, 3.5, true);
+    modPlataQRL = campRapFactServ2007(b, "modPlataQRL", 0, 4.5, 38, 9);
+    legendaRapFactServ2007(b, "eticheta27", QStringLiteral("Semnatura si stampila"), 0, 14, 38, 3.5);
+    legendaRapFactServ2007(b, "eticheta29", QStringLiteral("furnizorului"), 0, 17.5, 38, 3.5);
     QRImageStampila = b->addImage(QStringLiteral("QRImageStampila"), 2, 21, 34, 16);
     QRImageStampila->stretch = true;
-    legenda(b, "eticheta33", QStringLiteral("Date privind expeditia"), 40, 1, 50, 3.5, true);
-    legenda(b, "eticheta34", QStringLiteral("Delegat"), 40, 5, 15, 3.5);
-    numeDlgQRL = camp(b, "numeDlgQRL", 55, 5, 50, 3.5);
-    legenda(b, "eticheta35", QStringLiteral("B.I./C.I. Seria"), 40, 9, 20, 3.5);
-    biQRL = camp(b, "biQRL", 60, 9, 45, 3.5);
-    legenda(b, "eticheta36", QStringLiteral("Transport"), 40, 13, 15, 3.5);
-    transpQRL = camp(b, "transpQRL", 55, 13, 27, 3.5);
-    legenda(b, "eticheta37", QStringLiteral("nr."), 82, 13, 5, 3.5);
-    nrTranspQRL = camp(b, "nrTranspQRL", 87, 13, 18, 3.5);
-    legenda(b, "eticheta38", QStringLiteral("Semnatura"), 40, 17, 20, 3.5);
-    dataOraQRL = legenda(b, "dataOraQRL", QStringLiteral("."), 40, 21, 65, 3.5);
-    legenda(b, "eticheta39", QStringLiteral("Intocmit:"), 40, 26, 14, 3.5);
-    intocmitQRL = camp(b, "intocmitQRL", 54, 26, 51, 3.5);
-    QRLabel18 = legenda(b, "QRLabel18", QStringLiteral("CNP:"), 40, 30, 8, 3.5);
-    cnpQRL = camp(b, "cnpQRL", 48, 30, 57, 3.5);
+    legendaRapFactServ2007(b, "eticheta33", QStringLiteral("Date privind expeditia"), 40, 1, 50, 3.5, true);
+    legendaRapFactServ2007(b, "eticheta34", QStringLiteral("Delegat"), 40, 5, 15, 3.5);
+    numeDlgQRL = campRapFactServ2007(b, "numeDlgQRL", 55, 5, 50, 3.5);
+    legendaRapFactServ2007(b, "eticheta35", QStringLiteral("B.I./C.I. Seria"), 40, 9, 20, 3.5);
+    biQRL = campRapFactServ2007(b, "biQRL", 60, 9, 45, 3.5);
+    legendaRapFactServ2007(b, "eticheta36", QStringLiteral("Transport"), 40, 13, 15, 3.5);
+    transpQRL = campRapFactServ2007(b, "transpQRL", 55, 13, 27, 3.5);
+    legendaRapFactServ2007(b, "eticheta37", QStringLiteral("nr."), 82, 13, 5, 3.5);
+    nrTranspQRL = campRapFactServ2007(b, "nrTranspQRL", 87, 13, 18, 3.5);
+    legendaRapFactServ2007(b, "eticheta38", QStringLiteral("Semnatura"), 40, 17, 20, 3.5);
+    dataOraQRL = legendaRapFactServ2007(b, "dataOraQRL", QStringLiteral("."), 40, 21, 65, 3.5);
+    legendaRapFactServ2007(b, "eticheta39", QStringLiteral("Intocmit:"), 40, 26, 14, 3.5);
+    intocmitQRL = campRapFactServ2007(b, "intocmitQRL", 54, 26, 51, 3.5);
+    QRLabel18 = legendaRapFactServ2007(b, "QRLabel18", QStringLiteral("CNP:"), 40, 30, 8, 3.5);
+    cnpQRL = campRapFactServ2007(b, "cnpQRL", 48, 30, 57, 3.5);
 
-    QRLabel60 = legenda(b, "QRLabel60", QStringLiteral("TOTAL"), 106, 1, 20, 4.5, true, 8);
-    moneda2QRL = camp(b, "moneda2QRL", 126, 1, 13, 4.5, true, 8);
-    QRLabel57 = suma(b, "QRLabel57", x(5 + c), 1, w(5 + c), 4.5);
-    QRLabel58 = suma(b, "QRLabel58", x(6 + c), 1, w(6 + c), 4.5);
-    legenda(b, "QRLabel21", QStringLiteral("din care accize"), 106, 6.5, 33, 4, true);
-    QRLabel24 = suma(b, "QRLabel24", x(5 + c), 6.5, w(5 + c), 4, false);
-    legenda(b, "QRLabel25", QStringLiteral("x"), x(6 + c), 6.5, w(6 + c), 4)->alignment = Qt::AlignHCenter;
-    legenda(b, "QRLabel28", QStringLiteral("TOTAL DE PLATA"), 106, 11.5, 33, 4.5, true, 8);
-    Label *formula = legenda(b, "eticheta40", QStringLiteral("(col.5 + col.6)"), 106, 16, 33, 3.5);
+    QRLabel60 = legendaRapFactServ2007(b, "QRLabel60", QStringLiteral("TOTAL"), 106, 1, 20, 4.5, true, 8);
+    moneda2QRL = campRapFactServ2007(b, "moneda2QRL", 126, 1, 13, 4.5, true, 8);
+    QRLabel57 = sumaRapFactServ2007(b, "QRLabel57", x(5 + c), 1, w(5 + c), 4.5);
+    QRLabel58 = sumaRapFactServ2007(b, "QRLabel58", x(6 + c), 1, w(6 + c), 4.5);
+    legendaRapFactServ2007(b, "QRLabel21", QStringLiteral("din care accize"), 106, 6.5, 33, 4, true);
+    QRLabel24 = sumaRapFactServ2007(b, "QRLabel24", x(5 + c), 6.5, w(5 + c), 4, false);
+    legendaRapFactServ2007(b, "QRLabel25", QStringLiteral("x"), x(6 + c), 6.5, w(6 + c), 4)->alignment = Qt::AlignHCenter;
+    legendaRapFactServ2007(b, "QRLabel28", QStringLiteral("TOTAL DE PLATA"), 106, 11.5, 33, 4.5, true, 8);
+    Label *formula = legendaRapFactServ2007(b, "eticheta40", QStringLiteral("(col.5 + col.6)"), 106, 16, 33, 3.5);
     formula->font.setItalic(true);
-    QRLabel59 = suma(b, "QRLabel59", x(5 + c), 11.5, px(699 - coloane.at(5 + c)) - 1, 5);
-    QRLabel67 = legenda(b, "QRLabel67", QString(), 106, 23, 79, 5);
-    QRLabel64 = camp(b, "QRLabel64", 106, 23.5, 20, 4, true, 8);
-    QRLabel65 = suma(b, "QRLabel65", x(5 + c), 23.5, w(5 + c), 4);
-    QRLabel66 = suma(b, "QRLabel66", x(6 + c), 23.5, w(6 + c), 4);
-    QRLabel68 = legenda(b, "QRLabel68", QStringLiteral("Echivalent RON"), 106, 29, 56, 4, true);
-    QRLabel69 = suma(b, "QRLabel69", x(6 + c), 29, w(6 + c), 4);
-    legenda(b, "QRLabel9", QStringLiteral("Semnatura de primire"), 106, 34, 40, 3.5);
+    QRLabel59 = sumaRapFactServ2007(b, "QRLabel59", x(5 + c), 11.5, px(699 - coloane.at(5 + c)) - 1, 5);
+    QRLabel67 = legendaRapFactServ2007(b, "QRLabel67", QString(), 106, 23, 79, 5);
+    QRLabel64 = campRapFactServ2007(b, "QRLabel64", 106, 23.5, 20, 4, true, 8);
+    QRLabel65 = sumaRapFactServ2007(b, "QRLabel65", x(5 + c), 23.5, w(5 + c), 4);
+    QRLabel66 = sumaRapFactServ2007(b, "QRLabel66", x(6 + c), 23.5, w(6 + c), 4);
+    QRLabel68 = legendaRapFactServ2007(b, "QRLabel68", QStringLiteral("Echivalent RON"), 106, 29, 56, 4, true);
+    QRLabel69 = sumaRapFactServ2007(b, "QRLabel69", x(6 + c), 29, w(6 + c), 4);
+    legendaRapFactServ2007(b, "QRLabel9", QStringLiteral("Semnatura de primire"), 106, 34, 40, 3.5);
 
     // ---- on the page: column lines, left picture, signature line
     const int stanga = QRBand1->left();

@@ -9,7 +9,7 @@ using namespace platform::report;
 
 namespace {
 
-Label *eticheta(Band *b, const QString &nume, const QString &caption, double x, double y, double w, double h,
+Label *etichetaRapFacturaChitanta(Band *b, const QString &nume, const QString &caption, double x, double y, double w, double h,
                 bool bold = false)
 {
     Label *l = caption.isNull() ? b->addLabel(nume, x, y, w, h) : b->addCaption(nume, caption, x, y, w, h);
@@ -49,10 +49,10 @@ TrapFacturaChitantaFM::TrapFacturaChitantaFM()
     for (int i = 0; i < emitent.size(); ++i) {
         const double yy = y + i * 4;
         if (emitent.at(i).first.isNull())
-            eticheta(b, QStringLiteral("QRLabel22"), QStringLiteral("Capital social"), 0, yy, 20, 4);
+            etichetaRapFacturaChitanta(b, QStringLiteral("QRLabel22"), QStringLiteral("Capital social"), 0, yy, 20, 4);
         else
-            eticheta(b, QStringLiteral("etichetaChitanta%1").arg(i), emitent.at(i).first, 0, yy, 20, 4, i == 0);
-        campuri << eticheta(b, emitent.at(i).second, QString(), 20, yy, 60, 4, i == 0);
+            etichetaRapFacturaChitanta(b, QStringLiteral("etichetaChitanta%1").arg(i), emitent.at(i).first, 0, yy, 20, 4, i == 0);
+        campuri << etichetaRapFacturaChitanta(b, emitent.at(i).second, QString(), 20, yy, 60, 4, i == 0);
     }
     QRLabel90 = campuri.at(0);
     QRLabel92 = campuri.at(1);
@@ -63,29 +63,29 @@ TrapFacturaChitantaFM::TrapFacturaChitantaFM()
     QRLabel71 = campuri.at(6);
     QRLabel73 = campuri.at(7);
 
-    eticheta(b, QStringLiteral("QRLabel86"), QStringLiteral("CHITANTA"), 90, y, 40, 6, true)->font.setPointSize(12);
-    nrchiQRL = eticheta(b, QStringLiteral("nrchiQRL"), QString(), 90, y + 6, 50, 4, true);
-    eticheta(b, QStringLiteral("QRLabel87"), QStringLiteral("Data (zi, luna, an)"), 90, y + 10, 26, 4);
-    QRLabel88 = eticheta(b, QStringLiteral("QRLabel88"), QString(), 116, y + 10, 25, 4);
-    QRLabel17 = eticheta(b, QStringLiteral("QRLabel17"), QStringLiteral("PENTRU OPERATIUNI IN VALUTA"), 90, y + 14, 45, 4, true);
-    echivalentRONQRL = eticheta(b, QStringLiteral("echivalentRONQRL"), QString(), 90, y + 18, 95, 4);
-    eticheta(b, QStringLiteral("etichetaPrimit"), QStringLiteral("Am primit de la:"), 0, y + 34, 25, 4);
-    cumpQRL = eticheta(b, QStringLiteral("cumpQRL"), QString(), 25, y + 34, 160, 4, true);
-    eticheta(b, QStringLiteral("etichetaAdresa"), QStringLiteral("Adresa :"), 0, y + 38, 25, 4);
-    adresaQRL = eticheta(b, QStringLiteral("adresaQRL"), QString(), 25, y + 38, 160, 4);
-    eticheta(b, QStringLiteral("etichetaSuma"), QStringLiteral("Suma de:"), 0, y + 42, 25, 4);
-    sumaQRL = eticheta(b, QStringLiteral("sumaQRL"), QString(), 25, y + 42, 30, 4, true);
-    QRLabel77 = eticheta(b, QStringLiteral("QRLabel77"), QStringLiteral(" LEI"), 55, y + 42, 12, 4, true);
-    eticheta(b, QStringLiteral("etichetaAdica"), QStringLiteral("Adica: "), 0, y + 46, 25, 4);
-    litereQRL = eticheta(b, QStringLiteral("litereQRL"), QString(), 25, y + 46, 160, 8);
-    eticheta(b, QStringLiteral("etichetaReprez"), QStringLiteral("Reprezentand: "), 0, y + 54, 25, 4);
-    reprezQRL = eticheta(b, QStringLiteral("reprezQRL"), QString(), 25, y + 54, 160, 4);
-    eticheta(b, QStringLiteral("QRLabel80"), QStringLiteral("Intocmit:"), 0, y + 60, 14, 4);
-    QRLabel81 = eticheta(b, QStringLiteral("QRLabel81"), QString(), 14, y + 60, 60, 4);
-    QRLabel82 = eticheta(b, QStringLiteral("QRLabel82"), QStringLiteral("CNP:"), 75, y + 60, 8, 4);
-    QRLabel83 = eticheta(b, QStringLiteral("QRLabel83"), QString(), 83, y + 60, 40, 4);
-    eticheta(b, QStringLiteral("etichetaCasier"), QStringLiteral("Casier"), 150, y + 58, 30, 4);
-    eticheta(b, QStringLiteral("etichetaCasierLinie"), QStringLiteral("................."), 150, y + 62, 30, 4);
+    etichetaRapFacturaChitanta(b, QStringLiteral("QRLabel86"), QStringLiteral("CHITANTA"), 90, y, 40, 6, true)->font.setPointSize(12);
+    nrchiQRL = etichetaRapFacturaChitanta(b, QStringLiteral("nrchiQRL"), QString(), 90, y + 6, 50, 4, true);
+    etichetaRapFacturaChitanta(b, QStringLiteral("QRLabel87"), QStringLiteral("Data (zi, luna, an)"), 90, y + 10, 26, 4);
+    QRLabel88 = etichetaRapFacturaChitanta(b, QStringLiteral("QRLabel88"), QString(), 116, y + 10, 25, 4);
+    QRLabel17 = etichetaRapFacturaChitanta(b, QStringLiteral("QRLabel17"), QStringLiteral("PENTRU OPERATIUNI IN VALUTA"), 90, y + 14, 45, 4, true);
+    echivalentRONQRL = etichetaRapFacturaChitanta(b, QStringLiteral("echivalentRONQRL"), QString(), 90, y + 18, 95, 4);
+    etichetaRapFacturaChitanta(b, QStringLiteral("etichetaPrimit"), QStringLiteral("Am primit de la:"), 0, y + 34, 25, 4);
+    cumpQRL = etichetaRapFacturaChitanta(b, QStringLiteral("cumpQRL"), QString(), 25, y + 34, 160, 4, true);
+    etichetaRapFacturaChitanta(b, QStringLiteral("etichetaAdresa"), QStringLiteral("Adresa :"), 0, y + 38, 25, 4);
+    adresaQRL = etichetaRapFacturaChitanta(b, QStringLiteral("adresaQRL"), QString(), 25, y + 38, 160, 4);
+    etichetaRapFacturaChitanta(b, QStringLiteral("etichetaSuma"), QStringLiteral("Suma de:"), 0, y + 42, 25, 4);
+    sumaQRL = etichetaRapFacturaChitanta(b, QStringLiteral("sumaQRL"), QString(), 25, y + 42, 30, 4, true);
+    QRLabel77 = etichetaRapFacturaChitanta(b, QStringLiteral("QRLabel77"), QStringLiteral(" LEI"), 55, y + 42, 12, 4, true);
+    etichetaRapFacturaChitanta(b, QStringLiteral("etichetaAdica"), QStringLiteral("Adica: "), 0, y + 46, 25, 4);
+    litereQRL = etichetaRapFacturaChitanta(b, QStringLiteral("litereQRL"), QString(), 25, y + 46, 160, 8);
+    etichetaRapFacturaChitanta(b, QStringLiteral("etichetaReprez"), QStringLiteral("Reprezentand: "), 0, y + 54, 25, 4);
+    reprezQRL = etichetaRapFacturaChitanta(b, QStringLiteral("reprezQRL"), QString(), 25, y + 54, 160, 4);
+    etichetaRapFacturaChitanta(b, QStringLiteral("QRLabel80"), QStringLiteral("Intocmit:"), 0, y + 60, 14, 4);
+    QRLabel81 = etichetaRapFacturaChitanta(b, QStringLiteral("QRLabel81"), QString(), 14, y + 60, 60, 4);
+    QRLabel82 = etichetaRapFacturaChitanta(b, QStringLiteral("QRLabel82"), QStringLiteral("CNP:"), 75, y + 60, 8, 4);
+    QRLabel83 = etichetaRapFacturaChitanta(b, QStringLiteral("QRLabel83"), QString(), 83, y + 60, 40, 4);
+    etichetaRapFacturaChitanta(b, QStringLiteral("etichetaCasier"), QStringLiteral("Casier"), 150, y + 58, 30, 4);
+    etichetaRapFacturaChitanta(b, QStringLiteral("etichetaCasierLinie"), QStringLiteral("................."), 150, y + 62, 30, 4);
     QRImage5 = b->addImage(QStringLiteral("QRImage5"), 90, y + 20, 253 * kMmPerInch / kPixelsPerInch,
                            81 * kMmPerInch / kPixelsPerInch);
     QRImage5->picture = imagineSpecimen();

@@ -11,7 +11,7 @@ using namespace platform::report;
 
 namespace {
 
-Label *legenda(Container *c, const char *nume, const QString &text, double x, double y, double w, double h,
+Label *legendaRapFacturaChitanta80(Container *c, const char *nume, const QString &text, double x, double y, double w, double h,
                bool bold = false, int marime = 7)
 {
     Label *l = c->addCaption(QLatin1String(nume), text, x, y, w, h);
@@ -20,7 +20,7 @@ Label *legenda(Container *c, const char *nume, const QString &text, double x, do
     return l;
 }
 
-Label *camp(Container *c, const char *nume, double x, double y, double w, double h, bool bold = false,
+Label *campRapFacturaChitanta80(Container *c, const char *nume, double x, double y, double w, double h, bool bold = false,
             int marime = 7)
 {
     Label *l = c->addLabel(QLatin1String(nume), x, y, w, h);
@@ -30,14 +30,14 @@ Label *camp(Container *c, const char *nume, double x, double y, double w, double
     return l;
 }
 
-Label *suma(Container *c, const char *nume, double x, double y, double w, double h)
+Label *sumaRapFacturaChitanta80(Container *c, const char *nume, double x, double y, double w, double h)
 {
-    Label *l = camp(c, nume, x, y, w, h, true, 8);
+    Label *l = campRapFacturaChitanta80(c, nume, x, y, w, h, true, 8);
     l->alignment = Qt::AlignRight;
     return l;
 }
 
-Expr *expresie(Container *c, const char *nume, const QString &text, double x, double y, double w, double h,
+Expr *expresieRapFacturaChitanta80(Container *c, const char *nume, const QString &text, double x, double y, double w, double h,
                const QString &masca = QString())
 {
     Expr *e = c->addExpr(QLatin1String(nume), text, x, y, w, h);
@@ -68,11 +68,11 @@ TrapFacturaChitanta80FM::TrapFacturaChitanta80FM()
     const double w = 69.85;
     QRImage2 = b->addImage(QStringLiteral("QRImage2"), 15, 0, 40, 14);
     QRImage2->stretch = true;
-    QRLabel8 = legenda(b, "QRLabel8", QStringLiteral("FACTURA "), 0, 15, 22, 5, true, 10);
-    nrfactQRL = camp(b, "nrfactQRL", 22, 15.5, w - 22, 4.5, true, 8);
-    legenda(b, "QRLabel10", QStringLiteral("Data (zi, luna, an)"), 0, 20.5, 26, 4);
-    dataQRL = camp(b, "dataQRL", 26, 20.5, 30, 4);
-    duplicatQRL = legenda(b, "duplicatQRL", QString(), 45, 20.5, 24, 4, true, 10);
+    QRLabel8 = legendaRapFacturaChitanta80(b, "QRLabel8", QStringLiteral("FACTURA "), 0, 15, 22, 5, true, 10);
+    nrfactQRL = campRapFacturaChitanta80(b, "nrfactQRL", 22, 15.5, w - 22, 4.5, true, 8);
+    legendaRapFacturaChitanta80(b, "QRLabel10", QStringLiteral("Data (zi, luna, an)"), 0, 20.5, 26, 4);
+    dataQRL = campRapFacturaChitanta80(b, "dataQRL", 26, 20.5, 30, 4);
+    duplicatQRL = legendaRapFacturaChitanta80(b, "duplicatQRL", QString(), 45, 20.5, 24, 4, true, 10);
     QRImage1 = b->addImage(QStringLiteral("QRImage1"), 0, 15, 253 * kMmPerInch / kPixelsPerInch,
                            81 * kMmPerInch / kPixelsPerInch);
     QRImage1->picture = imagineSpecimen();
@@ -81,8 +81,8 @@ TrapFacturaChitanta80FM::TrapFacturaChitanta80FM()
     double y = 26;
     auto rand = [&](const char *numeLegenda, const QString &text, const char *numeCamp, double inaltime = 3.5,
                     bool bold = false) {
-        legenda(b, numeLegenda, text, 0, y, 20, 3.5, bold);
-        Label *l = camp(b, numeCamp, 20, y, w - 20, inaltime, bold);
+        legendaRapFacturaChitanta80(b, numeLegenda, text, 0, y, 20, 3.5, bold);
+        Label *l = campRapFacturaChitanta80(b, numeCamp, 20, y, w - 20, inaltime, bold);
         y += inaltime;
         return l;
     };
@@ -99,8 +99,8 @@ TrapFacturaChitanta80FM::TrapFacturaChitanta80FM()
     y += 8;
     cumparatorQRL = rand("QRLabel12", QStringLiteral("CUMPARATOR:"), "cumparatorQRL", 7, true);
     // The buyer's fiscal code lies left of the printable area: it does not print.
-    legenda(b, "QRLabel13", QStringLiteral("CIF"), -40, y, 18, 3.5);
-    codfiscalCQRL = camp(b, "codfiscalCQRL", -22, y, 20, 3.5);
+    legendaRapFacturaChitanta80(b, "QRLabel13", QStringLiteral("CIF"), -40, y, 18, 3.5);
+    codfiscalCQRL = campRapFacturaChitanta80(b, "codfiscalCQRL", -22, y, 20, 3.5);
     nrregcomQRL = rand("QRLabel14", QStringLiteral("Nr. O.R.C./an"), "nrregcomQRL");
     sediuCQRL = rand("QRLabel15", QStringLiteral("Adresa:"), "sediuCQRL", 7);
     judetCQRL = rand("QRLabel16", QStringLiteral("Judet"), "judetCQRL");
@@ -109,54 +109,54 @@ TrapFacturaChitanta80FM::TrapFacturaChitanta80FM()
     QRMemo5 = b->addMemo(QStringLiteral("QRMemo5"), 0, y, w, 6);
     QRMemo5->font.setPointSize(6);
     y += 6.5;
-    legenda(b, "QRLabel31", QStringLiteral("COTA TVA"), 0, y, 15, 3.5, true);
-    QRLabel32 = legenda(b, "QRLabel32", QStringLiteral("19%"), 15, y, 20, 3.5);
-    legenda(b, "moneQRL", QStringLiteral("Moneda documentului "), 35, y, 25, 3.5);
-    monedaQRL = camp(b, "monedaQRL", 60, y, 10, 3.5, true);
+    legendaRapFacturaChitanta80(b, "QRLabel31", QStringLiteral("COTA TVA"), 0, y, 15, 3.5, true);
+    QRLabel32 = legendaRapFacturaChitanta80(b, "QRLabel32", QStringLiteral("19%"), 15, y, 20, 3.5);
+    legendaRapFacturaChitanta80(b, "moneQRL", QStringLiteral("Moneda documentului "), 35, y, 25, 3.5);
+    monedaQRL = campRapFacturaChitanta80(b, "monedaQRL", 60, y, 10, 3.5, true);
 
     // ---- one invoice line in three rows
     QRBand3 = raport->addBand(QStringLiteral("QRBand3"), BandKind::Detail, 12.17);
     QRBand3->frame.bottom = true;
     QRSysData1 = QRBand3->addSysData(QStringLiteral("QRSysData1"), SystemData::DetailNumber, 0, 0.3, 6, 3.5);
     QRSysData1->font.setPointSize(7);
-    denprodQRE = expresie(QRBand3, "denprodQRE", QStringLiteral("Query1.denprodus"), 6, 0.3, w - 6, 3.5);
-    legenda(QRBand3, "QRLabel41", QStringLiteral("Cantitate"), 0, 4.3, 13, 3.5);
-    cantQRE = expresie(QRBand3, "cantQRE", QStringLiteral("IF(Query1.cantitate = 0,' ', Query1.cantitate)"), 13, 4.3,
+    denprodQRE = expresieRapFacturaChitanta80(QRBand3, "denprodQRE", QStringLiteral("Query1.denprodus"), 6, 0.3, w - 6, 3.5);
+    legendaRapFacturaChitanta80(QRBand3, "QRLabel41", QStringLiteral("Cantitate"), 0, 4.3, 13, 3.5);
+    cantQRE = expresieRapFacturaChitanta80(QRBand3, "cantQRE", QStringLiteral("IF(Query1.cantitate = 0,' ', Query1.cantitate)"), 13, 4.3,
                        16, 3.5, QStringLiteral("###,###,###,##0.###"));
-    umQRE = expresie(QRBand3, "umQRE", QStringLiteral("Query1.um"), 30, 4.3, 9, 3.5);
-    legenda(QRBand3, "QRLabel42", QStringLiteral("Pret CU TVA"), 40, 4.3, 15, 3.5);
-    pretQRE = expresie(QRBand3, "pretQRE", QStringLiteral("IF(Query1.cantitate = 0,' ', Query1.pretcutva)"), 53, 4.3,
+    umQRE = expresieRapFacturaChitanta80(QRBand3, "umQRE", QStringLiteral("Query1.um"), 30, 4.3, 9, 3.5);
+    legendaRapFacturaChitanta80(QRBand3, "QRLabel42", QStringLiteral("Pret CU TVA"), 40, 4.3, 15, 3.5);
+    pretQRE = expresieRapFacturaChitanta80(QRBand3, "pretQRE", QStringLiteral("IF(Query1.cantitate = 0,' ', Query1.pretcutva)"), 53, 4.3,
                        16.85, 3.5, QStringLiteral("###,###,###,##0.00"));
-    valoareQRE = expresie(QRBand3, "valoareQRE", QStringLiteral("Query1.valfaratva"), 0, 8.3, 22, 3.5,
+    valoareQRE = expresieRapFacturaChitanta80(QRBand3, "valoareQRE", QStringLiteral("Query1.valfaratva"), 0, 8.3, 22, 3.5,
                           QStringLiteral("###,###,###,##0.00"));
-    valtvaQRE = expresie(QRBand3, "valtvaQRE", QStringLiteral("Query1.valtva"), 23, 8.3, 22, 3.5,
+    valtvaQRE = expresieRapFacturaChitanta80(QRBand3, "valtvaQRE", QStringLiteral("Query1.valtva"), 23, 8.3, 22, 3.5,
                          QStringLiteral("###,###,###,##0.00"));
-    QRExpr1 = expresie(QRBand3, "QRExpr1", QStringLiteral("Query1.valfaratva+Query1.valtva"), 46, 8.3, 23.85, 3.5,
+    QRExpr1 = expresieRapFacturaChitanta80(QRBand3, "QRExpr1", QStringLiteral("Query1.valfaratva+Query1.valtva"), 46, 8.3, 23.85, 3.5,
                        QStringLiteral("###,###,###,##0.00"));
 
     // ---- totals, dispatch, signatures
     QRBand4 = raport->addBand(QStringLiteral("QRBand4"), BandKind::Summary, 44.45);
     b = QRBand4;
-    legenda(b, "QRLabel43", QStringLiteral("TOTAL fara TVA"), 0, 1, 35, 4, true, 8);
-    QRLabel57 = suma(b, "QRLabel57", 35, 1, w - 35, 4);
-    legenda(b, "QRLabel44", QStringLiteral("TVA"), 0, 5.5, 35, 4, true, 8);
-    QRLabel58 = suma(b, "QRLabel58", 35, 5.5, w - 35, 4);
-    legenda(b, "QRLabel28", QStringLiteral("TOTAL DE PLATA"), 0, 10, 35, 4.5, true, 9);
-    QRLabel59 = suma(b, "QRLabel59", 35, 10, w - 35, 4.5);
-    legenda(b, "QRLabel34", QStringLiteral("Delegat"), 0, 16, 14, 3.5);
-    numeDlgQRL = camp(b, "numeDlgQRL", 14, 16, w - 14, 3.5);
-    legenda(b, "QRLabel35", QStringLiteral("B.I./C.I. Seria"), 0, 19.5, 20, 3.5);
-    biQRL = camp(b, "biQRL", 20, 19.5, w - 20, 3.5);
-    legenda(b, "QRLabel36", QStringLiteral("Transport"), 0, 23, 14, 3.5);
-    transpQRL = camp(b, "transpQRL", 14, 23, 28, 3.5);
-    legenda(b, "QRLabel37", QStringLiteral("nr."), 42, 23, 5, 3.5);
-    nrTranspQRL = camp(b, "nrTranspQRL", 47, 23, w - 47, 3.5);
-    legenda(b, "QRLabel38", QStringLiteral("Semnatura furnizor"), 0, 28, 30, 3.5);
-    legenda(b, "QRLabel9", QStringLiteral("Semnatura de primire"), 38, 28, 31, 3.5);
-    legenda(b, "QRLabel39", QStringLiteral("Intocmit:"), 0, 36, 13, 3.5);
-    intocmitQRL = camp(b, "intocmitQRL", 13, 36, w - 13, 3.5);
-    legenda(b, "QRLabel18", QStringLiteral("CNP:"), 0, 40, 8, 3.5);
-    cnpQRL = camp(b, "cnpQRL", 8, 40, w - 8, 3.5);
+    legendaRapFacturaChitanta80(b, "QRLabel43", QStringLiteral("TOTAL fara TVA"), 0, 1, 35, 4, true, 8);
+    QRLabel57 = sumaRapFacturaChitanta80(b, "QRLabel57", 35, 1, w - 35, 4);
+    legendaRapFacturaChitanta80(b, "QRLabel44", QStringLiteral("TVA"), 0, 5.5, 35, 4, true, 8);
+    QRLabel58 = sumaRapFacturaChitanta80(b, "QRLabel58", 35, 5.5, w - 35, 4);
+    legendaRapFacturaChitanta80(b, "QRLabel28", QStringLiteral("TOTAL DE PLATA"), 0, 10, 35, 4.5, true, 9);
+    QRLabel59 = sumaRapFacturaChitanta80(b, "QRLabel59", 35, 10, w - 35, 4.5);
+    legendaRapFacturaChitanta80(b, "QRLabel34", QStringLiteral("Delegat"), 0, 16, 14, 3.5);
+    numeDlgQRL = campRapFacturaChitanta80(b, "numeDlgQRL", 14, 16, w - 14, 3.5);
+    legendaRapFacturaChitanta80(b, "QRLabel35", QStringLiteral("B.I./C.I. Seria"), 0, 19.5, 20, 3.5);
+    biQRL = campRapFacturaChitanta80(b, "biQRL", 20, 19.5, w - 20, 3.5);
+    legendaRapFacturaChitanta80(b, "QRLabel36", QStringLiteral("Transport"), 0, 23, 14, 3.5);
+    transpQRL = campRapFacturaChitanta80(b, "transpQRL", 14, 23, 28, 3.5);
+    legendaRapFacturaChitanta80(b, "QRLabel37", QStringLiteral("nr."), 42, 23, 5, 3.5);
+    nrTranspQRL = campRapFacturaChitanta80(b, "nrTranspQRL", 47, 23, w - 47, 3.5);
+    legendaRapFacturaChitanta80(b, "QRLabel38", QStringLiteral("Semnatura furnizor"), 0, 28, 30, 3.5);
+    legendaRapFacturaChitanta80(b, "QRLabel9", QStringLiteral("Semnatura de primire"), 38, 28, 31, 3.5);
+    legendaRapFacturaChitanta80(b, "QRLabel39", QStringLiteral("Intocmit:"), 0, 36, 13, 3.5);
+    intocmitQRL = campRapFacturaChitanta80(b, "intocmitQRL", 13, 36, w - 13, 3.5);
+    legendaRapFacturaChitanta80(b, "QRLabel18", QStringLiteral("CNP:"), 0, 40, 8, 3.5);
+    cnpQRL = campRapFacturaChitanta80(b, "cnpQRL", 8, 40, w - 8, 3.5);
 
     raport->beforePrint = [this](Report &r, bool &print) { raportBeforePrint(r, print); };
     QRBand3->beforePrint = [this](Band &band, bool &print) { QRBand3BeforePrint(band, print); };

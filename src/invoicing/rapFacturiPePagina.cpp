@@ -13,7 +13,7 @@ namespace {
 constexpr double kLatime = 184.6;     // printable width, mm
 constexpr double kChitanta = 47.0;    // receipt strip of each copy
 
-Label *text(Container *c, const QString &nume, const QString &caption, double x, double y, double w, double h,
+Label *textRapFacturiPePagina(Container *c, const QString &nume, const QString &caption, double x, double y, double w, double h,
             int marime, bool bold = false)
 {
     Label *l = caption.isNull() ? c->addLabel(nume, x, y, w, h) : c->addCaption(nume, caption, x, y, w, h);
@@ -74,10 +74,10 @@ void TrapFacturiPePaginaFM::construiesteCopie(int k, double sus, double inaltime
     const QString sk = QString::number(k);
     int nrEticheta = 0;
     auto fix = [&](const QString &caption, double x, double y, double w, double hh, int marime, bool bold = false) {
-        return text(b, QStringLiteral("eticheta%1_%2").arg(k).arg(++nrEticheta), caption, x, sus + y, w, hh, marime, bold);
+        return textRapFacturiPePagina(b, QStringLiteral("eticheta%1_%2").arg(k).arg(++nrEticheta), caption, x, sus + y, w, hh, marime, bold);
     };
     auto camp = [&](const QString &nume, double x, double y, double w, double hh, int marime = 6, bool bold = false) {
-        return text(b, nume, QString(), x, sus + y, w, hh, marime, bold);
+        return textRapFacturiPePagina(b, nume, QString(), x, sus + y, w, hh, marime, bold);
     };
     const double x0 = m_cuChitanta ? kChitanta + 2 : 0;
     const double w = kLatime - x0;
@@ -101,7 +101,7 @@ void TrapFacturiPePaginaFM::construiesteCopie(int k, double sus, double inaltime
 
     // Title
     static const char *const titluri[] = {"QRLabel14", "QRLabel74", "QRLabel117"};
-    text(b, QLatin1String(titluri[k - 1]), QStringLiteral("FACTURA"), coloanaTitlu, sus + 2, w * 0.26, 5, 10, true)
+    textRapFacturiPePagina(b, QLatin1String(titluri[k - 1]), QStringLiteral("FACTURA"), coloanaTitlu, sus + 2, w * 0.26, 5, 10, true)
         ->alignment = Qt::AlignHCenter;
     camp(QStringLiteral("nrFact") + sh + QStringLiteral("QRL"), coloanaTitlu, 7.5, w * 0.26, 3.5, 7, true)->alignment
         = Qt::AlignHCenter;
@@ -109,7 +109,7 @@ void TrapFacturiPePaginaFM::construiesteCopie(int k, double sus, double inaltime
     camp(QStringLiteral("data") + sh + QStringLiteral("QRL"), coloanaTitlu + 20, 11.5, w * 0.26 - 20, 3, 6);
     fix(QStringLiteral("Cota TVA:"), coloanaTitlu, 15, 12, 3, 5);
     camp(QStringLiteral("tva") + sh + QStringLiteral("QRL"), coloanaTitlu + 12, 15, w * 0.26 - 12, 3, 6);
-    text(b, k == 1 ? QStringLiteral("duplicatQRL") : QStringLiteral("duplicat") + sh + QStringLiteral("QRL"), QString(""),
+    textRapFacturiPePagina(b, k == 1 ? QStringLiteral("duplicatQRL") : QStringLiteral("duplicat") + sh + QStringLiteral("QRL"), QString(""),
          coloanaTitlu, sus + 18.5, w * 0.26, 4, 10);
     Image *specimen = b->addImage(QStringLiteral("QRImage") + sh, coloanaTitlu, sus + 4, 169 * kMmPerInch / kPixelsPerInch,
                                   81 * kMmPerInch / kPixelsPerInch);
@@ -157,7 +157,7 @@ void TrapFacturiPePaginaFM::construiesteCopie(int k, double sus, double inaltime
     // Totals
     static const char *const moneda[] = {"QRLabel95", "QRLabel263", "QRLabel138"};
     fix(QStringLiteral("TOTAL"), col.at(4), susObs, col.at(5) - col.at(4) - 9, 3.5, 7, true);
-    text(b, QLatin1String(moneda[k - 1]), QStringLiteral("(RON)"), col.at(5) - 9, sus + susObs, 9, 3.5, 5);
+    textRapFacturiPePagina(b, QLatin1String(moneda[k - 1]), QStringLiteral("(RON)"), col.at(5) - 9, sus + susObs, 9, 3.5, 5);
     for (int t = 0; t < 3; ++t) {
         const double x = t == 0 ? col.at(5) : (t == 1 ? col.at(6) : col.at(5));
         const double wt = t == 2 ? kLatime - col.at(5) : (t == 0 ? col.at(6) - col.at(5) : kLatime - col.at(6));
@@ -209,7 +209,7 @@ void TrapFacturiPePaginaFM::construiesteCopie(int k, double sus, double inaltime
         camp(campuri.at(i) + sr + QStringLiteral("QRL"), 12, 1 + i * rand, kChitanta - 12, rand, 5, i == 0);
     }
     const double y = 1 + 7 * rand + 1;
-    text(b, QLatin1String(chitanta[k - 1]), QStringLiteral("CHITANTA"), 0, sus + y, kChitanta, 4, 9, true)->alignment
+    textRapFacturiPePagina(b, QLatin1String(chitanta[k - 1]), QStringLiteral("CHITANTA"), 0, sus + y, kChitanta, 4, 9, true)->alignment
         = Qt::AlignHCenter;
     camp(QStringLiteral("nrChi") + sr + QStringLiteral("QRL"), 0, y + 4, kChitanta, 3, 6, true)->alignment
         = Qt::AlignHCenter;
@@ -227,7 +227,7 @@ void TrapFacturiPePaginaFM::construiesteCopie(int k, double sus, double inaltime
     camp(QStringLiteral("reprez") + sr + QStringLiteral("QRL"), 16, y + 35, kChitanta - 16, 3, 5, true);
     fix(QStringLiteral("Intocmit:"), 0, y + 39, 10, 3, 5);
     camp(QStringLiteral("intocmit") + sr + QStringLiteral("QRL"), 10, y + 39, kChitanta - 10, 3, 5);
-    text(b, QLatin1String(cnp[k - 1]), QStringLiteral("CNP:"), 0, sus + y + 42, 6, 3, 5);
+    textRapFacturiPePagina(b, QLatin1String(cnp[k - 1]), QStringLiteral("CNP:"), 0, sus + y + 42, 6, 3, 5);
     camp(QStringLiteral("cnp") + sr + QStringLiteral("QRL"), 6, y + 42, kChitanta - 6, 3, 5);
     fix(QStringLiteral("Casier :"), 28, y + 45.5, 18, 3, 5);
     fix(QStringLiteral("................."), 28, y + 48.5, 18, 3, 5);

@@ -7,7 +7,7 @@ using namespace platform::report;
 
 namespace {
 
-Label *legenda(Container *c, const QString &nume, const QString &text, double x, double y, double w, double h,
+Label *legendaRapMailing(Container *c, const QString &nume, const QString &text, double x, double y, double w, double h,
                int marime = 8, bool bold = false)
 {
     Label *l = c->addCaption(nume, text, x, y, w, h);
@@ -37,7 +37,7 @@ TrapAdresaPlicFM::TrapAdresaPlicFM()
                                   "WHERE trim(COALESCE(adrfirmacorespondenta, '')) <> '' ORDER BY denfirma"));
     raport->setDataSet(Query1);
     Band *detaliu = raport->addBand(QStringLiteral("QRBand1"), BandKind::Detail, 10.32);
-    legenda(detaliu, QStringLiteral("QRLabel1"), QStringLiteral("Destinatar"), 100, 1, 25, 5, 10);
+    legendaRapMailing(detaliu, QStringLiteral("QRLabel1"), QStringLiteral("Destinatar"), 100, 1, 25, 5, 10);
     Expr *nume = detaliu->addExpr(QStringLiteral("QRExpr1"), QStringLiteral("Query1.denfirma"), 125, 1, 65, 8);
     nume->font.setPointSize(12);
     Band *adresa = detaliu->addChildBand(QStringLiteral("ChildBand1"), 8.47);
@@ -66,8 +66,8 @@ TrapBorderouPostaRomanaFM::TrapBorderouPostaRomanaFM()
                     QStringLiteral("de recomandate prezente in serie la "),
                     QStringLiteral("oficiul postal ......................."),
                     QStringLiteral("In ziua ..... luna ..... anul .......")};
-    legenda(titlu, QStringLiteral("QRLabel1"), QStringLiteral("BORDEROU"), 70, 22, 50, 7, 14, true);
-    legenda(titlu, QStringLiteral("QRLabel2"),
+    legendaRapMailing(titlu, QStringLiteral("QRLabel1"), QStringLiteral("BORDEROU"), 70, 22, 50, 7, 14, true);
+    legendaRapMailing(titlu, QStringLiteral("QRLabel2"),
             QStringLiteral("Pentru trimiteri de corespondenta cu serviciul suplimentar \"RECOMANDAT\" prezente in serie"),
             0, 30, 190, 5, 9);
     const QList<double> x{0, 10, 60, 100, 115, 130, 145, 160, 175, 190};
@@ -77,15 +77,15 @@ TrapBorderouPostaRomanaFM::TrapBorderouPostaRomanaFM()
                               QStringLiteral("Tarife cu TVA inclus"), QStringLiteral("Numar prezentare"),
                               QStringLiteral("Observatii")};
     for (int i = 0; i < coloane.size(); ++i) {
-        Label *l = legenda(titlu, QStringLiteral("QRLabel%1").arg(3 + i), coloane.at(i), x.at(i), 38, x.at(i + 1) - x.at(i),
+        Label *l = legendaRapMailing(titlu, QStringLiteral("QRLabel%1").arg(3 + i), coloane.at(i), x.at(i), 38, x.at(i + 1) - x.at(i),
                            16, 6);
         l->frame.setAll(true);
         l->alignment = Qt::AlignHCenter;
     }
     int n = 20;
     for (int i : {5, 6}) {
-        legenda(titlu, QStringLiteral("QRLabel%1").arg(n++), QStringLiteral("Lei"), x.at(i), 54, 7.5, 4, 6)->frame.setAll(true);
-        legenda(titlu, QStringLiteral("QRLabel%1").arg(n++), QStringLiteral("3"), x.at(i) + 7.5, 54, 7.5, 4, 6)
+        legendaRapMailing(titlu, QStringLiteral("QRLabel%1").arg(n++), QStringLiteral("Lei"), x.at(i), 54, 7.5, 4, 6)->frame.setAll(true);
+        legendaRapMailing(titlu, QStringLiteral("QRLabel%1").arg(n++), QStringLiteral("3"), x.at(i) + 7.5, 54, 7.5, 4, 6)
             ->frame.setAll(true);
     }
 

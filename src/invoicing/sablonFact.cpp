@@ -54,7 +54,7 @@ const int kYNeselectat = 15654879;
 const int kYSelectat = 13608357;
 const int kW = 12961221;
 
-void coloreaza(QLabel *l, const QColor &c)
+void coloreazaSablonFact(QLabel *l, const QColor &c)
 {
     if (!l)
         return;
@@ -129,7 +129,7 @@ QString numarScurt(double v)
 }
 
 // A value label's number cut toward zero.
-int intreg(const QLabel *l)
+int intregSablonFact(const QLabel *l)
 {
     return int(std::trunc(utilityFM()->textInNumar(l->text())));
 }
@@ -488,10 +488,10 @@ void TsablonFactFM::campClick(const QString &numeEticheta)
 void TsablonFactFM::reseteazaCulori()
 {
     for (Rand &r : m_randuri) {
-        coloreaza(r.camp, Qt::white);
-        coloreaza(r.x, culoare(kXNeselectat));
-        coloreaza(r.y, culoare(kYNeselectat));
-        coloreaza(r.w, culoare(kW));
+        coloreazaSablonFact(r.camp, Qt::white);
+        coloreazaSablonFact(r.x, culoare(kXNeselectat));
+        coloreazaSablonFact(r.y, culoare(kYNeselectat));
+        coloreazaSablonFact(r.w, culoare(kW));
     }
 }
 
@@ -510,9 +510,9 @@ void TsablonFactFM::selecteazaCamp(Rand &r)
     reseteazaCulori();
     if (lipsesteSablonSelectat())
         return;
-    coloreaza(r.camp, Qt::yellow);
-    coloreaza(r.x, culoare(kXSelectat));
-    coloreaza(r.y, culoare(kYSelectat));
+    coloreazaSablonFact(r.camp, Qt::yellow);
+    coloreazaSablonFact(r.x, culoare(kXSelectat));
+    coloreazaSablonFact(r.y, culoare(kYSelectat));
     denCampLL->setText(r.numeStocat);
     Label4->setText(r.numar == 37 ? QStringLiteral("Inaltime subsol")
                                   : (r.numar == 38 ? QStringLiteral("Inaltime header") : QStringLiteral("PozitionareSus")));
@@ -875,11 +875,11 @@ void TsablonFactFM::vizualizareBBClick()
         Component *c = r->findComponent(rand.componenta);
         if (!c)
             continue;
-        c->setLeft(intreg(rand.x));
+        c->setLeft(intregSablonFact(rand.x));
         if (rand.numar < 20 || rand.numar > 25)
-            c->setTop(intreg(rand.y));
+            c->setTop(intregSablonFact(rand.y));
         if (rand.w)
-            c->setWidth(intreg(rand.w));
+            c->setWidth(intregSablonFact(rand.w));
     }
     // The operator captions go on the row of their values.
     Label *intocmit = nullptr;
@@ -892,8 +892,8 @@ void TsablonFactFM::vizualizareBBClick()
     }
     r->QRLabel18->setLeft(r->cnpQRL->left() - r->QRLabel18->width() - 5);
     r->QRLabel18->setTop(r->cnpQRL->top());
-    r->QRBand5->setHeight(intreg(rand(QStringLiteral("QRBand5"))->y));
-    r->QRBand1->setHeight(intreg(rand(QStringLiteral("QRBand1"))->y));
+    r->QRBand5->setHeight(intregSablonFact(rand(QStringLiteral("QRBand5"))->y));
+    r->QRBand1->setHeight(intregSablonFact(rand(QStringLiteral("QRBand1"))->y));
     for (Label *l : {r->moneQRL, r->monedaQRL, r->moneda2QRL})
         l->caption.clear();
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-void mesajGol(const QString &text)
+void mesajGolSchimbaFormatAviz(const QString &text)
 {
     platform::ui::ask({QString(), text, platform::ui::Icon::Information, platform::ui::Ok, platform::ui::Ok});
 }
@@ -97,10 +97,10 @@ void TschimbaFormatAvizFM::salveazaModificariBBClick()
         q.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        mesajGol(QStringLiteral("Modificarea de formatare nu a fost realizata"));
+        mesajGolSchimbaFormatAviz(QStringLiteral("Modificarea de formatare nu a fost realizata"));
         return;
     }
-    mesajGol(QStringLiteral("Modificare realizata."));
+    mesajGolSchimbaFormatAviz(QStringLiteral("Modificare realizata."));
     close();
 }
 

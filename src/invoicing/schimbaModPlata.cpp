@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString formatData = QStringLiteral("dd.MM.yyyy");
+const QString formatDataSchimbaModPlata = QStringLiteral("dd.MM.yyyy");
 constexpr int codScadenta = 6; // the method paid on a due date
 
 QString textPlatiSpecificate(const QString &intre)
@@ -37,7 +37,7 @@ QString textPlatiSpecificate(const QString &intre)
         + intre + QStringLiteral("din meniul 'Situatie incasari facturi emise'");
 }
 
-void atentionare(const QString &text)
+void atentionareSchimbaModPlata(const QString &text)
 {
     platform::ui::ask({QString(), text, platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
 }
@@ -279,9 +279,9 @@ void TschimbaModPlataFM::zileEBChange()
         return;
     bool ok = false;
     const int zile = text.toInt(&ok);
-    const QDate dataFactura = QDate::fromString(dataFactLL->text().trimmed(), formatData);
+    const QDate dataFactura = QDate::fromString(dataFactLL->text().trimmed(), formatDataSchimbaModPlata);
     if (ok && dataFactura.isValid())
-        dataScadentaEB->setText(dataFactura.addDays(zile).toString(formatData));
+        dataScadentaEB->setText(dataFactura.addDays(zile).toString(formatDataSchimbaModPlata));
 }
 
 void TschimbaModPlataFM::zileEBExit()
@@ -294,15 +294,15 @@ void TschimbaModPlataFM::dataScadentaEBClick()
 {
     platform::ui::showModal(calendarFM());
     const QDate scadenta = calendarFM()->citesteData();
-    dataScadentaEB->setText(scadenta.toString(formatData));
-    const QDate dataFactura = QDate::fromString(dataFactLL->text().trimmed(), formatData);
+    dataScadentaEB->setText(scadenta.toString(formatDataSchimbaModPlata));
+    const QDate dataFactura = QDate::fromString(dataFactLL->text().trimmed(), formatDataSchimbaModPlata);
     zileEB->setText(QString::number(dataFactura.isValid() && scadenta.isValid() ? dataFactura.daysTo(scadenta) : 0));
 }
 
 void TschimbaModPlataFM::dataDocPlataEBClick()
 {
     platform::ui::showModal(calendarFM());
-    dataDocPlataEB->setText(calendarFM()->citesteData().toString(formatData));
+    dataDocPlataEB->setText(calendarFM()->citesteData().toString(formatDataSchimbaModPlata));
     valoarePlataEB->setFocus();
 }
 
@@ -331,7 +331,7 @@ void TschimbaModPlataFM::salveazaIncasare(platform::Database &db)
     q.setParam(QStringLiteral("pcodmodplata"), codAles());
     q.setParam(QStringLiteral("pnrdocplata"), seriaDocPlataEB->text());
     q.setParam(QStringLiteral("pdatadocplata"),
-               QDate::fromString(dataDocPlataEB->text().trimmed(), formatData).toString(Qt::ISODate));
+               QDate::fromString(dataDocPlataEB->text().trimmed(), formatDataSchimbaModPlata).toString(Qt::ISODate));
     q.setParam(QStringLiteral("pvaloareplata"), QString::number(valoare, 'f', 2));
     q.setParam(QStringLiteral("pcodvaluta"), monedaLL->text());
     q.setParam(QStringLiteral("pobservatii"),
@@ -346,11 +346,11 @@ void TschimbaModPlataFM::salveazaIncasare(platform::Database &db)
 void TschimbaModPlataFM::salveazaModificariBBClick()
 {
     if (existaPlatiFactura()) {
-        atentionare(textPlatiSpecificate(QStringLiteral(" ")));
+        atentionareSchimbaModPlata(textPlatiSpecificate(QStringLiteral(" ")));
         return;
     }
     if (DBLookupComboBox1->listText().trimmed().isEmpty() || DBLookupComboBox1->keyValue().isEmpty()) {
-        atentionare(QStringLiteral("Nu a fost aleasa nici o modalitate de plata!"));
+        atentionareSchimbaModPlata(QStringLiteral("Nu a fost aleasa nici o modalitate de plata!"));
         return;
     }
     const int cod = codAles();
@@ -368,7 +368,7 @@ void TschimbaModPlataFM::salveazaModificariBBClick()
     };
     for (int i = cuScadenta ? 0 : 2; i < (cuScadenta ? 2 : 5); ++i) {
         if (obligatorii[i].caseta->text().trimmed().isEmpty()) {
-            atentionare(QString::fromLatin1(obligatorii[i].mesaj));
+            atentionareSchimbaModPlata(QString::fromLatin1(obligatorii[i].mesaj));
             obligatorii[i].caseta->setFocus();
             return;
         }
@@ -391,7 +391,7 @@ void TschimbaModPlataFM::salveazaModificariBBClick()
         if (cuScadenta) {
             q.setParam(QStringLiteral("pscadentzile"), zile);
             q.setParam(QStringLiteral("pdatascadenta"),
-                       QDate::fromString(dataScadentaEB->text().trimmed(), formatData).toString(Qt::ISODate));
+                       QDate::fromString(dataScadentaEB->text().trimmed(), formatDataSchimbaModPlata).toString(Qt::ISODate));
         }
         q.setParam(QStringLiteral("pcecchitanta"), textPlata);
         q.setParam(QStringLiteral("pcodmodplata"), cod);

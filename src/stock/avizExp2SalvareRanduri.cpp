@@ -16,7 +16,7 @@
 
 namespace {
 
-using Parametri = QList<QPair<QString, QVariant>>;
+using ParametriAvizExp2SalvareRanduri = QList<QPair<QString, QVariant>>;
 
 QVariant numar(double valoare)
 {
@@ -33,21 +33,21 @@ QVariant flag(bool bifat)
     return bifat ? QVariant(1) : QVariant();
 }
 
-void pregateste(platform::Query &q, const QString &sql, const Parametri &parametri)
+void pregateste(platform::Query &q, const QString &sql, const ParametriAvizExp2SalvareRanduri &parametri)
 {
     q.setSql(sql);
     for (const auto &p : parametri)
         q.setParam(p.first, p.second);
 }
 
-void executa(platform::Database &db, const QString &sql, const Parametri &parametri)
+void executaAvizExp2SalvareRanduri(platform::Database &db, const QString &sql, const ParametriAvizExp2SalvareRanduri &parametri)
 {
     platform::Query q(db);
     pregateste(q, sql, parametri);
     q.exec();
 }
 
-int primulIntreg(platform::Database &db, const QString &sql, const Parametri &parametri)
+int primulIntreg(platform::Database &db, const QString &sql, const ParametriAvizExp2SalvareRanduri &parametri)
 {
     platform::Query q(db);
     pregateste(q, sql, parametri);
@@ -107,13 +107,13 @@ public:
             + QStringLiteral(") VALUES (") + m_valori.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ")
             + intoarce;
     }
-    const Parametri &parametri() const { return m_parametri; }
+    const ParametriAvizExp2SalvareRanduri &parametri() const { return m_parametri; }
 
 private:
     QString m_tabela;
     QStringList m_coloane;
     QStringList m_valori;
-    Parametri m_parametri;
+    ParametriAvizExp2SalvareRanduri m_parametri;
 };
 
 int insereaza(platform::Database &db, const Insert &ins, const QString &intoarce)
@@ -177,7 +177,7 @@ RezultatSalvareAviz SalvareAviz::scrie()
         preiaNumarTastat();
     if (m_date.idDocumentSursa > 0) {
         try {
-            executa(m_db, QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, :pgenerat)"),
+            executaAvizExp2SalvareRanduri(m_db, QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, :pgenerat)"),
                     {{QStringLiteral("psursa"), m_date.idDocumentSursa}, {QStringLiteral("pgenerat"), idDoc}});
         } catch (const std::exception &e) {
             esueaza(QString(), QString(), e);
@@ -228,7 +228,7 @@ void SalvareAviz::blocheaza()
     for (int i = 0; i < seturi.size(); ++i)
         blocate << QStringLiteral("(SELECT count(*) FROM (%1) AS s%2)").arg(seturi.at(i)).arg(i);
     try {
-        executa(m_db, QStringLiteral("SELECT ") + blocate.join(QStringLiteral(", ")), {});
+        executaAvizExp2SalvareRanduri(m_db, QStringLiteral("SELECT ") + blocate.join(QStringLiteral(", ")), {});
     } catch (const std::exception &e) {
         esueaza(QString(), QString(), e);
     }
@@ -329,7 +329,7 @@ int SalvareAviz::salveazaAntetAviz()
 void SalvareAviz::salveazaContBancarAviz(int idDoc)
 {
     try {
-        executa(m_db,
+        executaAvizExp2SalvareRanduri(m_db,
                 QStringLiteral("INSERT INTO fact_contbanca (nrcont, idcontbanca, iddoc) VALUES (:pnrcont, :pidcontbanca, "
                                ":piddoc)"),
                 {{QStringLiteral("pnrcont"), m_date.nrCont},
@@ -387,7 +387,7 @@ void SalvareAviz::salveazaPozitiiAviz(int idDoc)
             // validation, is charged now; the stock rebuild charges the others.
             const bool cuIesire = !m_date.docIntern && l.idReper > 0 && m_date.idGestiune > 0;
             const bool cuAlocare = cuIesire && m_date.validareStoc && !l.faraValidareStoc && l.idRepernir > 0;
-            Parametri parametri = ins.parametri();
+            ParametriAvizExp2SalvareRanduri parametri = ins.parametri();
             QString sql = QStringLiteral("WITH linie AS (") + ins.sql(QStringLiteral("idreperaviz")) + QLatin1Char(')');
             if (cuIesire)
                 sql += QStringLiteral(", iesire AS (") + sqlIesireStoc(idDoc, l, parametri) + QLatin1Char(')');
@@ -454,7 +454,7 @@ void SalvareAviz::salveazaExpediere(int idDoc)
     QString gasit = QStringLiteral("select iddelegat from delegat where nume=:pnume  ");
     QStringList coloane{QStringLiteral("nume"), QStringLiteral("prenume")};
     QStringList valori{QStringLiteral(":pnume"), QStringLiteral(":pprenume")};
-    Parametri parametri{{QStringLiteral("pnume"), d.numeDelegat}, {QStringLiteral("pprenume"), d.prenumeDelegat}};
+    ParametriAvizExp2SalvareRanduri parametri{{QStringLiteral("pnume"), d.numeDelegat}, {QStringLiteral("pprenume"), d.prenumeDelegat}};
     if (!d.prenumeDelegat.trimmed().isEmpty())
         gasit += QStringLiteral(" and prenume=:pprenume ");
     if (!d.serieBuletin.trimmed().isEmpty()) {
@@ -486,7 +486,7 @@ void SalvareAviz::salveazaExpediere(int idDoc)
                          "INSERT INTO expediere (iddoc, iddelegat, idmijltr, nrtransp) SELECT :piddoc, del.iddelegat, "
                          ":pidmijltr, :pnrtransp FROM del");
     try {
-        executa(m_db, sql, parametri);
+        executaAvizExp2SalvareRanduri(m_db, sql, parametri);
     } catch (const std::exception &e) {
         esueaza(QStringLiteral("Atentie"), QStringLiteral("Eroare - Salvare date expeditie"), e);
     }
@@ -498,7 +498,7 @@ void SalvareAviz::preiaNumarTastat()
 {
     const QString numar = m_date.radacinaSerie + m_date.numarTastat;
     try {
-        executa(m_db, QStringLiteral("delete from doc_blanco where nrdoc=:pnrdoc"), {{QStringLiteral("pnrdoc"), numar}});
+        executaAvizExp2SalvareRanduri(m_db, QStringLiteral("delete from doc_blanco where nrdoc=:pnrdoc"), {{QStringLiteral("pnrdoc"), numar}});
     } catch (const std::exception &e) {
         esueaza(QString(), QStringLiteral("A aparut o eroare la stergerea facturii blanco initiale."), e);
     }
@@ -566,7 +566,7 @@ void SalvareAviz::salveazaBlanco()
     }
     if (m_date.idDocumentSursa > 0) {
         try {
-            executa(m_db, QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, 0)"),
+            executaAvizExp2SalvareRanduri(m_db, QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, 0)"),
                     {{QStringLiteral("psursa"), m_date.idDocumentSursa}});
         } catch (const std::exception &e) {
             esueaza(QString(), QString(), e);

@@ -57,7 +57,7 @@ private:
     TavizeVechiFM *w;
 };
 
-void mesaj(const QString &text)
+void mesajAvizeVechi(const QString &text)
 {
     platform::ui::ask({QString(), text, platform::ui::Icon::Information, platform::ui::Ok, platform::ui::Ok});
 }
@@ -390,7 +390,7 @@ void TavizeVechiFM::BitBtn3Click()
     modCautare = 2;
     incarcaListaAvize();
     if (avizeVechiQ->isEmpty())
-        mesaj(QStringLiteral("Nu exista avize in aceasta perioada"));
+        mesajAvizeVechi(QStringLiteral("Nu exista avize in aceasta perioada"));
 }
 
 void TavizeVechiFM::okBBClick()
@@ -411,7 +411,7 @@ void TavizeVechiFM::okBBClick()
     }
     avizeVechiQ->open();
     if (avizeVechiQ->isEmpty())
-        mesaj(QStringLiteral("Nu a fost gasit avizul!"));
+        mesajAvizeVechi(QStringLiteral("Nu a fost gasit avizul!"));
 }
 
 void TavizeVechiFM::avizEBKeyPress(QChar &tasta)

@@ -38,14 +38,14 @@ using platform::ui::Icon;
 const char *const kActivRegula = "activDupaRegula";
 const QString kCaptieAtentie = QStringLiteral("         ***  A T E N T I E  ***   ");
 
-QString textEroare(const std::exception &e)
+QString textEroareAvizeVechiComenzi(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const platform::DbError *>(&e))
         return db->message();
     return QString::fromLocal8Bit(e.what());
 }
 
-void mesaj(const QString &text, const QString &captie = QString(), Icon icon = Icon::Information)
+void mesajAvizeVechiComenzi(const QString &text, const QString &captie = QString(), Icon icon = Icon::Information)
 {
     platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
@@ -58,7 +58,7 @@ bool confirma(const QString &text)
            == platform::ui::Ok;
 }
 
-int executa(const QString &sql, int idDoc)
+int executaAvizeVechiComenzi(const QString &sql, int idDoc)
 {
     platform::Query q(principalFM()->facturareDB);
     q.setSql(sql);
@@ -310,7 +310,7 @@ bool TavizeVechiFM::poateModificaAviz()
     const bool administrator = !d.isEmpty() && !d.field(0).isNull() && d.field(0).asInteger() == 0;
     if (autor.trimmed() == principalFM()->numeUtilizator.trimmed() || administrator)
         return true;
-    mesaj(QStringLiteral("Numai utilizatorul cu drepturi de administrare sau care a creat avizul poate opera "
+    mesajAvizeVechiComenzi(QStringLiteral("Numai utilizatorul cu drepturi de administrare sau care a creat avizul poate opera "
                          "modificari.\nAvizul a fost preluat de utilizatorul '")
               + autor + QStringLiteral("' = ") + numeAngajatAviz() + QStringLiteral(" ."),
           QStringLiteral("Mesaj"));
@@ -324,14 +324,14 @@ void TavizeVechiFM::AnuleazaAvuzulselectat1Click()
     if (idDocSelectat() <= 0)
         return;
     if (avizeVechiQ->field(QStringLiteral("stare")).asString().trimmed() == QLatin1String("A")) {
-        mesaj(QStringLiteral("Acest aviz este deja ANULAT."), QString(), Icon::Warning);
+        mesajAvizeVechiComenzi(QStringLiteral("Acest aviz este deja ANULAT."), QString(), Icon::Warning);
         return;
     }
     const QString facturi = listaFacturiAviz(principalFM()->facturareDB, idDocSelectat());
     const QString refuz = QStringLiteral("Avizul are factura atasata! Avizul poate fi anulat numai daca se anuleaza si "
                                          "factura. \r\n");
     if (!facturi.trimmed().isEmpty()) {
-        mesaj(refuz + facturi, QStringLiteral("ATENTIONARE"), Icon::Warning);
+        mesajAvizeVechiComenzi(refuz + facturi, QStringLiteral("ATENTIONARE"), Icon::Warning);
         return;
     }
     if (!confirma(QStringLiteral("Anulati Avizul nr. - ") + avizeVechiQ->field(QStringLiteral("nrdoc")).asString()
@@ -342,11 +342,11 @@ void TavizeVechiFM::AnuleazaAvuzulselectat1Click()
     try {
         rezultat = anuleazaAvizEmis(principalFM()->facturareDB, avizSelectat(*avizeVechiQ));
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Documentul nu a fost anulat!\r\n") + textEroare(e));
+        mesajAvizeVechiComenzi(QStringLiteral("Documentul nu a fost anulat!\r\n") + textEroareAvizeVechiComenzi(e));
         return;
     }
     if (rezultat == RezultatAviz::AreFacturi) // invoiced meanwhile
-        mesaj(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()), QStringLiteral("ATENTIONARE"),
+        mesajAvizeVechiComenzi(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()), QStringLiteral("ATENTIONARE"),
               Icon::Warning);
     reimprospateazaLista();
 }
@@ -359,7 +359,7 @@ void TavizeVechiFM::STERGEAVIZULselectat1Click()
     const QString refuz = QStringLiteral("Avizul are factura atasata! Avizul poate fi sters numai daca se "
                                          "anuleaza/sterge si factura. \r\n");
     if (!facturi.trimmed().isEmpty()) {
-        mesaj(refuz + facturi, QStringLiteral("ATENTIONARE"), Icon::Warning);
+        mesajAvizeVechiComenzi(refuz + facturi, QStringLiteral("ATENTIONARE"), Icon::Warning);
         return;
     }
     if (!confirma(QStringLiteral("STERGETI Avizul nr. - ") + avizeVechiQ->field(QStringLiteral("nrdoc")).asString()
@@ -370,16 +370,16 @@ void TavizeVechiFM::STERGEAVIZULselectat1Click()
     try {
         rezultat = stergeAvizEmis(principalFM()->facturareDB, avizSelectat(*avizeVechiQ));
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Documentul NU A FOST STERS!\r\n") + textEroare(e));
+        mesajAvizeVechiComenzi(QStringLiteral("Documentul NU A FOST STERS!\r\n") + textEroareAvizeVechiComenzi(e));
         return;
     }
     if (rezultat == RezultatAviz::AreFacturi) {
-        mesaj(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()), QStringLiteral("ATENTIONARE"),
+        mesajAvizeVechiComenzi(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()), QStringLiteral("ATENTIONARE"),
               Icon::Warning);
         return;
     }
     if (rezultat == RezultatAviz::Efectuat)
-        mesaj(principalFM()->optiune2 != 0
+        mesajAvizeVechiComenzi(principalFM()->optiune2 != 0
                   ? QStringLiteral("Documentul A FOST STERS cu SUCCES!\r\nPentru refacerea stocurilor mergeti in meniul "
                                    "Gestiune->STOCURI si efectuati o REFACERE de STOC")
                   : QStringLiteral("Documentul A FOST STERS cu SUCCES!"));
@@ -397,7 +397,7 @@ void TavizeVechiFM::ScadepozitiiledinAVIZdinSTOC1Click()
     if (idDoc <= 0)
         return;
     // Lines with a product and no movement yet, so twice adds nothing.
-    executa(QStringLiteral("INSERT INTO miscare (iddoc, idgestiune, idreper, cantitate, um, datadoc, idtipmiscare, "
+    executaAvizeVechiComenzi(QStringLiteral("INSERT INTO miscare (iddoc, idgestiune, idreper, cantitate, um, datadoc, idtipmiscare, "
                            "idreperaviz) SELECT ra.iddoc, ra.idgestiune, ra.idreper, 0 - ra.cantitate, ra.um, d.datadoc, 2, "
                            "ra.idreperaviz FROM repereaviz ra JOIN doc d ON d.iddoc = ra.iddoc WHERE ra.iddoc = :piddoc "
                            "AND ra.idreper > 0 AND NOT EXISTS (SELECT 1 FROM miscare m WHERE m.idreperaviz = "
@@ -405,7 +405,7 @@ void TavizeVechiFM::ScadepozitiiledinAVIZdinSTOC1Click()
             idDoc);
     reimprospateazaLista();
     if (principalFM()->optiune2 != 0)
-        mesaj(QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
+        mesajAvizeVechiComenzi(QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
               QStringLiteral("ATENTIONARE"), Icon::Warning);
 }
 
@@ -418,7 +418,7 @@ void TavizeVechiFM::NUSCADEdinstocpozitiiledinAVIZ1Click()
     scoateAvizDinMiscare(principalFM()->facturareDB, avizSelectat(*avizeVechiQ));
     reimprospateazaLista();
     if (principalFM()->optiune2 != 0)
-        mesaj(QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
+        mesajAvizeVechiComenzi(QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
               QStringLiteral("ATENTIONARE"), Icon::Warning);
 }
 
@@ -429,7 +429,7 @@ void TavizeVechiFM::seteazaFlag(const QString &sql)
     const int idDoc = idDocSelectat();
     if (idDoc <= 0)
         return;
-    executa(sql, idDoc);
+    executaAvizeVechiComenzi(sql, idDoc);
     reimprospateazaLista();
 }
 
@@ -468,9 +468,9 @@ void TavizeVechiFM::inchisMIClick()
         return;
     try {
         platform::runTransaction(principalFM()->facturareDB,
-                                 [&] { executa(QStringLiteral("update doc set inchis = NULL where iddoc=:piddoc"), idDoc); });
+                                 [&] { executaAvizeVechiComenzi(QStringLiteral("update doc set inchis = NULL where iddoc=:piddoc"), idDoc); });
     } catch (const std::exception &) {
-        mesaj(QStringLiteral("Setarea nu a putut fi efectuata!"));
+        mesajAvizeVechiComenzi(QStringLiteral("Setarea nu a putut fi efectuata!"));
         return;
     }
     reimprospateazaLista();
@@ -487,9 +487,9 @@ void TavizeVechiFM::docinternMIClick()
         return;
     try {
         platform::runTransaction(principalFM()->facturareDB,
-                                 [&] { executa(QStringLiteral("update doc set docintern = 1 where iddoc=:piddoc"), idDoc); });
+                                 [&] { executaAvizeVechiComenzi(QStringLiteral("update doc set docintern = 1 where iddoc=:piddoc"), idDoc); });
     } catch (const std::exception &) {
-        mesaj(QStringLiteral("Setarea nu a putut fi efectuata!"));
+        mesajAvizeVechiComenzi(QStringLiteral("Setarea nu a putut fi efectuata!"));
         return;
     }
     reimprospateazaLista();
@@ -508,7 +508,7 @@ void TavizeVechiFM::avizulNuSeFactureazaMIClick()
     q.setParam(QStringLiteral("piddoc"), idDoc);
     q.open();
     if (q.field(0).asInteger() > 0) {
-        mesaj(QStringLiteral("ATENTIE!\r\nAvizul are facturi atasate. Nu puteti seta AVIZUL NU SE FACTUREAZA daca sunt "
+        mesajAvizeVechiComenzi(QStringLiteral("ATENTIE!\r\nAvizul are facturi atasate. Nu puteti seta AVIZUL NU SE FACTUREAZA daca sunt "
                              "facturi emise la avizul selectat!"),
               QStringLiteral("ATENTIONARE"), Icon::Warning);
         return;
@@ -516,12 +516,12 @@ void TavizeVechiFM::avizulNuSeFactureazaMIClick()
     try {
         // The check again in the statement: another computer may invoice the note meanwhile.
         platform::runTransaction(principalFM()->facturareDB, [&] {
-            executa(QStringLiteral("UPDATE doc SET inchis = 1 WHERE iddoc=:piddoc AND iddoc NOT IN (SELECT iddoc FROM "
+            executaAvizeVechiComenzi(QStringLiteral("UPDATE doc SET inchis = 1 WHERE iddoc=:piddoc AND iddoc NOT IN (SELECT iddoc FROM "
                                    "doc_factura WHERE iddoc IS NOT NULL)"),
                     idDoc);
         });
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Setarea nu a putut fi efectuata!\r\n") + textEroare(e), QStringLiteral("EROARE"));
+        mesajAvizeVechiComenzi(QStringLiteral("Setarea nu a putut fi efectuata!\r\n") + textEroareAvizeVechiComenzi(e), QStringLiteral("EROARE"));
         return;
     }
     reimprospateazaLista();
@@ -554,11 +554,11 @@ void TavizeVechiFM::Corecetazadataintocmiriiavizului1Click()
             }
         });
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Modificare data NEREALIZATA!\r\n") + textEroare(e), QStringLiteral("Atentie"),
+        mesajAvizeVechiComenzi(QStringLiteral("Modificare data NEREALIZATA!\r\n") + textEroareAvizeVechiComenzi(e), QStringLiteral("Atentie"),
               Icon::Warning);
         return;
     }
-    mesaj(QStringLiteral("Data a fost modificata cu SUCCES!\r\n\r\nATENTIE - daca lucrati cu stocuri dupa metoda "
+    mesajAvizeVechiComenzi(QStringLiteral("Data a fost modificata cu SUCCES!\r\n\r\nATENTIE - daca lucrati cu stocuri dupa metoda "
                          "FIFO\r\nva recomandam sa rulati REFACERE STOC din fereastra Gestiune->STOC ."),
           QStringLiteral("Mesaj"));
     reimprospateazaLista();
@@ -584,7 +584,7 @@ void TavizeVechiFM::Exportavizulinfisier1Click()
     if (idDocSelectat() <= 0)
         return;
     if (TtiparireFisiere::exportaAvizInFisierText(idDocSelectat(), true))
-        mesaj(QStringLiteral("Fisierul a fost generat cu succes"), QStringLiteral("SUCCES"), Icon::Warning);
+        mesajAvizeVechiComenzi(QStringLiteral("Fisierul a fost generat cu succes"), QStringLiteral("SUCCES"), Icon::Warning);
 }
 
 void TavizeVechiFM::Dictionar1Click()
@@ -618,7 +618,7 @@ void TavizeVechiFM::Schimbadelegat1Click()
     if (idDocSelectat() <= 0 || !poateModificaAviz())
         return;
     if (avizeVechiQ->field(QStringLiteral("stare")).asString().trimmed() == QLatin1String("A")) {
-        mesaj(QStringLiteral("Nu poate fi schimbat delegatul pentru un aviz ANULAT."), QStringLiteral("Mesaj"));
+        mesajAvizeVechiComenzi(QStringLiteral("Nu poate fi schimbat delegatul pentru un aviz ANULAT."), QStringLiteral("Mesaj"));
         return;
     }
     TschimbaDelegatFM *d = schimbaDelegatFM();

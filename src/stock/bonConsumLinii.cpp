@@ -27,7 +27,7 @@ QString fmtPret(double valoare)
     return utilityFM()->formateazaNumar(TutilityFM::formateazaValoare(valoare, zecimale), zecimale);
 }
 
-bool intreaba(const QString &text, const QString &titlu, int implicit = platform::ui::No)
+bool intreabaBonConsumLinii(const QString &text, const QString &titlu, int implicit = platform::ui::No)
 {
     return platform::ui::ask({titlu, text, platform::ui::Icon::Warning, platform::ui::Yes | platform::ui::No, implicit})
            == platform::ui::Yes;
@@ -236,7 +236,7 @@ bool TbonConsumFM::valideazaPozitie()
     }
     const double cantitate = u->textInNumar(cantTransferEB->text());
     if (cantitate < 0
-        && !intreaba(QStringLiteral("ATENTIE!\r\n\r\nCantitatea pe care doriti sa o consumati se va adauga la stocul "
+        && !intreabaBonConsumLinii(QStringLiteral("ATENTIE!\r\n\r\nCantitatea pe care doriti sa o consumati se va adauga la stocul "
                                     "existent in loc sa se scada (este cu minus)!\r\nContinuati adaugarea pozitiei in bon?"),
                      QStringLiteral("ATENTIONARE"))) {
         cantTransferEB->setFocus();
@@ -260,7 +260,7 @@ bool TbonConsumFM::valideazaPozitie()
         return false;
     }
     if (!u->citesteSetare(13) && pretEB->text().trimmed().isEmpty()
-        && !intreaba(QStringLiteral("ATENTIE!\r\n\r\nProdusul NU ARE pretul specificat!\rDoriti sa emiteti bunul de "
+        && !intreabaBonConsumLinii(QStringLiteral("ATENTIE!\r\n\r\nProdusul NU ARE pretul specificat!\rDoriti sa emiteti bunul de "
                                     "consum fara valoare?"),
                      QStringLiteral("ATENTIONARE"), platform::ui::Yes)) {
         pretEB->setFocus();
@@ -280,11 +280,11 @@ bool TbonConsumFM::valideazaPozitie()
                                                 idrepernirLotEB->text().trimmed());
         const QString intrebare =
             bonuri::intrebareStocLot(lot, s, cantitate, TutilityFM::formateazaValoare(s, 2));
-        if (!intrebare.isEmpty() && !intreaba(intrebare, QStringLiteral("Atentionare")))
+        if (!intrebare.isEmpty() && !intreabaBonConsumLinii(intrebare, QStringLiteral("Atentionare")))
             return false;
     }
     if (!tvaEB->text().trimmed().isEmpty() && !u->esteCotaTvaValabila(tvaEB->text(), dataEB->text())
-        && !intreaba(bonuri::intrebareCotaTva(),
+        && !intreabaBonConsumLinii(bonuri::intrebareCotaTva(),
                      QStringLiteral("Atentionare"))) {
         tvaEB->setFocus();
         return false;

@@ -31,7 +31,7 @@ namespace {
 using salvarebon::esueaza;
 using salvarebon::numar;
 
-QString dataSql(const QString &text)
+QString dataSqlBonConsumSalvare(const QString &text)
 {
     const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
     if (!d.isValid())
@@ -39,7 +39,7 @@ QString dataSql(const QString &text)
     return QStringLiteral("%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month()).arg(d.day());
 }
 
-QVariant textMemo(const QPlainTextEdit *memo)
+QVariant textMemoBonConsumSalvare(const QPlainTextEdit *memo)
 {
     return memo->toPlainText().isEmpty() ? QVariant() : QVariant(memo->toPlainText());
 }
@@ -53,7 +53,7 @@ int intreg(const QString &text)
     return v;
 }
 
-void mesaj(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::Warning)
+void mesajBonConsumSalvare(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::Warning)
 {
     platform::ui::message(text, titlu, icon);
 }
@@ -73,7 +73,7 @@ DateBonConsum colecteazaDateBonConsum(TbonConsumFM &f)
         a.idSerie = f.seriaDBLCB->keyValue().toInt();
         a.textSerie = f.seriaDBLCB->currentText();
         a.data = f.dataEB->text().trimmed();
-        a.dataSql = dataSql(a.data);
+        a.dataSql = dataSqlBonConsumSalvare(a.data);
     } catch (const std::exception &e) {
         throw EroareSalvareBon(QString(), QString(), QString::fromUtf8(e.what()), 1);
     }
@@ -83,8 +83,8 @@ DateBonConsum colecteazaDateBonConsum(TbonConsumFM &f)
     a.idAngajat = p->idAngajatUtilizator;
     a.numeUtilizator = p->numeUtilizator;
     a.a5 = f.a5CB->isChecked();
-    a.observatii = textMemo(f.Memo1);
-    a.alteDate = textMemo(f.alteDateMM);
+    a.observatii = textMemoBonConsumSalvare(f.Memo1);
+    a.alteDate = textMemoBonConsumSalvare(f.alteDateMM);
     d.legaSerieDeGestiune = !u->citesteSetare(118);
     if (d.legaSerieDeGestiune)
         a.idGestiuneSerie = f.gestDBLCB->keyValue().toInt();
@@ -116,7 +116,7 @@ DateBonConsum colecteazaDateBonConsum(TbonConsumFM &f)
             const QString lot = f.textLinie(i, f.colLot);
             l.lot = lot.trimmed().isEmpty() ? QVariant() : QVariant(lot);
             const QString expirare = f.textLinie(i, f.colDataExpirare);
-            l.dataExpirare = expirare.trimmed().isEmpty() ? QVariant() : QVariant(dataSql(expirare));
+            l.dataExpirare = expirare.trimmed().isEmpty() ? QVariant() : QVariant(dataSqlBonConsumSalvare(expirare));
             const QString lotNir = f.textLinie(i, f.colIdRepernirLot).trimmed();
             l.idRepernirLot = lotNir.isEmpty() ? QVariant() : QVariant(lotNir);
             l.faraValidareStoc = f.textLinie(i, f.colFaraValidareStoc) != QLatin1String("0");
@@ -308,7 +308,7 @@ void SalvareBonConsum::salveazaMiscareIesire(int idDoc, const LinieBonConsum &l,
 bool TbonConsumFM::valideazaBonConsum()
 {
     if (vizualizareDeschisa) {
-        mesaj(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in vizualizare. Inchideti fereastra de vizualizare "
+        mesajBonConsumSalvare(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in vizualizare. Inchideti fereastra de vizualizare "
                              "a documentului si apoi puteti continua."),
               QStringLiteral("Mesaj atentionare"));
         return false;
@@ -316,24 +316,24 @@ bool TbonConsumFM::valideazaBonConsum()
     TutilityFM *u = utilityFM();
     if (!u->verificaSerieInGestiune(seriaDBLCB->keyValue().toInt(), gestDBLCB->keyValue().toInt(),
                                     u->citesteSetare(118))) {
-        mesaj(QStringLiteral("Nu ati selectat corect seria bon consum la gestiune. "), QStringLiteral("Atentie"),
+        mesajBonConsumSalvare(QStringLiteral("Nu ati selectat corect seria bon consum la gestiune. "), QStringLiteral("Atentie"),
               platform::ui::Icon::None);
         return false;
     }
     if (dataEB->text().trimmed().isEmpty()) {
-        mesaj(QStringLiteral("Specificati data emiterii documentului."), QStringLiteral("Atentionare"));
+        mesajBonConsumSalvare(QStringLiteral("Specificati data emiterii documentului."), QStringLiteral("Atentionare"));
         dataEB->setFocus();
         return false;
     }
     if (numarLinii() == 0) {
-        mesaj(QStringLiteral("Nu ati adaugat nici un produs in lista!"), QStringLiteral("Mesaj atentionare"));
+        mesajBonConsumSalvare(QStringLiteral("Nu ati adaugat nici un produs in lista!"), QStringLiteral("Mesaj atentionare"));
         alegeMaterBB->setFocus();
         return false;
     }
     for (int i = 0; i < numarLinii(); ++i) {
         if (!textLinie(i, colIdLucrare).trimmed().isEmpty())
             continue;
-        mesaj(QStringLiteral("Nu ati setat lucrarea pentru care se face descarcarea produselor.") + QStringLiteral("\r\nPozitia ")
+        mesajBonConsumSalvare(QStringLiteral("Nu ati setat lucrarea pentru care se face descarcarea produselor.") + QStringLiteral("\r\nPozitia ")
                   + QString::number(i + 1)
                   + QStringLiteral("\r\nSelectati lucrarea pentru care se intocmeste bonul de consum"),
               QStringLiteral("Atentionare"));
@@ -342,7 +342,7 @@ bool TbonConsumFM::valideazaBonConsum()
     }
     // The series is required: a note without one could not be numbered.
     if (seriaDBLCB->keyValue().toInt() <= 0) {
-        mesaj(QStringLiteral("Nu ati selectat corect seria bon consum la gestiune. "), QStringLiteral("Atentie"),
+        mesajBonConsumSalvare(QStringLiteral("Nu ati selectat corect seria bon consum la gestiune. "), QStringLiteral("Atentie"),
               platform::ui::Icon::None);
         return false;
     }
@@ -356,8 +356,8 @@ void TbonConsumFM::salveazaBBClick()
     const QString titlu = QStringLiteral("Mesaj eroare");
     auto pozitie = [&](const EroareSalvareBon &e) {
         if (!e.mesaj.isEmpty())
-            mesaj(e.mesaj, e.titlu, platform::ui::Icon::None);
-        mesaj(QStringLiteral("1. Eroare la salvarea bonului de consum pozitia ") + QString::number(e.pozitie)
+            mesajBonConsumSalvare(e.mesaj, e.titlu, platform::ui::Icon::None);
+        mesajBonConsumSalvare(QStringLiteral("1. Eroare la salvarea bonului de consum pozitia ") + QString::number(e.pozitie)
                   + QStringLiteral("\r\n") + e.textEroare,
               titlu);
     };
@@ -384,7 +384,7 @@ void TbonConsumFM::salveazaBBClick()
         if (tiparesteBonConsum)
             tiparesteBonConsum(rezultat.idDoc, 2);
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Bonul de consum ESTE salvat.\r\nA aparut o eroare la vizualizarea documentului.\r\n")
+        mesajBonConsumSalvare(QStringLiteral("Bonul de consum ESTE salvat.\r\nA aparut o eroare la vizualizarea documentului.\r\n")
                   + salvarebon::textEroare(e),
               QStringLiteral("Eroare vizualizare"));
     }

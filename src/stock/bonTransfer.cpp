@@ -44,7 +44,7 @@ TbonTransferFM *bonTransferFM()
 
 namespace {
 
-QLabel *eticheta(const QString &text, QWidget *parinte)
+QLabel *etichetaBonTransfer(const QString &text, QWidget *parinte)
 {
     return new QLabel(text, parinte);
 }
@@ -107,7 +107,7 @@ void TbonTransferFM::construiesteControale()
     descrServEB = new QLineEdit(this);
     descrServEB->setMaxLength(250);
     descrServEB->setMinimumWidth(431);
-    codReperLL = eticheta(QStringLiteral("Cod"), this);
+    codReperLL = etichetaBonTransfer(QStringLiteral("Cod"), this);
     codReperEB = new QLineEdit(this);
     codReperEB->setReadOnly(true);
     codReperEB->setMaximumWidth(100);
@@ -117,7 +117,7 @@ void TbonTransferFM::construiesteControale()
     idrepernirLotEB = new QLineEdit(this);
     for (QLineEdit *e : {idreperEB, idGestEB, idrepernirEB, idrepernirLotEB})
         e->hide();
-    stocLL = eticheta(QStringLiteral("Stoc"), this);
+    stocLL = etichetaBonTransfer(QStringLiteral("Stoc"), this);
     stocEB = new QLineEdit(this);
     stocEB->setReadOnly(true);
     stocEB->setMaximumWidth(80);
@@ -151,10 +151,10 @@ void TbonTransferFM::construiesteControale()
     idMetodaStocLL->hide();
     metodaStocEB = new QLineEdit(this);
     metodaStocEB->hide();
-    lotLL = eticheta(QStringLiteral("LOT"), this);
+    lotLL = etichetaBonTransfer(QStringLiteral("LOT"), this);
     lotEB = new QLineEdit(this);
     lotEB->setMaximumWidth(100);
-    dataExpirareLL = eticheta(QStringLiteral("Data Expirare"), this);
+    dataExpirareLL = etichetaBonTransfer(QStringLiteral("Data Expirare"), this);
     dataExpirareEB = new QLineEdit(this);
     dataExpirareEB->setMaximumWidth(90);
     faraValidareStocCB = new QCheckBox(QStringLiteral("Fara Validare STOC"), this);
@@ -191,18 +191,18 @@ void TbonTransferFM::construiesteControale()
     // Layout: header, line editor, list, remarks and buttons.
     auto *antet = new QGroupBox(this);
     auto *ga = new QGridLayout(antet);
-    ga->addWidget(eticheta(QStringLiteral("Data Transfer"), this), 0, 0);
+    ga->addWidget(etichetaBonTransfer(QStringLiteral("Data Transfer"), this), 0, 0);
     ga->addWidget(dataEB, 1, 0);
-    ga->addWidget(eticheta(QStringLiteral("Seria"), this), 0, 1);
+    ga->addWidget(etichetaBonTransfer(QStringLiteral("Seria"), this), 0, 1);
     ga->addWidget(seriaDBLCB, 1, 1);
-    ga->addWidget(eticheta(QStringLiteral("Numar"), this), 0, 2);
+    ga->addWidget(etichetaBonTransfer(QStringLiteral("Numar"), this), 0, 2);
     auto *numar = new QHBoxLayout;
     numar->addWidget(numarLL);
     numar->addWidget(nrBTEB);
     ga->addLayout(numar, 1, 2);
-    ga->addWidget(eticheta(QStringLiteral("Din gestiunea"), this), 0, 3);
+    ga->addWidget(etichetaBonTransfer(QStringLiteral("Din gestiunea"), this), 0, 3);
     ga->addWidget(gestDBLCB, 1, 3);
-    ga->addWidget(eticheta(QStringLiteral("In gestiunea"), this), 0, 4);
+    ga->addWidget(etichetaBonTransfer(QStringLiteral("In gestiunea"), this), 0, 4);
     ga->addWidget(gest2DBLCB, 1, 4);
     ga->addWidget(inclusivTVACB, 2, 0, 1, 2);
     ga->addWidget(a5CB, 2, 2);
@@ -213,7 +213,7 @@ void TbonTransferFM::construiesteControale()
 
     auto *linie = new QGroupBox(this);
     auto *gl = new QGridLayout(linie);
-    gl->addWidget(eticheta(QStringLiteral("Produs"), this), 0, 0);
+    gl->addWidget(etichetaBonTransfer(QStringLiteral("Produs"), this), 0, 0);
     auto *produs = new QHBoxLayout;
     produs->addWidget(descrServEB, 1);
     produs->addWidget(alegeMaterBB);
@@ -225,24 +225,24 @@ void TbonTransferFM::construiesteControale()
     stoc->addWidget(stocEB);
     stoc->addWidget(umStocLL);
     gl->addLayout(stoc, 1, 4);
-    gl->addWidget(eticheta(QStringLiteral("Cantitate"), this), 2, 0);
+    gl->addWidget(etichetaBonTransfer(QStringLiteral("Cantitate"), this), 2, 0);
     auto *cant = new QHBoxLayout;
     cant->addWidget(cantTransferEB);
     cant->addWidget(umLL);
     gl->addLayout(cant, 3, 0);
-    gl->addWidget(eticheta(QStringLiteral("Pret Iesire"), this), 2, 1);
+    gl->addWidget(etichetaBonTransfer(QStringLiteral("Pret Iesire"), this), 2, 1);
     auto *pi = new QHBoxLayout;
     pi->addWidget(pretIesireEB);
     pi->addWidget(grupIesire);
     pi->addWidget(monedaLL);
     gl->addLayout(pi, 3, 1);
-    gl->addWidget(eticheta(QStringLiteral("Pret Intrare"), this), 2, 2);
+    gl->addWidget(etichetaBonTransfer(QStringLiteral("Pret Intrare"), this), 2, 2);
     auto *pt = new QHBoxLayout;
     pt->addWidget(pretTransferEB);
     pt->addWidget(grupIntrare);
     pt->addWidget(monedaDBLCB);
     gl->addLayout(pt, 3, 2);
-    gl->addWidget(eticheta(QStringLiteral("Cota TVA %"), this), 2, 3);
+    gl->addWidget(etichetaBonTransfer(QStringLiteral("Cota TVA %"), this), 2, 3);
     gl->addWidget(tvaEB, 3, 3);
     gl->addWidget(lotLL, 4, 0);
     gl->addWidget(lotEB, 5, 0);
@@ -255,7 +255,7 @@ void TbonTransferFM::construiesteControale()
     gl->setColumnStretch(0, 1);
 
     auto *obs = new QVBoxLayout;
-    obs->addWidget(eticheta(QStringLiteral("E x p l i c a t i i / O b s e r v a t i i    l a    D O C U M E N T   "
+    obs->addWidget(etichetaBonTransfer(QStringLiteral("E x p l i c a t i i / O b s e r v a t i i    l a    D O C U M E N T   "
                                            "( se completeaza daca este cazul )"),
                             this));
     obs->addWidget(Memo1);

@@ -41,7 +41,7 @@ void copiazaSeparatori()
     platform::formatSettings().decimalSeparator = principalFM()->separatorZecimal;
 }
 
-bool intreaba(const QString &text, const QString &titlu, platform::ui::Icon icon)
+bool intreabaBonTransferLinii(const QString &text, const QString &titlu, platform::ui::Icon icon)
 {
     return platform::ui::ask({titlu, text, icon, platform::ui::Yes | platform::ui::No, platform::ui::No})
            == platform::ui::Yes;
@@ -191,7 +191,7 @@ bool TbonTransferFM::valideazaPozitie()
     if (stocEB->isVisibleTo(this) && stocActiv && !stocEB->text().trimmed().isEmpty()
         && u->textInNumar(stocEB->text()) < cantitate) {
         if (!faraValidareStocCB->isChecked()) {
-            if (!intreaba(QStringLiteral("ATENTIE!\r\n\r\nCantitatea pe care doriti sa o transferati este mai mare decat "
+            if (!intreabaBonTransferLinii(QStringLiteral("ATENTIE!\r\n\r\nCantitatea pe care doriti sa o transferati este mai mare decat "
                                          "STOCUL existent!Continuati sa adaugati produsul in bon ?"),
                           QStringLiteral("ATENTIONARE"), platform::ui::Icon::Warning)) {
                 cantTransferEB->setFocus();
@@ -239,11 +239,11 @@ bool TbonTransferFM::valideazaPozitie()
                                                 idrepernirLotEB->text().trimmed());
         const QString textStoc = TutilityFM::formateazaValoare(s, 2);
         const QString intrebare = bonuri::intrebareStocLot(lot, s, cantitate, textStoc);
-        if (!intrebare.isEmpty() && !intreaba(intrebare, QStringLiteral("Atentionare"), platform::ui::Icon::Warning))
+        if (!intrebare.isEmpty() && !intreabaBonTransferLinii(intrebare, QStringLiteral("Atentionare"), platform::ui::Icon::Warning))
             return false;
     }
     if (!tvaEB->text().trimmed().isEmpty() && !u->esteCotaTvaValabila(tvaEB->text(), dataEB->text())) {
-        if (!intreaba(bonuri::intrebareCotaTva(),
+        if (!intreabaBonTransferLinii(bonuri::intrebareCotaTva(),
                       QStringLiteral("Atentionare"), platform::ui::Icon::Warning)) {
             tvaEB->setFocus();
             return false;

@@ -33,7 +33,7 @@ namespace {
 using salvarebon::esueaza;
 using salvarebon::numar;
 
-QString dataSql(const QString &text)
+QString dataSqlBonTransferSalvare(const QString &text)
 {
     const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
     if (!d.isValid())
@@ -41,12 +41,12 @@ QString dataSql(const QString &text)
     return QStringLiteral("%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month()).arg(d.day());
 }
 
-QVariant textMemo(const QPlainTextEdit *memo)
+QVariant textMemoBonTransferSalvare(const QPlainTextEdit *memo)
 {
     return memo->toPlainText().isEmpty() ? QVariant() : QVariant(memo->toPlainText());
 }
 
-void mesaj(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::Warning)
+void mesajBonTransferSalvare(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::Warning)
 {
     platform::ui::message(text, titlu, icon);
 }
@@ -71,15 +71,15 @@ DateBonTransfer colecteazaDateBonTransfer(TbonTransferFM &f)
     a.idSerie = f.seriaDBLCB->keyValue().toInt();
     a.textSerie = f.seriaDBLCB->currentText();
     a.data = f.dataEB->text().trimmed();
-    a.dataSql = dataSql(a.data);
+    a.dataSql = dataSqlBonTransferSalvare(a.data);
     a.numarTastat = f.numarTastat;
     a.nrTastat = f.nrBTEB->text().trimmed();
     a.codValuta = f.numarLinii() > 0 ? f.textLinie(0, f.colMonedaIesire) : QString();
     a.idAngajat = p->idAngajatUtilizator;
     a.numeUtilizator = p->numeUtilizator;
     a.a5 = f.a5CB->isChecked();
-    a.observatii = textMemo(f.Memo1);
-    a.alteDate = textMemo(f.alteDateMM);
+    a.observatii = textMemoBonTransferSalvare(f.Memo1);
+    a.alteDate = textMemoBonTransferSalvare(f.alteDateMM);
     d.idGestiuneIesire = f.gestDBLCB->keyValue().toInt();
     d.idGestiuneIntrare = f.gest2DBLCB->keyValue().toInt();
     d.legaSerieDeGestiune = !u->citesteSetare(119);
@@ -116,7 +116,7 @@ DateBonTransfer colecteazaDateBonTransfer(TbonTransferFM &f)
         const QString lot = f.textLinie(i, f.colLot);
         l.lot = lot.trimmed().isEmpty() ? QVariant() : QVariant(lot);
         const QString expirare = f.textLinie(i, f.colDataExpirare);
-        l.dataExpirare = expirare.trimmed().isEmpty() ? QVariant() : QVariant(dataSql(expirare));
+        l.dataExpirare = expirare.trimmed().isEmpty() ? QVariant() : QVariant(dataSqlBonTransferSalvare(expirare));
         const QString lotNir = f.textLinie(i, f.colIdRepernirLot).trimmed();
         l.idRepernirLot = lotNir.isEmpty() ? QVariant() : QVariant(lotNir);
         l.faraValidareStoc = f.textLinie(i, f.colFaraValidareStoc) != QLatin1String("0");
@@ -432,50 +432,50 @@ bool TbonTransferFM::valideazaBonTransfer()
 {
     using platform::ui::Icon;
     if (vizualizareDeschisa) {
-        mesaj(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in vizualizare. Inchideti fereastra de vizualizare "
+        mesajBonTransferSalvare(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in vizualizare. Inchideti fereastra de vizualizare "
                              "a documentului si apoi puteti continua."),
               QStringLiteral("Mesaj atentionare"));
         return false;
     }
     if (dataEB->text().trimmed().isEmpty()) {
-        mesaj(QStringLiteral("Completati data bonului de transfer."), QStringLiteral("Atentionare"));
+        mesajBonTransferSalvare(QStringLiteral("Completati data bonului de transfer."), QStringLiteral("Atentionare"));
         dataEB->setFocus();
         return false;
     }
     TutilityFM *u = utilityFM();
     if (!u->verificaSerieInGestiune(seriaDBLCB->keyValue().toInt(), gestDBLCB->keyValue().toInt(),
                                     u->citesteSetare(119))) {
-        mesaj(QStringLiteral("Nu ati selectat corect seria bon transfer la gestiune. "), QStringLiteral("Atentie"),
+        mesajBonTransferSalvare(QStringLiteral("Nu ati selectat corect seria bon transfer la gestiune. "), QStringLiteral("Atentie"),
               Icon::None);
         return false;
     }
     if (numarLinii() == 0) {
-        mesaj(QStringLiteral("Adaugati cel putin un produs in bonul de transfer."), QStringLiteral("Atentionare"));
+        mesajBonTransferSalvare(QStringLiteral("Adaugati cel putin un produs in bonul de transfer."), QStringLiteral("Atentionare"));
         descrServEB->setFocus();
         return false;
     }
     const int sursa = gestDBLCB->keyValue().toInt();
     const int destinatie = gest2DBLCB->keyValue().toInt();
     if (sursa <= 0) {
-        mesaj(QStringLiteral("Selectati gestiunea din care se transfera."), QStringLiteral("Mesaj atentionare"));
+        mesajBonTransferSalvare(QStringLiteral("Selectati gestiunea din care se transfera."), QStringLiteral("Mesaj atentionare"));
         gestDBLCB->setFocus();
         return false;
     }
     if (destinatie > 0 && destinatie == sursa) {
-        mesaj(QStringLiteral("Ati selectat pentru transfer aceeasi gestiune cu cea din care doriti sa "
+        mesajBonTransferSalvare(QStringLiteral("Ati selectat pentru transfer aceeasi gestiune cu cea din care doriti sa "
                              "transferati.\n\nGestiunile trebuie sa fie diferite!"),
               QStringLiteral("Mesaj atentionare"));
         gest2DBLCB->setFocus();
         return false;
     }
     if (destinatie <= 0) {
-        mesaj(QStringLiteral("Selectati gestiunea in care se transfera."), QStringLiteral("Mesaj atentionare"));
+        mesajBonTransferSalvare(QStringLiteral("Selectati gestiunea in care se transfera."), QStringLiteral("Mesaj atentionare"));
         gest2DBLCB->setFocus();
         return false;
     }
     // The series is required: a note without one could not be numbered.
     if (seriaDBLCB->keyValue().toInt() <= 0) {
-        mesaj(QStringLiteral("Nu ati selectat corect seria bon transfer la gestiune. "), QStringLiteral("Atentie"),
+        mesajBonTransferSalvare(QStringLiteral("Nu ati selectat corect seria bon transfer la gestiune. "), QStringLiteral("Atentie"),
               Icon::None);
         return false;
     }
@@ -491,7 +491,7 @@ void TbonTransferFM::salveazaBBClick()
     try {
         date = colecteazaDateBonTransfer(*this);
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Eroare la salvarea transferului pozitia 1\r\n") + QString::fromUtf8(e.what()), titlu);
+        mesajBonTransferSalvare(QStringLiteral("Eroare la salvarea transferului pozitia 1\r\n") + QString::fromUtf8(e.what()), titlu);
         return;
     }
     NumarBonIntern rezultat;
@@ -499,17 +499,17 @@ void TbonTransferFM::salveazaBBClick()
         rezultat = SalvareBonTransfer::salveaza(principalFM()->facturareDB, date);
     } catch (const EroareSalvareBon &e) {
         if (!e.mesaj.isEmpty())
-            mesaj(e.mesaj, e.titlu, platform::ui::Icon::None);
+            mesajBonTransferSalvare(e.mesaj, e.titlu, platform::ui::Icon::None);
         if (e.mesaj.startsWith(QStringLiteral("A aparut o eroare la generarea"))) {
             nrDocDocument.clear();
             numarDocument = 0;
         }
-        mesaj(QStringLiteral("Eroare la salvarea transferului pozitia ") + QString::number(e.pozitie)
+        mesajBonTransferSalvare(QStringLiteral("Eroare la salvarea transferului pozitia ") + QString::number(e.pozitie)
                   + QStringLiteral("\r\n") + e.textEroare,
               titlu);
         return;
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Eroare la salvarea transferului pozitia 1\r\n") + salvarebon::textEroare(e), titlu);
+        mesajBonTransferSalvare(QStringLiteral("Eroare la salvarea transferului pozitia 1\r\n") + salvarebon::textEroare(e), titlu);
         return;
     }
     numarDocument = rezultat.numar;
@@ -520,7 +520,7 @@ void TbonTransferFM::salveazaBBClick()
         if (tiparesteBonTransfer)
             tiparesteBonTransfer(rezultat.idDoc, 2);
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Bonul de transfer ESTE salvat.\r\nA aparut o eroare la vizualizarea documentului.\r\n")
+        mesajBonTransferSalvare(QStringLiteral("Bonul de transfer ESTE salvat.\r\nA aparut o eroare la vizualizarea documentului.\r\n")
                   + salvarebon::textEroare(e),
               QStringLiteral("Eroare vizualizare"));
     }

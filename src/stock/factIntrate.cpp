@@ -43,7 +43,7 @@ bool esteEnter(int tasta)
 }
 
 // A search text as a LIKE pattern: contained anywhere, blanks matching anything.
-QString tipar(const QString &text)
+QString tiparFactIntrate(const QString &text)
 {
     return (QStringLiteral("%") + text + QStringLiteral("%")).toUpper().replace(QLatin1Char(' '), QLatin1Char('%'));
 }
@@ -61,7 +61,7 @@ QString alegeData()
 }
 
 // A number bound with its 15 significant digits.
-QVariant numar(double valoare)
+QVariant numarFactIntrate(double valoare)
 {
     return QString::number(valoare, 'g', 15);
 }
@@ -109,7 +109,7 @@ int citesteIntreg(const QString &text, const QString &nume)
     return valoare;
 }
 
-QString dataSql(const QString &text, const QString &nume)
+QString dataSqlFactIntrate(const QString &text, const QString &nume)
 {
     const QString sql = utilityFM()->convertesteDataPentruSql(text.trimmed());
     if (!QDate::fromString(text.trimmed(), formatData).isValid())
@@ -129,7 +129,7 @@ int insereazaFactura(platform::Database &db, const FacturaIntrata &f)
     q.setParam(QStringLiteral("pidfirma"), f.idFirma);
     q.setParam(QStringLiteral("pnrfactura"), f.nrFactura);
     q.setParam(QStringLiteral("pdenfactura"), f.descriere);
-    q.setParam(QStringLiteral("pvaloare"), numar(f.total));
+    q.setParam(QStringLiteral("pvaloare"), numarFactIntrate(f.total));
     q.setParam(QStringLiteral("pcodvaluta"), f.codValuta);
     q.setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
     q.setParam(QStringLiteral("pdatafactura"), f.dataSql);
@@ -146,9 +146,9 @@ int insereazaFactura(platform::Database &db, const FacturaIntrata &f)
     t.setSql(QStringLiteral("INSERT INTO totaluri (idfactura, v5, v6, total, codvaluta) "
                             "VALUES (:pidfactura, :pv5, :pv6, :ptotal, :pcodvaluta)"));
     t.setParam(QStringLiteral("pidfactura"), idFactura);
-    t.setParam(QStringLiteral("pv5"), numar(f.net));
-    t.setParam(QStringLiteral("pv6"), numar(f.tva));
-    t.setParam(QStringLiteral("ptotal"), numar(f.total));
+    t.setParam(QStringLiteral("pv5"), numarFactIntrate(f.net));
+    t.setParam(QStringLiteral("pv6"), numarFactIntrate(f.tva));
+    t.setParam(QStringLiteral("ptotal"), numarFactIntrate(f.total));
     t.setParam(QStringLiteral("pcodvaluta"), f.codValuta);
     t.exec();
 
@@ -487,9 +487,9 @@ void TfactIntrateFM::afiseazaBBClick()
         + (cuDenumire ? QStringLiteral("AND upper(f.denfirma) LIKE :pdenfirma ") : QString())
         + QStringLiteral("ORDER BY f.denfirma, j.denjudet"));
     if (cuCif)
-        listaFirmeQ->setParam(QStringLiteral("pcodfiscal"), tipar(cifEB->text()));
+        listaFirmeQ->setParam(QStringLiteral("pcodfiscal"), tiparFactIntrate(cifEB->text()));
     if (cuDenumire)
-        listaFirmeQ->setParam(QStringLiteral("pdenfirma"), tipar(denEB->text()));
+        listaFirmeQ->setParam(QStringLiteral("pdenfirma"), tiparFactIntrate(denEB->text()));
     listaFirmeQ->open();
     DBGrid1->setColumns({QStringLiteral("denfirma"), QStringLiteral("nrregcom"), QStringLiteral("codfiscal"),
                          QStringLiteral("adrfirma"), QStringLiteral("denjudet"), QStringLiteral("dentara")},
@@ -749,7 +749,7 @@ void TfactIntrateFM::salveazaBBClick()
         f.nrFactura = serieFactEB->text();
         f.descriere = descrFactEB->text();
         f.dataText = dataFactEB->text();
-        f.dataSql = dataSql(dataFactEB->text(), QStringLiteral("Data facturii"));
+        f.dataSql = dataSqlFactIntrate(dataFactEB->text(), QStringLiteral("Data facturii"));
         f.codValuta = monedaDBLCB->keyValue();
         f.codModPlata = modPlataDBLCB->keyValue().toInt();
         f.cota = cotaTVaEB->text();
@@ -760,7 +760,7 @@ void TfactIntrateFM::salveazaBBClick()
         if (f.cuPlata) {
             f.cecChitanta = serieDocPlataEB->text();
             f.nrDocPlata = serieDocPlataEB->text();
-            f.dataPlataSql = dataSql(dataDocPlataEB->text(), QStringLiteral("Data documentului de plata"));
+            f.dataPlataSql = dataSqlFactIntrate(dataDocPlataEB->text(), QStringLiteral("Data documentului de plata"));
             f.valoarePlatita = citesteSuma(valDocPlataEB, QStringLiteral("Valoarea achitata"));
             if (f.codModPlata == 6) {
                 f.scadentZile = QString::number(citesteIntreg(serieDocPlataEB->text(), QStringLiteral("Scadent nr.zile")));
@@ -770,7 +770,7 @@ void TfactIntrateFM::salveazaBBClick()
             if (!gol(scadentZileEB))
                 f.scadentZile = QString::number(citesteIntreg(scadentZileEB->text(), QStringLiteral("Scadent nr. zile")));
             if (!gol(scadentDataEB))
-                f.dataScadenta = dataSql(scadentDataEB->text(), QStringLiteral("Scadent la data"));
+                f.dataScadenta = dataSqlFactIntrate(scadentDataEB->text(), QStringLiteral("Scadent la data"));
         }
     } catch (const platform::DbError &e) {
         eroare(eroareFactura, e.message(), QStringLiteral("Mesaj atentionare"));

@@ -57,7 +57,7 @@ TimportDocumentFM::Setari setariAviz()
 // the note keeps a user's unfinished lines.
 const QString kPredare = QStringLiteral("avizimport");
 
-QString text(const platform::Query &q, int rand, const QString &camp)
+QString textImportAviz(const platform::Query &q, int rand, const QString &camp)
 {
     const int c = q.fieldIndex(camp);
     return c < 0 ? QString() : q.fieldAt(rand, c).asString().trimmed();
@@ -113,7 +113,7 @@ void TimportAvizFM::completeazaColoaneDisponibile()
 
 void TimportAvizFM::stilRand(int rand, QStyleOptionViewItem &o)
 {
-    if (!text(*fisierImportQ, rand, QStringLiteral("idreper")).isEmpty())
+    if (!textImportAviz(*fisierImportQ, rand, QStringLiteral("idreper")).isEmpty())
         o.backgroundBrush = QColor(Qt::green);
     TimportDocumentFM::stilRand(rand, o);
 }
@@ -156,9 +156,9 @@ void TimportAvizFM::asociazaProduseNomenclator()
                                   "idinregistrare = :pidinregistrare "));
     const bool areDenumire = fisierImportQ->hasField(QStringLiteral("denreper_ro"));
     for (int r = 0; r < fisierImportQ->recordCount(); ++r) {
-        const QString cod = text(*fisierImportQ, r, QStringLiteral("cod"));
-        const QString denumire = text(*fisierImportQ, r, QStringLiteral("denreper_ro"));
-        const int idReper = text(*fisierImportQ, r, QStringLiteral("idreper")).toInt();
+        const QString cod = textImportAviz(*fisierImportQ, r, QStringLiteral("cod"));
+        const QString denumire = textImportAviz(*fisierImportQ, r, QStringLiteral("denreper_ro"));
+        const int idReper = textImportAviz(*fisierImportQ, r, QStringLiteral("idreper")).toInt();
         bool faraCod = false;
         if (!cod.isEmpty()) {
             cauta.setSql(QStringLiteral("SELECT idreper, cod, denreper_ro FROM nomenclator AS n LEFT JOIN denreper AS dr ON "
@@ -181,7 +181,7 @@ void TimportAvizFM::asociazaProduseNomenclator()
         scrie.setParam(QStringLiteral("pcod"),
                        faraCod ? QVariant(QMetaType(QMetaType::QString)) : QVariant(cauta.fieldAt(0, 1).asString()));
         scrie.setParam(QStringLiteral("pdenreper_ro"), cauta.fieldAt(0, 2).asString());
-        scrie.setParam(QStringLiteral("pidinregistrare"), text(*fisierImportQ, r, QStringLiteral("idinregistrare")).toInt());
+        scrie.setParam(QStringLiteral("pidinregistrare"), textImportAviz(*fisierImportQ, r, QStringLiteral("idinregistrare")).toInt());
         // Without a name column the line keeps no name to correct.
         if (!areDenumire)
             scrie.setSql(QStringLiteral("UPDATE ") + tabela()
@@ -200,11 +200,11 @@ void TimportAvizFM::potrivesteProduse()
     scrie.setSql(QStringLiteral("UPDATE ") + tabela()
                  + QStringLiteral(" SET idreper = :pidreper WHERE idinregistrare = :pidinregistrare"));
     for (int r = 0; r < fisierImportQ->recordCount(); ++r) {
-        const QString cod = text(*fisierImportQ, r, QStringLiteral("cod"));
+        const QString cod = textImportAviz(*fisierImportQ, r, QStringLiteral("cod"));
         if (cod.isEmpty()) {
             cauta.setSql(QStringLiteral("SELECT n.idreper FROM nomenclator AS n, denreper As dr WHERE n.cod IS NULL AND "
                                         "UPPER(TRIM(denreper_ro)) = UPPER(TRIM(:pdenreper_ro)) AND n.iddenreper = dr.iddenreper"));
-            cauta.setParam(QStringLiteral("pdenreper_ro"), text(*fisierImportQ, r, QStringLiteral("denreper_ro")));
+            cauta.setParam(QStringLiteral("pdenreper_ro"), textImportAviz(*fisierImportQ, r, QStringLiteral("denreper_ro")));
         } else {
             cauta.setSql(QStringLiteral("SELECT n.idreper FROM nomenclator AS n WHERE UPPER(TRIM(n.cod)) = UPPER(TRIM(:pcod)) "));
             cauta.setParam(QStringLiteral("pcod"), cod);
@@ -213,7 +213,7 @@ void TimportAvizFM::potrivesteProduse()
         if (cauta.recordCount() != 1)
             continue;
         scrie.setParam(QStringLiteral("pidreper"), cauta.fieldAt(0, 0).asInteger());
-        scrie.setParam(QStringLiteral("pidinregistrare"), text(*fisierImportQ, r, QStringLiteral("idinregistrare")).toInt());
+        scrie.setParam(QStringLiteral("pidinregistrare"), textImportAviz(*fisierImportQ, r, QStringLiteral("idinregistrare")).toInt());
         scrie.exec();
     }
 }
@@ -249,7 +249,7 @@ bool TimportAvizFM::verificaProduseInGestiune()
     adauga.setSql(QStringLiteral("INSERT INTO gest_nom (idreper, idgestiune, pret, codvaluta, faratva) VALUES (:pidreper, "
                                  ":pidgestiune, :ppret, :pcodvaluta, :pfaratva)"));
     for (int r = 0; r < fisierImportQ->recordCount(); ++r) {
-        const int idReper = text(*fisierImportQ, r, QStringLiteral("idreper")).toInt();
+        const int idReper = textImportAviz(*fisierImportQ, r, QStringLiteral("idreper")).toInt();
         if (idReper <= 0)
             continue;
         numara.setParam(QStringLiteral("pidreper"), idReper);
@@ -259,7 +259,7 @@ bool TimportAvizFM::verificaProduseInGestiune()
             continue;
         platform::ui::DialogRequest intrebare;
         intrebare.caption = QStringLiteral("ATENTIONARE");
-        intrebare.text = QStringLiteral("Produsul ") + text(*fisierImportQ, r, QStringLiteral("denreper_ro"))
+        intrebare.text = QStringLiteral("Produsul ") + textImportAviz(*fisierImportQ, r, QStringLiteral("denreper_ro"))
             + QStringLiteral(" nu exista in gestiunea ") + gestiuneaDBLCB->currentText() + QStringLiteral("\r\n")
             + QStringLiteral("Doriti ca produsul sa fie salvat in aceasta gestiune ?\r\n")
             + QStringLiteral("YES - va fi salvat produsul in gestiune\r\n")
@@ -277,7 +277,7 @@ bool TimportAvizFM::verificaProduseInGestiune()
         adauga.setParam(QStringLiteral("pidreper"), idReper);
         adauga.setParam(QStringLiteral("pidgestiune"), idGestiune);
         adauga.setParam(QStringLiteral("ppret"),
-                        QString::number(importdocument::numar(text(*fisierImportQ, r, QStringLiteral("pret"))), 'g', 15));
+                        QString::number(importdocument::numar(textImportAviz(*fisierImportQ, r, QStringLiteral("pret"))), 'g', 15));
         adauga.setParam(QStringLiteral("pcodvaluta"), inMonedaDBLCB->keyValue());
         adauga.setParam(QStringLiteral("pfaratva"), cuFaraTva());
         adauga.exec();
@@ -332,7 +332,7 @@ void TimportAvizFM::predaLinii()
             else if (c == 11)
                 valoare = idGestiune;
             else if (c == 12)
-                valoare = text(*fisierImportQ, r, QStringLiteral("idreper"));
+                valoare = textImportAviz(*fisierImportQ, r, QStringLiteral("idreper"));
             else if (c == 1 || c == 2 || c == 3 || c == 4 || c == 13 || c == 14 || c == 15) {
                 if (pozitie >= 0)
                     valoare = fisierImportQ->fieldAt(r, pozitie).asString().trimmed();

@@ -60,7 +60,7 @@ TimportDocumentFM::Setari setariFacturaLaAviz()
     return s;
 }
 
-QString text(const platform::Query &q, int rand, const QString &camp)
+QString textImportFacturaLaAviz(const platform::Query &q, int rand, const QString &camp)
 {
     const int c = q.fieldIndex(camp);
     return c < 0 ? QString() : q.fieldAt(rand, c).asString().trimmed();
@@ -146,11 +146,11 @@ void TimportFacturaLaAvizFM::aplicaTitluriGrila()
 
 void TimportFacturaLaAvizFM::stilRand(int rand, QStyleOptionViewItem &o)
 {
-    if (!text(*fisierImportQ, rand, QStringLiteral("idreper")).isEmpty())
+    if (!textImportFacturaLaAviz(*fisierImportQ, rand, QStringLiteral("idreper")).isEmpty())
         o.backgroundBrush = QColor(192, 220, 192);
-    const double cantitate = importdocument::numar(text(*fisierImportQ, rand, QStringLiteral("cantitate")));
-    const double distribuit = importdocument::numar(text(*fisierImportQ, rand, QStringLiteral("cantitatedistribuita")));
-    if (!text(*fisierImportQ, rand, QStringLiteral("eroare")).isEmpty() || qAbs(cantitate - distribuit) > 1e-9)
+    const double cantitate = importdocument::numar(textImportFacturaLaAviz(*fisierImportQ, rand, QStringLiteral("cantitate")));
+    const double distribuit = importdocument::numar(textImportFacturaLaAviz(*fisierImportQ, rand, QStringLiteral("cantitatedistribuita")));
+    if (!textImportFacturaLaAviz(*fisierImportQ, rand, QStringLiteral("eroare")).isEmpty() || qAbs(cantitate - distribuit) > 1e-9)
         o.palette.setColor(QPalette::Text, QColor(128, 0, 0));
 }
 
@@ -220,9 +220,9 @@ void TimportFacturaLaAvizFM::identificaProduse()
     const int idFirma = idFirmaClient.trimmed().toInt();
 
     for (int r = 0; r < fisierImportQ->recordCount(); ++r) {
-        const QString codClient = text(*fisierImportQ, r, QStringLiteral("codreperfirma"));
-        const QString codLinie = text(*fisierImportQ, r, QStringLiteral("cod"));
-        const QString denLinie = text(*fisierImportQ, r, QStringLiteral("denreper_ro"));
+        const QString codClient = textImportFacturaLaAviz(*fisierImportQ, r, QStringLiteral("codreperfirma"));
+        const QString codLinie = textImportFacturaLaAviz(*fisierImportQ, r, QStringLiteral("cod"));
+        const QString denLinie = textImportFacturaLaAviz(*fisierImportQ, r, QStringLiteral("denreper_ro"));
         QVariant idReper = nulId, observatii = nul, codNomenclator = nul, codClientNomenclator = nul, denNomenclator = nul;
         bool gasit = false;
         bool actualizeaza = false;

@@ -35,7 +35,7 @@ struct LinieStagiata
 };
 
 // "#0.##": at most two decimals, none written when they are zero.
-QString textScurt(double valoare)
+QString textScurtImportFacturaLaAvizDistributie(double valoare)
 {
     QString t = QString::number(utilityFM()->rotunjesteValoare(valoare, 2), 'f', 2);
     while (t.endsWith(QLatin1Char('0')))
@@ -219,7 +219,7 @@ void TimportFacturaLaAvizFM::distribuieLaAvize(bool deLaPrimul)
             pune(f->colPozPretFaraTva, TutilityFM::formateazaValoare(pretFaraTva, zecimalePret));
             pune(f->colPozValFaraTva, TutilityFM::formateazaValoare(valFaraTva, 2));
             pune(f->colPozCotaTva, t("cotatva"));
-            pune(f->colPozValTva, textScurt(cota * 0.01 * valFaraTva));
+            pune(f->colPozValTva, textScurtImportFacturaLaAvizDistributie(cota * 0.01 * valFaraTva));
             pune(f->colPozNrAviz, nrAviz);
             pune(f->colPozCoef, t("coeficient"));
             pune(f->colPozDescrCoef, t("descrcoef"));

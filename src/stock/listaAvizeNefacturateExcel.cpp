@@ -105,7 +105,7 @@ public:
     const QString format;
 };
 
-void mesaj(const QString &text, const QString &captie, platform::ui::Icon icon)
+void mesajListaAvizeNefacturateExcel(const QString &text, const QString &captie, platform::ui::Icon icon)
 {
     platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
@@ -135,7 +135,7 @@ void TlistaAvizeNefacturateFM::excelBBClick()
                            : QStringLiteral("SELECT * FROM vanzariexcel ORDER BY denfirma, denprodus, cod, datadoc, nrdoc"));
     randuri.open();
     if (randuri.isEmpty()) {
-        mesaj(QStringLiteral("Nu exista inregistrari."), QStringLiteral("Atentie"), platform::ui::Icon::Information);
+        mesajListaAvizeNefacturateExcel(QStringLiteral("Nu exista inregistrari."), QStringLiteral("Atentie"), platform::ui::Icon::Information);
         randuri.close();
         u->stergeTabelaTemporara(kTabela);
         return;

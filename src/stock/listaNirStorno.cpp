@@ -22,7 +22,7 @@ TlistaNirStornoFM *listaNirStornoFM()
 
 namespace {
 
-QString tipar(const QLineEdit *e)
+QString tiparListaNirStorno(const QLineEdit *e)
 {
     return QLatin1Char('%') + e->text().trimmed().toUpper() + QLatin1Char('%');
 }
@@ -98,9 +98,9 @@ void TlistaNirStornoFM::afiseazaBBClick()
     nirVechiQ->setParam(QStringLiteral("pidreper"), idReper);
     nirVechiQ->setParam(QStringLiteral("pidgestiune"), idGestiune);
     if (!beneficiarEB->text().trimmed().isEmpty())
-        nirVechiQ->setParam(QStringLiteral("pbeneficiar"), tipar(beneficiarEB));
+        nirVechiQ->setParam(QStringLiteral("pbeneficiar"), tiparListaNirStorno(beneficiarEB));
     if (!observatiiEB->text().trimmed().isEmpty())
-        nirVechiQ->setParam(QStringLiteral("pobservatii"), tipar(observatiiEB));
+        nirVechiQ->setParam(QStringLiteral("pobservatii"), tiparListaNirStorno(observatiiEB));
     nirVechiQ->open();
     DBGrid1->setDataset(nirVechiQ);
     DBGrid1->setColumns({QStringLiteral("nrdoc"), QStringLiteral("datadoc"), QStringLiteral("denfirma"),

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString dataSql(const QDate &data)
+QString dataSqlMetodaStoc(const QDate &data)
 {
     return data.toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -74,7 +74,7 @@ void salveazaMetodaStocProdus(platform::Database &db, int idReper, int idGestiun
         q.setParam(QStringLiteral("pidreper"), idReper);
         q.setParam(QStringLiteral("pidgestiune"), idGestiune);
         q.setParam(QStringLiteral("pidmetodastoc"), idMetodaStoc);
-        q.setParam(QStringLiteral("pan"), dataSql(data));
+        q.setParam(QStringLiteral("pan"), dataSqlMetodaStoc(data));
         q.exec();
     } catch (const platform::DbError &) {
         platform::ui::error(QStringLiteral("Eroare la salvarea modului de calcul a stocului valoric."));
@@ -89,7 +89,7 @@ void salveazaMetodaStocGestiune(platform::Database &db, int idGestiune, int idMe
                                 "VALUES (:pidgestiune, :pidmetodastoc, :pan)"));
         q.setParam(QStringLiteral("pidgestiune"), idGestiune);
         q.setParam(QStringLiteral("pidmetodastoc"), idMetodaStoc);
-        q.setParam(QStringLiteral("pan"), dataSql(data));
+        q.setParam(QStringLiteral("pan"), dataSqlMetodaStoc(data));
         q.exec();
     } catch (const platform::DbError &) {
         platform::ui::error(

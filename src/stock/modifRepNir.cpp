@@ -31,7 +31,7 @@ namespace {
 
 using platform::ui::Icon;
 
-void mesaj(const QString &text, const QString &captie, Icon icon = Icon::Information)
+void mesajModifRepNir(const QString &text, const QString &captie, Icon icon = Icon::Information)
 {
     platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
@@ -352,7 +352,7 @@ void TmodifRepNirFM::stergeBBClick()
     if (idLinie <= 0)
         return;
     if (reperenirQ->recordCount() == 1) {
-        mesaj(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"), Icon::Warning);
+        mesajModifRepNir(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"), Icon::Warning);
         return;
     }
     platform::Database &db = principalFM()->facturareDB;
@@ -372,7 +372,7 @@ void TmodifRepNirFM::stergeBBClick()
         return;
     const QString refuzStorno = QStringLiteral("Acest reper nu poate fi sters deoarece s-a realizat stornare pe el.");
     if (existaStornoPePozitie(db, idLinie)) {
-        mesaj(refuzStorno, QStringLiteral("Atentionare"), Icon::Warning);
+        mesajModifRepNir(refuzStorno, QStringLiteral("Atentionare"), Icon::Warning);
         return;
     }
     TotaluriNir t;
@@ -380,16 +380,16 @@ void TmodifRepNirFM::stergeBBClick()
     try {
         r = stergeLinieNir(db, idLinie, principalFM()->optiune2 != 0, &t);
     } catch (const std::exception &) {
-        mesaj(QStringLiteral("A aparut o eroare la stergerea reperului din NIR"), QStringLiteral("Mesaj"));
+        mesajModifRepNir(QStringLiteral("A aparut o eroare la stergerea reperului din NIR"), QStringLiteral("Mesaj"));
         return;
     }
     if (r == RezultatNir::AreStorno) {
-        mesaj(refuzStorno, QStringLiteral("Atentionare"), Icon::Warning);
+        mesajModifRepNir(refuzStorno, QStringLiteral("Atentionare"), Icon::Warning);
     } else if (r == RezultatNir::UltimaLinie) {
-        mesaj(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"), Icon::Warning);
+        mesajModifRepNir(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"), Icon::Warning);
     } else if (r == RezultatNir::Efectuat) {
         afiseazaTotaluriNoi(t);
-        mesaj(QStringLiteral("Reperul a fost sters din NIR"), QStringLiteral("SUCCES"));
+        mesajModifRepNir(QStringLiteral("Reperul a fost sters din NIR"), QStringLiteral("SUCCES"));
     }
     reperenirQ->close();
     reperenirQ->open();
@@ -504,7 +504,7 @@ void TmodifRepNirFM::AdaugapozitiaselectatainSTOC1Click()
                 MotorStoc(db, true).refaStocProdus(sold.field(0).asInteger(), idReper, data, false);
         });
     } catch (const platform::DbError &e) {
-        mesaj(QStringLiteral("Eroare la salvare miscare stoc.\r\n") + e.message(), QStringLiteral("Eroare"));
+        mesajModifRepNir(QStringLiteral("Eroare la salvare miscare stoc.\r\n") + e.message(), QStringLiteral("Eroare"));
         return;
     }
     reincarcaLinii();
@@ -562,7 +562,7 @@ void TmodifRepNirFM::Recalculeazatotalurile1Click()
         platform::runTransaction(principalFM()->facturareDB,
                                  [&] { t = actualizeazaTotaluriNir(principalFM()->facturareDB, iddoc); });
     } catch (const platform::DbError &e) {
-        mesaj(QStringLiteral("Eroare la salvarea totalurilor NIR.\r\n") + e.message(), QStringLiteral("Eroare"));
+        mesajModifRepNir(QStringLiteral("Eroare la salvarea totalurilor NIR.\r\n") + e.message(), QStringLiteral("Eroare"));
         return;
     }
     afiseazaTotaluriNoi(t);
@@ -593,9 +593,9 @@ void TmodifRepNirFM::salveazaObservatii()
         q.setParam(QStringLiteral("pobsnir"), obsMM->toPlainText());
         q.setParam(QStringLiteral("piddoc"), iddoc);
         q.exec();
-        mesaj(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"), QStringLiteral("SUCCES"));
+        mesajModifRepNir(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"), QStringLiteral("SUCCES"));
     } catch (const platform::DbError &) {
-        mesaj(QStringLiteral("EROARE la salvare!\r\nNoile modificari NU au fost salvate!"), QStringLiteral("EROARE"));
+        mesajModifRepNir(QStringLiteral("EROARE la salvare!\r\nNoile modificari NU au fost salvate!"), QStringLiteral("EROARE"));
     }
     obsMM->setEnabled(false);
     salveazaObservatiiBB->hide();

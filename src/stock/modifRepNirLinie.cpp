@@ -30,13 +30,13 @@ namespace {
 
 using platform::ui::Icon;
 
-void mesaj(const QString &text, const QString &captie, Icon icon = Icon::Information)
+void mesajModifRepNirLinie(const QString &text, const QString &captie, Icon icon = Icon::Information)
 {
     platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
 
 // Yes and No; true on Yes.
-bool intreaba(const QString &text, const QString &captie, int implicit = platform::ui::Yes)
+bool intreabaModifRepNirLinie(const QString &text, const QString &captie, int implicit = platform::ui::Yes)
 {
     return platform::ui::ask({captie, text, Icon::Warning, platform::ui::Yes | platform::ui::No, implicit})
            == platform::ui::Yes;
@@ -57,7 +57,7 @@ bool esteNumar(const QLineEdit *e)
     }
 }
 
-double numar(const QLineEdit *e)
+double numarModifRepNirLinie(const QLineEdit *e)
 {
     return utilityFM()->textInNumar(e->text());
 }
@@ -349,10 +349,10 @@ void TmodifRepNirFM::pozNirEBExit()
     bool ok = false;
     const int p = text.toInt(&ok);
     if (!ok) {
-        mesaj(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!"), QStringLiteral("Atentionare"),
+        mesajModifRepNirLinie(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!"), QStringLiteral("Atentionare"),
               Icon::Warning);
     } else if (p > n + 1) {
-        mesaj(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!Numarul maxim este ") + QString::number(n + 1),
+        mesajModifRepNirLinie(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!Numarul maxim este ") + QString::number(n + 1),
               QStringLiteral("Atentionare"), Icon::Warning);
     } else {
         return;
@@ -366,18 +366,18 @@ void TmodifRepNirFM::calculeazaAdaos()
 {
     if (!completat(pret1EB) || !completat(pret2EB) || !esteNumar(pret1EB) || !esteNumar(pret2EB) || !esteNumar(tva2EB))
         return;
-    const double p1 = numar(pret1EB);
+    const double p1 = numarModifRepNirLinie(pret1EB);
     if (p1 == 0)
         return;
-    const double p2 = numar(pret2EB);
-    const double pf = faraTvaRB->isChecked() ? p2 : p2 / (1 + numar(tva2EB) / 100);
+    const double p2 = numarModifRepNirLinie(pret2EB);
+    const double pf = faraTvaRB->isChecked() ? p2 : p2 / (1 + numarModifRepNirLinie(tva2EB) / 100);
     adaosEB->setText(QString::number((pf - p1) / p1 * 100, 'f', 2).replace(QLatin1Char('.'), principalFM()->separatorZecimal));
 }
 
 bool TmodifRepNirFM::valideazaPozitie()
 {
     auto refuz = [](QLineEdit *e, const QString &text, const QString &captie, Icon icon) {
-        mesaj(text, captie, icon);
+        mesajModifRepNirLinie(text, captie, icon);
         e->setFocus();
         return false;
     };
@@ -400,7 +400,7 @@ bool TmodifRepNirFM::valideazaPozitie()
     if (!completat(denEB))
         return refuz(denEB, QStringLiteral("Tastati denumirea produsului! "), QStringLiteral("Atentie"), Icon::Information);
     if (umLCB->currentText().trimmed().isEmpty()) {
-        mesaj(QStringLiteral("Alegeti unitatea de masura! "), QStringLiteral("Atentie"));
+        mesajModifRepNirLinie(QStringLiteral("Alegeti unitatea de masura! "), QStringLiteral("Atentie"));
         umLCB->setFocus();
         return false;
     }
@@ -421,13 +421,13 @@ bool TmodifRepNirFM::valideazaPozitie()
         if (!esteNumar(n.camp))
             return refuz(n.camp, QLatin1String(n.gresit), atentie, Icon::Warning);
     }
-    if (numar(cant2EB) > numar(cant1EB)
-        && !intreaba(QStringLiteral("Cantitatea receptionata nu poate fi mai mare decat cantitatea furnizata!\n Este "
+    if (numarModifRepNirLinie(cant2EB) > numarModifRepNirLinie(cant1EB)
+        && !intreabaModifRepNirLinie(QStringLiteral("Cantitatea receptionata nu poate fi mai mare decat cantitatea furnizata!\n Este "
                                     "corect? Continuati?"),
                      atentie))
         return false;
-    if (numar(cant2EB) < numar(cant1EB)
-        && !intreaba(QStringLiteral("Cantitatea receptionata este mai mica decat cantitatea furnizata!\n Este corect? "
+    if (numarModifRepNirLinie(cant2EB) < numarModifRepNirLinie(cant1EB)
+        && !intreabaModifRepNirLinie(QStringLiteral("Cantitatea receptionata este mai mica decat cantitatea furnizata!\n Este corect? "
                                     "Continuati?"),
                      atentie))
         return false;
@@ -442,9 +442,9 @@ bool TmodifRepNirFM::valideazaPozitie()
         if (!esteNumar(n.camp))
             return refuz(n.camp, QLatin1String(n.gresit), atentie, Icon::Warning);
     }
-    const double diferenta = std::trunc(numar(pret1EB) * 100 * numar(cant1EB) * 100 - numar(totalFaraTVAFurnizEB) * 10000);
+    const double diferenta = std::trunc(numarModifRepNirLinie(pret1EB) * 100 * numarModifRepNirLinie(cant1EB) * 100 - numarModifRepNirLinie(totalFaraTVAFurnizEB) * 10000);
     if (std::abs(diferenta) > 100
-        && !intreaba(QStringLiteral("Cantitate furnizata X Pret unitar furnizor DIFERA de Total Fara TVA la Furnizor!\r\n"
+        && !intreabaModifRepNirLinie(QStringLiteral("Cantitate furnizata X Pret unitar furnizor DIFERA de Total Fara TVA la Furnizor!\r\n"
                                     "Corect?\r\n\r\nAdaugati pozitia in NIR?"),
                      atentie))
         return false;
@@ -458,7 +458,7 @@ bool TmodifRepNirFM::valideazaPozitie()
     // The company does not pay VAT: a reception rate other than 0 is asked about.
     if (u->citesteSetare(4)) {
         if (tva2EB->text().trimmed() != QLatin1String("0")
-            && !intreaba(QStringLiteral("ATENTIE!\r\nCota de TVA la receptie este  diferita de 0?\r\n  Corect?"),
+            && !intreabaModifRepNirLinie(QStringLiteral("ATENTIE!\r\nCota de TVA la receptie este  diferita de 0?\r\n  Corect?"),
                          atentionare, platform::ui::No)) {
             tva2EB->setFocus();
             return false;
@@ -471,7 +471,7 @@ bool TmodifRepNirFM::valideazaPozitie()
         } catch (const std::exception &) {
         }
         if (difera
-            && !intreaba(QStringLiteral("TVA la furnizor difera de TVA-ul la beneficiar! Corect?"), atentionare)) {
+            && !intreabaModifRepNirLinie(QStringLiteral("TVA la furnizor difera de TVA-ul la beneficiar! Corect?"), atentionare)) {
             tva1EB->setFocus();
             return false;
         }
@@ -480,7 +480,7 @@ bool TmodifRepNirFM::valideazaPozitie()
         " completata ne se regaseste in COTELE de TVA predefinite sau nu este valida pentru data documentului "
         "!\n\nCota de TVA preluata este CORECTA ? Data este corecta ?");
     if (!u->esteCotaTvaValabila(tva1EB->text(), dataNirLL->text())
-        && !intreaba(QStringLiteral("Cota de TVA la FURNIZOR") + textCota, atentionare, platform::ui::No)) {
+        && !intreabaModifRepNirLinie(QStringLiteral("Cota de TVA la FURNIZOR") + textCota, atentionare, platform::ui::No)) {
         tva1EB->setFocus();
         return false;
     }
@@ -495,7 +495,7 @@ bool TmodifRepNirFM::valideazaPozitie()
         return refuz(tva2EB, QStringLiteral("TVA (la receptie) nu are completata valoarea !"), atentionare,
                      Icon::Information);
     if (!u->esteCotaTvaValabila(tva2EB->text(), dataNirLL->text())
-        && !intreaba(QStringLiteral("Cota de TVA la RECEPTIE") + textCota, atentionare, platform::ui::No)) {
+        && !intreabaModifRepNirLinie(QStringLiteral("Cota de TVA la RECEPTIE") + textCota, atentionare, platform::ui::No)) {
         tva2EB->setFocus();
         return false;
     }
@@ -538,7 +538,7 @@ bool TmodifRepNirFM::verificaAdaos()
     if (v == calculadaos::Verificare::Corect)
         return true;
     if (v == calculadaos::Verificare::Diferit)
-        mesaj(QStringLiteral("Calculul adaosului nu se verifica\nDin calcule rezulta Adaos comercial = ") + calculat
+        mesajModifRepNirLinie(QStringLiteral("Calculul adaosului nu se verifica\nDin calcule rezulta Adaos comercial = ") + calculat
                   + QStringLiteral("%\nClick dreapta in casuta 'Adaos comercial' daca doriti sa schimbati una din "
                                    "valori."),
               QStringLiteral("Atentionare"), Icon::Warning);
@@ -551,8 +551,8 @@ void TmodifRepNirFM::salvBBClick()
         return;
     // The line's stored values from the fields. A note of a company that
     // does not pay VAT keeps the supplier's prices with their VAT.
-    const double q1 = numar(cant1EB), q2 = numar(cant2EB), p1 = numar(pret1EB), tot = numar(totalFaraTVAFurnizEB);
-    const double t1 = numar(tva1EB), p2 = numar(pret2EB), t2 = numar(tva2EB), a = numar(adaosEB);
+    const double q1 = numarModifRepNirLinie(cant1EB), q2 = numarModifRepNirLinie(cant2EB), p1 = numarModifRepNirLinie(pret1EB), tot = numarModifRepNirLinie(totalFaraTVAFurnizEB);
+    const double t1 = numarModifRepNirLinie(tva1EB), p2 = numarModifRepNirLinie(pret2EB), t2 = numarModifRepNirLinie(tva2EB), a = numarModifRepNirLinie(adaosEB);
     const bool faraTva = faraTvaRB->isChecked();
     const bool neplatitor = esteNeplatitorTvaLL->text().trimmed() == QLatin1String("1");
     const int zecRecep = principalFM()->optiune134;
@@ -639,11 +639,11 @@ void TmodifRepNirFM::salvBBClick()
         if (camp->isVisibleTo(this) && completat(camp)) {
             if (!esteNumar(camp)) {
                 // Not checked with the line: reported as the save's error, nothing written.
-                mesaj(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n") + camp->text(),
+                mesajModifRepNirLinie(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n") + camp->text(),
                       QStringLiteral("Eroare"), Icon::Warning);
                 return;
             }
-            l.coloane.append({QLatin1String(coloana), numar(camp)});
+            l.coloane.append({QLatin1String(coloana), numarModifRepNirLinie(camp)});
         }
     if (l.inlocuieste && reperenirQ->recordCount() > 0) {
         platform::Query q(principalFM()->facturareDB);
@@ -671,7 +671,7 @@ void TmodifRepNirFM::salvBBClick()
                                   QStringLiteral("Mesaj"));
     } catch (const std::exception &e) {
         const auto *db = dynamic_cast<const platform::DbError *>(&e);
-        mesaj(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n")
+        mesajModifRepNirLinie(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n")
                   + (db ? db->message() : QString::fromLocal8Bit(e.what())),
               QStringLiteral("Eroare"), Icon::Warning);
     }

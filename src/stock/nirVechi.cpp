@@ -59,10 +59,10 @@ const ColoanaGrid kColoane[] = {
 };
 
 // Every cell of a row in the colours of its note.
-class DelegatCulori : public QStyledItemDelegate
+class DelegatCuloriNirVechi : public QStyledItemDelegate
 {
 public:
-    explicit DelegatCulori(TnirVechiFM *fereastra)
+    explicit DelegatCuloriNirVechi(TnirVechiFM *fereastra)
         : QStyledItemDelegate(fereastra)
         , w(fereastra)
     {
@@ -94,12 +94,12 @@ private:
     TnirVechiFM *w;
 };
 
-void mesaj(const QString &text, const QString &captie, platform::ui::Icon icon = platform::ui::Icon::Information)
+void mesajNirVechi(const QString &text, const QString &captie, platform::ui::Icon icon = platform::ui::Icon::Information)
 {
     platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
 
-QString tipar(const QString &text)
+QString tiparNirVechi(const QString &text)
 {
     return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
 }
@@ -223,7 +223,7 @@ TnirVechiFM::TnirVechiFM(QWidget *parent)
     DBGrid1->setDataset(nirVechiQ);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setItemDelegate(new DelegatCulori(this));
+    DBGrid1->setItemDelegate(new DelegatCuloriNirVechi(this));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     {
         QStringList campuri, titluri;
@@ -436,18 +436,18 @@ void TnirVechiFM::afiseazaBBClick()
         if (f.camp->text().trimmed().isEmpty())
             continue;
         sql += QLatin1String(f.conditie);
-        parametri << qMakePair(QLatin1String(f.parametru), tipar(f.camp->text()));
+        parametri << qMakePair(QLatin1String(f.parametru), tiparNirVechi(f.camp->text()));
     }
     sql += dupaNir ? QStringLiteral(" order by d.datadoc desc, d.iddoc desc")
                    : QStringLiteral(" order by fact.datafactura desc, d.iddoc desc");
     nirVechiQ->setSql(sql);
     if (delaEB->text().trimmed().isEmpty()) {
-        mesaj(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
+        mesajNirVechi(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
               QStringLiteral("Mesaj"));
         return;
     }
     if (panalaEB->text().trimmed().isEmpty()) {
-        mesaj(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
+        mesajNirVechi(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
               QStringLiteral("Mesaj"));
         return;
     }
@@ -467,12 +467,12 @@ void TnirVechiFM::BitBtn2Click()
                       + QStringLiteral(" AND UPPER(d.nrdoc) LIKE UPPER(:pnrdoc) order by d.datadoc desc, d.iddoc desc"));
     const QString text = nrNIREB->text().trimmed();
     if (text.isEmpty()) {
-        mesaj(QStringLiteral("Scrieti numarul NIR-ului sau un o parte a acestuia."), QStringLiteral("Mesaj"));
+        mesajNirVechi(QStringLiteral("Scrieti numarul NIR-ului sau un o parte a acestuia."), QStringLiteral("Mesaj"));
         nrNIREB->setFocus();
         nirVechiDSDataChange();
         return;
     }
-    nirVechiQ->setParam(QStringLiteral("pnrdoc"), tipar(text));
+    nirVechiQ->setParam(QStringLiteral("pnrdoc"), tiparNirVechi(text));
     nirVechiQ->open();
 }
 
@@ -524,9 +524,9 @@ void TnirVechiFM::seteazaRestrangere(int nivel)
         return;
     try {
         seteazaRestrangereNir(principalFM()->facturareDB, idDoc, nivel);
-        mesaj(QStringLiteral("Modificare efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
+        mesajNirVechi(QStringLiteral("Modificare efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
     } catch (const platform::DbError &) {
-        mesaj(QStringLiteral("Erorare la efectuarea modifcarii!"), QStringLiteral("EROARE"),
+        mesajNirVechi(QStringLiteral("Erorare la efectuarea modifcarii!"), QStringLiteral("EROARE"),
               platform::ui::Icon::Warning);
     }
     reimprospateazaLista();

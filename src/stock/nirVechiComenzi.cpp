@@ -34,20 +34,20 @@ namespace {
 
 using platform::ui::Icon;
 
-QString textEroare(const std::exception &e)
+QString textEroareNirVechiComenzi(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const platform::DbError *>(&e))
         return db->message();
     return QString::fromLocal8Bit(e.what());
 }
 
-void mesaj(const QString &text, const QString &captie = QString(), Icon icon = Icon::Information)
+void mesajNirVechiComenzi(const QString &text, const QString &captie = QString(), Icon icon = Icon::Information)
 {
     platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
 
 // Yes and No, No the default: true on Yes.
-bool intreaba(const QString &text, const QString &captie, Icon icon)
+bool intreabaNirVechiComenzi(const QString &text, const QString &captie, Icon icon)
 {
     return platform::ui::ask({captie, text, icon, platform::ui::Yes | platform::ui::No, platform::ui::No})
            == platform::ui::Yes;
@@ -204,17 +204,17 @@ void TnirVechiFM::AnuleazaNIRulselectat1Click()
     if (n.idDoc <= 0)
         return;
     if (nirVechiQ->field(QStringLiteral("stare")).asString().trimmed() == QLatin1String("A")) {
-        mesaj(QStringLiteral("Acest NIR este deja ANULAT"));
+        mesajNirVechiComenzi(QStringLiteral("Acest NIR este deja ANULAT"));
         return;
     }
     if (MotorStoc(principalFM()->facturareDB, n.validareStoc).existaAlocariPeDocument(n.idDoc)) {
-        if (!intreaba(QStringLiteral("Documentul are deja iesiri preluate. Un document de intrare care are iesiri nu se "
+        if (!intreabaNirVechiComenzi(QStringLiteral("Documentul are deja iesiri preluate. Un document de intrare care are iesiri nu se "
                                      "recomanda fi anulat!\r\nAceasta operatiune  afecteaza STOCURILE!\r\n\\r\nDaca "
                                      "totusi doriti sa anulati acest NIR puteti continua operatiunea.\r\n\r\nDoriti sa "
                                      "ANULATI NIR-ul selectat ?"),
                       QStringLiteral("ATENTIONARE"), Icon::Warning))
             return;
-        if (!intreaba(QStringLiteral("Dupa operatiunee de anulare dati REFACERE STOC pentru stocuri.\r\n\r\nContinuati "
+        if (!intreabaNirVechiComenzi(QStringLiteral("Dupa operatiunee de anulare dati REFACERE STOC pentru stocuri.\r\n\r\nContinuati "
                                      "sa ANULATI NIR-ul selectat ?"),
                       QStringLiteral("ATENTIONARE"), Icon::Warning))
             return;
@@ -230,11 +230,11 @@ void TnirVechiFM::AnuleazaNIRulselectat1Click()
     try {
         rezultat = anuleazaNir(principalFM()->facturareDB, n);
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Documentul nu a fost anulat!\r\n") + textEroare(e));
+        mesajNirVechiComenzi(QStringLiteral("Documentul nu a fost anulat!\r\n") + textEroareNirVechiComenzi(e));
         return;
     }
     if (rezultat == RezultatNir::DejaAnulat)
-        mesaj(QStringLiteral("Acest NIR este deja ANULAT"));
+        mesajNirVechiComenzi(QStringLiteral("Acest NIR este deja ANULAT"));
     nirVechiQ->close();
     nirVechiQ->open();
     nirVechiQ->first();
@@ -257,7 +257,7 @@ void TnirVechiFM::StergeNIRulselectat1Click()
         q.setParam(QStringLiteral("pidfactura"), n.idFactura);
         q.open();
         if (n.idFactura > 0 && !q.isEmpty()) {
-            mesaj(refuz, QStringLiteral("Atentionare"), Icon::Warning);
+            mesajNirVechiComenzi(refuz, QStringLiteral("Atentionare"), Icon::Warning);
             return;
         }
     }
@@ -271,13 +271,13 @@ void TnirVechiFM::StergeNIRulselectat1Click()
     try {
         rezultat = stergeNir(principalFM()->facturareDB, n);
     } catch (const std::exception &) {
-        mesaj(QStringLiteral("Eroare la stergere!"), QStringLiteral("Atentie"));
+        mesajNirVechiComenzi(QStringLiteral("Eroare la stergere!"), QStringLiteral("Atentie"));
         return;
     }
     if (rezultat == RezultatNir::ArePlati) // paid meanwhile
-        mesaj(refuz, QStringLiteral("Atentionare"), Icon::Warning);
+        mesajNirVechiComenzi(refuz, QStringLiteral("Atentionare"), Icon::Warning);
     else if (rezultat == RezultatNir::Efectuat)
-        mesaj(QStringLiteral("Stergere realizata."), QStringLiteral("Atentie"));
+        mesajNirVechiComenzi(QStringLiteral("Stergere realizata."), QStringLiteral("Atentie"));
     reimprospateazaLista();
 }
 
@@ -294,7 +294,7 @@ void TnirVechiFM::deplaseazaNumarNir(int pas)
     try {
         ::deplaseazaNumarNir(principalFM()->facturareDB, n, pas);
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Operatiune nerealizata!\r\n") + textEroare(e));
+        mesajNirVechiComenzi(QStringLiteral("Operatiune nerealizata!\r\n") + textEroareNirVechiComenzi(e));
     }
     reimprospateazaLista();
 }
@@ -307,7 +307,7 @@ void TnirVechiFM::CorecteazadataintocmireNIR1Click()
     if (idDoc <= 0)
         return;
     platform::ui::showModal(calendarFM());
-    if (!intreaba(QStringLiteral("ATENTIE!\r\nDoriti modificarea datei de intocmire a NIR-ului?"), QStringLiteral("Mesaj"),
+    if (!intreabaNirVechiComenzi(QStringLiteral("ATENTIE!\r\nDoriti modificarea datei de intocmire a NIR-ului?"), QStringLiteral("Mesaj"),
                   Icon::Warning))
         return;
     const QString data
@@ -315,11 +315,11 @@ void TnirVechiFM::CorecteazadataintocmireNIR1Click()
     try {
         corecteazaDataNir(principalFM()->facturareDB, idDoc, data);
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Modificare data NEREALIZATA!\r\n") + textEroare(e), QStringLiteral("Atentie"),
+        mesajNirVechiComenzi(QStringLiteral("Modificare data NEREALIZATA!\r\n") + textEroareNirVechiComenzi(e), QStringLiteral("Atentie"),
               Icon::Warning);
         return;
     }
-    mesaj(QStringLiteral("Data a fost modificata cu SUCCES!\r\n\r\nATENTIE - daca lucrati cu stocuri dupa metoda "
+    mesajNirVechiComenzi(QStringLiteral("Data a fost modificata cu SUCCES!\r\n\r\nATENTIE - daca lucrati cu stocuri dupa metoda "
                          "FIFO\r\nva recomandam sa rulati REFACERE STOC din fereastra Gestiune->STOC ."),
           QStringLiteral("Mesaj"));
     reimprospateazaLista();
@@ -359,7 +359,7 @@ void TnirVechiFM::AdaugareStergerereperdinNIR1Click()
     if (idDoc <= 0)
         return;
     if (!utilityFM()->esteDocumentInIntervalEditare(idDoc, 16)) {
-        mesaj(QStringLiteral("Nu puteti modifica NIR-ul selectat.\r\nIntervalul de ") + valoareIntervalCorectii()
+        mesajNirVechiComenzi(QStringLiteral("Nu puteti modifica NIR-ul selectat.\r\nIntervalul de ") + valoareIntervalCorectii()
                   + QStringLiteral(" zile permis pentru corectii s-a depasit!"),
               QStringLiteral("Atentionare"), Icon::Warning);
         return;
@@ -414,11 +414,11 @@ void TnirVechiFM::ActualizeazapreturileinnomenclatorlaproduseledinNIRulselectat1
             q.setParam(QStringLiteral("pidgestiune"), linii.field(QStringLiteral("idgestiune")).asInteger());
             q.exec();
         } catch (const platform::DbError &e) {
-            mesaj(QStringLiteral("A aparut o eroare la actualizarea pretului.\r\n") + e.message(), QString(),
+            mesajNirVechiComenzi(QStringLiteral("A aparut o eroare la actualizarea pretului.\r\n") + e.message(), QString(),
                   Icon::Warning);
         }
     }
-    mesaj(QStringLiteral("Preturi actualizate cu succes in nomenclator pentru NIR-ul selectat"), QStringLiteral("SUCCES"));
+    mesajNirVechiComenzi(QStringLiteral("Preturi actualizate cu succes in nomenclator pentru NIR-ul selectat"), QStringLiteral("SUCCES"));
 }
 
 namespace {
@@ -443,10 +443,10 @@ void TnirVechiFM::ActualizeazalaproduseledinNIRcodurileTARIC1Click()
     try {
         platform::runTransaction(db, [&] { actualizeazaCoduriTaric(db, idDoc); });
     } catch (const platform::DbError &e) {
-        mesaj(QStringLiteral("Operatiune nerealizata!\r\n") + e.message(), QStringLiteral("Eroare"));
+        mesajNirVechiComenzi(QStringLiteral("Operatiune nerealizata!\r\n") + e.message(), QStringLiteral("Eroare"));
         return;
     }
-    mesaj(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
+    mesajNirVechiComenzi(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
 }
 
 void TnirVechiFM::ActualizeazalaproduseledinTOATENIRuriledinlistacodurileTARIC1Click()
@@ -463,10 +463,10 @@ void TnirVechiFM::ActualizeazalaproduseledinTOATENIRuriledinlistacodurileTARIC1C
                 actualizeazaCoduriTaric(db, idDoc);
         });
     } catch (const platform::DbError &e) {
-        mesaj(QStringLiteral("Operatiune nerealizata!\r\n") + e.message(), QStringLiteral("Eroare"));
+        mesajNirVechiComenzi(QStringLiteral("Operatiune nerealizata!\r\n") + e.message(), QStringLiteral("Eroare"));
         return;
     }
-    mesaj(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
+    mesajNirVechiComenzi(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
 }
 
 void TnirVechiFM::AdauganomenclatorulcuproduseledingestiuneaNIRuluiincelelaltegestiuni1Click()
@@ -479,7 +479,7 @@ void TnirVechiFM::AdauganomenclatorulcuproduseledingestiuneaNIRuluiincelelaltege
         gestiuni.setParam(QStringLiteral("pidgestiune"), sursa);
         gestiuni.open();
         for (gestiuni.first(); !gestiuni.eof(); gestiuni.next()) {
-            if (!intreaba(QStringLiteral("Doriti actualizarea nomenclatorului in gestiunea ")
+            if (!intreabaNirVechiComenzi(QStringLiteral("Doriti actualizarea nomenclatorului in gestiunea ")
                               + gestiuni.field(QStringLiteral("den")).asString().trimmed(),
                           QStringLiteral("ATENTIONARE"), Icon::Warning))
                 continue;
@@ -495,10 +495,10 @@ void TnirVechiFM::AdauganomenclatorulcuproduseledingestiuneaNIRuluiincelelaltege
             q.exec();
         }
     } catch (const platform::DbError &e) {
-        mesaj(QStringLiteral("Operatiune nereusita!\r\n") + e.message(), QStringLiteral("Eroare"));
+        mesajNirVechiComenzi(QStringLiteral("Operatiune nereusita!\r\n") + e.message(), QStringLiteral("Eroare"));
         return;
     }
-    mesaj(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
+    mesajNirVechiComenzi(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
 }
 
 // ---------------------------------------------------------------- duplicate
@@ -584,7 +584,7 @@ void TnirVechiFM::SchimbafirmaFurnizor1Click()
     if (idDocSelectat() <= 0)
         return;
     if (nirVechiQ->field(QStringLiteral("stare")).asString().trimmed() == QLatin1String("A")) {
-        mesaj(QStringLiteral("Nu poate fi schimbata firma pentru un NIR ANULAT."), QStringLiteral("Mesaj"));
+        mesajNirVechiComenzi(QStringLiteral("Nu poate fi schimbata firma pentru un NIR ANULAT."), QStringLiteral("Mesaj"));
         return;
     }
     auto text = [this](const char *camp) {

@@ -18,9 +18,9 @@
 
 namespace {
 
-const QString kTabela = QStringLiteral("listanirexcel");
+const QString kTabelaNirVechiExcel = QStringLiteral("listanirexcel");
 
-void mesaj(const QString &text, const QString &captie, platform::ui::Icon icon = platform::ui::Icon::Information)
+void mesajNirVechiExcel(const QString &text, const QString &captie, platform::ui::Icon icon = platform::ui::Icon::Information)
 {
     platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
@@ -72,7 +72,7 @@ bool TnirVechiFM::creeazaTabelaListaNirExcel()
         q.exec();
         return true;
     } catch (const platform::DbError &) {
-        utilityFM()->stergeTabelaTemporara(kTabela);
+        utilityFM()->stergeTabelaTemporara(kTabelaNirVechiExcel);
         return false;
     }
 }
@@ -129,7 +129,7 @@ bool TnirVechiFM::incarcaListaNirExcel()
         q.exec();
         return true;
     } catch (const platform::DbError &e) {
-        mesaj(QStringLiteral("Eroare la incarcarea datelor!\r\n") + e.message(), QStringLiteral("Mesaj eroare"),
+        mesajNirVechiExcel(QStringLiteral("Eroare la incarcarea datelor!\r\n") + e.message(), QStringLiteral("Mesaj eroare"),
               platform::ui::Icon::Warning);
         return false;
     }
@@ -138,18 +138,18 @@ bool TnirVechiFM::incarcaListaNirExcel()
 void TnirVechiFM::BitBtn1Click()
 {
     if (delaEB->text().trimmed().isEmpty()) {
-        mesaj(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
+        mesajNirVechiExcel(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
               QStringLiteral("Mesaj"));
         return;
     }
     if (panalaEB->text().trimmed().isEmpty()) {
-        mesaj(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
+        mesajNirVechiExcel(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
               QStringLiteral("Mesaj"));
         return;
     }
     TutilityFM *u = utilityFM();
     TprincipalFM *p = principalFM();
-    u->stergeTabelaTemporara(kTabela);
+    u->stergeTabelaTemporara(kTabelaNirVechiExcel);
     if (!creeazaTabelaListaNirExcel())
         return;
     if (!incarcaListaNirExcel())
@@ -158,7 +158,7 @@ void TnirVechiFM::BitBtn1Click()
     q.setSql(QStringLiteral("select * from listanirexcel order by ordine"));
     q.open();
     if (q.isEmpty()) {
-        mesaj(QStringLiteral("Nu exista inregistrari."), QStringLiteral("Mesaj"));
+        mesajNirVechiExcel(QStringLiteral("Nu exista inregistrari."), QStringLiteral("Mesaj"));
         q.close();
         return;
     }
@@ -278,5 +278,5 @@ void TnirVechiFM::BitBtn1Click()
     }
     f.elibereaza();
     q.close();
-    u->stergeTabelaTemporara(kTabela);
+    u->stergeTabelaTemporara(kTabelaNirVechiExcel);
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool gol(const QString &text)
+bool golNirVechiTiparire(const QString &text)
 {
     return text.trimmed().isEmpty();
 }
@@ -72,7 +72,7 @@ void TnirVechiFM::afiseazaDateEmitent()
     r->emNrRegQRL->caption = c("nrregcom");
     r->emJudetQRL->caption = c("denjudet");
     r->emAdrQRL->caption = c("adremitent");
-    r->emCsQRL->caption = gol(c("capitalsocial")) ? QStringLiteral("-") : c("capitalsocial");
+    r->emCsQRL->caption = golNirVechiTiparire(c("capitalsocial")) ? QStringLiteral("-") : c("capitalsocial");
 }
 
 void TnirVechiFM::afiseazaGestiune(int idDoc)
@@ -105,12 +105,12 @@ void TnirVechiFM::afiseazaDelegat(int idDoc)
                                 "on m.idmijltr = e.idmijltr where e.idfactura = (select df.idfactura from doc_factura df "
                                 "where df.iddoc = :piddoc order by df.idfactura limit 1) limit 1"),
                  idDoc);
-    r->numeDlgQRL->caption = gol(c("nume")) ? QStringLiteral(" ") : c("nume").trimmed() + QLatin1Char(' ') + c("prenume").trimmed();
+    r->numeDlgQRL->caption = golNirVechiTiparire(c("nume")) ? QStringLiteral(" ") : c("nume").trimmed() + QLatin1Char(' ') + c("prenume").trimmed();
     QString nrBi = c("nrbi").trimmed();
     if (nrBi.size() == 5)
         nrBi.prepend(QLatin1Char('0'));
-    r->biQRL->caption = gol(c("seriebi")) ? QStringLiteral(" ") : c("seriebi").trimmed() + QLatin1Char(' ') + nrBi;
-    const bool cuNumar = !gol(c("nrtransp"));
+    r->biQRL->caption = golNirVechiTiparire(c("seriebi")) ? QStringLiteral(" ") : c("seriebi").trimmed() + QLatin1Char(' ') + nrBi;
+    const bool cuNumar = !golNirVechiTiparire(c("nrtransp"));
     r->transpQRL->caption = cuNumar ? c("denmijltr").trimmed() : QStringLiteral(" ");
     r->nrTranspQRL->caption = cuNumar ? c("nrtransp").trimmed() : QStringLiteral(" ");
 }

@@ -44,7 +44,7 @@ bool intreabaDa(const QString &text, const QString &titlu)
         == platform::ui::Yes;
 }
 
-bool gol(const QLineEdit *e)
+bool golPrelNir(const QLineEdit *e)
 {
     return e->text().trimmed().isEmpty();
 }
@@ -140,7 +140,7 @@ void TprelNirFM::conecteazaHandlere()
     conecteazaPlata();
     onExit(cant1EB, [this] {
         verificaPozitieStorno();
-        if (gol(cant2EB))
+        if (golPrelNir(cant2EB))
             cant2EB->setText(cant1EB->text());
     });
     connect(ListView1, &QTreeWidget::itemClicked, this,
@@ -430,9 +430,9 @@ void TprelNirFM::reinitializeazaFereastra()
     nrDocLivEB->clear();
     dataDocLivEB->clear();
     codTaraEB->clear();
-    if (gol(tva1EB))
+    if (golPrelNir(tva1EB))
         tva1EB->setText(QString::number(p->optiune85));
-    if (gol(tva2EB))
+    if (golPrelNir(tva2EB))
         tva2EB->setText(firmaNeplatitoareTva ? QStringLiteral("0") : QString::number(p->optiune86));
     salveazaBB->setVisible(false);
     ok1CB->setChecked(false);
@@ -514,7 +514,7 @@ void TprelNirFM::iesireBBClick()
 
 void TprelNirFM::dataEBExit()
 {
-    if (gol(dataEB))
+    if (golPrelNir(dataEB))
         return;
     const QDate data = QDate::fromString(dataEB->text().trimmed(), QStringLiteral("dd.MM.yyyy"));
     if (!data.isValid())
@@ -593,7 +593,7 @@ bool serieLaGestiune(TprelNirFM *f)
 
 bool TprelNirFM::verificaAntetNir()
 {
-    if (gol(dataEB)) {
+    if (golPrelNir(dataEB)) {
         mesajAtentie(QStringLiteral("Alegeti data NIR-ului si selectati gestiunea in care lucrati"), QString(),
                      platform::ui::Icon::Warning);
         dataEB->setFocus();
@@ -686,7 +686,7 @@ void TprelNirFM::GenereazaserienouadeNIR1Click()
     TadaugaSerieDocumentFM *serii = adaugaSerieDocumentFM();
     serii->tipDocumentInitial = 5;
     platform::ui::showModal(serii);
-    if (serii->existaSerieNIR && !serieQ->isActive() && !gol(dataEB)) {
+    if (serii->existaSerieNIR && !serieQ->isActive() && !golPrelNir(dataEB)) {
         dataEBExit();
         return;
     }
@@ -718,7 +718,7 @@ int TprelNirFM::cautaFirmaDupaCodFiscal(const QString &text)
 // The partner found stands in the box with its stored code and country.
 void TprelNirFM::corecteazaCodFiscalFurnizor()
 {
-    if (gol(cifFurnizEB) || !listaFirmeQ->isActive() || listaFirmeQ->isEmpty())
+    if (golPrelNir(cifFurnizEB) || !listaFirmeQ->isActive() || listaFirmeQ->isEmpty())
         return;
     const QString cod = listaFirmeQ->field(QStringLiteral("codfiscal")).asString();
     if (cod != cifFurnizEB->text().trimmed()) {
@@ -732,7 +732,7 @@ void TprelNirFM::cifFurnizEBKeyUp(int tasta)
 {
     if (tasta == Qt::Key_Return || tasta == Qt::Key_Enter) {
         corecteazaCodFiscalFurnizor();
-        if (!gol(cifFurnizEB))
+        if (!golPrelNir(cifFurnizEB))
             monedaDBLCB->setFocus();
         return;
     }
@@ -838,7 +838,7 @@ void TprelNirFM::verificaTvaLaIncasare()
         tvaLaIncasareCB->setVisible(false);
         return;
     }
-    if (!listaFirmeQ->isActive() || listaFirmeQ->isEmpty() || gol(dataDocLivEB))
+    if (!listaFirmeQ->isActive() || listaFirmeQ->isEmpty() || golPrelNir(dataDocLivEB))
         return;
     platform::Query q(principalFM()->facturareDB);
     q.setSql(QStringLiteral("SELECT * FROM firmatvalaincasare WHERE idfirma=:pidfirma and datastart <=:pdata AND "
@@ -862,10 +862,10 @@ void TprelNirFM::completeazaTotalDocumentLivrare()
     separatoriFirma();
     TutilityFM *u = utilityFM();
     try {
-        if (!gol(valfaratvaEB) && !gol(tvaEB)) {
+        if (!golPrelNir(valfaratvaEB) && !golPrelNir(tvaEB)) {
             totalEB->setText(formateaza(u->textInNumar(valfaratvaEB->text()) + u->textInNumar(tvaEB->text()), 2));
             valPlatitaEB->setText(totalEB->text());
-        } else if (gol(valfaratvaEB) && !gol(tvaEB) && !gol(totalEB)) {
+        } else if (golPrelNir(valfaratvaEB) && !golPrelNir(tvaEB) && !golPrelNir(totalEB)) {
             valfaratvaEB->setText(formateaza(u->textInNumar(totalEB->text()) - u->textInNumar(tvaEB->text()), 2));
             valPlatitaEB->setText(totalEB->text());
         }
@@ -907,7 +907,7 @@ void TprelNirFM::schimbaMoneda()
     monedaAnterioara = codValuta();
     if (codValuta().compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0) {
         nirInValutaCB->setVisible(true);
-        if (!gol(dataEB))
+        if (!golPrelNir(dataEB))
             cursSchimbEB->setText(curs::citesteCursLaData(codValuta(), dataEB->text().trimmed()));
         verificaNirInValuta();
         if (cursSchimbEB->isVisibleTo(this))
@@ -969,7 +969,7 @@ void TprelNirFM::nirInValutaCBClick()
 void TprelNirFM::convertestePretValutaFurnizor()
 {
     separatoriFirma();
-    if (!gol(pretValutaFEB) && !gol(cursSchimbEB)) {
+    if (!golPrelNir(pretValutaFEB) && !golPrelNir(cursSchimbEB)) {
         TutilityFM *u = utilityFM();
         if (verificaNirInValuta())
             pret1EB->setText(pretValutaFEB->text());
@@ -979,7 +979,7 @@ void TprelNirFM::convertestePretValutaFurnizor()
     }
     // The supplier total (once the quantity is known) and the markup follow the
     // new price.
-    if (!gol(pret1EB) && !gol(cant1EB)) {
+    if (!golPrelNir(pret1EB) && !golPrelNir(cant1EB)) {
         totalFaraTVAFurnizEB->clear();
         calculeazaValoareFurnizor();
     }
@@ -989,7 +989,7 @@ void TprelNirFM::convertestePretValutaFurnizor()
 void TprelNirFM::convertestePretValutaReceptie()
 {
     separatoriFirma();
-    if (gol(pretValutaREB) || gol(cursSchimbEB))
+    if (golPrelNir(pretValutaREB) || golPrelNir(cursSchimbEB))
         return;
     TutilityFM *u = utilityFM();
     if (verificaNirInValuta())
@@ -1002,7 +1002,7 @@ void TprelNirFM::convertestePretValutaReceptie()
 void TprelNirFM::calculeazaPretValutaReceptie()
 {
     separatoriFirma();
-    if (gol(pret2EB) || gol(cursSchimbEB))
+    if (golPrelNir(pret2EB) || golPrelNir(cursSchimbEB))
         return;
     TutilityFM *u = utilityFM();
     if (verificaNirInValuta()) {

@@ -31,12 +31,12 @@ using platform::ui::Icon;
 
 namespace {
 
-bool gol(const QLineEdit *e)
+bool golPrelNirCalculator(const QLineEdit *e)
 {
     return e->text().trimmed().isEmpty();
 }
 
-double numar(const QLineEdit *e)
+double numarPrelNirCalculator(const QLineEdit *e)
 {
     return utilityFM()->textInNumar(e->text());
 }
@@ -50,7 +50,7 @@ double numarFaraSeparator(const QString &text)
 using calculadaos::textAdaos;
 
 // A value with the given decimals, of at most 15 significant digits.
-QString textPret(double pret, int zecimale)
+QString textPretPrelNirCalculator(double pret, int zecimale)
 {
     return TutilityFM::formateazaValoare(QString::number(pret, 'g', 15).toDouble(), zecimale);
 }
@@ -186,15 +186,15 @@ void TprelNirFM::calculeazaAdaosSiPret(int mod)
     separatoriFirma();
     TutilityFM *u = utilityFM();
     if (mod == 1) {
-        if (gol(tva2EB))
+        if (golPrelNirCalculator(tva2EB))
             return;
         const bool ratesDiffer = tva2EB->text().trimmed() != tva1EB->text().trimmed();
         double a = 0;
         try {
-            const double p1 = numar(pret1EB);
-            const double p2 = numar(pret2EB);
-            const double k1 = 1 + numar(tva1EB) / 100;
-            const double k2 = 1 + numar(tva2EB) / 100;
+            const double p1 = numarPrelNirCalculator(pret1EB);
+            const double p2 = numarPrelNirCalculator(pret2EB);
+            const double k1 = 1 + numarPrelNirCalculator(tva1EB) / 100;
+            const double k2 = 1 + numarPrelNirCalculator(tva2EB) / 100;
             if (p1 == 0 && p2 != 0)
                 a = 100;
             else if (p1 == p2 && faraTvaRB->isChecked())
@@ -219,7 +219,7 @@ void TprelNirFM::calculeazaAdaosSiPret(int mod)
     if (mod != 2 && mod != 3)
         return;
     const bool neplatitor = u->citesteSetare(4);
-    const double p1 = numar(pret1EB);
+    const double p1 = numarPrelNirCalculator(pret1EB);
     const double k1 = 1 + cota(tva1EB) / 100;
     const double k2 = 1 + cota(tva2EB) / 100;
     const double m = 1 + cota(adaosEB) / 100;
@@ -227,10 +227,10 @@ void TprelNirFM::calculeazaAdaosSiPret(int mod)
     if (mod == 2)
         p2 = neplatitor ? p1 * k1 * m / k2 : p1 * m;
     else if (neplatitor)
-        p2 = p1 == 0 ? numar(pret2EB) : p1 * k1 * m / k2;
+        p2 = p1 == 0 ? numarPrelNirCalculator(pret2EB) : p1 * k1 * m / k2;
     else
         p2 = p1 * m * k2;
-    pret2EB->setText(textPret(p2, nrZecimalePretReceptie));
+    pret2EB->setText(textPretPrelNirCalculator(p2, nrZecimalePretReceptie));
     QRadioButton *buton = mod == 2 ? faraTvaRB : cuTvaRB;
     if (!buton->isChecked()) {
         buton->setChecked(true);
@@ -277,9 +277,9 @@ void TprelNirFM::recalculeazaLinie(int mod)
 void TprelNirFM::recalculeazaTotalSiPreturi(int mod)
 {
     separatoriFirma();
-    if (!gol(cant1EB) && !gol(pret1EB)) {
+    if (!golPrelNirCalculator(cant1EB) && !golPrelNirCalculator(pret1EB)) {
         try {
-            totalFaraTVAFurnizEB->setText(TutilityFM::formateazaValoare(numar(pret1EB) * numar(cant1EB), 2));
+            totalFaraTVAFurnizEB->setText(TutilityFM::formateazaValoare(numarPrelNirCalculator(pret1EB) * numarPrelNirCalculator(cant1EB), 2));
         } catch (const std::invalid_argument &) {
             // The line's checks name the box that is not a number.
         }
@@ -290,21 +290,21 @@ void TprelNirFM::recalculeazaTotalSiPreturi(int mod)
 void TprelNirFM::recalculeazaPretDinTotal()
 {
     separatoriFirma();
-    if (gol(totalFaraTVAFurnizEB)) {
+    if (golPrelNirCalculator(totalFaraTVAFurnizEB)) {
         pret1EB->clear();
         return;
     }
     try {
-        const double cantitate = numar(cant1EB);
+        const double cantitate = numarPrelNirCalculator(cant1EB);
         if (cantitate == 0)
             return;
-        const double total = numar(totalFaraTVAFurnizEB);
-        pret1EB->setText(textPret(total / cantitate, nrZecimalePretFurnizor));
-        if (pretValutaFEB->isVisibleTo(this) && !gol(cursSchimbEB)) {
-            const double curs = numar(cursSchimbEB);
+        const double total = numarPrelNirCalculator(totalFaraTVAFurnizEB);
+        pret1EB->setText(textPretPrelNirCalculator(total / cantitate, nrZecimalePretFurnizor));
+        if (pretValutaFEB->isVisibleTo(this) && !golPrelNirCalculator(cursSchimbEB)) {
+            const double curs = numarPrelNirCalculator(cursSchimbEB);
             // A rate of 0 gives no price in currency.
             if (curs != 0)
-                pretValutaFEB->setText(textPret(total / curs / cantitate, nrZecimalePret));
+                pretValutaFEB->setText(textPretPrelNirCalculator(total / curs / cantitate, nrZecimalePret));
         }
     } catch (const std::invalid_argument &) {
         // The line's checks name the box that is not a number.
@@ -326,7 +326,7 @@ void TprelNirFM::pret2EBEnter()
 void TprelNirFM::adaosEBEnter()
 {
     textAdaosLaIntrare = adaosEB->text().trimmed();
-    if (!gol(pret1EB) && !gol(pret2EB))
+    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(pret2EB))
         calculeazaAdaosSiPret(1);
 }
 
@@ -335,13 +335,13 @@ namespace {
 // The discount once per line: d % added to the amount just left.
 bool aplicaDiscount(TprelNirFM *f, QLineEdit *suma)
 {
-    if (f->discountAplicat || gol(f->discountFacturaEB) || gol(suma))
+    if (f->discountAplicat || golPrelNirCalculator(f->discountFacturaEB) || golPrelNirCalculator(suma))
         return false;
     try {
         const double d = numarFaraSeparator(f->discountFacturaEB->text());
         if (d == 0)
             return false;
-        suma->setText(textPret(numarFaraSeparator(suma->text()) * (1 + d / 100), f->nrZecimalePret));
+        suma->setText(textPretPrelNirCalculator(numarFaraSeparator(suma->text()) * (1 + d / 100), f->nrZecimalePret));
     } catch (const std::invalid_argument &) {
         return false;
     }
@@ -357,9 +357,9 @@ void TprelNirFM::pret1EBExit()
     separatoriFirma();
     if (aplicaDiscount(this, pret1EB))
         recalculeazaTotalSiPreturi(1);
-    if (gol(totalFaraTVAFurnizEB))
+    if (golPrelNirCalculator(totalFaraTVAFurnizEB))
         calculeazaValoareFurnizor();
-    if (!gol(pret1EB) && !gol(pret2EB) && pret1EB->text().trimmed() != textPret1LaIntrare) {
+    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(pret2EB) && pret1EB->text().trimmed() != textPret1LaIntrare) {
         calculeazaAdaosSiPret(1);
         textPret1LaIntrare = pret1EB->text().trimmed();
     }
@@ -375,11 +375,11 @@ void TprelNirFM::pret1EBChange()
 
 void TprelNirFM::pret2EBExit()
 {
-    if (!gol(pret1EB) && !gol(pret2EB) && pret2EB->text().trimmed() != textPret2LaIntrare) {
+    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(pret2EB) && pret2EB->text().trimmed() != textPret2LaIntrare) {
         calculeazaAdaosSiPret(1);
         textPret2LaIntrare = pret2EB->text().trimmed();
     }
-    if (pretValutaREB->isVisibleTo(this) && gol(pretValutaREB))
+    if (pretValutaREB->isVisibleTo(this) && golPrelNirCalculator(pretValutaREB))
         calculeazaPretValutaReceptie();
 }
 
@@ -387,7 +387,7 @@ void TprelNirFM::tva1EBExit()
 {
     separatoriFirma();
     tva1EB->setText(utilityFM()->formateazaNumar(tva1EB->text(), 2));
-    if (gol(tva2EB))
+    if (golPrelNirCalculator(tva2EB))
         tva2EB->setText(firmaNeplatitoareTva ? QStringLiteral("0") : tva1EB->text());
     calculeazaAdaosSiPret(1);
 }
@@ -396,7 +396,7 @@ void TprelNirFM::tva2EBExit()
 {
     separatoriFirma();
     tva2EB->setText(utilityFM()->formateazaNumar(tva2EB->text(), 0));
-    if (!gol(pret1EB) && !gol(pret2EB))
+    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(pret2EB))
         calculeazaAdaosSiPret(1);
 }
 
@@ -404,7 +404,7 @@ void TprelNirFM::adaosEBExit()
 {
     separatoriFirma();
     adaosEB->setText(utilityFM()->formateazaNumar(adaosEB->text(), 2));
-    if (!gol(pret1EB) && !gol(adaosEB) && adaosEB->text().trimmed() != textAdaosLaIntrare) {
+    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(adaosEB) && adaosEB->text().trimmed() != textAdaosLaIntrare) {
         calculeazaAdaosSiPret(faraTvaRB->isChecked() ? 2 : 3);
         textAdaosLaIntrare = adaosEB->text().trimmed();
     }
@@ -412,7 +412,7 @@ void TprelNirFM::adaosEBExit()
 
 void TprelNirFM::cuTvaRBClick()
 {
-    if (!gol(pret1EB) && !gol(pret2EB))
+    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(pret2EB))
         calculeazaAdaosSiPret(1);
 }
 
@@ -431,7 +431,7 @@ void TprelNirFM::pretValutaFEBExit()
 void TprelNirFM::totalFaraTVAFurnizEBEnter()
 {
     separatoriFirma();
-    if (!gol(pret1EB) && gol(totalFaraTVAFurnizEB))
+    if (!golPrelNirCalculator(pret1EB) && golPrelNirCalculator(totalFaraTVAFurnizEB))
         calculeazaTotalSauPretFurnizor(1);
 }
 
@@ -440,8 +440,8 @@ void TprelNirFM::totalFaraTVAFurnizEBExit()
     separatoriFirma();
     if (aplicaDiscount(this, totalFaraTVAFurnizEB))
         recalculeazaPretDinTotal();
-    if (!gol(pret1EB)) {
-        if (gol(totalFaraTVAFurnizEB))
+    if (!golPrelNirCalculator(pret1EB)) {
+        if (golPrelNirCalculator(totalFaraTVAFurnizEB))
             calculeazaTotalSauPretFurnizor(1);
     } else {
         calculeazaTotalSauPretFurnizor(2);
@@ -452,11 +452,11 @@ void TprelNirFM::calculeazaTotalSauPretFurnizor(int mod)
 {
     separatoriFirma();
     try {
-        if (mod == 1 && !gol(cant1EB) && !gol(pret1EB))
-            totalFaraTVAFurnizEB->setText(TutilityFM::formateazaValoare(numar(pret1EB) * numar(cant1EB), 2));
+        if (mod == 1 && !golPrelNirCalculator(cant1EB) && !golPrelNirCalculator(pret1EB))
+            totalFaraTVAFurnizEB->setText(TutilityFM::formateazaValoare(numarPrelNirCalculator(pret1EB) * numarPrelNirCalculator(cant1EB), 2));
         // A quantity of 0 gives no price.
-        if (mod == 2 && !gol(cant1EB) && !gol(totalFaraTVAFurnizEB) && numar(cant1EB) != 0)
-            pret1EB->setText(textPret(numar(totalFaraTVAFurnizEB) / numar(cant1EB), nrZecimalePret));
+        if (mod == 2 && !golPrelNirCalculator(cant1EB) && !golPrelNirCalculator(totalFaraTVAFurnizEB) && numarPrelNirCalculator(cant1EB) != 0)
+            pret1EB->setText(textPretPrelNirCalculator(numarPrelNirCalculator(totalFaraTVAFurnizEB) / numarPrelNirCalculator(cant1EB), nrZecimalePret));
     } catch (const std::invalid_argument &) {
         // The line's checks name the box that is not a number.
     }
@@ -464,7 +464,7 @@ void TprelNirFM::calculeazaTotalSauPretFurnizor(int mod)
 
 void TprelNirFM::completeazaUltimulPretFurnizor()
 {
-    if (gol(idreperEB) || !preiaUltimulPretFurnizor || !listaFirmeQ->isActive() || listaFirmeQ->isEmpty())
+    if (golPrelNirCalculator(idreperEB) || !preiaUltimulPretFurnizor || !listaFirmeQ->isActive() || listaFirmeQ->isEmpty())
         return;
     separatoriFirma();
     platform::Query q(principalFM()->facturareDB);
@@ -483,17 +483,17 @@ void TprelNirFM::completeazaUltimulPretFurnizor()
     // back without it.
     if (q.field(QStringLiteral("faratvafurniz")).asInteger() == 0)
         pret = pret / (1 + cotaTva / 100);
-    pret1EB->setText(textPret(pret, nrZecimalePret));
+    pret1EB->setText(textPretPrelNirCalculator(pret, nrZecimalePret));
     tva1EB->setText(TutilityFM::formateazaValoare(cotaTva, 0));
     const double valutaF = q.field(QStringLiteral("pretvaluta")).asFloat();
     const double valutaR = q.field(QStringLiteral("pretvalutareceptie")).asFloat();
     if (valutaF != 0)
-        pretValutaFEB->setText(textPret(valutaF, nrZecimalePret));
+        pretValutaFEB->setText(textPretPrelNirCalculator(valutaF, nrZecimalePret));
     if (valutaR != 0)
-        pretValutaREB->setText(textPret(valutaR, nrZecimalePretReceptie));
-    if (copiazaPretFurnizorLaReceptie && !gol(pret1EB)) {
+        pretValutaREB->setText(textPretPrelNirCalculator(valutaR, nrZecimalePretReceptie));
+    if (copiazaPretFurnizorLaReceptie && !golPrelNirCalculator(pret1EB)) {
         if (firmaNeplatitoareTva) {
-            pret2EB->setText(textPret(pret * (1 + cotaTva / 100), nrZecimalePretReceptie));
+            pret2EB->setText(textPretPrelNirCalculator(pret * (1 + cotaTva / 100), nrZecimalePretReceptie));
             cuTvaRB->setChecked(true);
         } else {
             pret2EB->setText(pret1EB->text());
@@ -504,7 +504,7 @@ void TprelNirFM::completeazaUltimulPretFurnizor()
 
 void TprelNirFM::totalFaraTVAFurnizEBChange()
 {
-    if (totalFaraTVAFurnizEB->hasFocus() && !gol(cant2EB))
+    if (totalFaraTVAFurnizEB->hasFocus() && !golPrelNirCalculator(cant2EB))
         recalculeazaPretDinTotal();
 }
 
@@ -558,12 +558,12 @@ void TprelNirFM::Repartizeazacheltuielitransport1Click()
 void TprelNirFM::cheltuieliTransportEBChange()
 {
     separatoriFirma();
-    if (gol(cheltuieliTransportEB)) {
+    if (golPrelNirCalculator(cheltuieliTransportEB)) {
         echivalentRONLL->setText(QStringLiteral("0"));
     } else {
         try {
-            const double curs = gol(cursSchimbEB) ? 1 : numar(cursSchimbEB);
-            echivalentRONLL->setText(textPret(numar(cheltuieliTransportEB) * curs, nrZecimalePret));
+            const double curs = golPrelNirCalculator(cursSchimbEB) ? 1 : numarPrelNirCalculator(cursSchimbEB);
+            echivalentRONLL->setText(textPretPrelNirCalculator(numarPrelNirCalculator(cheltuieliTransportEB) * curs, nrZecimalePret));
         } catch (const std::invalid_argument &) {
             echivalentRONLL->setText(QStringLiteral("0"));
         }
@@ -583,7 +583,7 @@ void TprelNirFM::cheltuieliTransportEBExit()
 // at 0 (a share already added stays in the price).
 void TprelNirFM::reinitializeazaTransportPozitie()
 {
-    const bool arata = !gol(cheltuieliTransportEB);
+    const bool arata = !golPrelNirCalculator(cheltuieliTransportEB);
     repartizeazaBB->setVisible(arata);
     for (QLineEdit *e : {transportUnitarEB, transportTotalEB}) {
         e->setVisible(arata);
@@ -606,7 +606,7 @@ void TprelNirFM::repartizeazaTransport()
         {tvaEB, QStringLiteral("Atentie! Nu ati completat valoarea TVA de pe factura .")},
         {totalEB, QStringLiteral("Atentie! Nu ati completat total valoare factura.")}};
     for (const auto &o : obligatorii) {
-        if (!gol(o.first))
+        if (!golPrelNirCalculator(o.first))
             continue;
         platform::ui::message(o.second, atentie);
         if (o.first->isVisibleTo(this))
@@ -648,11 +648,11 @@ void TprelNirFM::repartizeazaTransport()
     if (inRon) {
         const double total = numarFaraSeparator(totalFaraTVAFurnizEB->text()) + s;
         totalFaraTVAFurnizEB->setText(TutilityFM::formateazaValoare(total, 2));
-        pret1EB->setText(textPret(numarFaraSeparator(totalFaraTVAFurnizEB->text()) / q, nrZecimalePretFurnizor));
-    } else if (pretValutaFEB->isVisibleTo(this) && !gol(pretValutaFEB)) {
+        pret1EB->setText(textPretPrelNirCalculator(numarFaraSeparator(totalFaraTVAFurnizEB->text()) / q, nrZecimalePretFurnizor));
+    } else if (pretValutaFEB->isVisibleTo(this) && !golPrelNirCalculator(pretValutaFEB)) {
         const bool receptiaUrmeaza
-            = pretValutaREB->text().trimmed() == pretValutaFEB->text().trimmed() || gol(pretValutaREB);
-        pretValutaFEB->setText(textPret(p + unitar, nrZecimalePret));
+            = pretValutaREB->text().trimmed() == pretValutaFEB->text().trimmed() || golPrelNirCalculator(pretValutaREB);
+        pretValutaFEB->setText(textPretPrelNirCalculator(p + unitar, nrZecimalePret));
         convertestePretValutaFurnizor();
         if (receptiaUrmeaza) {
             pretValutaREB->setText(pretValutaFEB->text());
@@ -663,14 +663,14 @@ void TprelNirFM::repartizeazaTransport()
     }
     repartizeazaBB->setVisible(false);
     QString nota = QStringLiteral("Cheltuieli repartizate pozitia ") + QString::number(numarLinii() + 1)
-        + QStringLiteral(" total = ") + textPret(s, nrZecimalePret) + QStringLiteral(" / unitar = ")
-        + textPret(unitar, nrZecimalePret) + QLatin1Char(' ') + monedaTransportLL->text();
+        + QStringLiteral(" total = ") + textPretPrelNirCalculator(s, nrZecimalePret) + QStringLiteral(" / unitar = ")
+        + textPretPrelNirCalculator(unitar, nrZecimalePret) + QLatin1Char(' ') + monedaTransportLL->text();
     if (monedaTransportLL->text() != QLatin1String("RON") && !echivalentRONLL->text().trimmed().isEmpty())
-        nota += QStringLiteral(" / ") + textPret(e * k / q, nrZecimalePret) + QStringLiteral("RON ");
+        nota += QStringLiteral(" / ") + textPretPrelNirCalculator(e * k / q, nrZecimalePret) + QStringLiteral("RON ");
     nota += QLatin1Char(' ');
     obsMM->appendPlainText(nota);
-    transportUnitarEB->setText(textPret(numarFaraSeparator(transportUnitarEB->text()) + unitar, nrZecimalePret));
-    transportTotalEB->setText(textPret(numarFaraSeparator(transportTotalEB->text()) + s, nrZecimalePret));
+    transportUnitarEB->setText(textPretPrelNirCalculator(numarFaraSeparator(transportUnitarEB->text()) + unitar, nrZecimalePret));
+    transportTotalEB->setText(textPretPrelNirCalculator(numarFaraSeparator(transportTotalEB->text()) + s, nrZecimalePret));
 }
 
 // The transport panel (hidden until a currency or document type is chosen)

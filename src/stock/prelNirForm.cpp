@@ -40,7 +40,7 @@ TprelNirFM::~TprelNirFM() = default;
 
 namespace {
 
-template <typename T> T *numit(T *w, const char *nume)
+template <typename T> T *numitPrelNirForm(T *w, const char *nume)
 {
     w->setObjectName(QLatin1String(nume));
     return w;
@@ -72,16 +72,16 @@ void TprelNirFM::construiesteControale()
         return q;
     };
     auto camp = [&](const char *nume, int latime = 0) {
-        auto *e = numit(new QLineEdit(this), nume);
+        auto *e = numitPrelNirForm(new QLineEdit(this), nume);
         if (latime > 0)
             e->setMaximumWidth(latime);
         return e;
     };
-    auto eticheta = [&](const char *nume, const QString &text) { return numit(new QLabel(text, this), nume); };
-    auto bifa = [&](const char *nume, const QString &text) { return numit(new QCheckBox(text, this), nume); };
-    auto buton = [&](const char *nume, const QString &text) { return numit(new QPushButton(text, this), nume); };
+    auto eticheta = [&](const char *nume, const QString &text) { return numitPrelNirForm(new QLabel(text, this), nume); };
+    auto bifa = [&](const char *nume, const QString &text) { return numitPrelNirForm(new QCheckBox(text, this), nume); };
+    auto buton = [&](const char *nume, const QString &text) { return numitPrelNirForm(new QPushButton(text, this), nume); };
     auto lista = [&](const char *nume, int latime = 0) {
-        auto *c = numit(new platform::ui::LookupCombo(this), nume);
+        auto *c = numitPrelNirForm(new platform::ui::LookupCombo(this), nume);
         if (latime > 0)
             c->setMinimumWidth(latime);
         return c;
@@ -104,7 +104,7 @@ void TprelNirFM::construiesteControale()
 
     // Header and supplier document, side by side.
     auto *sus = new QHBoxLayout;
-    auto *antet = numit(new QGroupBox(QStringLiteral("N.I.R."), this), "Panel1");
+    auto *antet = numitPrelNirForm(new QGroupBox(QStringLiteral("N.I.R."), this), "Panel1");
     auto *ga = new QGridLayout(antet);
     dataEB = camp("dataEB", 90);
     dataEB->setReadOnly(true);
@@ -126,7 +126,7 @@ void TprelNirFM::construiesteControale()
     ga->addWidget(gestDBLCB, 3, 1);
     sus->addWidget(antet);
 
-    auto *document = numit(new QGroupBox(QStringLiteral("Document livrare"), this), "Panel5");
+    auto *document = numitPrelNirForm(new QGroupBox(QStringLiteral("Document livrare"), this), "Panel5");
     Panel5 = document;
     auto *gd = new QGridLayout(document);
     tipDocLivDBLCB = lista("tipDocLivDBLCB", 130);
@@ -194,7 +194,7 @@ void TprelNirFM::construiesteControale()
     sus->addWidget(Image1, 0, Qt::AlignTop);
 
     // Payment of the supplier document.
-    auto *plata = numit(new QGroupBox(QStringLiteral("Informatii privind plata facturii"), this), "Panel2");
+    auto *plata = numitPrelNirForm(new QGroupBox(QStringLiteral("Informatii privind plata facturii"), this), "Panel2");
     Panel2 = plata;
     auto *gp = new QGridLayout(plata);
     modPlataDBLCB = lista("modPlataDBLCB", 130);
@@ -208,7 +208,7 @@ void TprelNirFM::construiesteControale()
     gp->addWidget(cuEticheta(plata, QStringLiteral("Modalitatea de plata"), modPlataDBLCB), 0, 0);
     gp->addWidget(preiaDocPlataCB, 0, 1);
     // The payment document, shown while "Preia documentul de plata" is ticked.
-    Panel8 = numit(new QWidget(plata), "Panel8");
+    Panel8 = numitPrelNirForm(new QWidget(plata), "Panel8");
     auto *h8 = new QHBoxLayout(Panel8);
     h8->setContentsMargins(0, 0, 0, 0);
     h8->addWidget(cuEticheta(Panel8, QString(), infoModPlataEB, &infoModPlataLL));
@@ -252,7 +252,7 @@ void TprelNirFM::construiesteControale()
     radacina->addWidget(plata);
 
     // Line entry.
-    auto *linii = numit(new QGroupBox(QStringLiteral("Produse receptionate"), this), "Panel3");
+    auto *linii = numitPrelNirForm(new QGroupBox(QStringLiteral("Produse receptionate"), this), "Panel3");
     auto *gl = new QGridLayout(linii);
     gl->setHorizontalSpacing(4);
     codEB = camp("codEB", 90);
@@ -266,8 +266,8 @@ void TprelNirFM::construiesteControale()
     tva1EB = camp("tva1EB", 40);
     pret2EB = camp("pret2EB", 80);
     tva2EB = camp("tva2EB", 40);
-    cuTvaRB = numit(new QRadioButton(QStringLiteral("cu TVA"), this), "cuTvaRB");
-    faraTvaRB = numit(new QRadioButton(QStringLiteral("fara TVA"), this), "faraTvaRB");
+    cuTvaRB = numitPrelNirForm(new QRadioButton(QStringLiteral("cu TVA"), this), "cuTvaRB");
+    faraTvaRB = numitPrelNirForm(new QRadioButton(QStringLiteral("fara TVA"), this), "faraTvaRB");
     faraTvaRB->setChecked(true);
     adaosEB = camp("adaosEB", 60);
     pretValutaFEB = camp("pretValutaFEB", 70);
@@ -377,7 +377,7 @@ void TprelNirFM::construiesteControale()
     butoane->addWidget(adaugProdBB);
     gl->addLayout(butoane, 2, 0, 1, 10);
 
-    ListView1 = numit(new platform::ui::ListView(this), "ListView1");
+    ListView1 = numitPrelNirForm(new platform::ui::ListView(this), "ListView1");
     ListView1->setColumns({QStringLiteral("Cod"),
                            QStringLiteral("Denumire produs"),
                            QStringLiteral("UM"),
@@ -442,10 +442,10 @@ void TprelNirFM::construiesteControale()
     radacina->addLayout(vl, 1);
 
     // Observations and buttons.
-    auto *jos = numit(new QWidget(this), "Panel10");
+    auto *jos = numitPrelNirForm(new QWidget(this), "Panel10");
     auto *hj = new QHBoxLayout(jos);
     hj->setContentsMargins(0, 0, 0, 0);
-    obsMM = numit(new QPlainTextEdit(this), "obsMM");
+    obsMM = numitPrelNirForm(new QPlainTextEdit(this), "obsMM");
     obsMM->setMaximumHeight(54);
     hj->addWidget(cuEticheta(jos, QStringLiteral("   Observatii ( comisia de receptie, etc.)"), obsMM), 1);
     auto *optiuni = new QVBoxLayout;

@@ -35,9 +35,9 @@
 
 namespace {
 
-const QString numeFereastra = QStringLiteral("prelNirFM");
+const QString numeFereastraPrelNirMeniu = QStringLiteral("prelNirFM");
 
-bool gol(const QLineEdit *e)
+bool golPrelNirMeniu(const QLineEdit *e)
 {
     return e->text().trimmed().isEmpty();
 }
@@ -109,7 +109,7 @@ void TprelNirFM::construiesteMeniuPrincipal()
     m->addSeparator();
     geaman(m, QStringLiteral("Configurare APLICATIE"), [this] { Image1Click(); });
     connect(MainMenu1->addAction(QStringLiteral("Help NIR")), &QAction::triggered, this, [] {
-        const QString adresa = adresaAjutor(numeFereastra);
+        const QString adresa = adresaAjutor(numeFereastraPrelNirMeniu);
         if (!adresa.isEmpty())
             utilityFM()->deschideAdresaWeb(adresa);
     });
@@ -210,22 +210,22 @@ void TprelNirFM::FormActivate()
 {
     TutilityFM *u = utilityFM();
     u->verificaConexiunea();
-    u->initializeazaColoaneLista(ListView1, numeFereastra);
-    u->aplicaColoaneLista(ListView1, numeFereastra);
-    u->inregistreazaFereastra(numeFereastra, QStringLiteral("Preluare produse in Nomenclatorul de produse"),
+    u->initializeazaColoaneLista(ListView1, numeFereastraPrelNirMeniu);
+    u->aplicaColoaneLista(ListView1, numeFereastraPrelNirMeniu);
+    u->inregistreazaFereastra(numeFereastraPrelNirMeniu, QStringLiteral("Preluare produse in Nomenclatorul de produse"),
                               windowTitle(), 1, QString());
     u->verificaDreptFereastra(this);
 }
 
 void TprelNirFM::Setazavizibilitateacoloanelorsilatimealor1Click()
 {
-    seteazaColoaneListaFereastra(this, numeFereastra, ListView1, QStringLiteral("ListView1"),
+    seteazaColoaneListaFereastra(this, numeFereastraPrelNirMeniu, ListView1, QStringLiteral("ListView1"),
                                  QStringLiteral("Continut NIR"));
 }
 
 void TprelNirFM::Salveazalatimeacoloanelordinlistaasacumsuntacum1Click()
 {
-    utilityFM()->salveazaLatimiColoaneLista(ListView1, numeFereastra);
+    utilityFM()->salveazaLatimiColoaneLista(ListView1, numeFereastraPrelNirMeniu);
 }
 
 // ------------------------------------------------------------ the list
@@ -313,21 +313,21 @@ void TprelNirFM::Actualizeazapretinnomenclatorlatoateprodusele1Click()
 // The supplier price without VAT from the reception price and the VAT rates.
 void TprelNirFM::CalculeazapretulfurnizorfaraTVA1Click()
 {
-    if (gol(pret2EB)) {
+    if (golPrelNirMeniu(pret2EB)) {
         atentie(QStringLiteral("Completati pretul la receptie"));
         pret2EB->setFocus();
         return;
     }
-    if (gol(tva1EB) && gol(tva2EB)) {
+    if (golPrelNirMeniu(tva1EB) && golPrelNirMeniu(tva2EB)) {
         atentie(QStringLiteral("Completati cel putin una din cotele de TVA ale produsului(la receptie sau la "
                                "furnizor)!"));
         tva2EB->setFocus();
         return;
     }
-    if (!gol(tva1EB) && gol(tva2EB)) {
+    if (!golPrelNirMeniu(tva1EB) && golPrelNirMeniu(tva2EB)) {
         tva2EB->setText(firmaNeplatitoareTva ? QStringLiteral("0") : tva1EB->text().trimmed());
-    } else if (gol(tva1EB)) {
-        QString cota = gol(idreperEB) ? QString() : office::citesteUltimaCotaTvaFurnizor(idreperEB->text().trimmed());
+    } else if (golPrelNirMeniu(tva1EB)) {
+        QString cota = golPrelNirMeniu(idreperEB) ? QString() : office::citesteUltimaCotaTvaFurnizor(idreperEB->text().trimmed());
         if (cota.trimmed().isEmpty())
             cota = QString::number(principalFM()->optiune85);
         tva1EB->setText(cota.trimmed());
@@ -344,19 +344,19 @@ void TprelNirFM::CalculeazapretulfurnizorfaraTVA1Click()
 
 void TprelNirFM::cant1EBKeyUp()
 {
-    if (!gol(cant1EB))
+    if (!golPrelNirMeniu(cant1EB))
         cant2EB->setText(cant1EB->text());
 }
 
 void TprelNirFM::pretValutaFEBKeyUp()
 {
-    if (copiazaPretFurnizorLaReceptie && !gol(pretValutaFEB))
+    if (copiazaPretFurnizorLaReceptie && !golPrelNirMeniu(pretValutaFEB))
         pretValutaREB->setText(pretValutaFEB->text());
 }
 
 void TprelNirFM::pret1EBKeyUp()
 {
-    if (!copiazaPretFurnizorLaReceptie || gol(pret1EB))
+    if (!copiazaPretFurnizorLaReceptie || golPrelNirMeniu(pret1EB))
         return;
     separatoriFirma();
     TutilityFM *u = utilityFM();

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool gol(const QLineEdit *e)
+bool golPrelNirPlata(const QLineEdit *e)
 {
     return e->text().trimmed().isEmpty();
 }
@@ -52,7 +52,7 @@ QString dataText(const QDate &d)
 }
 
 // The date picker, shown modally; the date it hands back.
-QString alegeData()
+QString alegeDataPrelNirPlata()
 {
     platform::ui::showModal(calendarFM());
     return dataText(calendarFM()->citesteData());
@@ -146,7 +146,7 @@ void TprelNirFM::aranjeazaPanouPlata()
 // Due days into the due date, from the note's date.
 void TprelNirFM::scadentZileEBKeyUp()
 {
-    if (gol(scadentZileEB))
+    if (golPrelNirPlata(scadentZileEB))
         return;
     bool intreg = false;
     const int zile = scadentZileEB->text().trimmed().toInt(&intreg);
@@ -159,23 +159,23 @@ void TprelNirFM::scadentZileEBKeyUp()
 
 void TprelNirFM::scadentZileEBExit()
 {
-    if (gol(scadentZileEB))
+    if (golPrelNirPlata(scadentZileEB))
         scadentDataEB->clear();
 }
 
 // The due date from the picker; the days from the note's date to it.
 void TprelNirFM::scadentDataEBClick()
 {
-    scadentDataEB->setText(alegeData());
+    scadentDataEB->setText(alegeDataPrelNirPlata());
     scadentZileEB->setText(
         QString::number(utilityFM()->calculeazaZileIntreDate(scadentDataEB->text(), dataEB->text())));
 }
 
 void TprelNirFM::dataPlataEBClick()
 {
-    dataPlataEB->setText(alegeData());
+    dataPlataEB->setText(alegeDataPrelNirPlata());
     if (modPlataDBLCB->keyValue() == QLatin1String("6")) {
-        if (gol(dataDocLivEB)) {
+        if (golPrelNirPlata(dataDocLivEB)) {
             platform::ui::ask({QStringLiteral("Atentionare"),
                                QStringLiteral("Nu ati completat data documentului de livrare"),
                                platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
@@ -194,7 +194,7 @@ void TprelNirFM::infoModPlataEBKeyUp()
 {
     if (modPlataDBLCB->keyValue() != QLatin1String("6"))
         return;
-    if (gol(dataDocLivEB)) {
+    if (golPrelNirPlata(dataDocLivEB)) {
         platform::ui::ask({QStringLiteral("Atentionare"), QStringLiteral("Nu ati completat data documentului de livrare"),
                            platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
         dataDocLivEB->setFocus();
@@ -211,7 +211,7 @@ void TprelNirFM::infoModPlataEBKeyUp()
 
 void TprelNirFM::infoModPlataEBExit()
 {
-    if (gol(infoModPlataEB))
+    if (golPrelNirPlata(infoModPlataEB))
         infoModPlataEB->clear();
 }
 

@@ -42,7 +42,7 @@ void legaColoane(platform::Query &q, const ColoaneNir &coloane)
 }
 
 // Runs an INSERT ... RETURNING and gives the returned id.
-int insereaza(platform::Database &db, const QString &tabela, const ColoaneNir &coloane, const QString &intoarce)
+int insereazaPrelNirSalvare(platform::Database &db, const QString &tabela, const ColoaneNir &coloane, const QString &intoarce)
 {
     platform::Query q(db);
     q.setSql(sqlInsert(tabela, coloane, intoarce));
@@ -51,7 +51,7 @@ int insereaza(platform::Database &db, const QString &tabela, const ColoaneNir &c
     return q.field(0).asInteger();
 }
 
-int executa(platform::Database &db, const QString &sql, const ColoaneNir &parametri = {})
+int executaPrelNirSalvare(platform::Database &db, const QString &sql, const ColoaneNir &parametri = {})
 {
     platform::Query q(db);
     q.setSql(sql);
@@ -60,7 +60,7 @@ int executa(platform::Database &db, const QString &sql, const ColoaneNir &parame
     return q.exec();
 }
 
-QString textEroare(const std::exception &e)
+QString textEroarePrelNirSalvare(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const platform::DbError *>(&e))
         return db->message();
@@ -227,7 +227,7 @@ void SalvareNir::salveazaProduseNoi()
             if (!exista.isEmpty())
                 continue;
             try {
-                insereaza(m_db, QStringLiteral("gest_nom"),
+                insereazaPrelNirSalvare(m_db, QStringLiteral("gest_nom"),
                           {{QStringLiteral("idreper"), linie.idReper},
                            {QStringLiteral("idgestiune"), m_date.idGestiune},
                            {QStringLiteral("pret"), linie.pretCatalog},
@@ -262,7 +262,7 @@ void SalvareNir::salveazaProduseNoi()
             idDenumire = q.isEmpty() ? 0 : q.field(0).asInteger();
             if (idDenumire < 1)
                 idDenumire
-                    = insereaza(m_db, QStringLiteral("denreper"),
+                    = insereazaPrelNirSalvare(m_db, QStringLiteral("denreper"),
                                 {{QStringLiteral("denreper_ro"), linie.denumireCatalog}}, QStringLiteral("iddenreper"));
         } catch (const platform::DbError &e) {
             throw EroareSalvareNir(QStringLiteral("Denumirea produsului in nomenclator nu a putut fi "
@@ -294,7 +294,7 @@ void SalvareNir::salveazaProduseNoi()
                                    QStringLiteral("Mesaj atentionare"), e.message());
         }
         try {
-            insereaza(m_db, QStringLiteral("gest_nom"),
+            insereazaPrelNirSalvare(m_db, QStringLiteral("gest_nom"),
                       {{QStringLiteral("idreper"), idReper},
                        {QStringLiteral("idgestiune"), m_date.idGestiune},
                        {QStringLiteral("pret"), linie.pretCatalog},
@@ -351,7 +351,7 @@ void SalvareNir::salveazaPozitiiNir(int idDoc)
             const int idRepernir = q.field(0).asInteger();
             salveazaMiscareIntrare(linie, idRepernir, idDoc);
             if (linie.idReper > 0)
-                executa(m_db,
+                executaPrelNirSalvare(m_db,
                         QStringLiteral("INSERT INTO reperfurnizori (idreper, idfirma) "
                                        "SELECT :pidreper, :pidfirma WHERE NOT EXISTS "
                                        "(SELECT 1 FROM reperfurnizori WHERE idreper = "
@@ -362,7 +362,7 @@ void SalvareNir::salveazaPozitiiNir(int idDoc)
         } catch (const std::exception &e) {
             throw EroareSalvareNir(QStringLiteral("Eroare - salvare repere nir.\r\nPozitia ")
                                        + QString::number(linie.pozitie) + QStringLiteral("\r\n"),
-                                   QStringLiteral("Eroare"), textEroare(e));
+                                   QStringLiteral("Eroare"), textEroarePrelNirSalvare(e));
         }
     }
 }
@@ -441,7 +441,7 @@ int SalvareNir::salveazaFacturaFurnizor(int idDoc)
                                QStringLiteral("Eroare"), e.message());
     }
     try {
-        insereaza(m_db, QStringLiteral("totaluri"),
+        insereazaPrelNirSalvare(m_db, QStringLiteral("totaluri"),
                   {{QStringLiteral("idfactura"), idFactura},
                    {QStringLiteral("v5"), d.v5},
                    {QStringLiteral("v6"), d.v6},
@@ -456,7 +456,7 @@ int SalvareNir::salveazaFacturaFurnizor(int idDoc)
                                e.message());
     }
     try {
-        insereaza(m_db, QStringLiteral("doc_factura"),
+        insereazaPrelNirSalvare(m_db, QStringLiteral("doc_factura"),
                   {{QStringLiteral("iddoc"), idDoc}, {QStringLiteral("idfactura"), idFactura}},
                   QStringLiteral("idfactura"));
     } catch (const platform::DbError &e) {
@@ -493,7 +493,7 @@ void SalvareNir::salveazaDelegatSiExpediere(int idFactura)
         for (const auto &x : p)
             q.setParam(x.first, x.second);
         q.open();
-        idDelegat = q.isEmpty() ? insereaza(m_db, QStringLiteral("delegat"), c, QStringLiteral("iddelegat"))
+        idDelegat = q.isEmpty() ? insereazaPrelNirSalvare(m_db, QStringLiteral("delegat"), c, QStringLiteral("iddelegat"))
                                 : q.field(0).asInteger();
     } catch (const platform::DbError &e) {
         throw EroareSalvareNir(QStringLiteral("Salvare delegat nereusita"), QStringLiteral("Atentie"), e.message());
@@ -503,13 +503,13 @@ void SalvareNir::salveazaDelegatSiExpediere(int idFactura)
         if (!d.idMijlocTransport.isNull())
             c << qMakePair(QStringLiteral("idmijltr"), d.idMijlocTransport)
               << qMakePair(QStringLiteral("nrtransp"), QVariant(d.nrTransport));
-        insereaza(m_db, QStringLiteral("expediere"), c, QStringLiteral("iddelegat"));
+        insereazaPrelNirSalvare(m_db, QStringLiteral("expediere"), c, QStringLiteral("iddelegat"));
     } catch (const platform::DbError &e) {
         throw EroareSalvareNir(QStringLiteral("Eroare - salvare date expeditie"), QStringLiteral("Eroare"),
                                e.message());
     }
     // The pair is a convenience for the next note: it never fails the save.
-    executa(m_db,
+    executaPrelNirSalvare(m_db,
             QStringLiteral("INSERT INTO firmadelegat (idfirma, iddelegat) SELECT :pidfirma, :piddelegat "
                            "WHERE NOT EXISTS (SELECT 1 FROM firmadelegat WHERE idfirma = :pidfirma "
                            "AND iddelegat = :piddelegat) ON CONFLICT DO NOTHING"),
@@ -546,7 +546,7 @@ void SalvareNir::salveazaPlataLaReceptie(int idFactura)
         legaColoane(q, c);
         q.open();
         const int idPlata = q.field(0).asInteger();
-        insereaza(m_db, QStringLiteral("factura_plati"),
+        insereazaPrelNirSalvare(m_db, QStringLiteral("factura_plati"),
                   {{QStringLiteral("idfactura"), idFactura},
                    {QStringLiteral("idplata"), idPlata},
                    {QStringLiteral("valoareplatafp"), d.valoarePlata}},
@@ -561,7 +561,7 @@ void SalvareNir::salveazaTotaluriNir(int idDoc)
 {
     const DateNir &d = m_date;
     try {
-        insereaza(m_db, QStringLiteral("totalurinir"),
+        insereazaPrelNirSalvare(m_db, QStringLiteral("totalurinir"),
                   {{QStringLiteral("iddoc"), idDoc},
                    {QStringLiteral("totvalfurnizftva"), d.totalFurnizFaraTva},
                    {QStringLiteral("totvalfurnizcutva"), d.totalFurnizCuTva},
@@ -592,13 +592,13 @@ void SalvareNir::genereazaNumarNir(int idDoc)
             QString radacina;
             int numar = 0;
             TutilityFM::citesteUrmatorulNumarSerie(m_db, d.idSerie, radacina, numar);
-            executa(m_db,
+            executaPrelNirSalvare(m_db,
                     QStringLiteral("update seriedoc set nrajuns=:pnrajuns where "
                                    "idseriedoc = :pidseriedoc"),
                     {{QStringLiteral("pnrajuns"), numar}, {QStringLiteral("pidseriedoc"), d.idSerie}});
             m_rezultat.numarNir = numar;
             m_rezultat.serieNumarNir = radacina + QString::number(numar);
-            executa(m_db,
+            executaPrelNirSalvare(m_db,
                     QStringLiteral("UPDATE doc SET nrdoc = :pnrdoc, nr = :pnr WHERE "
                                    "iddoc = :piddoc"),
                     {{QStringLiteral("pnrdoc"), m_rezultat.serieNumarNir},
@@ -614,7 +614,7 @@ void SalvareNir::genereazaNumarNir(int idDoc)
     m_rezultat.nrDocNir
         = QStringLiteral("Seria ") + d.radacinaSerie + QStringLiteral(" nr. ") + QString::number(m_rezultat.numarNir);
     if (d.leagaSerieDeGestiune)
-        executa(m_db,
+        executaPrelNirSalvare(m_db,
                 QStringLiteral("INSERT INTO seriedocgestiune (idseriedoc, "
                                "idgestiune) SELECT :pidseriedoc, :pidgestiune "
                                "WHERE NOT EXISTS (SELECT 1 FROM seriedocgestiune "

@@ -44,7 +44,7 @@ double prinText(double valoare)
     return QString::number(valoare, 'g', 15).toDouble();
 }
 
-int numaraZecimale(const QString &text)
+int numaraZecimalePrelNirSalvareDate(const QString &text)
 {
     const QString t = text.trimmed();
     const int poz = t.lastIndexOf(principalFM()->separatorZecimal);
@@ -68,7 +68,7 @@ QVariant intregSauNull(const QString &text)
     return v;
 }
 
-QString textEroare(const std::exception &e)
+QString textEroarePrelNirSalvareDate(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const platform::DbError *>(&e))
         return db->message();
@@ -77,7 +77,7 @@ QString textEroare(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-void mesaj(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::None)
+void mesajPrelNirSalvareDate(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::None)
 {
     platform::ui::ask({titlu, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
@@ -256,7 +256,7 @@ DateNir colecteazaDateNir(TprelNirFM &f)
         const QString pretFurnizText = cell(f.colPretFurniz).trimmed();
         const QString pretRecepText
             = faraTvaText == QLatin1String("0") ? cell(f.colPretRecepCuTva) : cell(f.colPretRecepFaraTva);
-        const int zecRecep = pretRecepText.contains(p->separatorZecimal) ? numaraZecimale(pretRecepText) : 2;
+        const int zecRecep = pretRecepText.contains(p->separatorZecimal) ? numaraZecimalePrelNirSalvareDate(pretRecepText) : 2;
 
         ColoaneNir &c = l.coloane;
         c << qMakePair(QStringLiteral("cod"), QVariant(cod)) << qMakePair(QStringLiteral("denprodus"), QVariant(den))
@@ -301,7 +301,7 @@ DateNir colecteazaDateNir(TprelNirFM &f)
                            ? QVariant()
                            : QVariant(u->convertesteDataPentruSql(cell(f.colExpirare).trimmed())))
           << qMakePair(QStringLiteral("nrzecimalepretfurniz"),
-                       QVariant(pretFurnizText.contains(p->separatorZecimal) ? numaraZecimale(pretFurnizText) : 0))
+                       QVariant(pretFurnizText.contains(p->separatorZecimal) ? numaraZecimalePrelNirSalvareDate(pretFurnizText) : 0))
           << qMakePair(QStringLiteral("nrzecimalepretrecep"), QVariant(zecRecep))
           << qMakePair(QStringLiteral("faratvafurniz"), QVariant(platitor ? 1 : 0));
         const bool cuTransport = !cell(f.colTransportUnitar).trimmed().isEmpty();
@@ -342,7 +342,7 @@ void TprelNirFM::salveazaBBClick()
         if (!valideazaNir())
             return;
     } catch (const std::exception &e) {
-        mesaj(mesajGeneral + textEroare(e), titluGeneral);
+        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         return;
     }
     // Before the transaction and not undone by a later failure.
@@ -350,14 +350,14 @@ void TprelNirFM::salveazaBBClick()
         if (actualizeazaPreturiImportCB->isVisibleTo(this) && actualizeazaPreturiImportCB->isChecked())
             actualizeazaPreturiNomenclatorPozitii();
     } catch (const std::exception &e) {
-        mesaj(mesajGeneral + textEroare(e), titluGeneral);
+        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         return;
     }
     DateNir date;
     try {
         date = colecteazaDateNir(*this);
     } catch (const std::exception &e) {
-        mesaj(mesajGeneral + textEroare(e), titluGeneral);
+        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         return;
     }
 
@@ -367,14 +367,14 @@ void TprelNirFM::salveazaBBClick()
     } catch (const EroareSalvareNir &e) {
         // The transaction is rolled back: the step's own message, then the general
         // one.
-        mesaj(e.mesaj() + e.text(), e.titlu(), platform::ui::Icon::Warning);
-        mesaj(mesajGeneral + e.text(), titluGeneral);
+        mesajPrelNirSalvareDate(e.mesaj() + e.text(), e.titlu(), platform::ui::Icon::Warning);
+        mesajPrelNirSalvareDate(mesajGeneral + e.text(), titluGeneral);
         numarNir = 0;
         serieNumarNir.clear();
         nrDocNir.clear();
         return;
     } catch (const std::exception &e) {
-        mesaj(mesajGeneral + textEroare(e), titluGeneral);
+        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         numarNir = 0;
         serieNumarNir.clear();
         nrDocNir.clear();
@@ -391,7 +391,7 @@ void TprelNirFM::salveazaBBClick()
             tiparesteNir(rezultat.idDoc);
         pastreazaPozitiile = false;
     } catch (const std::exception &) {
-        mesaj(QStringLiteral("Documentul ESTE salvat.\nA aparut o eroare la "
+        mesajPrelNirSalvareDate(QStringLiteral("Documentul ESTE salvat.\nA aparut o eroare la "
                              "vizualizare.\nPentru listare/vizualizare mergeti "
                              "in meniul de vizualizare NIR!"),
               QStringLiteral("Eroare vizualizare nir"));
@@ -406,6 +406,6 @@ void TprelNirFM::salveazaBBClick()
             numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
         }
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Documentul ESTE salvat.\r\n") + textEroare(e), QStringLiteral("Mesaj"));
+        mesajPrelNirSalvareDate(QStringLiteral("Documentul ESTE salvat.\r\n") + textEroarePrelNirSalvareDate(e), QStringLiteral("Mesaj"));
     }
 }

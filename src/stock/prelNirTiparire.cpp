@@ -30,7 +30,7 @@ using namespace platform::report;
 
 namespace {
 
-bool gol(const QString &text)
+bool golPrelNirTiparire(const QString &text)
 {
     return text.trimmed().isEmpty();
 }
@@ -72,7 +72,7 @@ void TprelNirFM::completeazaEmitentRaport()
     r->emNrRegQRL->caption = camp("nrregcom");
     r->emJudetQRL->caption = camp("denjudet");
     r->emAdrQRL->caption = camp("adremitent");
-    r->emCsQRL->caption = gol(camp("capitalsocial")) ? QStringLiteral("-") : camp("capitalsocial");
+    r->emCsQRL->caption = golPrelNirTiparire(camp("capitalsocial")) ? QStringLiteral("-") : camp("capitalsocial");
 }
 
 void TprelNirFM::completeazaDocumentLivrareRaport()
@@ -86,9 +86,9 @@ void TprelNirFM::completeazaDelegatInRaport()
 {
     TraportNirFM *r = raportNirFM();
     r->numeDlgQRL->caption = numeDelegEB->text().trimmed();
-    r->biQRL->caption = gol(serieBuletinEB->text()) ? QStringLiteral(" ")
+    r->biQRL->caption = golPrelNirTiparire(serieBuletinEB->text()) ? QStringLiteral(" ")
                                                     : serieBuletinEB->text() + QLatin1Char(' ') + nrBuletinEB->text();
-    const bool cuNumar = !gol(nrTranspEB->text());
+    const bool cuNumar = !golPrelNirTiparire(nrTranspEB->text());
     r->transpQRL->caption = cuNumar ? transportLCB->currentText() : QStringLiteral(" ");
     r->nrTranspQRL->caption = cuNumar ? nrTranspEB->text() : QStringLiteral(" ");
 }
@@ -239,13 +239,13 @@ bool TprelNirFM::completeazaRepereTemp()
         for (int i = 0; i < numarLinii(); ++i) {
             QString den = textLinie(i, colDenumire);
             const QString cod = ListView1->text(i, 0);
-            if (afiseazaCodProdusCB->isChecked() && !gol(cod))
+            if (afiseazaCodProdusCB->isChecked() && !golPrelNirTiparire(cod))
                 den += QStringLiteral(" (") + cod + QLatin1Char(')');
             if (textLinie(i, colLotInDenumire) == QLatin1String("1"))
                 den += QStringLiteral(" (LOT") + textLinie(i, colLot) + QLatin1Char(')');
             if (textLinie(i, colExpirareInDenumire) == QLatin1String("1"))
                 den += QStringLiteral(" (Exp.") + textLinie(i, colExpirare) + QLatin1Char(')');
-            if (!gol(textLinie(i, colIdRepernirStorno)))
+            if (!golPrelNirTiparire(textLinie(i, colIdRepernirStorno)))
                 den += QStringLiteral(" (storno la nir ") + textLinie(i, colStorno) + QLatin1Char(')');
             const double cantRecep = numarLinie(i, colCantRecep);
             const double tvaFurniz = numarLinie(i, colTvaFurniz);

@@ -21,25 +21,25 @@ using platform::ui::Icon;
 
 namespace {
 
-void mesaj(const QString &text, const QString &titlu, Icon icon = Icon::None)
+void mesajPrelNirVerificari(const QString &text, const QString &titlu, Icon icon = Icon::None)
 {
     platform::ui::ask({titlu, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
 
-bool intreaba(const QString &text, const QString &titlu, Icon icon = Icon::Warning, bool implicitNu = false)
+bool intreabaPrelNirVerificari(const QString &text, const QString &titlu, Icon icon = Icon::Warning, bool implicitNu = false)
 {
     return platform::ui::ask({titlu, text, icon, platform::ui::Yes | platform::ui::No,
                               implicitNu ? platform::ui::No : platform::ui::Yes})
         == platform::ui::Yes;
 }
 
-bool gol(const QLineEdit *e)
+bool golPrelNirVerificari(const QLineEdit *e)
 {
     return e->text().trimmed().isEmpty();
 }
 
 // The number of a box; nothing when it is not one.
-std::optional<double> numar(const QLineEdit *e)
+std::optional<double> numarPrelNirVerificari(const QLineEdit *e)
 {
     try {
         return utilityFM()->textInNumar(e->text());
@@ -49,9 +49,9 @@ std::optional<double> numar(const QLineEdit *e)
 }
 
 // Refuses with the message and puts the focus on the box.
-bool refuza(const QString &text, const QString &titlu, Icon icon, QWidget *focus)
+bool refuzaPrelNirVerificari(const QString &text, const QString &titlu, Icon icon, QWidget *focus)
 {
-    mesaj(text, titlu, icon);
+    mesajPrelNirVerificari(text, titlu, icon);
     if (focus)
         focus->setFocus();
     return false;
@@ -68,10 +68,10 @@ bool TprelNirFM::verificaPozitie()
     const QString atentionare = QStringLiteral("Atentionare");
 
     // 1-3: name, the save-in-warehouse warning, unit.
-    if (gol(denEB))
-        return refuza(QStringLiteral("Tastati denumirea produsului! "), atentie, Icon::None, denEB);
+    if (golPrelNirVerificari(denEB))
+        return refuzaPrelNirVerificari(QStringLiteral("Tastati denumirea produsului! "), atentie, Icon::None, denEB);
     if (salveazaProdusCB->isVisibleTo(this) && !salveazaProdusCB->isChecked() && !optiune37 && optiune42) {
-        const bool corect = intreaba(QStringLiteral("Atentie!\r\nOptiunea de salvare produs in gestiunea "
+        const bool corect = intreabaPrelNirVerificari(QStringLiteral("Atentie!\r\nOptiunea de salvare produs in gestiunea "
                                                     "curenta nu este bifata!\r\nProdusul nu va fi "
                                                     "salvat in nomenclator in gestiunea curenta a NIR-ului "
                                                     "si aceasta intrare nu se va regasi in "
@@ -86,7 +86,7 @@ bool TprelNirFM::verificaPozitie()
         }
     }
     if (umLCB->currentText().trimmed().isEmpty())
-        return refuza(QStringLiteral("Alegeti unitatea de masura! "), atentie, Icon::None, umLCB);
+        return refuzaPrelNirVerificari(QStringLiteral("Alegeti unitatea de masura! "), atentie, Icon::None, umLCB);
 
     // 4: one code, one name.
     const QString cod = codEB->text().trimmed().toUpper();
@@ -107,7 +107,7 @@ bool TprelNirFM::verificaPozitie()
                                   "si coduri diferite.\r\nCodul si/sau denumirea "
                                   "produsului trebuie sa fie unice.");
         if (!text.isEmpty()) {
-            mesaj(text, atentie, Icon::Error);
+            mesajPrelNirVerificari(text, atentie, Icon::Error);
             ListView1->setFocus();
             ListView1->selectRow(i);
             return false;
@@ -115,29 +115,29 @@ bool TprelNirFM::verificaPozitie()
     }
 
     // 5-8: quantities.
-    if (gol(cant1EB))
-        return refuza(QStringLiteral("Cantitatea furnizata nu este completata"), atentieExcl, Icon::Warning, cant1EB);
-    const auto cantFurniz = numar(cant1EB);
+    if (golPrelNirVerificari(cant1EB))
+        return refuzaPrelNirVerificari(QStringLiteral("Cantitatea furnizata nu este completata"), atentieExcl, Icon::Warning, cant1EB);
+    const auto cantFurniz = numarPrelNirVerificari(cant1EB);
     if (!cantFurniz)
-        return refuza(QStringLiteral("Cantitatea furnizata nu este corecta"), atentieExcl, Icon::Warning, cant1EB);
-    if (repartizeazaBB->isVisibleTo(this) && !gol(cheltuieliTransportEB)
-        && intreaba(QStringLiteral("Nu ati repartizat cheltuielile de transport. "
+        return refuzaPrelNirVerificari(QStringLiteral("Cantitatea furnizata nu este corecta"), atentieExcl, Icon::Warning, cant1EB);
+    if (repartizeazaBB->isVisibleTo(this) && !golPrelNirVerificari(cheltuieliTransportEB)
+        && intreabaPrelNirVerificari(QStringLiteral("Nu ati repartizat cheltuielile de transport. "
                                    "Doriti repartizarea lor ?\r\n\r\nYES - se "
                                    "repartizeaza cheltuielile se adauga produsul in "
                                    "NIR\r\nNO - nu se repartizeaza "
                                    "cheltuielile si se adauga produsul in NIR"),
                     atentieExcl))
         repartizeazaBB->click();
-    if (gol(cant2EB)) {
+    if (golPrelNirVerificari(cant2EB)) {
         calculeazaValoareFurnizor();
-        return refuza(QStringLiteral("Cantitatea receptionata nu este completata"), atentieExcl, Icon::Warning,
+        return refuzaPrelNirVerificari(QStringLiteral("Cantitatea receptionata nu este completata"), atentieExcl, Icon::Warning,
                       cant2EB);
     }
-    const auto cantRecep = numar(cant2EB);
+    const auto cantRecep = numarPrelNirVerificari(cant2EB);
     if (!cantRecep)
-        return refuza(QStringLiteral("Cantitatea receptionata nu este corecta"), atentieExcl, Icon::Warning, cant2EB);
+        return refuzaPrelNirVerificari(QStringLiteral("Cantitatea receptionata nu este corecta"), atentieExcl, Icon::Warning, cant2EB);
     if (*cantRecep > *cantFurniz
-        && !intreaba(QStringLiteral("Cantitatea receptionata nu poate fi mai mare "
+        && !intreabaPrelNirVerificari(QStringLiteral("Cantitatea receptionata nu poate fi mai mare "
                                     "decat cantitatea furnizata!\n Este "
                                     "corect? Continuati?"),
                      atentieExcl)) {
@@ -145,7 +145,7 @@ bool TprelNirFM::verificaPozitie()
         return false;
     }
     if (*cantRecep < *cantFurniz
-        && !intreaba(QStringLiteral("Cantitatea receptionata este mai mica decat "
+        && !intreabaPrelNirVerificari(QStringLiteral("Cantitatea receptionata este mai mica decat "
                                     "cantitatea furnizata!\n Este corect? "
                                     "Continuati?"),
                      atentieExcl)) {
@@ -154,21 +154,21 @@ bool TprelNirFM::verificaPozitie()
     }
 
     // 9-11: supplier price and total.
-    if (gol(pret1EB))
-        return refuza(QStringLiteral("Pretul la furnizor nu este completat"), atentieExcl, Icon::Warning, pret1EB);
-    const auto pretFurniz = numar(pret1EB);
+    if (golPrelNirVerificari(pret1EB))
+        return refuzaPrelNirVerificari(QStringLiteral("Pretul la furnizor nu este completat"), atentieExcl, Icon::Warning, pret1EB);
+    const auto pretFurniz = numarPrelNirVerificari(pret1EB);
     if (!pretFurniz)
-        return refuza(QStringLiteral("Pretul la furnizor nu este corect"), atentieExcl, Icon::Warning, pret1EB);
-    if (gol(totalFaraTVAFurnizEB))
-        return refuza(QStringLiteral("Total valoare fara TVA la furnizor nu este completata!"), atentieExcl,
+        return refuzaPrelNirVerificari(QStringLiteral("Pretul la furnizor nu este corect"), atentieExcl, Icon::Warning, pret1EB);
+    if (golPrelNirVerificari(totalFaraTVAFurnizEB))
+        return refuzaPrelNirVerificari(QStringLiteral("Total valoare fara TVA la furnizor nu este completata!"), atentieExcl,
                       Icon::Warning, totalFaraTVAFurnizEB);
-    const auto totalFurniz = numar(totalFaraTVAFurnizEB);
+    const auto totalFurniz = numarPrelNirVerificari(totalFaraTVAFurnizEB);
     if (!totalFurniz)
-        return refuza(QStringLiteral("Total valoare fara TVA la furnizor nu este corecta!"), atentieExcl, Icon::Warning,
+        return refuzaPrelNirVerificari(QStringLiteral("Total valoare fara TVA la furnizor nu este corecta!"), atentieExcl, Icon::Warning,
                       totalFaraTVAFurnizEB);
     const double d = std::trunc((*pretFurniz * 100) * (*cantFurniz * 100) - *totalFurniz * 10000);
     if (std::fabs(d) > 100
-        && !intreaba(QStringLiteral("Cantitate furnizata X Pret unitar furnizor DIFERA de "
+        && !intreabaPrelNirVerificari(QStringLiteral("Cantitate furnizata X Pret unitar furnizor DIFERA de "
                                     "Total Fara TVA la "
                                     "Furnizor!\r\nCorect?\r\n\r\nAdaugati pozitia in NIR?"),
                      atentieExcl)) {
@@ -179,26 +179,26 @@ bool TprelNirFM::verificaPozitie()
 
     // 12-14: supplier VAT.
     tva1EB->setText(tva1EB->text().trimmed());
-    if (gol(tva1EB))
-        return refuza(QStringLiteral("TVA (furnizor) nu are completata valoarea !"), atentionare, Icon::None, tva1EB);
-    if (!numar(tva1EB))
-        return refuza(QStringLiteral("TVA-ul (la furnizor) trebuie sa fie numeric !"), atentionare, Icon::None, tva1EB);
+    if (golPrelNirVerificari(tva1EB))
+        return refuzaPrelNirVerificari(QStringLiteral("TVA (furnizor) nu are completata valoarea !"), atentionare, Icon::None, tva1EB);
+    if (!numarPrelNirVerificari(tva1EB))
+        return refuzaPrelNirVerificari(QStringLiteral("TVA-ul (la furnizor) trebuie sa fie numeric !"), atentionare, Icon::None, tva1EB);
     if (u->citesteSetare(4)) {
-        const auto tvaRecep = numar(tva2EB);
+        const auto tvaRecep = numarPrelNirVerificari(tva2EB);
         if ((!tvaRecep || *tvaRecep != 0)
-            && !intreaba(QStringLiteral("ATENTIE!\r\nCota de TVA la receptie este  "
+            && !intreabaPrelNirVerificari(QStringLiteral("ATENTIE!\r\nCota de TVA la receptie este  "
                                         "diferita de 0?\r\n  Corect?"),
                          atentionare, Icon::Warning, true)) {
             tva2EB->setFocus();
             return false;
         }
     } else if (tva2EB->text() != tva1EB->text() && codTaraEB->text().trimmed().toUpper() == QLatin1String("RO")
-               && !intreaba(QStringLiteral("TVA la furnizor difera de TVA-ul la beneficiar! Corect?"), atentionare)) {
+               && !intreabaPrelNirVerificari(QStringLiteral("TVA la furnizor difera de TVA-ul la beneficiar! Corect?"), atentionare)) {
         tva1EB->setFocus();
         return false;
     }
     if (!u->esteCotaTvaValabila(tva1EB->text(), dataEB->text())
-        && !intreaba(QStringLiteral("Cota de TVA la FURNIZOR completata ne se "
+        && !intreabaPrelNirVerificari(QStringLiteral("Cota de TVA la FURNIZOR completata ne se "
                                     "regaseste in COTELE de TVA predefinite sau nu "
                                     "este valida pentru data documentului !\n\nCota "
                                     "de TVA preluata este CORECTA ? Data "
@@ -209,18 +209,18 @@ bool TprelNirFM::verificaPozitie()
     }
 
     // 15-19: reception price, reception VAT, markup and its check.
-    if (gol(pret2EB))
-        return refuza(QStringLiteral("Pretul la receptie nu este completat"), atentieExcl, Icon::Warning, pret2EB);
-    if (!numar(pret2EB))
-        return refuza(QStringLiteral("Pretul la receptie nu este corect"), atentieExcl, Icon::Warning, pret2EB);
+    if (golPrelNirVerificari(pret2EB))
+        return refuzaPrelNirVerificari(QStringLiteral("Pretul la receptie nu este completat"), atentieExcl, Icon::Warning, pret2EB);
+    if (!numarPrelNirVerificari(pret2EB))
+        return refuzaPrelNirVerificari(QStringLiteral("Pretul la receptie nu este corect"), atentieExcl, Icon::Warning, pret2EB);
     tva2EB->setText(tva2EB->text().trimmed());
-    if (gol(tva2EB))
-        return refuza(QStringLiteral("TVA (la receptie) nu are completata valoarea !"), atentionare, Icon::None,
+    if (golPrelNirVerificari(tva2EB))
+        return refuzaPrelNirVerificari(QStringLiteral("TVA (la receptie) nu are completata valoarea !"), atentionare, Icon::None,
                       tva2EB);
-    if (!numar(tva2EB))
-        return refuza(QStringLiteral("TVA-ul (la receptie) trebuie sa fie numeric !"), atentionare, Icon::None, tva2EB);
+    if (!numarPrelNirVerificari(tva2EB))
+        return refuzaPrelNirVerificari(QStringLiteral("TVA-ul (la receptie) trebuie sa fie numeric !"), atentionare, Icon::None, tva2EB);
     if (!u->esteCotaTvaValabila(tva2EB->text(), dataEB->text())
-        && !intreaba(QStringLiteral("Cota de TVA (la RECEPTIE) completata ne se "
+        && !intreabaPrelNirVerificari(QStringLiteral("Cota de TVA (la RECEPTIE) completata ne se "
                                     "regaseste in COTELE de TVA predefinite sau "
                                     "nu este valida pentru data documentului "
                                     "!\n\nCota de TVA preluata este CORECTA ? "
@@ -229,8 +229,8 @@ bool TprelNirFM::verificaPozitie()
         tva2EB->setFocus();
         return false;
     }
-    if (gol(adaosEB))
-        return refuza(QStringLiteral("Completati adaosul comercial !\r\nPentru completare "
+    if (golPrelNirVerificari(adaosEB))
+        return refuzaPrelNirVerificari(QStringLiteral("Completati adaosul comercial !\r\nPentru completare "
                                      "automata apasati click dreapta "
                                      "pe casuta de preluare a adaosului comercial."),
                       atentionare, Icon::None, adaosEB);
@@ -238,13 +238,13 @@ bool TprelNirFM::verificaPozitie()
         return false;
 
     // 20-21: the catalogue once more, and the same product twice.
-    if (gol(idreperEB))
+    if (golPrelNirVerificari(idreperEB))
         cautaProdusDupaDenumire();
-    if (gol(pozEB)) {
+    if (golPrelNirVerificari(pozEB)) {
         for (int i = 0; i < numarLinii(); ++i) {
             if (textLinie(i, colDenumire).toUpper() != den)
                 continue;
-            if (!intreaba(QStringLiteral("Acest produs este deja in lista.\r\nAdaugati de "
+            if (!intreabaPrelNirVerificari(QStringLiteral("Acest produs este deja in lista.\r\nAdaugati de "
                                          "mai multe ori acelasi produs pe "
                                          "document?"),
                           atentionare, Icon::Question, true))
@@ -256,28 +256,28 @@ bool TprelNirFM::verificaPozitie()
     if (!preiaDocPlataCB->isChecked())
         return true;
     if (modPlataDBLCB->keyValue() == QLatin1String("6")) {
-        if (gol(infoModPlataEB))
-            return refuza(QStringLiteral("Modalitatea de plata este 'Scadent la ... "
+        if (golPrelNirVerificari(infoModPlataEB))
+            return refuzaPrelNirVerificari(QStringLiteral("Modalitatea de plata este 'Scadent la ... "
                                          "zile'. Completati nr. zile"),
                           atentie, Icon::None, infoModPlataEB);
         infoModPlataEB->setText(infoModPlataEB->text().trimmed());
         bool intreg = false;
         infoModPlataEB->text().toInt(&intreg);
         if (!intreg)
-            return refuza(QStringLiteral("Nr.zile trebuie sa contina un numar de zile"), atentie, Icon::None, nullptr);
-        if (gol(dataPlataEB))
-            return refuza(QStringLiteral("Modalitatea de plata este 'Scadent la ... "
+            return refuzaPrelNirVerificari(QStringLiteral("Nr.zile trebuie sa contina un numar de zile"), atentie, Icon::None, nullptr);
+        if (golPrelNirVerificari(dataPlataEB))
+            return refuzaPrelNirVerificari(QStringLiteral("Modalitatea de plata este 'Scadent la ... "
                                          "zile'. Completati data scadenta"),
                           atentie, Icon::None, infoModPlataEB);
         return true;
     }
-    if (gol(infoModPlataEB))
-        return refuza(QStringLiteral("Atentie! NU ati completat seria documentului de plata!"), atentie, Icon::Warning,
+    if (golPrelNirVerificari(infoModPlataEB))
+        return refuzaPrelNirVerificari(QStringLiteral("Atentie! NU ati completat seria documentului de plata!"), atentie, Icon::Warning,
                       infoModPlataEB);
-    if (gol(dataPlataEB))
-        return refuza(QStringLiteral("Completati data documentului de plata!"), atentie, Icon::None, dataPlataEB);
-    if (gol(valPlatitaEB))
-        return refuza(QStringLiteral("Completati valoarea documentului de plata!"), atentie, Icon::None, valPlatitaEB);
+    if (golPrelNirVerificari(dataPlataEB))
+        return refuzaPrelNirVerificari(QStringLiteral("Completati data documentului de plata!"), atentie, Icon::None, dataPlataEB);
+    if (golPrelNirVerificari(valPlatitaEB))
+        return refuzaPrelNirVerificari(QStringLiteral("Completati valoarea documentului de plata!"), atentie, Icon::None, valPlatitaEB);
     return true;
 }
 
@@ -286,65 +286,65 @@ bool TprelNirFM::valideazaNir()
     separatoriFirma();
     const QString atentie = QStringLiteral("Atentie");
     if (previzualizareDeschisa) {
-        mesaj(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in "
+        mesajPrelNirVerificari(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in "
                              "vizualizare. Inchideti fereastra de vizualizare a "
                              "documentului si apoi puteti continua."),
               QStringLiteral("Mesaj atentionare"), Icon::Warning);
         return false;
     }
-    if (gol(dataEB))
-        return refuza(QStringLiteral("Completati data NIR-ului."), atentie, Icon::None, dataEB);
+    if (golPrelNirVerificari(dataEB))
+        return refuzaPrelNirVerificari(QStringLiteral("Completati data NIR-ului."), atentie, Icon::None, dataEB);
     if (seriaDBLCB->currentText().trimmed().isEmpty())
-        return refuza(QStringLiteral("Completati seria NIR-ului."), atentie, Icon::None, seriaDBLCB);
+        return refuzaPrelNirVerificari(QStringLiteral("Completati seria NIR-ului."), atentie, Icon::None, seriaDBLCB);
     if (gestDBLCB->currentText().trimmed().isEmpty())
-        return refuza(QStringLiteral("Selectati gestiunea. "), atentie, Icon::None, gestDBLCB);
+        return refuzaPrelNirVerificari(QStringLiteral("Selectati gestiunea. "), atentie, Icon::None, gestDBLCB);
     if (!utilityFM()->verificaSerieInGestiune(seriaDBLCB->keyValue().toInt(), gestDBLCB->keyValue().toInt(),
                                               principalFM()->optiune33 != 0))
-        return refuza(QStringLiteral("Nu ati selectat corect seria de nir la gestiune. "), atentie, Icon::None,
+        return refuzaPrelNirVerificari(QStringLiteral("Nu ati selectat corect seria de nir la gestiune. "), atentie, Icon::None,
                       nullptr);
     if (tipDocLivDBLCB->currentText().trimmed().isEmpty())
-        return refuza(QStringLiteral("Alegeti 'Tip document livrare' "), atentie, Icon::None, tipDocLivDBLCB);
-    if (gol(nrDocLivEB))
-        return refuza(QStringLiteral("Completati numarul documentului de livrare. "), atentie, Icon::None, nrDocLivEB);
-    if (gol(dataDocLivEB))
-        return refuza(QStringLiteral("Completati data documentului de livrare. "), atentie, Icon::None, dataDocLivEB);
+        return refuzaPrelNirVerificari(QStringLiteral("Alegeti 'Tip document livrare' "), atentie, Icon::None, tipDocLivDBLCB);
+    if (golPrelNirVerificari(nrDocLivEB))
+        return refuzaPrelNirVerificari(QStringLiteral("Completati numarul documentului de livrare. "), atentie, Icon::None, nrDocLivEB);
+    if (golPrelNirVerificari(dataDocLivEB))
+        return refuzaPrelNirVerificari(QStringLiteral("Completati data documentului de livrare. "), atentie, Icon::None, dataDocLivEB);
     if (denFurnizLL->text().trimmed().isEmpty())
-        return refuza(QStringLiteral("Alegeti furnizorul. "), atentie, Icon::None, cifFurnizEB);
-    if (codValuta().compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0 && gol(cursSchimbEB)
+        return refuzaPrelNirVerificari(QStringLiteral("Alegeti furnizorul. "), atentie, Icon::None, cifFurnizEB);
+    if (codValuta().compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0 && golPrelNirVerificari(cursSchimbEB)
         && !nirInValutaCB->isChecked())
-        return refuza(QStringLiteral("Completati cursul de schimb "), atentie, Icon::None, cursSchimbEB);
-    if (gol(totalEB))
-        return refuza(QStringLiteral("Completati 'TOTAL Valoare' a documentului de livrare. "), atentie, Icon::None,
+        return refuzaPrelNirVerificari(QStringLiteral("Completati cursul de schimb "), atentie, Icon::None, cursSchimbEB);
+    if (golPrelNirVerificari(totalEB))
+        return refuzaPrelNirVerificari(QStringLiteral("Completati 'TOTAL Valoare' a documentului de livrare. "), atentie, Icon::None,
                       totalEB);
 
     const QString tip = tipDocLivDBLCB->keyValue().toUpper();
     const bool cuPlata = tip == QLatin1String("FI") || tip == QLatin1String("BF");
     const bool metoda6 = modPlataDBLCB->keyValue() == QLatin1String("6");
     if (cuPlata) {
-        if (gol(valfaratvaEB))
-            return refuza(QStringLiteral("Completati 'Valoarea fara TVA' a documentului de livrare. "), atentie,
+        if (golPrelNirVerificari(valfaratvaEB))
+            return refuzaPrelNirVerificari(QStringLiteral("Completati 'Valoarea fara TVA' a documentului de livrare. "), atentie,
                           Icon::None, valfaratvaEB);
-        if (gol(tvaEB))
-            return refuza(QStringLiteral("Completati 'Valoarea TVA' a documentului de livrare. "), atentie, Icon::None,
+        if (golPrelNirVerificari(tvaEB))
+            return refuzaPrelNirVerificari(QStringLiteral("Completati 'Valoarea TVA' a documentului de livrare. "), atentie, Icon::None,
                           tvaEB);
         if (modPlataDBLCB->currentText().trimmed().isEmpty())
-            return refuza(QStringLiteral("Alegeti 'Modalitatea de plata' "), atentie, Icon::None, modPlataDBLCB);
-        if (preiaDocPlataCB->isChecked() && valPlatitaEB->isVisibleTo(this) && gol(valPlatitaEB))
-            return refuza(QStringLiteral("Specificati 'Valoarea platita' "), atentie, Icon::None, valPlatitaEB);
-        if (preiaDocPlataCB->isChecked() && gol(infoModPlataEB))
-            return refuza(metoda6 ? QStringLiteral("Completati 'Nr.zile' ")
+            return refuzaPrelNirVerificari(QStringLiteral("Alegeti 'Modalitatea de plata' "), atentie, Icon::None, modPlataDBLCB);
+        if (preiaDocPlataCB->isChecked() && valPlatitaEB->isVisibleTo(this) && golPrelNirVerificari(valPlatitaEB))
+            return refuzaPrelNirVerificari(QStringLiteral("Specificati 'Valoarea platita' "), atentie, Icon::None, valPlatitaEB);
+        if (preiaDocPlataCB->isChecked() && golPrelNirVerificari(infoModPlataEB))
+            return refuzaPrelNirVerificari(metoda6 ? QStringLiteral("Completati 'Nr.zile' ")
                                   : QStringLiteral("Completati 'Valoarea platita' "),
                           atentie, Icon::None, infoModPlataEB);
-        if (preiaDocPlataCB->isChecked() && gol(dataPlataEB))
-            return refuza(metoda6 ? QStringLiteral("Completati Data scadentei ")
+        if (preiaDocPlataCB->isChecked() && golPrelNirVerificari(dataPlataEB))
+            return refuzaPrelNirVerificari(metoda6 ? QStringLiteral("Completati Data scadentei ")
                                   : QStringLiteral("Completati Data documentului de plata "),
                           atentie, Icon::None, dataPlataEB);
-        if (!gol(infoModPlataEB)
+        if (!golPrelNirVerificari(infoModPlataEB)
             && utilityFM()->existaPlataPentruFactura(modPlataDBLCB->keyValue().toInt(),
                                                      infoModPlataEB->text().trimmed(), nrDocLivEB->text(),
                                                      utilityFM()->convertesteDataPentruSql(dataDocLivEB->text()),
                                                      listaFirmeQ->field(QStringLiteral("idfirma")).asInteger())) {
-            mesaj(QStringLiteral("Documentul de plata a fost preluat la factura "
+            mesajPrelNirVerificari(QStringLiteral("Documentul de plata a fost preluat la factura "
                                  "specificata!\r\nNu puteti prelua un document "
                                  "de plata cu aceeasi serie de mai multe ori la aceeasi factura."),
                   QStringLiteral("Atentionare"), Icon::Warning);
@@ -352,10 +352,10 @@ bool TprelNirFM::valideazaNir()
         }
     }
     if (numarLinii() == 0)
-        return refuza(QStringLiteral("Nu exista repere preluate pentru a intocmi NIR-ul. "), atentie, Icon::None,
+        return refuzaPrelNirVerificari(QStringLiteral("Nu exista repere preluate pentru a intocmi NIR-ul. "), atentie, Icon::None,
                       nullptr);
-    if (!transportLCB->currentText().trimmed().isEmpty() && !gol(nrTranspEB) && gol(numeDelegEB))
-        return refuza(QStringLiteral("Completati informatiile privind delegatul "), atentie, Icon::None, numeDelegEB);
+    if (!transportLCB->currentText().trimmed().isEmpty() && !golPrelNirVerificari(nrTranspEB) && golPrelNirVerificari(numeDelegEB))
+        return refuzaPrelNirVerificari(QStringLiteral("Completati informatiile privind delegatul "), atentie, Icon::None, numeDelegEB);
 
     // 21: the supplier's document must not be recorded already.
     const int idFirma = listaFirmeQ->field(QStringLiteral("idfirma")).asInteger();
@@ -368,7 +368,7 @@ bool TprelNirFM::valideazaNir()
     q.setParam(QStringLiteral("pdatafact"), utilityFM()->convertesteDataPentruSql(dataDocLivEB->text()));
     q.open();
     if (!q.isEmpty()) {
-        mesaj(QStringLiteral("Exista factura ") + nrDocLivEB->text().trimmed() + QStringLiteral(" din data ")
+        mesajPrelNirVerificari(QStringLiteral("Exista factura ") + nrDocLivEB->text().trimmed() + QStringLiteral(" din data ")
                   + dataDocLivEB->text() + QStringLiteral(" la firma ")
                   + listaFirmeQ->field(QStringLiteral("denfirma")).asString(),
               QString(), Icon::Warning);
@@ -384,7 +384,7 @@ bool TprelNirFM::valideazaNir()
         if (nirInValutaCB->isVisibleTo(this) && !nirInValutaCB->isChecked())
             t *= utilityFM()->textInNumarFaraSeparator(cursSchimbEB->text(), QString(principalFM()->separatorMii));
     } catch (const std::invalid_argument &) {
-        return refuza(QStringLiteral("Completati 'TOTAL Valoare' a documentului de livrare. "), atentie, Icon::None,
+        return refuzaPrelNirVerificari(QStringLiteral("Completati 'TOTAL Valoare' a documentului de livrare. "), atentie, Icon::None,
                       totalEB);
     }
     const double d = std::trunc(100 * f - 100 * t);

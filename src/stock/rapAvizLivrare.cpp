@@ -11,7 +11,7 @@ using namespace platform::report;
 
 namespace {
 
-Label *text(Container *c, const char *nume, const QString &caption, double x, double y, double w, double h,
+Label *textRapAvizLivrare(Container *c, const char *nume, const QString &caption, double x, double y, double w, double h,
             bool bold = false, int marime = 8)
 {
     Label *l = c->addCaption(QLatin1String(nume), caption, x, y, w, h);
@@ -73,13 +73,13 @@ TrapAvizLivrareFM::TrapAvizLivrareFM(const QString &nume, bool doiCoduri)
     // ---- page header: issuer, title, buyer
     Band *antet = raport->addBand(QStringLiteral("QRBand1"), BandKind::PageHeader, doiCoduri ? 244 : 217);
     antet->frame.setAll(true);
-    text(antet, "QRLabel2", QStringLiteral("Emitent :"), 4, 4, 50, 14);
+    textRapAvizLivrare(antet, "QRLabel2", QStringLiteral("Emitent :"), 4, 4, 50, 14);
     camp(antet, "emitentQRL", 54, 4, 180, 14, true);
     const char *const eticheteEmitent[] = {"CIF", "Nr. O.R.C./an", "Judetul", "Adresa", "Capital social", "Cod IBAN", "Banca"};
     const char *const campuriEmitent[] = {"emCifQRL", "emNrRegQRL", "emJudetQRL", "emAdrQRL", "emCsQRL", "emContQRL", "emBancaQRL"};
     const int numeEtichetaEmitent[] = {6, 3, 5, 4, 9, 10, 12};
     for (int i = 0; i < 7; ++i) {
-        text(antet, QStringLiteral("QRLabel%1").arg(numeEtichetaEmitent[i]).toLatin1().constData(),
+        textRapAvizLivrare(antet, QStringLiteral("QRLabel%1").arg(numeEtichetaEmitent[i]).toLatin1().constData(),
              QLatin1String(eticheteEmitent[i]), 4,
              20 + 15 * i, 76, 14);
         Label *l = camp(antet, campuriEmitent[i], 82, 20 + 15 * i, 140, 14);
@@ -89,23 +89,23 @@ TrapAvizLivrareFM::TrapAvizLivrareFM(const QString &nume, bool doiCoduri)
     Memo *altele = antet->addMemo(QStringLiteral("QRMemo4"), 4, 168, 218, 46);
     altele->font.setPointSize(7);
     antet->addShape(QStringLiteral("QRShape1"), ShapeKind::Rectangle, 226, 8, 246, 90);
-    Label *titlu = text(antet, "QRLabel15", QStringLiteral("AVIZ DE INSOTIRE A MARFII"), 228, 14, 242, 18, true, 11);
+    Label *titlu = textRapAvizLivrare(antet, "QRLabel15", QStringLiteral("AVIZ DE INSOTIRE A MARFII"), 228, 14, 242, 18, true, 11);
     titlu->alignment = Qt::AlignHCenter;
     Label *numar = camp(antet, "nrAvizQRL", 228, 40, 242, 16, true, 10);
     numar->alignment = Qt::AlignHCenter;
-    text(antet, "QRLabel18", QStringLiteral("Data ( zi, luna, an)"), 240, 64, 110, 14);
+    textRapAvizLivrare(antet, "QRLabel18", QStringLiteral("Data ( zi, luna, an)"), 240, 64, 110, 14);
     camp(antet, "dataAvizQRL", 352, 64, 110, 14, true);
     Label *duplicat = camp(antet, "duplicatQRL", 230, 104, 238, 30, true, 20);
     duplicat->alignment = Qt::AlignHCenter;
     Image *specimen = antet->addImage(QStringLiteral("QRImage1"), 226, 140, 0, 0);
     specimen->stretch = true;
-    text(antet, "QRLabel17", QStringLiteral("Cumparator :"), 478, 4, 70, 14);
+    textRapAvizLivrare(antet, "QRLabel17", QStringLiteral("Cumparator :"), 478, 4, 70, 14);
     camp(antet, "cumparatorCQRL", 550, 4, 146, 28, true)->wordWrap = true;
     const char *const eticheteCumparator[] = {"CIF", "Nr. O.R.C./an", "Judetul", "Adresa"};
     const char *const campuriCumparator[] = {"codfiscalCQRL", "regcomertCQRL", "judetCQRL", "sediuCQRL"};
     const int numeEtichetaCumparator[] = {46, 43, 45, 44};
     for (int i = 0; i < 4; ++i) {
-        text(antet, QStringLiteral("QRLabel%1").arg(numeEtichetaCumparator[i]).toLatin1().constData(),
+        textRapAvizLivrare(antet, QStringLiteral("QRLabel%1").arg(numeEtichetaCumparator[i]).toLatin1().constData(),
              QLatin1String(eticheteCumparator[i]),
              478, 34 + 15 * i, 76, 14);
         Label *l = camp(antet, campuriCumparator[i], 556, 34 + 15 * i, 140, i == 3 ? 28 : 14);
@@ -113,7 +113,7 @@ TrapAvizLivrareFM::TrapAvizLivrareFM(const QString &nume, bool doiCoduri)
     }
     Memo *beneficiar = antet->addMemo(QStringLiteral("QRMemo5"), 478, 112, 218, 70);
     beneficiar->font.setPointSize(7);
-    text(antet, "moneQRL", QStringLiteral("Moneda documentului "), 478, 196, 110, 14);
+    textRapAvizLivrare(antet, "moneQRL", QStringLiteral("Moneda documentului "), 478, 196, 110, 14);
     camp(antet, "monedaQRL", 590, 196, 60, 14, true);
 
     // ---- column header
@@ -143,19 +143,19 @@ TrapAvizLivrareFM::TrapAvizLivrareFM(const QString &nume, bool doiCoduri)
         return Coloana{nume, "", 0, 0};
     };
     for (const Coloana &c : capete)
-        text(coloane, c.nume, QLatin1String(c.text), c.x, doiCoduri && (c.x == 30 || c.x == 90) ? 14 : 2, c.w, 14, true)
+        textRapAvizLivrare(coloane, c.nume, QLatin1String(c.text), c.x, doiCoduri && (c.x == 30 || c.x == 90) ? 14 : 2, c.w, 14, true)
             ->alignment = Qt::AlignHCenter;
     if (doiCoduri)
-        text(coloane, "QRLabel54", QStringLiteral("Cod produs conform"), 30, 2, 120, 12, true)->alignment = Qt::AlignHCenter;
+        textRapAvizLivrare(coloane, "QRLabel54", QStringLiteral("Cod produs conform"), 30, 2, 120, 12, true)->alignment = Qt::AlignHCenter;
     const Coloana pret = coloana("QRLabel25");
     const Coloana valoare = coloana("QRLabel27");
-    text(coloane, "QRLabel26", doiCoduri ? QStringLiteral("(fara TVA)") : QStringLiteral("(fara TVA) lei"), pret.x, 16,
+    textRapAvizLivrare(coloane, "QRLabel26", doiCoduri ? QStringLiteral("(fara TVA)") : QStringLiteral("(fara TVA) lei"), pret.x, 16,
          pret.w, 12, false, doiCoduri ? 6 : 8)
         ->alignment = Qt::AlignHCenter;
-    text(coloane, "QRLabel28", QStringLiteral("RON"), valoare.x, 16, valoare.w, 12)->alignment = Qt::AlignHCenter;
+    textRapAvizLivrare(coloane, "QRLabel28", QStringLiteral("RON"), valoare.x, 16, valoare.w, 12)->alignment = Qt::AlignHCenter;
     coloane->addShape(QStringLiteral("QRShape7"), ShapeKind::HorizontalLine, 0, 30, 700, 2);
     for (int i = 1; i < capete.size(); ++i)
-        text(coloane, QStringLiteral("QRLabel%1").arg(59 + i).toLatin1().constData(),
+        textRapAvizLivrare(coloane, QStringLiteral("QRLabel%1").arg(59 + i).toLatin1().constData(),
              QString::number(i), capete[i].x, 32, capete[i].w, 14)
             ->alignment = Qt::AlignHCenter;
     Label *uit = camp(doiCoduri ? antet : coloane, "uitQRL", 40, doiCoduri ? 226 : 16, 200, 12);
@@ -215,29 +215,29 @@ TrapAvizLivrareFM::TrapAvizLivrareFM(const QString &nume, bool doiCoduri)
     Band *subsol = raport->addBand(QStringLiteral("QRBand5"), BandKind::PageFooter, 112);
     subsol->frame.setAll(true);
     subsol->addImage(QStringLiteral("QRImageStampila"), 4, 30, 100, 60);
-    text(subsol, "QRLabel35", QStringLiteral("Semnatura si stampila"), 4, 4, 130, 12);
-    text(subsol, "QRLabel36", QStringLiteral("furnizorului"), 4, 16, 130, 12);
-    text(subsol, "QRLabel13", QStringLiteral("Intocmit:"), 4, 80, 50, 12);
+    textRapAvizLivrare(subsol, "QRLabel35", QStringLiteral("Semnatura si stampila"), 4, 4, 130, 12);
+    textRapAvizLivrare(subsol, "QRLabel36", QStringLiteral("furnizorului"), 4, 16, 130, 12);
+    textRapAvizLivrare(subsol, "QRLabel13", QStringLiteral("Intocmit:"), 4, 80, 50, 12);
     camp(subsol, "intocmitQRL", 54, 80, 150, 12);
-    text(subsol, "QRLabel1", QStringLiteral("CNP:"), 4, 94, 50, 12);
+    textRapAvizLivrare(subsol, "QRLabel1", QStringLiteral("CNP:"), 4, 94, 50, 12);
     camp(subsol, "cnpQRL", 54, 94, 150, 12);
-    text(subsol, "QRLabel37", QStringLiteral("Date privind expeditia"), 210, 4, 200, 12, true);
-    text(subsol, "QRLabel38", QStringLiteral("Numele delegatului"), 210, 20, 112, 12);
+    textRapAvizLivrare(subsol, "QRLabel37", QStringLiteral("Date privind expeditia"), 210, 4, 200, 12, true);
+    textRapAvizLivrare(subsol, "QRLabel38", QStringLiteral("Numele delegatului"), 210, 20, 112, 12);
     camp(subsol, "delegatQRL", 324, 20, 160, 12);
-    text(subsol, "QRLabel39", QStringLiteral("B.I."), 210, 36, 30, 12);
+    textRapAvizLivrare(subsol, "QRLabel39", QStringLiteral("B.I."), 210, 36, 30, 12);
     camp(subsol, "seriaBiQRL", 244, 36, 40, 12);
     camp(subsol, "nrBiQRL", 288, 36, 100, 12);
-    text(subsol, "QRLabel40", QStringLiteral("Transport"), 210, 52, 64, 12);
+    textRapAvizLivrare(subsol, "QRLabel40", QStringLiteral("Transport"), 210, 52, 64, 12);
     camp(subsol, "transpQRL", 278, 52, 92, 12);
-    text(subsol, "QRLabel48", QStringLiteral("nr."), 374, 52, 20, 12);
+    textRapAvizLivrare(subsol, "QRLabel48", QStringLiteral("nr."), 374, 52, 20, 12);
     camp(subsol, "nrTranspQRL", 394, 52, 90, 12);
-    text(subsol, "QRLabel41", QStringLiteral("Semnatura"), 210, 68, 80, 12);
+    textRapAvizLivrare(subsol, "QRLabel41", QStringLiteral("Semnatura"), 210, 68, 80, 12);
     camp(subsol, "dataOraQRL", 210, 90, 270, 12);
-    text(subsol, "QRLabel7", QStringLiteral("TOTAL"), 490, 4, 60, 16, true, 10);
+    textRapAvizLivrare(subsol, "QRLabel7", QStringLiteral("TOTAL"), 490, 4, 60, 16, true, 10);
     Label *total = camp(subsol, "totalQRL", 550, 4, 146, 16, true, 10);
     total->alignment = Qt::AlignRight | Qt::AlignVCenter;
     subsol->addShape(QStringLiteral("QRShape8"), ShapeKind::HorizontalLine, 490, 80, 206, 2);
-    text(subsol, "QRLabel8", QStringLiteral("Semnatura de primire"), 490, 84, 206, 12)->alignment = Qt::AlignHCenter;
+    textRapAvizLivrare(subsol, "QRLabel8", QStringLiteral("Semnatura de primire"), 490, 84, 206, 12)->alignment = Qt::AlignHCenter;
     // The total weight: a band of its own before the footer, or in the
     // summary on the two-codes layout.
     Container *greutate = doiCoduri ? static_cast<Container *>(sumar) : subsol->addChildBand(QStringLiteral("ChildBand1"), 23);
@@ -246,7 +246,7 @@ TrapAvizLivrareFM::TrapAvizLivrareFM(const QString &nume, bool doiCoduri)
         sumar->setHeight(42);
         sumar->addShape(QStringLiteral("QRShape16"), ShapeKind::Rectangle, 488, 20, 210, 20);
     }
-    text(greutate, "QRLabel47", QStringLiteral(" Greutate colet KG"), 490, yGreutate, 110, 14);
+    textRapAvizLivrare(greutate, "QRLabel47", QStringLiteral(" Greutate colet KG"), 490, yGreutate, 110, 14);
     expresie(greutate, "totalGreutateQRE", QStringLiteral("SUM(Query1.greutatecolet)"), 600, yGreutate, 96, 14,
              Qt::AlignRight, QStringLiteral("###,###,###,##0.##"));
     Label *semnatura = camp(subsol, "semnaturaLumentarQRL", 4, 104, 690, 8, false, 6);

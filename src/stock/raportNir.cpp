@@ -21,7 +21,7 @@ constexpr double inaltimeRand = 5;
 
 // The eighteen columns, left to right: width (mm), caption, the number line
 // under it and the field of a row.
-struct DefinitieColoana {
+struct DefinitieColoanaRaportNir {
     double latime;
     const char *captie;
     const char *numar;
@@ -29,7 +29,7 @@ struct DefinitieColoana {
     const char *masca;
 };
 
-const DefinitieColoana coloane[] = {
+const DefinitieColoanaRaportNir coloane[] = {
     {7, "Nr.crt.", "0", nullptr, ""},
     {47, "Denumirea bunurilor receptionate", "1", "denprodus", ""},
     {9, "UM", "2", "um", ""},
@@ -61,7 +61,7 @@ Label *captie(Container *c, const QString &nume, const QString &text, double x, 
     return l;
 }
 
-Label *camp(Container *c, const QString &nume, double x, double y, double w, double h, bool bold = false,
+Label *campRaportNir(Container *c, const QString &nume, double x, double y, double w, double h, bool bold = false,
             int marime = 8)
 {
     Label *l = c->addLabel(nume, x, y, w, h);
@@ -107,18 +107,18 @@ TraportNirFM::TraportNirFM()
     QRBand1->frame.top = true;
     Band *t = QRBand1;
     captie(t, QStringLiteral("QRLabel2"), QStringLiteral("FIRMA : "), 1, 1, 14, 4, true);
-    emitentQRL = camp(t, QStringLiteral("emitentQRL"), 15, 1, 80, 4, true);
+    emitentQRL = campRaportNir(t, QStringLiteral("emitentQRL"), 15, 1, 80, 4, true);
     captie(t, QStringLiteral("QRLabel4"), QStringLiteral("CIF"), 1, 5.5, 22, 4);
-    emCifQRL = camp(t, QStringLiteral("emCifQRL"), 23, 5.5, 60, 4);
+    emCifQRL = campRaportNir(t, QStringLiteral("emCifQRL"), 23, 5.5, 60, 4);
     captie(t, QStringLiteral("QRLabel5"), QStringLiteral("Nr. O.R.C./an"), 1, 10, 22, 4);
-    emNrRegQRL = camp(t, QStringLiteral("emNrRegQRL"), 23, 10, 60, 4);
+    emNrRegQRL = campRaportNir(t, QStringLiteral("emNrRegQRL"), 23, 10, 60, 4);
     captie(t, QStringLiteral("QRLabel6"), QStringLiteral("Judetul"), 1, 14.5, 22, 4);
-    emJudetQRL = camp(t, QStringLiteral("emJudetQRL"), 23, 14.5, 60, 4);
+    emJudetQRL = campRaportNir(t, QStringLiteral("emJudetQRL"), 23, 14.5, 60, 4);
     captie(t, QStringLiteral("QRLabel7"), QStringLiteral("Adresa"), 1, 19, 22, 4);
-    emAdrQRL = camp(t, QStringLiteral("emAdrQRL"), 23, 19, 70, 8);
+    emAdrQRL = campRaportNir(t, QStringLiteral("emAdrQRL"), 23, 19, 70, 8);
     emAdrQRL->wordWrap = true;
     captie(t, QStringLiteral("QRLabel8"), QStringLiteral("Capital social"), 1, 27.5, 22, 4);
-    emCsQRL = camp(t, QStringLiteral("emCsQRL"), 23, 27.5, 60, 4);
+    emCsQRL = campRaportNir(t, QStringLiteral("emCsQRL"), 23, 27.5, 60, 4);
 
     Shape *cutie = t->addShape(QStringLiteral("QRShape1"), ShapeKind::Rectangle, 98, 1, 78, 30);
     Q_UNUSED(cutie);
@@ -126,39 +126,39 @@ TraportNirFM::TraportNirFM()
                       13);
     QRLabel1->alignment = Qt::AlignHCenter;
     captie(t, QStringLiteral("QRLabel9"), QStringLiteral("Gestiunea:"), 100, 10, 18, 4);
-    gestQRL = camp(t, QStringLiteral("gestQRL"), 118, 10, 56, 4, true);
-    nrnirQRL = camp(t, QStringLiteral("nrnirQRL"), 100, 16, 74, 5, true, 10);
+    gestQRL = campRaportNir(t, QStringLiteral("gestQRL"), 118, 10, 56, 4, true);
+    nrnirQRL = campRaportNir(t, QStringLiteral("nrnirQRL"), 100, 16, 74, 5, true, 10);
     nrnirQRL->alignment = Qt::AlignHCenter;
     captie(t, QStringLiteral("QRLabel10"), QStringLiteral("Data (zi, luna, an)"), 100, 23, 32, 4);
-    dataQRL = camp(t, QStringLiteral("dataQRL"), 132, 23, 42, 4, true);
+    dataQRL = campRaportNir(t, QStringLiteral("dataQRL"), 132, 23, 42, 4, true);
 
     captie(t, QStringLiteral("QRLabel11"), QStringLiteral("FURNIZOR:"), 181, 1, 22, 4, true);
-    furnizorQRL = camp(t, QStringLiteral("furnizorQRL"), 203, 1, 68, 8, true);
+    furnizorQRL = campRaportNir(t, QStringLiteral("furnizorQRL"), 203, 1, 68, 8, true);
     furnizorQRL->wordWrap = true;
     captie(t, QStringLiteral("QRLabel12"), QStringLiteral("CIF:"), 181, 10, 22, 4);
-    furnCifQRL = camp(t, QStringLiteral("furnCifQRL"), 203, 10, 68, 4);
+    furnCifQRL = campRaportNir(t, QStringLiteral("furnCifQRL"), 203, 10, 68, 4);
     captie(t, QStringLiteral("QRLabel13"), QStringLiteral("Nr. O.R.C./an:"), 181, 14.5, 22, 4);
-    furnNrRegQRL = camp(t, QStringLiteral("furnNrRegQRL"), 203, 14.5, 68, 4);
+    furnNrRegQRL = campRaportNir(t, QStringLiteral("furnNrRegQRL"), 203, 14.5, 68, 4);
     captie(t, QStringLiteral("QRLabel14"), QStringLiteral("Judet:"), 181, 19, 22, 4);
-    furnJudetQRL = camp(t, QStringLiteral("furnJudetQRL"), 203, 19, 68, 4);
+    furnJudetQRL = campRaportNir(t, QStringLiteral("furnJudetQRL"), 203, 19, 68, 4);
     captie(t, QStringLiteral("QRLabel15"), QStringLiteral("Adresa:"), 181, 23.5, 22, 4);
-    furnAdrQRL = camp(t, QStringLiteral("furnAdrQRL"), 203, 23.5, 68, 8);
+    furnAdrQRL = campRaportNir(t, QStringLiteral("furnAdrQRL"), 203, 23.5, 68, 8);
     furnAdrQRL->wordWrap = true;
 
     captie(t, QStringLiteral("QRLabel16"), QStringLiteral("Tip document de livrare : "), 1, 34, 40, 4);
-    tipdoclivQRL = camp(t, QStringLiteral("tipdoclivQRL"), 41, 34, 60, 4, true);
+    tipdoclivQRL = campRaportNir(t, QStringLiteral("tipdoclivQRL"), 41, 34, 60, 4, true);
     captie(t, QStringLiteral("QRLabel17"), QStringLiteral("Document livrare seria  : "), 1, 38.5, 40, 4);
-    doclivrareQRL = camp(t, QStringLiteral("doclivrareQRL"), 41, 38.5, 80, 4, true);
+    doclivrareQRL = campRaportNir(t, QStringLiteral("doclivrareQRL"), 41, 38.5, 80, 4, true);
     captie(t, QStringLiteral("QRLabel18"), QStringLiteral("Moneda documentului    :"), 1, 43, 40, 4);
-    codvalutaQRL = camp(t, QStringLiteral("codvalutaQRL"), 41, 43, 30, 4, true);
+    codvalutaQRL = campRaportNir(t, QStringLiteral("codvalutaQRL"), 41, 43, 30, 4, true);
     captie(t, QStringLiteral("QRLabel19"), QStringLiteral("Delegat :"), 181, 34, 22, 4);
-    numeDlgQRL = camp(t, QStringLiteral("numeDlgQRL"), 203, 34, 68, 4);
+    numeDlgQRL = campRaportNir(t, QStringLiteral("numeDlgQRL"), 203, 34, 68, 4);
     captie(t, QStringLiteral("QRLabel20"), QStringLiteral("B.I./C.I. Seria"), 181, 38.5, 22, 4);
-    biQRL = camp(t, QStringLiteral("biQRL"), 203, 38.5, 68, 4);
+    biQRL = campRaportNir(t, QStringLiteral("biQRL"), 203, 38.5, 68, 4);
     captie(t, QStringLiteral("QRLabel21"), QStringLiteral("Transport"), 181, 43, 22, 4);
-    transpQRL = camp(t, QStringLiteral("transpQRL"), 203, 43, 30, 4);
+    transpQRL = campRaportNir(t, QStringLiteral("transpQRL"), 203, 43, 30, 4);
     captie(t, QStringLiteral("QRLabel22"), QStringLiteral("nr."), 234, 43, 8, 4);
-    nrTranspQRL = camp(t, QStringLiteral("nrTranspQRL"), 242, 43, 29, 4);
+    nrTranspQRL = campRaportNir(t, QStringLiteral("nrTranspQRL"), 242, 43, 29, 4);
 
     // The specimen stamp of an unsaved note; sized by the filler.
     QRImage1 = t->addImage(QStringLiteral("QRImage1"), 110, 31, 66, 17);
@@ -177,7 +177,7 @@ TraportNirFM::TraportNirFM()
     const int n = int(std::size(coloane));
     m_coloane.resize(n);
     for (int i = 0; i < n; ++i) {
-        const DefinitieColoana &d = coloane[i];
+        const DefinitieColoanaRaportNir &d = coloane[i];
         Coloana &c = m_coloane[i];
         c.latime = d.latime;
         Label *cap = captie(QRBand2, QStringLiteral("captieColoana%1").arg(i), QString::fromUtf8(d.captie), 0, 0.5,
@@ -254,12 +254,12 @@ TraportNirFM::TraportNirFM()
     QRBand4 = raport->addBand(QStringLiteral("QRBand4"), BandKind::PageFooter, 12);
     QRBand4->frame.top = QRBand4->frame.bottom = true;
     captie(QRBand4, QStringLiteral("QRLabel24"), QStringLiteral("Intocmit:"), 1, 1, 16, 4);
-    intocmitQRL = camp(QRBand4, QStringLiteral("intocmitQRL"), 17, 1, 70, 4);
+    intocmitQRL = campRaportNir(QRBand4, QStringLiteral("intocmitQRL"), 17, 1, 70, 4);
     QRLabel3 = captie(QRBand4, QStringLiteral("QRLabel3"), QStringLiteral("CNP:"), 90, 1, 10, 4);
-    cnpQRL = camp(QRBand4, QStringLiteral("cnpQRL"), 100, 1, 40, 4);
+    cnpQRL = campRaportNir(QRBand4, QStringLiteral("cnpQRL"), 100, 1, 40, 4);
     captie(QRBand4, QStringLiteral("QRLabel25"), QStringLiteral("Gestionar: "), 160, 1, 20, 4);
-    gestionarQRL = camp(QRBand4, QStringLiteral("gestionarQRL"), 180, 1, 80, 4);
-    semnaturaLumentarQRL = camp(QRBand4, QStringLiteral("semnaturaLumentarQRL"), 1, 6.5, 269, 4, false, 6);
+    gestionarQRL = campRaportNir(QRBand4, QStringLiteral("gestionarQRL"), 180, 1, 80, 4);
+    semnaturaLumentarQRL = campRaportNir(QRBand4, QStringLiteral("semnaturaLumentarQRL"), 1, 6.5, 269, 4, false, 6);
 
     raport->setDataSet(Query1);
     raport->addDataSet(totaluriNirQ);

@@ -24,12 +24,12 @@ namespace {
 
 using platform::ui::Icon;
 
-void mesaj(const QString &text, const QString &captie, Icon icon = Icon::Information)
+void mesajSchFirmaNIR(const QString &text, const QString &captie, Icon icon = Icon::Information)
 {
     platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
 
-bool confirma(const QString &text, int implicit)
+bool confirmaSchFirmaNIR(const QString &text, int implicit)
 {
     return platform::ui::ask({QStringLiteral("Mesaj"), text, Icon::Warning, platform::ui::Yes | platform::ui::No,
                               implicit})
@@ -37,7 +37,7 @@ bool confirma(const QString &text, int implicit)
 }
 
 // One statement of a change; a failure raises with the message to show.
-void executa(platform::Database &db, const QString &sql, const QList<QPair<QString, QVariant>> &parametri,
+void executaSchFirmaNIR(platform::Database &db, const QString &sql, const QList<QPair<QString, QVariant>> &parametri,
              const QString &eroare)
 {
     try {
@@ -143,7 +143,7 @@ TschFirmaNIRFM::TschFirmaNIRFM(QWidget *parent)
             if (k.isDigit() || k == QLatin1Char(',') || k == QLatin1Char('-') || k == QChar(8) || k == QLatin1Char('\r'))
                 return;
             k = QChar();
-            mesaj(QStringLiteral("Valoarea accepta numai CIFRE !"), QStringLiteral("Mesaj"));
+            mesajSchFirmaNIR(QStringLiteral("Valoarea accepta numai CIFRE !"), QStringLiteral("Mesaj"));
         });
 }
 
@@ -184,7 +184,7 @@ void TschFirmaNIRFM::BitBtn1Click()
 {
     if (!listaFirmeQ->isActive() || listaFirmeQ->isEmpty())
         return;
-    if (!confirma(QStringLiteral("Schimbati firma pentru NIR ") + nrNir + QStringLiteral(". \nAti ales firma ")
+    if (!confirmaSchFirmaNIR(QStringLiteral("Schimbati firma pentru NIR ") + nrNir + QStringLiteral(". \nAti ales firma ")
                       + listaFirmeQ->field(QStringLiteral("denfirma")).asString() + QStringLiteral(".\r\nCorect ?"),
                   platform::ui::Yes))
         return;
@@ -231,9 +231,9 @@ void TschFirmaNIRFM::BitBtn1Click()
                     throw std::runtime_error(QString(eroare + QStringLiteral("\n") + e.message()).toStdString());
                 }
                 idFactura = f.field(0).asInteger();
-                executa(db, QStringLiteral("insert into doc_factura( iddoc, idfactura) values( :piddoc, :pidfact) "),
+                executaSchFirmaNIR(db, QStringLiteral("insert into doc_factura( iddoc, idfactura) values( :piddoc, :pidfact) "),
                         {{QStringLiteral("piddoc"), iddoc}, {QStringLiteral("pidfact"), idFactura}}, eroare);
-                executa(db,
+                executaSchFirmaNIR(db,
                         QStringLiteral("insert into totaluri( idfactura, v5, v6, total, codvaluta) values( :pidfactura, "
                                        ":pv5, :pv6, :ptotal, 'RON')"),
                         {{QStringLiteral("pidfactura"), idFactura},
@@ -244,22 +244,22 @@ void TschFirmaNIRFM::BitBtn1Click()
             }
             const QList<QPair<QString, QVariant>> p{{QStringLiteral("pidfirma"), idFirma},
                                                     {QStringLiteral("pidfactura"), idFactura}};
-            executa(db, QStringLiteral("update factura set idfirma=:pidfirma where idfactura=:pidfactura"), p,
+            executaSchFirmaNIR(db, QStringLiteral("update factura set idfirma=:pidfirma where idfactura=:pidfactura"), p,
                     QStringLiteral("Eroare la modificarea firmei.(1)"));
-            executa(db,
+            executaSchFirmaNIR(db,
                     QStringLiteral("update doc set idfirma=:pidfirma where iddoc in ( select iddoc from doc_factura "
                                    "where idfactura=:pidfactura)"),
                     p, QStringLiteral("Eroare la modificarea firmei.(2)"));
-            executa(db,
+            executaSchFirmaNIR(db,
                     QStringLiteral("update plati set idfirma=:pidfirma where idplata in ( select idplata from "
                                    "factura_plati where idfactura=:pidfactura)"),
                     p, QStringLiteral("Eroare la modificarea firmei.(3)"));
             if (!areCont)
-                executa(db, QStringLiteral("delete from fact_contbanca where idfactura = :pidfactura"),
+                executaSchFirmaNIR(db, QStringLiteral("delete from fact_contbanca where idfactura = :pidfactura"),
                         {{QStringLiteral("pidfactura"), idFactura}},
                         QStringLiteral("Eroare la stergerea contului bancar precedent."));
             else
-                executa(db,
+                executaSchFirmaNIR(db,
                         QStringLiteral("update fact_contbanca set nrcont=:pnrcont, idcontbanca=:pidcontbanca  where "
                                        "idfactura=:pidfactura"),
                         {{QStringLiteral("pnrcont"), nrCont},
@@ -268,7 +268,7 @@ void TschFirmaNIRFM::BitBtn1Click()
                         QStringLiteral("Eroare la modificarea contului bancar."));
         });
     } catch (const std::exception &e) {
-        mesaj(mesajEroare(e), mesajEroare(e).startsWith(QStringLiteral("Eroare la salvarea legaturii"))
+        mesajSchFirmaNIR(mesajEroare(e), mesajEroare(e).startsWith(QStringLiteral("Eroare la salvarea legaturii"))
                                   ? QStringLiteral("Eroare")
                                   : QString());
         return;
@@ -283,7 +283,7 @@ void TschFirmaNIRFM::modificaDataBTClick()
 {
     if (dataEB->text().trimmed().isEmpty())
         return;
-    if (!confirma(QStringLiteral("Schimbati data documentului de livrare pentru NIR ") + nrNir
+    if (!confirmaSchFirmaNIR(QStringLiteral("Schimbati data documentului de livrare pentru NIR ") + nrNir
                       + QStringLiteral(".\r\nCorect ?"),
                   platform::ui::No))
         return;
@@ -291,13 +291,13 @@ void TschFirmaNIRFM::modificaDataBTClick()
     try {
         const QString data = utilityFM()->convertesteDataPentruSql(dataEB->text().trimmed());
         platform::runTransaction(principalFM()->facturareDB, [&] {
-            executa(principalFM()->facturareDB,
+            executaSchFirmaNIR(principalFM()->facturareDB,
                     QStringLiteral("update factura set datafactura=CAST(:pdatafactura AS DATE) where "
                                    "idfactura=:pidfactura"),
                     {{QStringLiteral("pdatafactura"), data}, {QStringLiteral("pidfactura"), idfactura}}, eroare);
         });
     } catch (const std::exception &) {
-        mesaj(eroare, QString());
+        mesajSchFirmaNIR(eroare, QString());
         return;
     }
     modificaDataBT->hide();
@@ -307,21 +307,21 @@ void TschFirmaNIRFM::modificaSeriaBTClick()
 {
     if (seriaFacturiiEB->text().trimmed().isEmpty())
         return;
-    if (!confirma(QStringLiteral("Schimbati seria documentului de livrare pentru NIR ") + nrNir
+    if (!confirmaSchFirmaNIR(QStringLiteral("Schimbati seria documentului de livrare pentru NIR ") + nrNir
                       + QStringLiteral(".\r\nCorect ?"),
                   platform::ui::No))
         return;
     const QString eroare = QStringLiteral("Eroare la modificarea datei documentului de livrare de intrare.(1)");
     try {
         platform::runTransaction(principalFM()->facturareDB, [&] {
-            executa(principalFM()->facturareDB,
+            executaSchFirmaNIR(principalFM()->facturareDB,
                     QStringLiteral("update factura set nrfactura=:pnrfactura where idfactura=:pidfactura"),
                     {{QStringLiteral("pnrfactura"), seriaFacturiiEB->text().trimmed()},
                      {QStringLiteral("pidfactura"), idfactura}},
                     eroare);
         });
     } catch (const std::exception &) {
-        mesaj(eroare, QString());
+        mesajSchFirmaNIR(eroare, QString());
         return;
     }
     modificaSeriaBT->hide();
@@ -329,7 +329,7 @@ void TschFirmaNIRFM::modificaSeriaBTClick()
 
 void TschFirmaNIRFM::modificaTipDocBBClick()
 {
-    if (!confirma(QStringLiteral("Schimbati tipul documentului de livrare pentru NIR ") + nrNir
+    if (!confirmaSchFirmaNIR(QStringLiteral("Schimbati tipul documentului de livrare pentru NIR ") + nrNir
                       + QStringLiteral(".\r\nCorect ?"),
                   platform::ui::No))
         return;
@@ -337,12 +337,12 @@ void TschFirmaNIRFM::modificaTipDocBBClick()
     const QString eroare = QStringLiteral("Eroare la modificarea tipului de document.(1)");
     try {
         platform::runTransaction(principalFM()->facturareDB, [&] {
-            executa(principalFM()->facturareDB,
+            executaSchFirmaNIR(principalFM()->facturareDB,
                     QStringLiteral("update factura set tipdoc=:ptipdoc where idfactura=:pidfactura"),
                     {{QStringLiteral("ptipdoc"), tip}, {QStringLiteral("pidfactura"), idfactura}}, eroare);
         });
     } catch (const std::exception &) {
-        mesaj(eroare, QString());
+        mesajSchFirmaNIR(eroare, QString());
         return;
     }
     modificaTipDocBB->hide();
@@ -353,12 +353,12 @@ void TschFirmaNIRFM::Button1Click()
 {
     for (QLineEdit *e : {valfaratvaEB, tvaEB, totalEB}) {
         if (e->text().trimmed().isEmpty()) {
-            mesaj(QStringLiteral("Nu ati completat valoarea fara TVA"), QStringLiteral("Atentionare"));
+            mesajSchFirmaNIR(QStringLiteral("Nu ati completat valoarea fara TVA"), QStringLiteral("Atentionare"));
             e->setFocus();
             return;
         }
     }
-    if (!confirma(QStringLiteral("Schimbati vechile valori pentru ") + nrNir + QStringLiteral(".\r\nCorect ?"),
+    if (!confirmaSchFirmaNIR(QStringLiteral("Schimbati vechile valori pentru ") + nrNir + QStringLiteral(".\r\nCorect ?"),
                   platform::ui::No))
         return;
     TutilityFM *u = utilityFM();
@@ -371,10 +371,10 @@ void TschFirmaNIRFM::Button1Click()
             } catch (const std::exception &e) {
                 throw std::runtime_error(QString(eroare1 + QStringLiteral("\n") + QString::fromLocal8Bit(e.what())).toStdString());
             }
-            executa(principalFM()->facturareDB,
+            executaSchFirmaNIR(principalFM()->facturareDB,
                     QStringLiteral("update factura set valoare=:pvaloare where idfactura=:pidfactura"),
                     {{QStringLiteral("pvaloare"), total}, {QStringLiteral("pidfactura"), idfactura}}, eroare1);
-            executa(principalFM()->facturareDB,
+            executaSchFirmaNIR(principalFM()->facturareDB,
                     QStringLiteral("UPDATE totaluri SET v5 = :pv5, v6 = :pv6, total = :ptotal WHERE idfactura = "
                                    ":pidfactura"),
                     {{QStringLiteral("pv5"), u->textInNumar(valfaratvaEB->text().trimmed())},
@@ -385,9 +385,9 @@ void TschFirmaNIRFM::Button1Click()
         });
     } catch (const std::exception &e) {
         const QString text = QString::fromStdString(e.what());
-        mesaj(text.section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\r\n") + text.section(QLatin1Char('\n'), 1),
+        mesajSchFirmaNIR(text.section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\r\n") + text.section(QLatin1Char('\n'), 1),
               QString());
         return;
     }
-    mesaj(QStringLiteral("Corectie efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
+    mesajSchFirmaNIR(QStringLiteral("Corectie efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
 }

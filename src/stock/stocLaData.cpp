@@ -11,14 +11,14 @@
 
 namespace {
 
-QString dataSql(const QDate &data)
+QString dataSqlStocLaData(const QDate &data)
 {
     if (!data.isValid())
         throw platform::DbError(QStringLiteral("data nu este valida"));
     return data.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-int intreg(const QString &text)
+int intregStocLaData(const QString &text)
 {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
@@ -43,7 +43,7 @@ void verificaNumeTabela(const QString &tabela)
         throw platform::DbError(QStringLiteral("numele tabelei nu este valid: ") + tabela);
 }
 
-void executa(platform::Database &db, const QString &sql)
+void executaStocLaData(platform::Database &db, const QString &sql)
 {
     platform::Query q(db);
     q.setSql(sql);
@@ -130,14 +130,14 @@ void pregatesteStocCantitativ(platform::Query &q, int idReper, int idGestiune, c
     sql += QStringLiteral(" GROUP BY um ORDER BY um");
     q.setSql(sql);
     q.setParam(QStringLiteral("pidreper"), idReper);
-    q.setParam(QStringLiteral("pdata"), dataSql(data));
+    q.setParam(QStringLiteral("pdata"), dataSqlStocLaData(data));
 }
 
 } // namespace
 
 void StocLaData::calculeazaStocCantitativLaData(int idReper, int idGestiune, const QDate &data, bool inchidere)
 {
-    executa(m_db, QStringLiteral("DROP TABLE IF EXISTS stocCantitativLaDataTMP"));
+    executaStocLaData(m_db, QStringLiteral("DROP TABLE IF EXISTS stocCantitativLaDataTMP"));
     platform::Query q(m_db);
     pregatesteStocCantitativ(q, idReper, idGestiune, data, inchidere, true);
     q.exec();
@@ -160,7 +160,7 @@ QList<StocLaData::StocPeUm> StocLaData::citesteStocCantitativLaData(int idReper,
 void StocLaData::calculeazaStocCantitativLotLaData(int idReper, int idGestiune, const QDate &data, bool inchidere,
                                                    int idRepernir)
 {
-    executa(m_db, QStringLiteral("DROP TABLE IF EXISTS stocCantitativLaDataTMP"));
+    executaStocLaData(m_db, QStringLiteral("DROP TABLE IF EXISTS stocCantitativLaDataTMP"));
     // The "exit" of a receipt-reversal row is the reversal's entry movement,
     // which names its own receipt line: hence idrepernir of the exit.
     platform::Query q(m_db);
@@ -179,7 +179,7 @@ void StocLaData::calculeazaStocCantitativLotLaData(int idReper, int idGestiune, 
     q.setParam(QStringLiteral("pidrepernir"), idRepernir);
     q.setParam(QStringLiteral("pidreper"), idReper);
     q.setParam(QStringLiteral("pidgestiune"), idGestiune);
-    q.setParam(QStringLiteral("pdata"), dataSql(data));
+    q.setParam(QStringLiteral("pdata"), dataSqlStocLaData(data));
     q.exec();
 }
 
@@ -196,11 +196,11 @@ void StocLaData::calculeazaStocCantitativGestiuniLaData(int idReper, int idGesti
                                          : listaGestiuni;
     const QString sql = selectStocLaData(QStringLiteral("tabelaStocCantitativLaDataTMP"), inchidere, lista, true,
                                          true);
-    executa(m_db, QStringLiteral("DROP TABLE IF EXISTS stocCantitativLaDataTMP"));
-    executa(m_db, QStringLiteral("DROP TABLE IF EXISTS tabelaStocCantitativLaDataTMP"));
+    executaStocLaData(m_db, QStringLiteral("DROP TABLE IF EXISTS stocCantitativLaDataTMP"));
+    executaStocLaData(m_db, QStringLiteral("DROP TABLE IF EXISTS tabelaStocCantitativLaDataTMP"));
     platform::Query q(m_db);
     q.setSql(sql);
-    q.setParam(QStringLiteral("pdata"), dataSql(data));
+    q.setParam(QStringLiteral("pdata"), dataSqlStocLaData(data));
     q.setParam(QStringLiteral("pidreper"), idReper);
     q.exec();
     q.setSql(QStringLiteral("SELECT sum(stoc) AS stoc, um INTO TEMPORARY stocCantitativLaDataTMP "
@@ -210,9 +210,9 @@ void StocLaData::calculeazaStocCantitativGestiuniLaData(int idReper, int idGesti
 
 void StocLaData::incarcaLoturiStocGestiune(int idGestiune, const QString &filtru, bool dupaDenumire, bool incepeCu)
 {
-    executa(m_db, QStringLiteral("DROP TABLE IF EXISTS stocuriTEMP"));
+    executaStocLaData(m_db, QStringLiteral("DROP TABLE IF EXISTS stocuriTEMP"));
     try {
-        executa(m_db, QStringLiteral(
+        executaStocLaData(m_db, QStringLiteral(
                           "CREATE TEMPORARY TABLE stocuriTEMP (idreper integer, denreper_ro char(250), cod char(50), "
                           "codbare char(50), um char(10), idgestiune integer, den char(80), "
                           "stoc_ramas decimal(15,5), stocminim integer, stocmaxim integer, cantitate decimal(15,5), "
@@ -228,12 +228,12 @@ void StocLaData::incarcaLoturiStocGestiune(int idGestiune, const QString &filtru
                           "farastoc integer DEFAULT NULL)"));
     } catch (const platform::DbError &) {
         try {
-            executa(m_db, QStringLiteral("drop table if exists stocuriTEMP"));
+            executaStocLaData(m_db, QStringLiteral("drop table if exists stocuriTEMP"));
         } catch (const platform::DbError &) {
         }
         return;
     }
-    executa(m_db, QStringLiteral("DROP TABLE IF EXISTS miscareTMP"));
+    executaStocLaData(m_db, QStringLiteral("DROP TABLE IF EXISTS miscareTMP"));
 
     // Location and product group: the line's own when set, else the
     // product's in the warehouse; the method: the product's in the warehouse
@@ -299,7 +299,7 @@ void StocLaData::incarcaLoturiStocGestiune(int idGestiune, const QString &filtru
 double StocLaData::calculeazaStocLot(const QString &lot, int idReper, int idGestiune, const QString &idRepernir)
 {
     const bool cuLinie = !idRepernir.trimmed().isEmpty();
-    const int idLinie = cuLinie ? intreg(idRepernir) : 0;
+    const int idLinie = cuLinie ? intregStocLaData(idRepernir) : 0;
     auto suma = [&](const QString &coloana, const QString &tabela) {
         platform::Query q(m_db);
         QString sql = QStringLiteral("SELECT sum(") + coloana + QStringLiteral(") AS cant FROM ") + tabela
@@ -330,8 +330,8 @@ bool StocLaData::verificaLotObligatoriu(const QString &idReper, const QString &i
     platform::Query q(m_db);
     q.setSql(QStringLiteral("SELECT lotobligatoriu FROM gest_nom WHERE idreper = :pidreper "
                             "AND idgestiune = :pidgestiune"));
-    q.setParam(QStringLiteral("pidreper"), intreg(idReper));
-    q.setParam(QStringLiteral("pidgestiune"), intreg(idGestiune));
+    q.setParam(QStringLiteral("pidreper"), intregStocLaData(idReper));
+    q.setParam(QStringLiteral("pidgestiune"), intregStocLaData(idGestiune));
     q.open();
     return !q.isEmpty() && q.field(QStringLiteral("lotobligatoriu")).asInteger() == 1;
 }

@@ -27,7 +27,7 @@ using platform::report::Memo;
 
 namespace {
 
-QString text(const platform::Query &q, const char *camp)
+QString textTiparireAviz(const platform::Query &q, const char *camp)
 {
     return q.field(QLatin1String(camp)).asString();
 }
@@ -42,12 +42,12 @@ void completeazaEmitentAviz(TrapAvizLivrareFM &r, const QString &alteDate)
                             "ORDER BY 1 LIMIT 1"));
     e.open();
     if (!e.isEmpty()) {
-        r.c<Label>("emitentQRL")->caption = text(e, "denemitent");
-        r.c<Label>("emNrRegQRL")->caption = text(e, "nrregcom");
-        r.c<Label>("emAdrQRL")->caption = text(e, "adremitent");
-        r.c<Label>("emJudetQRL")->caption = text(e, "denjudet");
-        r.c<Label>("emCifQRL")->caption = text(e, "codfiscal");
-        const QString capital = text(e, "capitalsocial").trimmed();
+        r.c<Label>("emitentQRL")->caption = textTiparireAviz(e, "denemitent");
+        r.c<Label>("emNrRegQRL")->caption = textTiparireAviz(e, "nrregcom");
+        r.c<Label>("emAdrQRL")->caption = textTiparireAviz(e, "adremitent");
+        r.c<Label>("emJudetQRL")->caption = textTiparireAviz(e, "denjudet");
+        r.c<Label>("emCifQRL")->caption = textTiparireAviz(e, "codfiscal");
+        const QString capital = textTiparireAviz(e, "capitalsocial").trimmed();
         r.c<Label>("emCsQRL")->caption = capital.isEmpty() ? QStringLiteral("-") : capital;
     }
     Memo *memo = r.c<Memo>("QRMemo4");
@@ -57,10 +57,10 @@ void completeazaEmitentAviz(TrapAvizLivrareFM &r, const QString &alteDate)
     int n = 0;
     for (c.first(); !c.eof() && n < 3; c.next(), ++n) {
         if (n == 0) {
-            r.c<Label>("emContQRL")->caption = text(c, "nrcont");
-            r.c<Label>("emBancaQRL")->caption = text(c, "denbanca");
+            r.c<Label>("emContQRL")->caption = textTiparireAviz(c, "nrcont");
+            r.c<Label>("emBancaQRL")->caption = textTiparireAviz(c, "denbanca");
         } else {
-            memo->lines << text(c, "nrcont") + QLatin1Char(' ') + text(c, "denbanca");
+            memo->lines << textTiparireAviz(c, "nrcont") + QLatin1Char(' ') + textTiparireAviz(c, "denbanca");
         }
     }
     if (!alteDate.trimmed().isEmpty())
@@ -118,14 +118,14 @@ void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &o, const std::funct
     } eliberare{o.doiCoduri};
     if (!o.limba.trimmed().isEmpty() && o.limba.trimmed() != QLatin1String("romana"))
         traduceEticheteAviz(*r, o.limba.trimmed());
-    const QString serie = text(d, "serie").trimmed();
+    const QString serie = textTiparireAviz(d, "serie").trimmed();
     TtiparireSigla::pozitioneazaSigla(QStringLiteral("AE"), QStringLiteral("SIGLAAVIZ"), QStringLiteral("rapAvizLivrareFM"),
                                       QStringLiteral("QRImage2"), r->c<platform::report::Image>("QRImage2"), 0, serie);
     TtiparireSigla::afiseazaStampila(QStringLiteral("rapAvizLivrareFM"), QStringLiteral("QRImageStampila"),
                                      r->c<platform::report::Image>("QRImageStampila"), serie, o.faraStampila);
     const int nivel = d.field(QStringLiteral("maimultepepagina")).asInteger();
     r->component<platform::report::Band>(QStringLiteral("QRBand3"))->setHeight(nivel == 1 ? 18 : nivel == 2 ? 14 : 24);
-    if (text(d, "stare").trimmed() == QLatin1String("A")) {
+    if (textTiparireAviz(d, "stare").trimmed() == QLatin1String("A")) {
         Label *titlu = r->c<Label>("QRLabel15");
         titlu->autoSize = true;
         titlu->caption = QStringLiteral(" AVIZ DE LIVRARE **** ANULAT ****  ");
@@ -134,56 +134,56 @@ void tiparesteAvizEmis(int idDoc, const OptiuniTiparireAviz &o, const std::funct
     r->previzualizareNesalvata = 0;
     r->idDoc = o.numaraCopiile ? idDoc : 0;
     u->afiseazaNumeSiCnpAngajat(r->c<Label>("intocmitQRL"), r->c<Label>("cnpQRL"), d.field(QStringLiteral("idang")).asInteger());
-    completeazaEmitentAviz(*r, text(d, "altedate"));
+    completeazaEmitentAviz(*r, textTiparireAviz(d, "altedate"));
     r->c<Label>("semnaturaLumentarQRL")->caption = u->compuneTextSubsolDocument(QString());
     const QString nr = d.field(QStringLiteral("nr")).asExactText();
     r->c<Label>("nrAvizQRL")->caption = serie.isEmpty()
-                                            ? QString(QStringLiteral("Seria nr. ") + text(d, "nrdoc"))
+                                            ? QString(QStringLiteral("Seria nr. ") + textTiparireAviz(d, "nrdoc"))
                                             : QString(QStringLiteral("Seria ") + serie + QStringLiteral(" nr. ") + nr);
-    const QString uit = text(d, "uit").trimmed();
+    const QString uit = textTiparireAviz(d, "uit").trimmed();
     r->c<Label>("uitQRL")->caption = uit.isEmpty() ? QString() : QString(QStringLiteral("UIT : ") + uit);
     r->c<Label>("dataAvizQRL")->caption = d.field(QStringLiteral("datadoc")).asDate().toString(QStringLiteral("dd.MM.yyyy"));
-    const QString moneda = text(d, "codvaluta").trimmed();
+    const QString moneda = textTiparireAviz(d, "codvaluta").trimmed();
     TtiparireTexte::afiseazaMonedaPeRaport(r->c<Label>("moneQRL"), r->c<Label>("monedaQRL"), moneda, r->c<Label>("monedaQRL"));
-    const bool cuTva = o.inclusivTva || text(d, "afiseazacutva").trimmed() == QLatin1String("1");
+    const bool cuTva = o.inclusivTva || textTiparireAviz(d, "afiseazacutva").trimmed() == QLatin1String("1");
     r->c<Label>("QRLabel26")->caption = QString(cuTva ? QStringLiteral("(incl. TVA)") : QStringLiteral("(fara TVA)")) + moneda;
     r->c<Label>("QRLabel28")->caption = moneda;
     r->c<Label>("duplicatQRL")->caption = o.duplicat.trimmed().isEmpty() ? QString() : o.duplicat;
 
     // Buyer: the partner, the work point's address under the remarks for the buyer.
-    const bool anulat = text(d, "stare").trimmed() == QLatin1String("A");
-    r->c<Label>("cumparatorCQRL")->caption = anulat ? QStringLiteral("** ANULAT **") : text(d, "firma");
-    r->c<Label>("codfiscalCQRL")->caption = text(d, "cif");
-    r->c<Label>("regcomertCQRL")->caption = text(d, "regcom");
-    r->c<Label>("sediuCQRL")->caption = text(d, "adresa");
-    r->c<Label>("judetCQRL")->caption = text(d, "judet");
+    const bool anulat = textTiparireAviz(d, "stare").trimmed() == QLatin1String("A");
+    r->c<Label>("cumparatorCQRL")->caption = anulat ? QStringLiteral("** ANULAT **") : textTiparireAviz(d, "firma");
+    r->c<Label>("codfiscalCQRL")->caption = textTiparireAviz(d, "cif");
+    r->c<Label>("regcomertCQRL")->caption = textTiparireAviz(d, "regcom");
+    r->c<Label>("sediuCQRL")->caption = textTiparireAviz(d, "adresa");
+    r->c<Label>("judetCQRL")->caption = textTiparireAviz(d, "judet");
     Memo *beneficiar = r->c<Memo>("QRMemo5");
-    const QString obsBeneficiar = text(d, "obsbeneficiar");
+    const QString obsBeneficiar = textTiparireAviz(d, "obsbeneficiar");
     if (!obsBeneficiar.trimmed().isEmpty())
         beneficiar->lines << obsBeneficiar.split(QLatin1Char('\n'));
-    if (!text(d, "adrfirmapunctlucru").trimmed().isEmpty()) {
-        if (text(d, "firma").toUpper().contains(QLatin1String("DEDEMAN")))
-            beneficiar->lines << text(d, "denfirmapunctlucru");
-        beneficiar->lines << text(d, "adrfirmapunctlucru");
+    if (!textTiparireAviz(d, "adrfirmapunctlucru").trimmed().isEmpty()) {
+        if (textTiparireAviz(d, "firma").toUpper().contains(QLatin1String("DEDEMAN")))
+            beneficiar->lines << textTiparireAviz(d, "denfirmapunctlucru");
+        beneficiar->lines << textTiparireAviz(d, "adrfirmapunctlucru");
     }
 
     // Delegate and transport.
-    const QString nume = text(d, "numedelegat").trimmed();
-    const QString prenume = text(d, "prenumedelegat").trimmed();
+    const QString nume = textTiparireAviz(d, "numedelegat").trimmed();
+    const QString prenume = textTiparireAviz(d, "prenumedelegat").trimmed();
     r->c<Label>("delegatQRL")->caption =
         !nume.isEmpty() && !prenume.isEmpty() ? QString(nume + QLatin1Char(' ') + prenume) : nume;
-    const bool cuBuletin = !text(d, "seriebi").trimmed().isEmpty() && !text(d, "nrbi").trimmed().isEmpty();
-    r->c<Label>("seriaBiQRL")->caption = cuBuletin ? text(d, "seriebi") : QStringLiteral(" ");
-    r->c<Label>("nrBiQRL")->caption = cuBuletin ? text(d, "nrbi") : QStringLiteral(" ");
-    const bool cuTransport = !text(d, "nrtransp").trimmed().isEmpty();
-    r->c<Label>("transpQRL")->caption = cuTransport ? text(d, "denmijltr") : QStringLiteral(" ");
-    r->c<Label>("nrTranspQRL")->caption = cuTransport ? text(d, "nrtransp") : QStringLiteral(" ");
+    const bool cuBuletin = !textTiparireAviz(d, "seriebi").trimmed().isEmpty() && !textTiparireAviz(d, "nrbi").trimmed().isEmpty();
+    r->c<Label>("seriaBiQRL")->caption = cuBuletin ? textTiparireAviz(d, "seriebi") : QStringLiteral(" ");
+    r->c<Label>("nrBiQRL")->caption = cuBuletin ? textTiparireAviz(d, "nrbi") : QStringLiteral(" ");
+    const bool cuTransport = !textTiparireAviz(d, "nrtransp").trimmed().isEmpty();
+    r->c<Label>("transpQRL")->caption = cuTransport ? textTiparireAviz(d, "denmijltr") : QStringLiteral(" ");
+    r->c<Label>("nrTranspQRL")->caption = cuTransport ? textTiparireAviz(d, "nrtransp") : QStringLiteral(" ");
     r->c<Label>("dataOraQRL")->caption = u->formeazaTextDataLivrare(
-        d.field(QStringLiteral("datalivrare")).asDate().toString(QStringLiteral("dd.MM.yyyy")), text(d, "oralivrare"),
+        d.field(QStringLiteral("datalivrare")).asDate().toString(QStringLiteral("dd.MM.yyyy")), textTiparireAviz(d, "oralivrare"),
         !d.field(QStringLiteral("datalivrare")).isNull());
 
     // Remarks under the lines.
-    const QString observatii = text(d, "obsnir");
+    const QString observatii = textTiparireAviz(d, "obsnir");
     if (!observatii.trimmed().isEmpty())
         r->c<Memo>("QRMemo1")->lines << observatii.split(QLatin1Char('\n'));
 

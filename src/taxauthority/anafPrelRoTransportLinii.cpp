@@ -28,7 +28,7 @@
 
 namespace {
 
-QLineEdit *caseta(QWidget *parinte, int lungime = 0)
+QLineEdit *casetaAnafPrelRoTransportLinii(QWidget *parinte, int lungime = 0)
 {
     auto *e = new QLineEdit(parinte);
     if (lungime > 0)
@@ -44,13 +44,13 @@ void TanafPrelRoTransportFM::construiesteDocumente(QWidget *parinte)
     auto *rand = new QHBoxLayout;
     tipDocumentDBLCB = new platform::ui::LookupCombo(parinte);
     tipDocumentDBLCB->setDataset(tipDocumentQ, QStringLiteral("cod"), QStringLiteral("descriere"));
-    serieNrDocumentEB = caseta(parinte, 50);
-    dataDocumentEB = caseta(parinte);
+    serieNrDocumentEB = casetaAnafPrelRoTransportLinii(parinte, 50);
+    dataDocumentEB = casetaAnafPrelRoTransportLinii(parinte);
     dataDocumentEB->setReadOnly(true);
-    observatiiDocumentEB = caseta(parinte, 200);
-    iddocEB = caseta(parinte);
+    observatiiDocumentEB = casetaAnafPrelRoTransportLinii(parinte, 200);
+    iddocEB = casetaAnafPrelRoTransportLinii(parinte);
     iddocEB->hide();
-    idfacturaEB = caseta(parinte);
+    idfacturaEB = casetaAnafPrelRoTransportLinii(parinte);
     idfacturaEB->hide();
     identificaDocumentCB = new QCheckBox(QStringLiteral("Identifica Document"), parinte);
     adaugaDocumentBB = new QPushButton(QStringLiteral("Adauga"), parinte);
@@ -109,22 +109,22 @@ void TanafPrelRoTransportFM::construiesteProduse(QWidget *parinte)
 {
     auto *vl = new QVBoxLayout(parinte);
     auto *g = new QGridLayout;
-    descrServEB = caseta(parinte, 200);
-    codReperEB = caseta(parinte);
-    idreperEB = caseta(parinte);
+    descrServEB = casetaAnafPrelRoTransportLinii(parinte, 200);
+    codReperEB = casetaAnafPrelRoTransportLinii(parinte);
+    idreperEB = casetaAnafPrelRoTransportLinii(parinte);
     idreperEB->hide();
-    cantEB = caseta(parinte, 12);
+    cantEB = casetaAnafPrelRoTransportLinii(parinte, 12);
     umLCB = new QComboBox(parinte);
-    pretEB = caseta(parinte, 12);
-    totalEB = caseta(parinte, 12);
-    greutateNetaEB = caseta(parinte, 12);
-    greutateBrutaEB = caseta(parinte, 12);
-    totalGreutateNetaEB = caseta(parinte, 12);
-    totalGreutateBrutaEB = caseta(parinte, 12);
-    codTarifarEB = caseta(parinte, 10);
-    denumireCodTarifarEB = caseta(parinte);
-    scopOperatiuneEB = caseta(parinte, 6);
-    denumireScopOperatiuneEB = caseta(parinte);
+    pretEB = casetaAnafPrelRoTransportLinii(parinte, 12);
+    totalEB = casetaAnafPrelRoTransportLinii(parinte, 12);
+    greutateNetaEB = casetaAnafPrelRoTransportLinii(parinte, 12);
+    greutateBrutaEB = casetaAnafPrelRoTransportLinii(parinte, 12);
+    totalGreutateNetaEB = casetaAnafPrelRoTransportLinii(parinte, 12);
+    totalGreutateBrutaEB = casetaAnafPrelRoTransportLinii(parinte, 12);
+    codTarifarEB = casetaAnafPrelRoTransportLinii(parinte, 10);
+    denumireCodTarifarEB = casetaAnafPrelRoTransportLinii(parinte);
+    scopOperatiuneEB = casetaAnafPrelRoTransportLinii(parinte, 6);
+    denumireScopOperatiuneEB = casetaAnafPrelRoTransportLinii(parinte);
     codTaricDBG = new platform::ui::DbGrid(parinte);
     codTaricDBG->setDataset(codTaricQ);
     codTaricDBG->setColumns({"codtaric", "dencodtaric"}, {"Cod Tarifar", "Denumire"});
@@ -183,9 +183,9 @@ void TanafPrelRoTransportFM::construiesteProduse(QWidget *parinte)
     vl->addWidget(listaProduseLV, 1);
     auto *total = new QHBoxLayout;
     pozTotalLL = new QLabel(parinte);
-    totalNetEB = caseta(parinte);
+    totalNetEB = casetaAnafPrelRoTransportLinii(parinte);
     totalNetEB->setReadOnly(true);
-    totalBrutEB = caseta(parinte);
+    totalBrutEB = casetaAnafPrelRoTransportLinii(parinte);
     totalBrutEB->setReadOnly(true);
     auto *excelBB = new QPushButton(QStringLiteral("Exporta in fisier EXCEL lista"), parinte);
     excelBB->setObjectName(QStringLiteral("BitBtn6"));

@@ -15,7 +15,7 @@
 
 namespace {
 
-TexteListaAnaf texte()
+TexteListaAnaf texteAnafFacturi()
 {
     TexteListaAnaf t;
     t.obiect = QStringLiteral("anaf_FacturiFM");
@@ -65,7 +65,7 @@ TexteListaAnaf texte()
     return t;
 }
 
-QString parametru(const QString &text)
+QString parametruAnafFacturi(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
@@ -73,7 +73,7 @@ QString parametru(const QString &text)
 } // namespace
 
 Tanaf_FacturiFM::Tanaf_FacturiFM(QWidget *parent)
-    : ListaTrimitereAnaf(texte(), parent)
+    : ListaTrimitereAnaf(texteAnafFacturi(), parent)
 {
     PopupMenu1->addSeparator();
     const QString token = QStringLiteral("Genereaza / Regenereaza TOKEN pentru trimitere Facturi prin ANAF");
@@ -105,9 +105,9 @@ void Tanaf_FacturiFM::inainteDeTrimiteToate()
 QString Tanaf_FacturiFM::adresaTrimiteSelectat()
 {
     // The values travel encoded: an invoice number may hold "&" or "#".
-    return QStringLiteral("/trimiteFacturiVoid?nr_factura=") + parametru(camp(QStringLiteral("nr_factura")))
-           + QStringLiteral("&id=") + parametru(camp(QStringLiteral("id"))) + QStringLiteral("&executionstatus=")
-           + parametru(camp(QStringLiteral("executionstatus")));
+    return QStringLiteral("/trimiteFacturiVoid?nr_factura=") + parametruAnafFacturi(camp(QStringLiteral("nr_factura")))
+           + QStringLiteral("&id=") + parametruAnafFacturi(camp(QStringLiteral("id"))) + QStringLiteral("&executionstatus=")
+           + parametruAnafFacturi(camp(QStringLiteral("executionstatus")));
 }
 
 QString Tanaf_FacturiFM::titluAudit()

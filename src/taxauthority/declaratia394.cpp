@@ -26,7 +26,7 @@
 
 namespace {
 
-QLineEdit *caseta(QWidget *parinte, int lungime = 0, const QString &indiciu = QString())
+QLineEdit *casetaDeclaratia394(QWidget *parinte, int lungime = 0, const QString &indiciu = QString())
 {
     auto *e = new QLineEdit(parinte);
     if (lungime > 0)
@@ -50,14 +50,14 @@ Tdeclaratia394FM::Tdeclaratia394FM(QWidget *parent)
 
     auto *perioada = new QGroupBox(QStringLiteral(" Documentele din perioada  "), this);
     auto *pg = new QGridLayout(perioada);
-    dataInceputEB = caseta(perioada);
-    dataFinalEB = caseta(perioada);
+    dataInceputEB = casetaDeclaratia394(perioada);
+    dataFinalEB = casetaDeclaratia394(perioada);
     interfata::adaugaRand(pg, 0, QStringLiteral("Data inceput"), dataInceputEB);
     interfata::adaugaRand(pg, 1, QStringLiteral("Data final"), dataFinalEB);
     auto *luna = new QGroupBox(QStringLiteral(" Luna de raportare "), this);
     auto *lg = new QGridLayout(luna);
-    lunaEB = caseta(luna, 2);
-    anulEB = caseta(luna, 4);
+    lunaEB = casetaDeclaratia394(luna, 2);
+    anulEB = casetaDeclaratia394(luna, 4);
     interfata::adaugaRand(lg, 0, QStringLiteral("Luna"), lunaEB);
     interfata::adaugaRand(lg, 1, QStringLiteral("Anul"), anulEB);
 
@@ -86,13 +86,13 @@ Tdeclaratia394FM::Tdeclaratia394FM(QWidget *parent)
 
     auto *contribuabil = new QGroupBox(QStringLiteral("   Date identificare contribuabil   "), this);
     auto *cg = new QGridLayout(contribuabil);
-    cifPEB = caseta(contribuabil, 0, QStringLiteral("Cod de inregistrare in scopuri de TVA (11)"));
-    denPEB = caseta(contribuabil, 200, QStringLiteral("Denumire sau Nume si Prenume (12)"));
-    adresaPEB = caseta(contribuabil, 1000, QStringLiteral("Adresa domiciliu fiscal (13)"));
-    telPEB = caseta(contribuabil, 15, QStringLiteral("Telefon domiciliu fiscal (14)"));
-    faxPEB = caseta(contribuabil, 15, QStringLiteral("Fax domiciliu fiscal (15)"));
-    emailPEB = caseta(contribuabil, 200, QStringLiteral("e-mail domiciliu fiscal (16)"));
-    codCAENEB = caseta(contribuabil, 4);
+    cifPEB = casetaDeclaratia394(contribuabil, 0, QStringLiteral("Cod de inregistrare in scopuri de TVA (11)"));
+    denPEB = casetaDeclaratia394(contribuabil, 200, QStringLiteral("Denumire sau Nume si Prenume (12)"));
+    adresaPEB = casetaDeclaratia394(contribuabil, 1000, QStringLiteral("Adresa domiciliu fiscal (13)"));
+    telPEB = casetaDeclaratia394(contribuabil, 15, QStringLiteral("Telefon domiciliu fiscal (14)"));
+    faxPEB = casetaDeclaratia394(contribuabil, 15, QStringLiteral("Fax domiciliu fiscal (15)"));
+    emailPEB = casetaDeclaratia394(contribuabil, 200, QStringLiteral("e-mail domiciliu fiscal (16)"));
+    codCAENEB = casetaDeclaratia394(contribuabil, 4);
     interfata::adaugaRand(cg, 0, QStringLiteral("CIF"), cifPEB);
     interfata::adaugaRand(cg, 0, QStringLiteral("Cod CAEN"), codCAENEB, 2);
     interfata::adaugaRand(cg, 1, QStringLiteral("Denumire"), denPEB);
@@ -125,12 +125,12 @@ Tdeclaratia394FM::Tdeclaratia394FM(QWidget *parent)
 
     auto *reprezentant = new QGroupBox(QStringLiteral("   Date identificare reprezentant fiscal    (declarant) "), this);
     auto *rg = new QGridLayout(reprezentant);
-    cifREB = caseta(reprezentant, 0, QStringLiteral("Cod de identificare fiscala reprezentant (20)"));
-    denREB = caseta(reprezentant, 200, QStringLiteral("Denumire sau Nume si Prenume reprezentant (21)"));
-    functieREB = caseta(reprezentant, 200, QStringLiteral("Functie reprezentant (22)"));
-    adresaREB = caseta(reprezentant, 1000, QStringLiteral("Adresa reprezentant (23)"));
-    telREB = caseta(reprezentant, 15, QStringLiteral("Telefon reprezentant (24)"));
-    emailREB = caseta(reprezentant, 200, QStringLiteral("E-mail reprezentant (26)"));
+    cifREB = casetaDeclaratia394(reprezentant, 0, QStringLiteral("Cod de identificare fiscala reprezentant (20)"));
+    denREB = casetaDeclaratia394(reprezentant, 200, QStringLiteral("Denumire sau Nume si Prenume reprezentant (21)"));
+    functieREB = casetaDeclaratia394(reprezentant, 200, QStringLiteral("Functie reprezentant (22)"));
+    adresaREB = casetaDeclaratia394(reprezentant, 1000, QStringLiteral("Adresa reprezentant (23)"));
+    telREB = casetaDeclaratia394(reprezentant, 15, QStringLiteral("Telefon reprezentant (24)"));
+    emailREB = casetaDeclaratia394(reprezentant, 200, QStringLiteral("E-mail reprezentant (26)"));
     interfata::adaugaRand(rg, 0, QStringLiteral("CIF"), cifREB);
     interfata::adaugaRand(rg, 0, QStringLiteral("Functie"), functieREB, 2);
     interfata::adaugaRand(rg, 1, QStringLiteral("Denumire"), denREB);
@@ -145,10 +145,10 @@ Tdeclaratia394FM::Tdeclaratia394FM(QWidget *parent)
     auto *ing = new QGridLayout(intocmit);
     ing->addWidget(pfRB, 0, 0);
     ing->addWidget(pjRB, 0, 1);
-    numeREB = caseta(intocmit, 200, QStringLiteral("Denumire/nume si prenume persoana care intocmeste declaratia (28)"));
-    prenumeREB = caseta(intocmit, 200);
-    cifIEB = caseta(intocmit, 200, QStringLiteral("CIF intocmit (29)"));
-    functieIEB = caseta(intocmit, 200);
+    numeREB = casetaDeclaratia394(intocmit, 200, QStringLiteral("Denumire/nume si prenume persoana care intocmeste declaratia (28)"));
+    prenumeREB = casetaDeclaratia394(intocmit, 200);
+    cifIEB = casetaDeclaratia394(intocmit, 200, QStringLiteral("CIF intocmit (29)"));
+    functieIEB = casetaDeclaratia394(intocmit, 200);
     interfata::adaugaRand(ing, 1, QStringLiteral("Denumire/Nume"), numeREB);
     interfata::adaugaRand(ing, 1, QStringLiteral("Prenume"), prenumeREB, 2);
     interfata::adaugaRand(ing, 2, QStringLiteral("CIF / CNP"), cifIEB);
@@ -156,7 +156,7 @@ Tdeclaratia394FM::Tdeclaratia394FM(QWidget *parent)
 
     auto *fisier = new QGroupBox(this);
     auto *fg = new QGridLayout(fisier);
-    caleFisierEB = caseta(fisier);
+    caleFisierEB = casetaDeclaratia394(fisier);
     caleFisierEB->setToolTip(
         QStringLiteral("Click aici pentru a selecta calea unde se va crea fisierul (selectati orice fisier)"));
     caleFisierLL = new QLabel(fisier);

@@ -18,7 +18,7 @@
 
 namespace {
 
-ContServerBazeDate server()
+ContServerBazeDate serverCopiereSiguranta()
 {
     const auto &s = testsupport::Server::get();
     return {s.host, s.port, s.adminUser, s.adminPassword};
@@ -70,9 +70,9 @@ TEST(CopiereSiguranta, BackupThenRestoreIntoANewDatabaseGivesTheSameRows)
     QTemporaryDir dir;
     const QString fisier = dir.filePath(QStringLiteral("copie.sql"));
     QString eroare;
-    ASSERT_TRUE(salveazaBazaDate(server(), company.name(), fisier, &eroare)) << eroare.toStdString();
+    ASSERT_TRUE(salveazaBazaDate(serverCopiereSiguranta(), company.name(), fisier, &eroare)) << eroare.toStdString();
     const QString baza = numeNou();
-    ASSERT_TRUE(restaureazaBazaDate(server(), fisier, baza, &eroare)) << eroare.toStdString();
+    ASSERT_TRUE(restaureazaBazaDate(serverCopiereSiguranta(), fisier, baza, &eroare)) << eroare.toStdString();
     {
         platform::Database restaurata(QStringLiteral("restaurata"));
         const auto &s = testsupport::Server::get();
@@ -115,7 +115,7 @@ TEST(CopiereSiguranta, RestoreRefusesExistingOrOddNamesAndLeavesNothingOnFailure
     for (const auto &c : cazuri) {
         SCOPED_TRACE(c.baza.toStdString());
         QString eroare;
-        EXPECT_FALSE(restaureazaBazaDate(server(), c.fisier, c.baza, &eroare));
+        EXPECT_FALSE(restaureazaBazaDate(serverCopiereSiguranta(), c.fisier, c.baza, &eroare));
         EXPECT_TRUE(eroare.contains(QLatin1String(c.motiv))) << eroare.toStdString();
     }
     EXPECT_FALSE(existaBaza(company, cazuri[4].baza));

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
 

@@ -9,6 +9,7 @@
 #include "platform/ui/widgets.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 

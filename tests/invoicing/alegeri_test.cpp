@@ -13,6 +13,7 @@
 #include "support/testdb.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QTreeWidgetItem>
 
-struct LinieAviz
+struct LinieAvizFixtura
 {
     QString denumire;
     QString cantitate;
@@ -53,7 +53,7 @@ protected:
     }
 
     // A delivery note of the buyer with its lines; returns its id.
-    int aviz(const QString &nr, const QList<LinieAviz> &linii, const QString &moneda = QStringLiteral("RON"),
+    int aviz(const QString &nr, const QList<LinieAvizFixtura> &linii, const QString &moneda = QStringLiteral("RON"),
              int firma = 0)
     {
         const int id = company
@@ -63,7 +63,7 @@ protected:
                                       "iddoc")
                            .toInt();
         int poz = 0;
-        for (const LinieAviz &l : linii) {
+        for (const LinieAvizFixtura &l : linii) {
             QVariantMap r{{"iddoc", id},           {"denprodus", l.denumire}, {"um", "BUC"},
                           {"cantitate", l.cantitate}, {"cantitate_ramasa", l.ramas}, {"pretfaratva", l.pret},
                           {"cotatva", l.cota},     {"faratva", l.faraTva},     {"pozaviz", ++poz},

@@ -7,6 +7,7 @@
 #include "invoicing/facturaServSalvare.h"
 #include "platform/db/database.h"
 
+#include <QGroupBox>
 #include <QListWidget>
 #include <QThread>
 

@@ -20,7 +20,7 @@ using Formular = TfacturaServFM::FormularFactura;
 
 namespace {
 
-QString textComponenta(const Page &pagina, const QString &nume)
+QString textComponentaTiparire(const Page &pagina, const QString &nume)
 {
     QStringList t;
     for (const PageItem *i : pagina.findAll(nume))
@@ -104,42 +104,42 @@ TEST_F(TiparireTest, FacturaSalvataCuTreiCoteDiscountValutaSiChitanta)
     ASSERT_EQ(factura.pages.size(), 1);
     const Page &pagina = factura.pages.first();
     EXPECT_TRUE(factura.placeholdersShown().isEmpty()) << factura.placeholdersShown().join(' ').toStdString();
-    EXPECT_EQ(textComponenta(pagina, "nrfactQRL"), "Seria FS nr. 11");
-    EXPECT_EQ(textComponenta(pagina, "emitentQRL"), "EMITENT PRINT SRL");
-    EXPECT_EQ(textComponenta(pagina, "emJudetQRL"), "CLUJTEST");
-    EXPECT_EQ(textComponenta(pagina, "emContQRL"), "RO00EMIT0001");
-    EXPECT_TRUE(textComponenta(pagina, "QRMemo4").contains("RO00EMIT0003"));
-    EXPECT_FALSE(textComponenta(pagina, "QRMemo4").contains("RO00EMIT0004"));
-    EXPECT_EQ(textComponenta(pagina, "cumparatorQRL"), "KUNDE GMBH");
-    EXPECT_EQ(textComponenta(pagina, "sediuCQRL"), "Hauptstrasse 5, Berlin - GERMANIA");
-    EXPECT_EQ(textComponenta(pagina, "contCQRL"), "DE00CLIENT01");
-    EXPECT_EQ(textComponenta(pagina, "numeDlgQRL"), "Ionescu Dan");
-    EXPECT_EQ(textComponenta(pagina, "biQRL"), "CJ 123456");
-    EXPECT_EQ(textComponenta(pagina, "transpQRL"), "AUTO");
-    EXPECT_EQ(textComponenta(pagina, "intocmitQRL"), "Popescu Ana");
-    EXPECT_EQ(textComponenta(pagina, "monedaQRL"), "EUR");
+    EXPECT_EQ(textComponentaTiparire(pagina, "nrfactQRL"), "Seria FS nr. 11");
+    EXPECT_EQ(textComponentaTiparire(pagina, "emitentQRL"), "EMITENT PRINT SRL");
+    EXPECT_EQ(textComponentaTiparire(pagina, "emJudetQRL"), "CLUJTEST");
+    EXPECT_EQ(textComponentaTiparire(pagina, "emContQRL"), "RO00EMIT0001");
+    EXPECT_TRUE(textComponentaTiparire(pagina, "QRMemo4").contains("RO00EMIT0003"));
+    EXPECT_FALSE(textComponentaTiparire(pagina, "QRMemo4").contains("RO00EMIT0004"));
+    EXPECT_EQ(textComponentaTiparire(pagina, "cumparatorQRL"), "KUNDE GMBH");
+    EXPECT_EQ(textComponentaTiparire(pagina, "sediuCQRL"), "Hauptstrasse 5, Berlin - GERMANIA");
+    EXPECT_EQ(textComponentaTiparire(pagina, "contCQRL"), "DE00CLIENT01");
+    EXPECT_EQ(textComponentaTiparire(pagina, "numeDlgQRL"), "Ionescu Dan");
+    EXPECT_EQ(textComponentaTiparire(pagina, "biQRL"), "CJ 123456");
+    EXPECT_EQ(textComponentaTiparire(pagina, "transpQRL"), "AUTO");
+    EXPECT_EQ(textComponentaTiparire(pagina, "intocmitQRL"), "Popescu Ana");
+    EXPECT_EQ(textComponentaTiparire(pagina, "monedaQRL"), "EUR");
     // Lines of several rates show each its own rate after the name.
-    EXPECT_EQ(textComponenta(pagina, "denprodQRE"),
+    EXPECT_EQ(textComponentaTiparire(pagina, "denprodQRE"),
               "Servicii consultanta (TVA 19.00%)\nCarte tehnica (TVA 9.00%)\nMedicament (TVA 5.00%)");
-    EXPECT_EQ(textComponenta(pagina, "QRLabel32"), "");
-    EXPECT_EQ(textComponenta(pagina, "valoareQRE"), "100,00\n100,00\n30,00");
-    EXPECT_EQ(textComponenta(pagina, "valtvaQRE"), "19,00\n9,00\n1,50");
-    EXPECT_EQ(textComponenta(pagina, "QRMemo1"), "Discount fidelitate -10% (cota TVA 19%) poz.1\n"
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRLabel32"), "");
+    EXPECT_EQ(textComponentaTiparire(pagina, "valoareQRE"), "100,00\n100,00\n30,00");
+    EXPECT_EQ(textComponentaTiparire(pagina, "valtvaQRE"), "19,00\n9,00\n1,50");
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRMemo1"), "Discount fidelitate -10% (cota TVA 19%) poz.1\n"
                                                  " Total partial (TVA 19 %) \n Total partial (TVA 5 %) \n"
                                                  " Total partial (TVA 9 %) \nObservatie factura");
-    EXPECT_EQ(textComponenta(pagina, "QRMemo2"), "-10,00\n90,00\n30,00\n100,00");
-    EXPECT_EQ(textComponenta(pagina, "QRMemo3"), "-1,90\n17,10\n1,50\n9,00");
-    EXPECT_EQ(textComponenta(pagina, "QRLabel57"), "220,00");
-    EXPECT_EQ(textComponenta(pagina, "QRLabel58"), "27,60");
-    EXPECT_EQ(textComponenta(pagina, "QRLabel59"), "247,60");
-    EXPECT_EQ(textComponenta(pagina, "QRLabel60"), "TOTAL EUR");
-    EXPECT_EQ(textComponenta(pagina, "QRLabel64"), "RON");
-    EXPECT_EQ(textComponenta(pagina, "QRLabel65"), "1.089,00");
-    EXPECT_EQ(textComponenta(pagina, "QRLabel66"), "136,62");
-    EXPECT_EQ(textComponenta(pagina, "QRLabel68"), "Echivalent RON la data facturarii");
-    EXPECT_EQ(textComponenta(pagina, "QRLabel69"), "1.225,62");
-    EXPECT_TRUE(textComponenta(pagina, "modPlataQRL").startsWith("Chitanta CH15/15.03.2024/247,60EUR"))
-        << textComponenta(pagina, "modPlataQRL").toStdString();
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRMemo2"), "-10,00\n90,00\n30,00\n100,00");
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRMemo3"), "-1,90\n17,10\n1,50\n9,00");
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRLabel57"), "220,00");
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRLabel58"), "27,60");
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRLabel59"), "247,60");
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRLabel60"), "TOTAL EUR");
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRLabel64"), "RON");
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRLabel65"), "1.089,00");
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRLabel66"), "136,62");
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRLabel68"), "Echivalent RON la data facturarii");
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRLabel69"), "1.225,62");
+    EXPECT_TRUE(textComponentaTiparire(pagina, "modPlataQRL").startsWith("Chitanta CH15/15.03.2024/247,60EUR"))
+        << textComponentaTiparire(pagina, "modPlataQRL").toStdString();
     const PageItem *sigla = pagina.find("QRImage2");
     ASSERT_TRUE(sigla);
     EXPECT_EQ(sigla->image.width(), 120);
@@ -156,16 +156,16 @@ TEST_F(TiparireTest, FacturaSalvataCuTreiCoteDiscountValutaSiChitanta)
     const Page &pc = chitanta.pages.first();
     EXPECT_TRUE(chitanta.placeholdersShown().isEmpty()) << chitanta.placeholdersShown().join(' ').toStdString();
     EXPECT_EQ(pc.findAll("nrchiQRL").size() + pc.findAll("nrchiQRL2").size() + pc.findAll("nrchiQRL3").size(), 3);
-    EXPECT_EQ(textComponenta(pc, "nrchiQRL3"), "Seria CH nr. 15");
-    EXPECT_EQ(textComponenta(pc, "cumpQRL"), "KUNDE GMBH   HRB 42 DE999");
-    EXPECT_EQ(textComponenta(pc, "adresaQRL2"), "Hauptstrasse 5, Berlin - CLUJTEST");
-    EXPECT_EQ(textComponenta(pc, "reprezQRL"), "contravaloare factura FS11");
-    EXPECT_EQ(textComponenta(pc, "QRLabel33"), "EUR");
-    EXPECT_EQ(textComponenta(pc, "QRLabel28"), "PENTRU OPERATIUNI IN VALUTA");
-    EXPECT_EQ(textComponenta(pc, "litereQRL"), transformaSumaInLitere(QStringLiteral("247,60"), QStringLiteral("EUR")));
-    EXPECT_TRUE(textComponenta(pc, "litereQRL").contains("EUR"));
-    EXPECT_EQ(textComponenta(pc, "echivalentRONQRL"), "Echivalent 1225,62RON  la curs 4,95RON");
-    EXPECT_EQ(textComponenta(pc, "emContQRL"), "RO00EMIT0001");
+    EXPECT_EQ(textComponentaTiparire(pc, "nrchiQRL3"), "Seria CH nr. 15");
+    EXPECT_EQ(textComponentaTiparire(pc, "cumpQRL"), "KUNDE GMBH   HRB 42 DE999");
+    EXPECT_EQ(textComponentaTiparire(pc, "adresaQRL2"), "Hauptstrasse 5, Berlin - CLUJTEST");
+    EXPECT_EQ(textComponentaTiparire(pc, "reprezQRL"), "contravaloare factura FS11");
+    EXPECT_EQ(textComponentaTiparire(pc, "QRLabel33"), "EUR");
+    EXPECT_EQ(textComponentaTiparire(pc, "QRLabel28"), "PENTRU OPERATIUNI IN VALUTA");
+    EXPECT_EQ(textComponentaTiparire(pc, "litereQRL"), transformaSumaInLitere(QStringLiteral("247,60"), QStringLiteral("EUR")));
+    EXPECT_TRUE(textComponentaTiparire(pc, "litereQRL").contains("EUR"));
+    EXPECT_EQ(textComponentaTiparire(pc, "echivalentRONQRL"), "Echivalent 1225,62RON  la curs 4,95RON");
+    EXPECT_EQ(textComponentaTiparire(pc, "emContQRL"), "RO00EMIT0001");
     EXPECT_FALSE(pc.find("QRImage1"));
     const QString pdfChitanta = textPdf(chitanta, QStringLiteral("chitanta.pdf"));
     EXPECT_TRUE(pdfChitanta.contains("contravaloare factura FS11"));
@@ -194,9 +194,9 @@ TEST_F(TiparireTest, FacturaNesalvataArataSpecimenulSiAvertizeazaLaTiparire)
     ASSERT_EQ(documente.size(), 1);
     EXPECT_TRUE(deschisa);
     const Page &pagina = documente.first().pages.first();
-    EXPECT_EQ(textComponenta(pagina, "nrfactQRL"), "Seria FS nr. 11");
-    EXPECT_EQ(textComponenta(pagina, "denprodQRE"), "Abonament\nText fara cantitate");
-    EXPECT_EQ(textComponenta(pagina, "cantQRE"), "1");
+    EXPECT_EQ(textComponentaTiparire(pagina, "nrfactQRL"), "Seria FS nr. 11");
+    EXPECT_EQ(textComponentaTiparire(pagina, "denprodQRE"), "Abonament\nText fara cantitate");
+    EXPECT_EQ(textComponentaTiparire(pagina, "cantQRE"), "1");
     const PageItem *specimen = pagina.find("QRImage1");
     ASSERT_TRUE(specimen);
     EXPECT_NEAR(specimen->rect.width(), 253 * 25.4 / 96, 0.01);
@@ -221,14 +221,14 @@ TEST_F(TiparireTest, FacturaBlancoTiparesteFormularulGolCuPuncte)
     const Document &doc = documente.first();
     EXPECT_TRUE(doc.placeholdersShown().isEmpty()) << doc.placeholdersShown().join(' ').toStdString();
     const Page &pagina = doc.pages.first();
-    EXPECT_EQ(textComponenta(pagina, "dataQRL"), QString(20, '.'));
-    EXPECT_EQ(textComponenta(pagina, "intocmitQRL"), QString(48, '.'));
-    EXPECT_EQ(textComponenta(pagina, "cumparatorQRL"), QString(52, '.') + ' ' + QString(52, '.'));
-    EXPECT_EQ(textComponenta(pagina, "numeDlgQRL"), QString(45, '.'));
-    EXPECT_EQ(textComponenta(pagina, "QRLabel32"), QString(16, '.'));
-    EXPECT_EQ(textComponenta(pagina, "emitentQRL"), "EMITENT PRINT SRL");
+    EXPECT_EQ(textComponentaTiparire(pagina, "dataQRL"), QString(20, '.'));
+    EXPECT_EQ(textComponentaTiparire(pagina, "intocmitQRL"), QString(48, '.'));
+    EXPECT_EQ(textComponentaTiparire(pagina, "cumparatorQRL"), QString(52, '.') + ' ' + QString(52, '.'));
+    EXPECT_EQ(textComponentaTiparire(pagina, "numeDlgQRL"), QString(45, '.'));
+    EXPECT_EQ(textComponentaTiparire(pagina, "QRLabel32"), QString(16, '.'));
+    EXPECT_EQ(textComponentaTiparire(pagina, "emitentQRL"), "EMITENT PRINT SRL");
     for (const char *c : {"denprodQRE", "QRSysData1", "QRLabel57", "QRLabel59", "modPlataQRL", "monedaQRL"})
-        EXPECT_TRUE(textComponenta(pagina, c).trimmed().isEmpty()) << c;
+        EXPECT_TRUE(textComponentaTiparire(pagina, c).trimmed().isEmpty()) << c;
 }
 
 // The layout after a save or for a preview: the first row that holds wins.
@@ -511,7 +511,7 @@ TEST_F(TiparireTest, SablonulActivAsazaCampurilePeFormularulTipizat)
     ASSERT_EQ(documente.size(), 1);
     EXPECT_EQ(stangaLegenda, 200 - (latimeLegenda + 5));
     const Page &pagina = documente.first().pages.first();
-    EXPECT_EQ(textComponenta(pagina, "denprodQRE"), "Produs tipizat");
+    EXPECT_EQ(textComponentaTiparire(pagina, "denprodQRE"), "Produs tipizat");
     for (const QString &fix : {QStringLiteral("EMITENT:"), QStringLiteral("CUMPARATOR:"), QStringLiteral("TOTAL DE PLATA"),
                                QStringLiteral("DENUMIREA PRODUSELOR SI SERVICIILOR")})
         for (const PageItem &i : pagina.items)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "support/fixturaNomenclator.h"
 #include "support/testdb.h"
 
 #include <QDate>
@@ -58,11 +59,8 @@ public:
 
 QDate zi(int ziua, int luna = 2, int an = 2024);
 
-// Readable failure messages for the texts the stock tests compare.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+// Readable failure messages for the texts the stock tests compare (a single
+// text prints through fixturaNomenclator.h).
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << "{\"" << l.join(QStringLiteral("\", \"")).toStdString() << "\"}";

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

@@ -16,6 +16,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTimer>
 

@@ -43,7 +43,7 @@ QList<QPair<QString, QString>> produse(platform::Query *setDate, const QString &
 }
 
 template <class Scriere>
-void exporta(platform::Query *setDate, const QString &pret, const QString &denumire, int ultimaColoana, Scriere scriere)
+void exportaOfficeListaPreturi(platform::Query *setDate, const QString &pret, const QString &denumire, int ultimaColoana, Scriere scriere)
 {
     FoaieDeCalcul f;
     if (!f.pornesteProgramul(false, kMesajLipsa) || !f.obtineFoaia())
@@ -64,7 +64,7 @@ void exporta(platform::Query *setDate, const QString &pret, const QString &denum
 
 void exportaListaPreturiPretLangaDenumire(platform::Query *setDate, const QString &pret, const QString &denumire)
 {
-    exporta(setDate, pret, denumire, 67, [](FoaieDeCalcul &f, int rand, const QString &p, const QString &den) {
+    exportaOfficeListaPreturi(setDate, pret, denumire, 67, [](FoaieDeCalcul &f, int rand, const QString &p, const QString &den) {
         scrie(f, rand, 65, p, 26, true);
         scrie(f, rand, 66, QStringLiteral("RON"), 12, false);
         scrie(f, rand, 67, den, 12, false);
@@ -74,7 +74,7 @@ void exportaListaPreturiPretLangaDenumire(platform::Query *setDate, const QStrin
 
 void exportaListaPreturiPretSubDenumire(platform::Query *setDate, const QString &pret, const QString &denumire)
 {
-    exporta(setDate, pret, denumire, 66, [](FoaieDeCalcul &f, int rand, const QString &p, const QString &den) {
+    exportaOfficeListaPreturi(setDate, pret, denumire, 66, [](FoaieDeCalcul &f, int rand, const QString &p, const QString &den) {
         scrie(f, rand, 65, den, 12, false);
         scrie(f, rand + 1, 65, p, 26, true);
         scrie(f, rand + 1, 66, QStringLiteral("RON"), 12, false);

@@ -14,11 +14,6 @@ struct CurlGlobal
     ~CurlGlobal() { curl_global_cleanup(); }
 };
 
-void ensureCurl()
-{
-    static CurlGlobal global;
-}
-
 size_t appendToBuffer(char *data, size_t size, size_t count, void *target)
 {
     static_cast<QByteArray *>(target)->append(data, static_cast<qsizetype>(size * count));
@@ -71,6 +66,11 @@ HttpResult perform(const QString &url, int timeoutSeconds, WriteFunction write, 
 }
 
 } // namespace
+
+void ensureCurl()
+{
+    static CurlGlobal global;
+}
 
 HttpResult get(const QString &url, int timeoutSeconds)
 {

@@ -23,4 +23,8 @@ HttpResult get(const QString &url, int timeoutSeconds = 30);
 // removed, so a partial download is never left behind.
 HttpResult download(const QString &url, const QString &filePath, int timeoutSeconds = 300);
 
+// libcurl's process-wide set-up, done once before the first transfer (of any
+// protocol) and undone at exit.
+void ensureCurl();
+
 } // namespace platform::net

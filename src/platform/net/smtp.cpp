@@ -1,5 +1,7 @@
 #include "platform/net/smtp.h"
 
+#include "platform/net/http.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -11,17 +13,6 @@
 namespace platform::net {
 
 namespace {
-
-struct CurlGlobal
-{
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-void ensureCurl()
-{
-    static CurlGlobal global;
-}
 
 size_t discard(char *, size_t size, size_t count, void *)
 {

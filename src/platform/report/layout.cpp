@@ -41,7 +41,7 @@ double mmToDevice(double mm)
     return mm * 1200.0 / kMmPerInch;
 }
 
-double pixelsToMm(int px)
+double pixelsToMmLayout(int px)
 {
     return toMm(px, Unit::Pixels);
 }
@@ -441,7 +441,7 @@ void Layout::renderFrame(const Frame &frame, const QRectF &rect, const QString &
         item.component = component;
         item.line = line;
         item.penColor = frame.color;
-        item.penWidth = pixelsToMm(frame.width);
+        item.penWidth = pixelsToMmLayout(frame.width);
         item.penStyle = frame.style;
         addItem(item);
     };
@@ -504,7 +504,7 @@ void Layout::renderComponent(Component *c, const QPointF &origin)
         PageItem item;
         item.component = c->name();
         item.penColor = s->penColor;
-        item.penWidth = s->penStyle == Qt::NoPen ? 0.0 : pixelsToMm(s->penWidth);
+        item.penWidth = s->penStyle == Qt::NoPen ? 0.0 : pixelsToMmLayout(s->penWidth);
         item.penStyle = s->penStyle;
         item.brushColor = s->brushColor;
         item.brushStyle = s->brushStyle;
@@ -518,7 +518,7 @@ void Layout::renderComponent(Component *c, const QPointF &origin)
         const double half = item.penWidth / 2;
         if (c->kind() == ComponentKind::RoundRect) {
             item.type = PageItem::Type::RoundRect;
-            item.radius = pixelsToMm(static_cast<RoundRect *>(c)->curve);
+            item.radius = pixelsToMmLayout(static_cast<RoundRect *>(c)->curve);
             addItem(item);
             break;
         }
