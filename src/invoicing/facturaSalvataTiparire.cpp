@@ -170,16 +170,9 @@ void TiparireFacturaSalvata::completeazaCumparatorRaport(const FacturaSalvata &f
         nrRegCom->caption = textFacturaSalvataTiparire(q, "nrregcom");
         codFiscal->caption = textFacturaSalvataTiparire(q, "codfiscal");
         judet->caption = textFacturaSalvataTiparire(q, "denjudet");
-        const QString adr = textFacturaSalvataTiparire(q, "adrfirma");
-        const QString tara = textFacturaSalvataTiparire(q, "dentara");
-        if (textFacturaSalvataTiparire(q, "codtara").trimmed() == QLatin1String("RO"))
-            adresa->caption = adr;
-        else if (adr.trimmed().isEmpty())
-            adresa->caption = tara;
-        else if (!tara.isEmpty() && adr.toUpper().contains(tara.toUpper()))
-            adresa->caption = adr;
-        else
-            adresa->caption = adr + QStringLiteral(" - ") + tara.toUpper();
+        adresa->caption = adresaCumparatorTiparita(textFacturaSalvataTiparire(q, "adrfirma"),
+                                                   textFacturaSalvataTiparire(q, "dentara"),
+                                                   textFacturaSalvataTiparire(q, "codtara"));
     }
     QString nrCont;
     QString denBanca;

@@ -19,6 +19,10 @@ class Memo;
 class ReportForm;
 }
 
+// The buyer's address as the invoice prints it: a foreign buyer's country
+// is added unless the address already names it.
+QString adresaCumparatorTiparita(const QString &adresa, const QString &tara, const QString &codTara);
+
 // The fill helpers of the invoice window's printing that take report
 // components: blocks, texts and totals written into the labels a fill routine
 // passes (one call per invoice copy on its page), and the small print helpers

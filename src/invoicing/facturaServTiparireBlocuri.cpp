@@ -59,6 +59,17 @@ QStringList liniiMemo(QPlainTextEdit *memo)
 
 } // namespace
 
+QString adresaCumparatorTiparita(const QString &adresa, const QString &tara, const QString &codTara)
+{
+    if (codTara.trimmed() == QLatin1String("RO"))
+        return adresa;
+    if (adresa.trimmed().isEmpty())
+        return tara;
+    if (!tara.isEmpty() && adresa.toUpper().contains(tara.toUpper()))
+        return adresa;
+    return adresa + QStringLiteral(" - ") + tara.toUpper();
+}
+
 QString &TiparireFacturaServ::limbaTiparire()
 {
     static QString limba = QStringLiteral("romana");
@@ -76,16 +87,9 @@ void TiparireFacturaServ::completeazaDateCumparator(TfacturaServFM &f, Label *nu
     nume->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("denfirma"));
     nrRegCom->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("nrregcom"));
     codFiscal->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("codfiscal"));
-    const QString adr = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("adrfirma"));
-    const QString tara = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("dentara"));
-    if (campCurentFacturaServTiparireBlocuri(q, QStringLiteral("codtara")) == QLatin1String("RO"))
-        adresa->caption = adr;
-    else if (adr.trimmed().isEmpty())
-        adresa->caption = tara;
-    else if (!tara.isEmpty() && adr.toUpper().contains(tara.toUpper()))
-        adresa->caption = adr;
-    else
-        adresa->caption = adr + QStringLiteral(" - ") + tara.toUpper();
+    adresa->caption = adresaCumparatorTiparita(campCurentFacturaServTiparireBlocuri(q, QStringLiteral("adrfirma")),
+                                               campCurentFacturaServTiparireBlocuri(q, QStringLiteral("dentara")),
+                                               campCurentFacturaServTiparireBlocuri(q, QStringLiteral("codtara")));
     judet->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("denjudet"));
     cont->caption = campCurentFacturaServTiparireBlocuri(f.contbancaQ, QStringLiteral("nrcont"));
     banca->caption = campCurentFacturaServTiparireBlocuri(f.contbancaQ, QStringLiteral("denbanca"));
