@@ -1,7 +1,8 @@
 // The stock situation on a company with 5,000,000 movements (50,000 products,
 // 5 warehouses), each measure beside the plain SQL doing the same work in the
 // same run: the rebuild of a warehouse of 100,000 and of 1,000,000
-// movements, the stock list at a date valued at the last entry price, the
+// movements, the stock list at a date valued at the last entry price (beside
+// the aggregate alone and the aggregate with that price), the
 // FIFO batch valuation over the first three warehouses (2,700,000
 // movements) and the stock card of a product with 20,000 movements. Run
 // through scripts/bench-stock-situation, which starts a throw-away server
@@ -208,10 +209,15 @@ listaStocuri::Cerere cerere(listaStocuri::Evaluare evaluare, QList<int> gestiuni
 void BM_ListaStocPretIntrare(benchmark::State &state)
 {
     const listaStocuri::Cerere c = cerere(listaStocuri::Evaluare::Intrare, {1, 2, 3, 4, 5});
+    const auto umple = [&c] {
+        return listaStocuri::creeazaTabelaStocuriTemp() && listaStocuri::incarcaStocuriLaData(c);
+    };
+    if (!umple()) // once untimed, as for the plain SQL: each measure on a warm connection
+        state.SkipWithError("the stock list failed");
     QElapsedTimer t;
     t.start();
     for (auto _ : state) {
-        if (!listaStocuri::creeazaTabelaStocuriTemp() || !listaStocuri::incarcaStocuriLaData(c))
+        if (!umple())
             state.SkipWithError("the stock list failed");
     }
     timpi()[QStringLiteral("lista")] = secunde(t) / state.iterations();
@@ -219,18 +225,43 @@ void BM_ListaStocPretIntrare(benchmark::State &state)
         scalar(principalFM()->facturareDB, QStringLiteral("SELECT count(*) FROM stocuritemp")).toDouble();
 }
 
-// The plain aggregate: stock per product and warehouse at the date, into a table.
-void BM_ListaStoc_SQL(benchmark::State &state)
+// The plain SQL beside the stock list, each into a table, each run once
+// untimed first: the aggregate alone (stock per product and warehouse at the
+// date), and the same with the price of the newest receipt line dated by then.
+void masoaraListaSql(benchmark::State &state, const QString &nume, const QString &select)
 {
     platform::Database &db = principalFM()->facturareDB;
+    const auto umple = [&] {
+        executa(db, QStringLiteral("DROP TABLE IF EXISTS sumeTMP"));
+        executa(db, QStringLiteral("CREATE TEMPORARY TABLE sumeTMP AS ") + select);
+    };
+    umple();
     QElapsedTimer t;
     t.start();
-    for (auto _ : state) {
-        executa(db, QStringLiteral("DROP TABLE IF EXISTS sumeTMP"));
-        executa(db, QStringLiteral("CREATE TEMPORARY TABLE sumeTMP AS SELECT idreper, idgestiune, sum(cantitate) AS stoc "
-                                   "FROM miscare WHERE datadoc <= '2024-06-30' GROUP BY idreper, idgestiune"));
-    }
-    timpi()[QStringLiteral("lista SQL")] = secunde(t) / state.iterations();
+    for (auto _ : state)
+        umple();
+    timpi()[nume] = secunde(t) / state.iterations();
+}
+
+const QString sumeLaData = QStringLiteral(
+    "SELECT idreper, idgestiune, sum(cantitate) AS stoc FROM miscare WHERE datadoc <= '2024-06-30' "
+    "GROUP BY idreper, idgestiune");
+
+void BM_ListaStoc_SQL(benchmark::State &state)
+{
+    masoaraListaSql(state, QStringLiteral("lista SQL"), sumeLaData);
+}
+
+void BM_ListaStocPretIntrare_SQL(benchmark::State &state)
+{
+    masoaraListaSql(state, QStringLiteral("lista pret SQL"),
+                    QStringLiteral("SELECT s.idreper, s.idgestiune, s.stoc, u.pretftvarecep, u.cotatvarecep, u.codvaluta "
+                                   "FROM (") + sumeLaData + QStringLiteral(
+                                   ") AS s LEFT JOIN (SELECT DISTINCT ON (rn.idreper, rn.idgestiune) rn.idreper, "
+                                   "rn.idgestiune, rn.pretftvarecep, rn.cotatvarecep, rn.codvaluta FROM reperenir AS rn "
+                                   "INNER JOIN doc AS d ON d.iddoc = rn.iddoc WHERE d.datadoc <= '2024-06-30' "
+                                   "ORDER BY rn.idreper, rn.idgestiune, rn.iddoc DESC, rn.idrepernir DESC) AS u "
+                                   "USING (idreper, idgestiune)"));
 }
 
 // Batch by batch over warehouses 1 to 3.
@@ -327,6 +358,7 @@ BENCHMARK(BM_Refacere)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->UseManualTime(
 BENCHMARK(BM_Refacere_SQL)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ListaStocPretIntrare)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(BM_ListaStoc_SQL)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_ListaStocPretIntrare_SQL)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(BM_EvaluareFifo)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(BM_EvaluareFifo_SQL)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(BM_FisaMagazie)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -340,6 +372,7 @@ void tiparesteRaport()
          {std::tuple{"refacere gestiune, 100.000 miscari", "refacere 1", "refacere SQL 1"},
           std::tuple{"refacere gestiune, 1.000.000 miscari", "refacere 2", "refacere SQL 2"},
           std::tuple{"lista stocuri la data, pret de intrare, 5.000.000", "lista", "lista SQL"},
+          std::tuple{"  fata de suma cu ultimul pret de intrare", "lista", "lista pret SQL"},
           std::tuple{"evaluare FIFO pe loturi, 2.700.000", "fifo", "fifo SQL"},
           std::tuple{"fisa de magazie, 20.000 miscari", "fisa", "fisa SQL"}}) {
         const double p = t.value(QString::fromLatin1(program), 0);
