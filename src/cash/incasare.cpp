@@ -1,4 +1,5 @@
 #include "cash/incasare.h"
+#include "cash/filtruTasteSuma.h"
 #include "cash/listaFirme.h"
 #include "cash/listaMonede.h"
 
@@ -76,6 +77,19 @@ void deschideConturiProprii(platform::Query *q, platform::ui::LookupCombo *combo
         eticheta->setText(q->field(QStringLiteral("denbanca")).asString());
         combo->setToolTip(eticheta->text());
     }
+}
+
+bool existaLaFirma(const QString &nrDocPlata, int codModPlata, int idFirma)
+{
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT count(*) FROM plati p JOIN factura_plati fp ON fp.idplata = p.idplata JOIN factura f "
+                            "ON f.idfactura = fp.idfactura WHERE UPPER(p.nrdocplata) = UPPER(:pnrdocplata) AND "
+                            "p.codmodplata = :pcodmodplata AND f.idfirma = :pidfirma"));
+    q.setParam(QStringLiteral("pnrdocplata"), nrDocPlata);
+    q.setParam(QStringLiteral("pcodmodplata"), codModPlata);
+    q.setParam(QStringLiteral("pidfirma"), idFirma);
+    q.open();
+    return q.field(0).asInteger() > 0;
 }
 
 } // namespace documentPlata
@@ -178,14 +192,7 @@ TincasareFM::TincasareFM(QWidget *parent)
             if (tasta == QLatin1Char(' '))
                 tasta = QChar();
         });
-    onKeyPress(leiEB, [](QChar &tasta) {
-        if (tasta == QLatin1Char('.'))
-            tasta = QLatin1Char(',');
-        if (tasta.isDigit() || tasta == QLatin1Char(',') || tasta == QLatin1Char('-') || tasta == QChar(8))
-            return;
-        tasta = QChar();
-        platform::ui::message(QStringLiteral("Pretul accepta numai CIFRE !"), QStringLiteral("Mesaj"));
-    });
+    onKeyPress(leiEB, filtruTasteSuma(QStringLiteral("Pretul accepta numai CIFRE !")));
     onExit(leiEB, [this] { leiEB->setText(utilityFM()->formateazaNumar(leiEB->text(), 2)); });
     interfata::laClick(dataEB, [this] {
         platform::ui::showModal(calendarFM());
@@ -319,15 +326,8 @@ bool TincasareFM::verificaSeriaDataFactura()
 
 bool TincasareFM::existaDocumentPlataFirma()
 {
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(QStringLiteral("SELECT count(*) FROM plati p JOIN factura_plati fp ON fp.idplata = p.idplata JOIN factura f "
-                            "ON f.idfactura = fp.idfactura WHERE UPPER(p.nrdocplata) = UPPER(:pnrdocplata) AND "
-                            "p.codmodplata = :pcodmodplata AND f.idfirma = :pidfirma"));
-    q.setParam(QStringLiteral("pnrdocplata"), seriaEB->text().trimmed());
-    q.setParam(QStringLiteral("pcodmodplata"), modplataDBLCB->keyValue().toInt());
-    q.setParam(QStringLiteral("pidfirma"), listaFirme::idFirmaCurenta(listaFirmeQ));
-    q.open();
-    return q.field(0).asInteger() > 0;
+    return documentPlata::existaLaFirma(seriaEB->text().trimmed(), modplataDBLCB->keyValue().toInt(),
+                                        listaFirme::idFirmaCurenta(listaFirmeQ));
 }
 
 bool TincasareFM::verificaIncasare()

@@ -88,4 +88,7 @@ void aplicaVizibilitate(platform::Query *modPlata, int optiune26, QLabel *casier
                         platform::ui::LookupCombo *casierie, platform::Query *casierieTT, QLabel *contLL,
                         platform::ui::LookupCombo *cont);
 void deschideConturiProprii(platform::Query *q, platform::ui::LookupCombo *combo, QLabel *eticheta);
+// Whether a payment document of that number (any case) and method is already
+// applied to an invoice of the partner.
+bool existaLaFirma(const QString &nrDocPlata, int codModPlata, int idFirma);
 } // namespace documentPlata
