@@ -1,11 +1,12 @@
 #include "cash/dispozitiepi.h"
 #include "cash/chitantaComun.h"
+#include "cash/filtruTasteSuma.h"
 #include "cash/listaFirme.h"
 #include "cash/listaMonede.h"
 #include "cash/raportDispozitiePI.h"
+#include "cash/serieDocumentCasa.h"
 #include "cash/tiparireDispozitie.h"
 
-#include "admin/adaugaSerieFactura.h"
 #include "admin/ajutorFerestre.h"
 #include "admin/utilityCurs.h"
 #include "app/calendar.h"
@@ -135,18 +136,8 @@ TdispozitiepiFM::TdispozitiepiFM(QWidget *parent)
     layout->addWidget(beneficiar);
     layout->addLayout(butoane);
 
-    auto filtruSuma = [](const QString &refuz) {
-        return [refuz](QChar &tasta) {
-            if (tasta == QLatin1Char('.'))
-                tasta = QLatin1Char(',');
-            if (tasta.isDigit() || tasta == QLatin1Char(',') || tasta == QLatin1Char('-') || tasta == QChar(8))
-                return;
-            tasta = QChar();
-            platform::ui::message(refuz, QStringLiteral("Mesaj"));
-        };
-    };
-    onKeyPress(leiEB, filtruSuma(QStringLiteral("Pretul accepta numai CIFRE !")));
-    onKeyPress(cursSchimbEB, filtruSuma(QStringLiteral("Valoarea accepta numai CIFRE !")));
+    onKeyPress(leiEB, filtruTasteSuma(QStringLiteral("Pretul accepta numai CIFRE !")));
+    onKeyPress(cursSchimbEB, filtruTasteSuma(QStringLiteral("Valoarea accepta numai CIFRE !")));
     onKeyPress(nrChiEB, [](QChar &tasta) {
         if (tasta.isDigit() || tasta == QLatin1Char('-') || tasta == QChar(8) || tasta == QChar(13))
             return;
@@ -237,10 +228,7 @@ void TdispozitiepiFM::FormShow()
         blancoCB->setChecked(false);
     blancoCB->setVisible(!dispozitiePeTeren);
     dataEB->setFocus();
-    const QString moneda = monedaDBLCB->keyValue();
-    listaMonede::deschide(monedaQ, monedaDBLCB);
-    if (moneda.isEmpty() || !monedaDBLCB->setKeyValue(moneda))
-        monedaDBLCB->setCurrentIndex(monedaQ->isEmpty() ? -1 : 0);
+    listaMonede::redeschide(monedaQ, monedaDBLCB);
     afiseazaCursSchimb();
 }
 
@@ -299,28 +287,18 @@ void TdispozitiepiFM::incarcaSeriiLaData()
         serieQ->setParam(QStringLiteral("panul"), an);
         serieQ->open();
     };
-    deschide();
-    if (serieQ->isEmpty()) {
-        const QString descriere = tipDocQ->isActive() && !tipDocQ->isEmpty()
-            ? tipDocQ->field(QStringLiteral("descrtipdoc")).asString().trimmed()
-            : tipDocument;
-        platform::ui::message(QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru ") + descriere
-                                  + QStringLiteral(" !\nIntrati in meniul Administrare->Genereaza serii noi de documente !"),
-                              QStringLiteral("Atentionare"));
-        adaugaSerieDocumentFM()->tipDocumentInitial = tipDocument == QLatin1String("DI") ? 9 : 10;
-        platform::ui::showModal(adaugaSerieDocumentFM());
-        deschide();
-        if (serieQ->isEmpty()) {
-            dataEB->clear();
-            numarLL->clear();
-            seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-            return;
-        }
+    const QString descriere = tipDocQ->isActive() && !tipDocQ->isEmpty()
+        ? tipDocQ->field(QStringLiteral("descrtipdoc")).asString().trimmed()
+        : tipDocument;
+    if (!serieDocumentCasa::incarca(serieQ, seriaDBLCB, deschide,
+                                    QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru ") + descriere
+                                        + QStringLiteral(" !\nIntrati in meniul Administrare->Genereaza serii noi de "
+                                                         "documente !"),
+                                    tipDocument == QLatin1String("DI") ? 9 : 10, inainte)) {
+        dataEB->clear();
+        numarLL->clear();
+        return;
     }
-    seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-    if (inainte.isEmpty() || !serieQ->locate(QStringLiteral("idseriedoc"), inainte.toInt()))
-        serieQ->first();
-    seriaDBLCB->setKeyValue(serieQ->field(QStringLiteral("idseriedoc")).asString());
     afiseazaNumarSerie();
 }
 
@@ -337,21 +315,8 @@ void TdispozitiepiFM::afiseazaNumarSerie()
 
 void TdispozitiepiFM::afiseazaCasieria()
 {
-    const bool cuCasa = optiuneCasierie == 1;
-    casierieLL->setVisible(cuCasa);
-    casierieDBLCB->setVisible(cuCasa);
-    if (!cuCasa) {
-        casierieTT->close();
-        return;
-    }
-    if (!casierieTT->isActive()) {
-        casierieTT->setSql(QStringLiteral("SELECT * FROM casierie ORDER BY dencasierie"));
-        casierieTT->open();
-        casierieDBLCB->setDataset(casierieTT, QStringLiteral("idcasierie"), QStringLiteral("dencasierie"));
-    }
-    const int idCasa = utilityFM()->citesteCasieriaSeriei(seriaAleasa.toInt());
-    if (idCasa <= 0 || !casierieDBLCB->setKeyValue(QString::number(idCasa)))
-        casierieDBLCB->setCurrentIndex(-1);
+    serieDocumentCasa::afiseazaCasieria(optiuneCasierie == 1, casierieLL, casierieDBLCB, casierieTT,
+                                        seriaAleasa.toInt());
 }
 
 void TdispozitiepiFM::afiseazaCursSchimb()
@@ -581,10 +546,7 @@ void TdispozitiepiFM::salveazaBBClick()
     }
     golesteFereastra();
     Edit1->setFocus();
-    serieQ->refresh();
-    seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-    serieQ->locate(QStringLiteral("idseriedoc"), seriaAleasa.toInt());
-    seriaDBLCB->setKeyValue(seriaAleasa);
+    serieDocumentCasa::reciteste(serieQ, seriaDBLCB, seriaAleasa);
     afiseazaNumarSerie();
 }
 
