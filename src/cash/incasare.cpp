@@ -92,6 +92,18 @@ bool existaLaFirma(const QString &nrDocPlata, int codModPlata, int idFirma)
     return q.field(0).asInteger() > 0;
 }
 
+void completeazaCasaSiCont(TutilityFM::RandPlata &plata, platform::ui::LookupCombo *casierie,
+                           platform::ui::LookupCombo *cont)
+{
+    if (casierie->isVisible() && !casierie->keyValue().isEmpty())
+        plata.idCasierie = casierie->keyValue().toInt();
+    if (cont->isVisible() && !cont->keyValue().isEmpty())
+        plata.idEmiContBanca = cont->keyValue().toInt();
+    TprincipalFM *p = principalFM();
+    plata.utilizator = p->numeUtilizator;
+    plata.calculator = p->numeCalculator();
+}
+
 } // namespace documentPlata
 
 TincasareFM::TincasareFM(QWidget *parent)
@@ -330,31 +342,54 @@ bool TincasareFM::existaDocumentPlataFirma()
                                         listaFirme::idFirmaCurenta(listaFirmeQ));
 }
 
+bool TincasareFM::lipseste(bool gol, const QString &text, QWidget *focus)
+{
+    if (!gol)
+        return false;
+    platform::ui::message(text, QStringLiteral("Preluare incompleta!"), Icon::Warning);
+    focus->setFocus();
+    return true;
+}
+
+bool TincasareFM::verificaCampuriIncasare()
+{
+    return !(lipseste(modplataDBLCB->keyValue().isEmpty(), QStringLiteral("Nu ati selectat modalitatea de incasare!"),
+                      modplataDBLCB)
+             || lipseste(dataEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati selectat data emiterii chitantei!"),
+                         dataEB)
+             || lipseste(seriaEB->text().trimmed().isEmpty(),
+                         QStringLiteral("Nu ati completat seria documentului de incasare!"), seriaEB)
+             || lipseste(casierieDBLCB->isVisible() && casierieDBLCB->keyValue().isEmpty(),
+                         QStringLiteral("Nu ati selectat CASA in care se face operatiunea!"), casierieDBLCB)
+             || lipseste(firmaLL->text().trimmed().isEmpty(),
+                         QStringLiteral("Nu ati selectat firma de la care se face incasarea!"), reprezEB)
+             || lipseste(leiEB->text().trimmed().isEmpty(),
+                         QStringLiteral("Nu ati completat valoarea documentului de incasare!"), leiEB)
+             || lipseste(reprezEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat ce reprezinta incasarea!"),
+                         reprezEB));
+}
+
+bool TincasareFM::confirmaDocumentPreluat()
+{
+    if (existaDocumentPlataFirma()
+        && platform::ui::ask({QStringLiteral("Preluare incompleta!"),
+                              QStringLiteral("ATENTIE!\n\nAcest document a fost preluat. Cu acest document s-au platit mai "
+                                             "multe facturi?"),
+                              Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::Yes})
+            != platform::ui::Yes) {
+        seriaEB->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool TincasareFM::verificaIncasare()
 {
-    const QString titlu = QStringLiteral("Preluare incompleta!");
-    auto lipsa = [&](bool gol, const QString &text, QWidget *focus) {
-        if (!gol)
-            return false;
-        platform::ui::message(text, titlu, Icon::Warning);
-        focus->setFocus();
-        return true;
-    };
-    if (lipsa(modplataDBLCB->keyValue().isEmpty(), QStringLiteral("Nu ati selectat modalitatea de incasare!"), modplataDBLCB)
-        || lipsa(dataEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati selectat data emiterii chitantei!"), dataEB)
-        || lipsa(seriaEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat seria documentului de incasare!"),
-                 seriaEB)
-        || lipsa(casierieDBLCB->isVisible() && casierieDBLCB->keyValue().isEmpty(),
-                 QStringLiteral("Nu ati selectat CASA in care se face operatiunea!"), casierieDBLCB)
-        || lipsa(firmaLL->text().trimmed().isEmpty(), QStringLiteral("Nu ati selectat firma de la care se face incasarea!"),
-                 reprezEB)
-        || lipsa(leiEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat valoarea documentului de incasare!"),
-                 leiEB)
-        || lipsa(reprezEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat ce reprezinta incasarea!"), reprezEB)
-        || lipsa(facturaSeriaEB->text().trimmed().isEmpty(),
-                 QStringLiteral("Nu ati completat factura pentru care se face incasarea!"), facturaSeriaEB)
-        || lipsa(dataFacturaEB->text().trimmed().isEmpty(),
-                 QStringLiteral("Nu ati completat data facturii pentru care se face incasarea!"), dataFacturaEB))
+    if (!verificaCampuriIncasare()
+        || lipseste(facturaSeriaEB->text().trimmed().isEmpty(),
+                    QStringLiteral("Nu ati completat factura pentru care se face incasarea!"), facturaSeriaEB)
+        || lipseste(dataFacturaEB->text().trimmed().isEmpty(),
+                    QStringLiteral("Nu ati completat data facturii pentru care se face incasarea!"), dataFacturaEB))
         return false;
     if (!verificaSeriaDataFactura())
         return false;
@@ -368,16 +403,7 @@ bool TincasareFM::verificaIncasare()
         monedaDBLCB->setFocus();
         return false;
     }
-    if (existaDocumentPlataFirma()
-        && platform::ui::ask({titlu,
-                              QStringLiteral("ATENTIE!\n\nAcest document a fost preluat. Cu acest document s-au platit mai "
-                                             "multe facturi?"),
-                              Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::Yes})
-            != platform::ui::Yes) {
-        seriaEB->setFocus();
-        return false;
-    }
-    return true;
+    return confirmaDocumentPreluat();
 }
 
 void TincasareFM::salveazaBBClick()
@@ -408,12 +434,7 @@ void TincasareFM::salveazaBBClick()
     plata.codValuta = monedaDBLCB->keyValue();
     plata.observatii = reprezEB->text();
     plata.idFirma = idFirma;
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        plata.idCasierie = casierieDBLCB->keyValue().toInt();
-    if (emiContBancaDBLCB->isVisible() && !emiContBancaDBLCB->keyValue().isEmpty())
-        plata.idEmiContBanca = emiContBancaDBLCB->keyValue().toInt();
-    plata.utilizator = p->numeUtilizator;
-    plata.calculator = p->numeCalculator();
+    documentPlata::completeazaCasaSiCont(plata, casierieDBLCB, emiContBancaDBLCB);
 
     platform::Database &db = p->facturareDB;
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/utility.h"
 #include "platform/ui/form.h"
 
 class QLabel;
@@ -75,6 +76,14 @@ public:
 protected:
     void FormShow() override;
     void FormActivate() override;
+    // Says `text` and focuses `focus` when `gol`; returns `gol`.
+    bool lipseste(bool gol, const QString &text, QWidget *focus);
+    // The checks of the method, date, number, cash desk, partner, amount and
+    // text of the collection, in that order; false after the first refusal.
+    bool verificaCampuriIncasare();
+    // A document already applied to the partner's invoices is saved again
+    // only when confirmed.
+    bool confirmaDocumentPreluat();
     QVBoxLayout *layoutPrincipal = nullptr;
 };
 
@@ -91,4 +100,8 @@ void deschideConturiProprii(platform::Query *q, platform::ui::LookupCombo *combo
 // Whether a payment document of that number (any case) and method is already
 // applied to an invoice of the partner.
 bool existaLaFirma(const QString &nrDocPlata, int codModPlata, int idFirma);
+// The cash desk and the own bank account of the payment row where their
+// boxes are shown and chosen, and the user and computer saving it.
+void completeazaCasaSiCont(TutilityFM::RandPlata &plata, platform::ui::LookupCombo *casierie,
+                           platform::ui::LookupCombo *cont);
 } // namespace documentPlata

@@ -410,35 +410,8 @@ void TincasareMultiplaFM::listaFacturiNeincasateLVClick()
 
 bool TincasareMultiplaFM::verificaIncasare()
 {
-    const QString titlu = QStringLiteral("Preluare incompleta!");
-    auto lipsa = [&](bool gol, const QString &text, QWidget *focus) {
-        if (!gol)
-            return false;
-        platform::ui::message(text, titlu, Icon::Warning);
-        focus->setFocus();
-        return true;
-    };
-    if (lipsa(modplataDBLCB->keyValue().isEmpty(), QStringLiteral("Nu ati selectat modalitatea de incasare!"), modplataDBLCB)
-        || lipsa(dataEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati selectat data emiterii chitantei!"), dataEB)
-        || lipsa(seriaEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat seria documentului de incasare!"),
-                 seriaEB)
-        || lipsa(casierieDBLCB->isVisible() && casierieDBLCB->keyValue().isEmpty(),
-                 QStringLiteral("Nu ati selectat CASA in care se face operatiunea!"), casierieDBLCB)
-        || lipsa(firmaLL->text().trimmed().isEmpty(), QStringLiteral("Nu ati selectat firma de la care se face incasarea!"),
-                 reprezEB)
-        || lipsa(leiEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat valoarea documentului de incasare!"),
-                 leiEB)
-        || lipsa(reprezEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat ce reprezinta incasarea!"), reprezEB))
+    if (!verificaCampuriIncasare() || !confirmaDocumentPreluat())
         return false;
-    if (existaDocumentPlataFirma()
-        && platform::ui::ask({titlu,
-                              QStringLiteral("ATENTIE!\n\nAcest document a fost preluat. Cu acest document s-au platit mai "
-                                             "multe facturi?"),
-                              Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::Yes})
-            != platform::ui::Yes) {
-        seriaEB->setFocus();
-        return false;
-    }
     if (!utilityFM()->esteDataCurenta(dataEB->text().trimmed())
         && !intreaba(QStringLiteral("Data documentului difera de data calculatorului. \r\nContinuati salvarea documentului "
                                     "cu data specificata ?"))) {
@@ -481,12 +454,7 @@ void TincasareMultiplaFM::salveazaBBClick()
     plata.idFirma = listaFirme::idFirmaCurenta(listaFirmeQ);
     if (cursSchimbEB->isVisible() && !cursSchimbEB->text().trimmed().isEmpty())
         plata.cursSchimb = curs();
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        plata.idCasierie = casierieDBLCB->keyValue().toInt();
-    if (emiContBancaDBLCB->isVisible() && !emiContBancaDBLCB->keyValue().isEmpty())
-        plata.idEmiContBanca = emiContBancaDBLCB->keyValue().toInt();
-    plata.utilizator = p->numeUtilizator;
-    plata.calculator = p->numeCalculator();
+    documentPlata::completeazaCasaSiCont(plata, casierieDBLCB, emiContBancaDBLCB);
     struct Aplicare
     {
         int idFactura;

@@ -213,12 +213,7 @@ void TpreiaPlataFM::salveazaBBClick()
     plata.codValuta = monedaLL->text();
     plata.observatii = QStringLiteral("Plata factura ") + nrFactLL->text() + QStringLiteral(" din data ") + dataFactLL->text();
     plata.idFirma = idFirma;
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        plata.idCasierie = casierieDBLCB->keyValue().toInt();
-    if (emiContBancaDBLCB->isVisible() && !emiContBancaDBLCB->keyValue().isEmpty())
-        plata.idEmiContBanca = emiContBancaDBLCB->keyValue().toInt();
-    plata.utilizator = p->numeUtilizator;
-    plata.calculator = p->numeCalculator();
+    documentPlata::completeazaCasaSiCont(plata, casierieDBLCB, emiContBancaDBLCB);
     platform::Database &db = p->facturareDB;
     try {
         platform::Transaction t(db);

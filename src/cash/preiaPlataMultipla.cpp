@@ -413,12 +413,7 @@ void TpreiaPlataMultiplaFM::salveazaBBClick()
     plata.idFirma = listaFirme::idFirmaCurenta(listaFirmeQ);
     if (cursSchimbEB->isVisible() && !cursSchimbEB->text().trimmed().isEmpty())
         plata.cursSchimb = u->textInNumarFaraSeparator(cursSchimbEB->text(), QString(p->separatorMii));
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        plata.idCasierie = casierieDBLCB->keyValue().toInt();
-    if (emiContBancaDBLCB->isVisible() && !emiContBancaDBLCB->keyValue().isEmpty())
-        plata.idEmiContBanca = emiContBancaDBLCB->keyValue().toInt();
-    plata.utilizator = p->numeUtilizator;
-    plata.calculator = p->numeCalculator();
+    documentPlata::completeazaCasaSiCont(plata, casierieDBLCB, emiContBancaDBLCB);
     QVector<QPair<int, double>> aplicari;
     platform::ui::ListView *l = listaFacturiNeplatiteLV;
     for (int r = 0; r < l->itemCount(); ++r)
