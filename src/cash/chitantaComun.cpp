@@ -1,6 +1,7 @@
 // The procedure every receipt window follows: partner, series and number,
 // cash desk, currency and rate, checks, save, print and reset.
 #include "cash/chitantaComun.h"
+#include "cash/campuriChitanta.h"
 #include "cash/filtruTasteSuma.h"
 #include "cash/listaFirme.h"
 #include "cash/listaMonede.h"
@@ -433,34 +434,11 @@ void TchitantaBazaFM::ok1CBClick()
 
 DateChitanta TchitantaBazaFM::colecteazaDate()
 {
-    TutilityFM *u = utilityFM();
-    TprincipalFM *p = principalFM();
     DateChitanta d;
-    d.blanco = blancoCB->isChecked();
+    citesteCampuriChitanta(d, {blancoCB, nrChiEB, seriaDBLCB, dataEB, listaFirmeQ, reprezEB, leiEB, monedaDBLCB,
+                               cursSchimbEB, casierieDBLCB});
     d.peTeren = chitantaPeTeren;
-    d.numarTastat = nrChiEB->text().trimmed();
-    d.idSerie = seriaDBLCB->keyValue().toInt();
-    d.radacina = seriaDBLCB->listText().trimmed();
-    d.data = dataEB->text().trimmed();
-    d.dataSql = u->convertesteDataPentruSql(d.data);
-    d.idFirma = listaFirmeQ->isActive() && !listaFirmeQ->isEmpty()
-        ? listaFirmeQ->field(QStringLiteral("idfirma")).asInteger()
-        : 0;
-    d.reprezentand = reprezEB->text();
-    const QString mii(p->separatorMii);
-    d.valoare = leiEB->text().trimmed().isEmpty() ? 0 : u->textInNumarFaraSeparator(leiEB->text(), mii);
-    d.codValuta = monedaDBLCB->keyValue();
-    if (d.codValuta.compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0)
-        d.cursDoc = cursSchimbEB->text().trimmed().isEmpty() ? 0.0
-                                                              : u->textInNumarFaraSeparator(cursSchimbEB->text(), mii);
-    if (cursSchimbEB->isVisible() && !cursSchimbEB->text().trimmed().isEmpty())
-        d.cursPlata = u->textInNumarFaraSeparator(cursSchimbEB->text(), mii);
     d.alteDate = alteDateMM->toPlainText();
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        d.idCasierie = casierieDBLCB->keyValue().toInt();
-    d.utilizator = p->numeUtilizator;
-    d.calculator = p->numeCalculator();
-    d.idAngajat = p->idAngajatUtilizator;
     if (!d.blanco)
         completeazaFacturi(d);
     return d;

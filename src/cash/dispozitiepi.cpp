@@ -1,4 +1,5 @@
 #include "cash/dispozitiepi.h"
+#include "cash/campuriChitanta.h"
 #include "cash/chitantaComun.h"
 #include "cash/filtruTasteSuma.h"
 #include "cash/listaFirme.h"
@@ -449,38 +450,17 @@ void TdispozitiepiFM::ok1CBClick()
 
 DateChitanta TdispozitiepiFM::colecteazaDate()
 {
-    TutilityFM *u = utilityFM();
-    TprincipalFM *p = principalFM();
     DateChitanta d;
+    citesteCampuriChitanta(d, {blancoCB, nrChiEB, seriaDBLCB, dataEB, listaFirmeQ, reprezEB, leiEB, monedaDBLCB,
+                               cursSchimbEB, casierieDBLCB});
     d.tipDoc = tipDocument;
     const bool plata = tipDocument == QLatin1String("DP");
     d.codModPlata = plata ? 32 : 31;
     d.idOperatiune = plata ? 2 : 1;
-    d.blanco = blancoCB->isChecked();
     d.peTeren = dispozitiePeTeren;
-    d.numarTastat = nrChiEB->text().trimmed();
-    d.idSerie = seriaDBLCB->keyValue().toInt();
-    d.radacina = seriaDBLCB->listText().trimmed();
-    d.data = dataEB->text().trimmed();
-    d.dataSql = u->convertesteDataPentruSql(d.data);
-    d.idFirma = listaFirme::idFirmaCurenta(listaFirmeQ);
-    d.reprezentand = reprezEB->text();
-    const QString mii(p->separatorMii);
-    d.valoare = leiEB->text().trimmed().isEmpty() ? 0 : u->textInNumarFaraSeparator(leiEB->text(), mii);
-    d.codValuta = monedaDBLCB->keyValue();
-    if (d.codValuta.compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0)
-        d.cursDoc = cursSchimbEB->text().trimmed().isEmpty() ? 0.0
-                                                              : u->textInNumarFaraSeparator(cursSchimbEB->text(), mii);
-    if (cursSchimbEB->isVisible() && !cursSchimbEB->text().trimmed().isEmpty())
-        d.cursPlata = u->textInNumarFaraSeparator(cursSchimbEB->text(), mii);
     d.alteDate = actidentitateEB->text();
     d.functie = functiaEB->text();
     d.obsBeneficiar = serieBIEB->text();
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        d.idCasierie = casierieDBLCB->keyValue().toInt();
-    d.utilizator = p->numeUtilizator;
-    d.calculator = p->numeCalculator();
-    d.idAngajat = p->idAngajatUtilizator;
     return d;
 }
 
