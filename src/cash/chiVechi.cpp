@@ -140,13 +140,7 @@ TchiVechiFM::TchiVechiFM(QWidget *parent)
     layout->addWidget(panelReprezinta);
     layout->addLayout(jos);
 
-    for (QLineEdit *data : {delaEB, panalaEB}) {
-        data->setReadOnly(true);
-        interfata::laClick(data, [data] {
-            platform::ui::showModal(calendarFM());
-            data->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-        });
-    }
+    listaDocumenteEmise::leagaPerioada(delaEB, panalaEB);
     onKeyPress(nrChitantaEB, [](QChar &tasta) { tasta = tasta.toUpper(); });
     connect(afiseazaBB, &QPushButton::clicked, this, [this] { afiseazaBBClick(); });
     connect(okBB, &QPushButton::clicked, this, [this] { okBBClick(); });

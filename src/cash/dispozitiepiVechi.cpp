@@ -86,13 +86,7 @@ TdispozitiepiVechiFM::TdispozitiepiVechiFM(QWidget *parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(jos);
 
-    for (QLineEdit *data : {delaEB, panalaEB}) {
-        data->setReadOnly(true);
-        interfata::laClick(data, [data] {
-            platform::ui::showModal(calendarFM());
-            data->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-        });
-    }
+    listaDocumenteEmise::leagaPerioada(delaEB, panalaEB);
     onKeyPress(nrChitantaEB, [](QChar &tasta) { tasta = tasta.toUpper(); });
     connect(afiseazaBB, &QPushButton::clicked, this, [this] { afiseazaBBClick(); });
     connect(okBB, &QPushButton::clicked, this, [this] { okBBClick(); });

@@ -16,6 +16,17 @@ using platform::ui::Icon;
 
 namespace listaDocumenteEmise {
 
+void leagaPerioada(QLineEdit *dela, QLineEdit *panala)
+{
+    for (QLineEdit *data : {dela, panala}) {
+        data->setReadOnly(true);
+        interfata::laClick(data, [data] {
+            platform::ui::showModal(calendarFM());
+            data->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
+        });
+    }
+}
+
 void perioadaImplicita(QLineEdit *dela, QLineEdit *panala)
 {
     if (dela->text().trimmed().isEmpty() || panala->text().trimmed().isEmpty()) {

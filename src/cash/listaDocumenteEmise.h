@@ -19,6 +19,8 @@ class DbGrid;
 // correction, the print switches of a document and printing the whole list.
 namespace listaDocumenteEmise {
 
+// Both boxes read-only, a click choosing their date from the calendar.
+void leagaPerioada(QLineEdit *dela, QLineEdit *panala);
 // Today in both boxes when either is empty.
 void perioadaImplicita(QLineEdit *dela, QLineEdit *panala);
 // False, after saying which end is missing, when a box is empty.
