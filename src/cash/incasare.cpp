@@ -383,6 +383,22 @@ bool TincasareFM::confirmaDocumentPreluat()
     return true;
 }
 
+TutilityFM::RandPlata TincasareFM::randIncasare()
+{
+    TutilityFM *u = utilityFM();
+    TutilityFM::RandPlata plata;
+    plata.idOperatiune = 1;
+    plata.codModPlata = modplataDBLCB->keyValue().toInt();
+    plata.nrDocPlata = seriaEB->text();
+    plata.dataSql = u->convertesteDataPentruSql(dataEB->text().trimmed());
+    plata.valoare = u->textInNumar(leiEB->text().trimmed());
+    plata.codValuta = monedaDBLCB->keyValue();
+    plata.observatii = reprezEB->text();
+    plata.idFirma = listaFirme::idFirmaCurenta(listaFirmeQ);
+    documentPlata::completeazaCasaSiCont(plata, casierieDBLCB, emiContBancaDBLCB);
+    return plata;
+}
+
 bool TincasareFM::verificaIncasare()
 {
     if (!verificaCampuriIncasare()
@@ -425,16 +441,7 @@ void TincasareFM::salveazaBBClick()
     // The document as it stands, before the transaction.
     const int idFactura = u->cautaFacturaDupaNumarSiData(facturaSeriaEB->text().trimmed(), dataFacturaEB->text().trimmed(),
                                                          idFirma, nullptr);
-    TutilityFM::RandPlata plata;
-    plata.idOperatiune = 1;
-    plata.codModPlata = modplataDBLCB->keyValue().toInt();
-    plata.nrDocPlata = seriaEB->text();
-    plata.dataSql = u->convertesteDataPentruSql(dataEB->text().trimmed());
-    plata.valoare = u->textInNumar(leiEB->text().trimmed());
-    plata.codValuta = monedaDBLCB->keyValue();
-    plata.observatii = reprezEB->text();
-    plata.idFirma = idFirma;
-    documentPlata::completeazaCasaSiCont(plata, casierieDBLCB, emiContBancaDBLCB);
+    const TutilityFM::RandPlata plata = randIncasare();
 
     platform::Database &db = p->facturareDB;
     try {

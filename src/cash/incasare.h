@@ -84,6 +84,8 @@ protected:
     // A document already applied to the partner's invoices is saved again
     // only when confirmed.
     bool confirmaDocumentPreluat();
+    // The collection row as the window's boxes stand.
+    TutilityFM::RandPlata randIncasare();
     QVBoxLayout *layoutPrincipal = nullptr;
 };
 

@@ -443,18 +443,9 @@ void TincasareMultiplaFM::salveazaBBClick()
     TutilityFM *u = utilityFM();
     TprincipalFM *p = principalFM();
     const QString mii(p->separatorMii);
-    TutilityFM::RandPlata plata;
-    plata.idOperatiune = 1;
-    plata.codModPlata = modplataDBLCB->keyValue().toInt();
-    plata.nrDocPlata = seriaEB->text();
-    plata.dataSql = u->convertesteDataPentruSql(dataEB->text().trimmed());
-    plata.valoare = u->textInNumar(leiEB->text().trimmed());
-    plata.codValuta = monedaDBLCB->keyValue();
-    plata.observatii = reprezEB->text();
-    plata.idFirma = listaFirme::idFirmaCurenta(listaFirmeQ);
+    TutilityFM::RandPlata plata = randIncasare();
     if (cursSchimbEB->isVisible() && !cursSchimbEB->text().trimmed().isEmpty())
         plata.cursSchimb = curs();
-    documentPlata::completeazaCasaSiCont(plata, casierieDBLCB, emiContBancaDBLCB);
     struct Aplicare
     {
         int idFactura;
