@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 void citesteCampuriChitanta(DateChitanta &d, const CampuriChitanta &c)
 {
@@ -32,4 +33,21 @@ void citesteCampuriChitanta(DateChitanta &d, const CampuriChitanta &c)
     d.utilizator = p->numeUtilizator;
     d.calculator = p->numeCalculator();
     d.idAngajat = p->idAngajatUtilizator;
+}
+
+void bifaCorecta(QCheckBox *ok, QPushButton *salveaza, const std::function<bool()> &verifica,
+                 const std::function<void()> &salveazaAcum)
+{
+    if (!ok->isChecked()) {
+        salveaza->setVisible(false);
+        return;
+    }
+    if (!verifica()) {
+        ok->setChecked(false);
+        salveaza->setVisible(false);
+        return;
+    }
+    salveaza->setVisible(true);
+    if (utilityFM()->citesteSetare(79))
+        salveazaAcum();
 }

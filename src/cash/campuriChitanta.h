@@ -2,8 +2,11 @@
 
 #include "cash/salvareChitanta.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
+class QPushButton;
 
 namespace platform {
 class Query;
@@ -32,3 +35,9 @@ struct CampuriChitanta
 // and the user saving; the kind, the typed-number mode, the window's own data
 // and the invoices are the caller's.
 void citesteCampuriChitanta(DateChitanta &d, const CampuriChitanta &c);
+
+// The "correct" tick: ticked, the window's checks run and the save button
+// shows (with option 79 the save runs at once); unticked or refused, the
+// tick clears and the button hides.
+void bifaCorecta(QCheckBox *ok, QPushButton *salveaza, const std::function<bool()> &verifica,
+                 const std::function<void()> &salveazaAcum);

@@ -418,18 +418,7 @@ bool TchitantaBazaFM::verificaNumarTastat()
 
 void TchitantaBazaFM::ok1CBClick()
 {
-    if (!ok1CB->isChecked()) {
-        salveazaBB->setVisible(false);
-        return;
-    }
-    if (!verificaChitanta()) {
-        ok1CB->setChecked(false);
-        salveazaBB->setVisible(false);
-        return;
-    }
-    salveazaBB->setVisible(true);
-    if (utilityFM()->citesteSetare(79))
-        salveazaBBClick();
+    bifaCorecta(ok1CB, salveazaBB, [this] { return verificaChitanta(); }, [this] { salveazaBBClick(); });
 }
 
 DateChitanta TchitantaBazaFM::colecteazaDate()

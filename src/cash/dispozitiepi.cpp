@@ -434,18 +434,7 @@ bool TdispozitiepiFM::verificaDispozitie()
 
 void TdispozitiepiFM::ok1CBClick()
 {
-    if (!ok1CB->isChecked()) {
-        salveazaBB->setVisible(false);
-        return;
-    }
-    if (!verificaDispozitie()) {
-        ok1CB->setChecked(false);
-        salveazaBB->setVisible(false);
-        return;
-    }
-    salveazaBB->setVisible(true);
-    if (utilityFM()->citesteSetare(79))
-        salveazaBBClick();
+    bifaCorecta(ok1CB, salveazaBB, [this] { return verificaDispozitie(); }, [this] { salveazaBBClick(); });
 }
 
 DateChitanta TdispozitiepiFM::colecteazaDate()
