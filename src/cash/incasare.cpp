@@ -399,6 +399,24 @@ TutilityFM::RandPlata TincasareFM::randIncasare()
     return plata;
 }
 
+bool TincasareFM::salveazaIncasare(const TutilityFM::RandPlata &plata,
+                                   const std::function<void(platform::Database &db, int idPlata)> &aplica)
+{
+    platform::Database &db = principalFM()->facturareDB;
+    try {
+        platform::Transaction t(db);
+        aplica(db, TutilityFM::insereazaPlata(db, plata));
+        t.commit();
+    } catch (const platform::DbError &e) {
+        platform::ui::ask({QStringLiteral("Eroare la salvarea documentului de incasare."),
+                           QStringLiteral("Documentul de incasare nu a fost salvat!\r\n") + e.message(), Icon::None,
+                           platform::ui::Ok, platform::ui::Ok});
+        return false;
+    }
+    platform::ui::message(QStringLiteral("Documentul de incasare a fost salvat cu SUCCES!"), QStringLiteral("SUCCES"));
+    return true;
+}
+
 bool TincasareFM::verificaIncasare()
 {
     if (!verificaCampuriIncasare()
@@ -427,7 +445,6 @@ void TincasareFM::salveazaBBClick()
     if (!verificaIncasare())
         return;
     TutilityFM *u = utilityFM();
-    TprincipalFM *p = principalFM();
     const int idFirma = listaFirme::idFirmaCurenta(listaFirmeQ);
     if (u->existaPlataPentruFactura(modplataDBLCB->keyValue().toInt(), seriaEB->text().trimmed(),
                                     facturaSeriaEB->text().trimmed(),
@@ -443,19 +460,10 @@ void TincasareFM::salveazaBBClick()
                                                          idFirma, nullptr);
     const TutilityFM::RandPlata plata = randIncasare();
 
-    platform::Database &db = p->facturareDB;
-    try {
-        platform::Transaction t(db);
-        const int idPlata = TutilityFM::insereazaPlata(db, plata);
-        TutilityFM::adaugaPlataFactura(db, idFactura, idPlata, plata.valoare);
-        t.commit();
-    } catch (const platform::DbError &e) {
-        platform::ui::ask({QStringLiteral("Eroare la salvarea documentului de incasare."),
-                           QStringLiteral("Documentul de incasare nu a fost salvat!\r\n") + e.message(), Icon::None,
-                           platform::ui::Ok, platform::ui::Ok});
+    if (!salveazaIncasare(plata, [&](platform::Database &db, int idPlata) {
+            TutilityFM::adaugaPlataFactura(db, idFactura, idPlata, plata.valoare);
+        }))
         return;
-    }
-    platform::ui::message(QStringLiteral("Documentul de incasare a fost salvat cu SUCCES!"), QStringLiteral("SUCCES"));
     golesteCampuri();
     seriaEB->setFocus();
     if (modDeschidere == 1)

@@ -9,6 +9,7 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace platform {
+class Database;
 class Query;
 }
 namespace platform::ui {
@@ -86,6 +87,10 @@ protected:
     bool confirmaDocumentPreluat();
     // The collection row as the window's boxes stand.
     TutilityFM::RandPlata randIncasare();
+    // The row and, through `aplica` with its id, its invoice applications in
+    // one transaction; a failure is told and false returned, a success told.
+    bool salveazaIncasare(const TutilityFM::RandPlata &plata,
+                          const std::function<void(platform::Database &db, int idPlata)> &aplica);
     QVBoxLayout *layoutPrincipal = nullptr;
 };
 

@@ -466,20 +466,11 @@ void TincasareMultiplaFM::salveazaBBClick()
                          l->text(r, MonedaIncasare),
                          echivalent.trimmed().isEmpty() ? suma : u->textInNumarFaraSeparator(echivalent, mii)});
     }
-    platform::Database &db = p->facturareDB;
-    try {
-        platform::Transaction t(db);
-        const int idPlata = TutilityFM::insereazaPlata(db, plata);
-        for (const Aplicare &a : aplicari)
-            TutilityFM::adaugaPlataFacturaValuta(db, a.idFactura, idPlata, a.suma, a.curs, a.moneda, a.echivalent);
-        t.commit();
-    } catch (const platform::DbError &e) {
-        platform::ui::ask({QStringLiteral("Eroare la salvarea documentului de incasare."),
-                           QStringLiteral("Documentul de incasare nu a fost salvat!\r\n") + e.message(), Icon::None,
-                           platform::ui::Ok, platform::ui::Ok});
+    if (!salveazaIncasare(plata, [&](platform::Database &db, int idPlata) {
+            for (const Aplicare &a : aplicari)
+                TutilityFM::adaugaPlataFacturaValuta(db, a.idFactura, idPlata, a.suma, a.curs, a.moneda, a.echivalent);
+        }))
         return;
-    }
-    platform::ui::message(QStringLiteral("Documentul de incasare a fost salvat cu SUCCES!"), QStringLiteral("SUCCES"));
     golesteCampuri();
     incarcaFacturi();
     seriaEB->setFocus();
