@@ -1,5 +1,7 @@
 #include "cash/chiVechi.h"
 #include "cash/chitantaComun.h"
+#include "cash/listaDocumenteEmise.h"
+#include "cash/parametriSql.h"
 #include "cash/tiparireChitanta.h"
 
 #include "admin/ajutorFerestre.h"
@@ -33,8 +35,6 @@ using platform::ui::Icon;
 
 namespace {
 
-using ParametriChiVechi = QList<QPair<QString, QVariant>>;
-
 const char *const coloaneLista =
     "SELECT d.nrdoc, d.iddoc, d.idfirma, d.afisnrregcodf, d.username, d.stare, d.datadoc, d.valdoc, d.obsnir, d.idang, "
     "d.altedate, d.codvaluta, d.serie, d.nr, d.afiscurschi, EXTRACT(year FROM d.datadoc) AS an, f.nrregcom, "
@@ -49,23 +49,6 @@ const char *const dinLista =
 const char *const randuriIncasare =
     "SELECT idplata FROM plati WHERE nrdocplata = :pnrdoc AND datadocplata = CAST(:pdatadoc AS DATE) "
     "AND idoperatiune = 1 AND idfirma = :pidfirma";
-
-QString tipar(const QString &text, bool blancuri)
-{
-    QString t = QStringLiteral("%") + text.trimmed() + QStringLiteral("%");
-    if (blancuri)
-        t.replace(QLatin1Char(' '), QLatin1Char('%'));
-    return t.toUpper();
-}
-
-void executa(platform::Database &db, const QString &sql, const ParametriChiVechi &parametri)
-{
-    platform::Query q(db);
-    q.setSql(sql);
-    for (const auto &p : parametri)
-        q.setParam(p.first, p.second);
-    q.exec();
-}
 
 } // namespace
 
@@ -157,13 +140,7 @@ TchiVechiFM::TchiVechiFM(QWidget *parent)
     layout->addWidget(panelReprezinta);
     layout->addLayout(jos);
 
-    for (QLineEdit *data : {delaEB, panalaEB}) {
-        data->setReadOnly(true);
-        interfata::laClick(data, [data] {
-            platform::ui::showModal(calendarFM());
-            data->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-        });
-    }
+    listaDocumenteEmise::leagaPerioada(delaEB, panalaEB);
     onKeyPress(nrChitantaEB, [](QChar &tasta) { tasta = tasta.toUpper(); });
     connect(afiseazaBB, &QPushButton::clicked, this, [this] { afiseazaBBClick(); });
     connect(okBB, &QPushButton::clicked, this, [this] { okBBClick(); });
@@ -201,11 +178,7 @@ void TchiVechiFM::FormShow()
 {
     printareInSerie = false;
     tiparesteDateSuplimentareCB->setChecked(principalFM()->optiune132 == 1);
-    if (delaEB->text().trimmed().isEmpty() || panalaEB->text().trimmed().isEmpty()) {
-        const QString azi = calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy"));
-        delaEB->setText(azi);
-        panalaEB->setText(azi);
-    }
+    listaDocumenteEmise::perioadaImplicita(delaEB, panalaEB);
     panelReprezinta->setVisible(false);
     afiseazaBBClick();
 }
@@ -241,12 +214,11 @@ QString TchiVechiFM::campCurent(const QString &nume) const
     return chiVechiQ->isActive() && !chiVechiQ->isEmpty() ? chiVechiQ->field(nume).asString() : QString();
 }
 
-void TchiVechiFM::deschideLista(const QString &sql, const ParametriChiVechi &parametri)
+void TchiVechiFM::deschideLista(const QString &sql, const ParametriSql &parametri)
 {
     chiVechiQ->close();
     chiVechiQ->setSql(sql);
-    for (const auto &p : parametri)
-        chiVechiQ->setParam(p.first, p.second);
+    legaParametri(*chiVechiQ, parametri);
     chiVechiQ->open();
     DBGrid1->setColumns({QStringLiteral("nrdoc"), QStringLiteral("datadoc"), QStringLiteral("denfirma"),
                          QStringLiteral("valdoc"), QStringLiteral("codvaluta"), QStringLiteral("obsnir"),
@@ -254,27 +226,14 @@ void TchiVechiFM::deschideLista(const QString &sql, const ParametriChiVechi &par
                         {QStringLiteral("Nr.doc."), QStringLiteral("Data"), QStringLiteral("Cumparator"),
                          QStringLiteral("Valoare"), QStringLiteral("Moneda"), QStringLiteral("Reprezinta"),
                          QStringLiteral("User"), QStringLiteral("Agent")});
-    // Cancelled receipts in red.
-    auto *stil = new interfata::StilRanduri(
-        [this](int rand, QFont &, QColor &culoare) {
-            if (chiVechiQ->fieldAt(rand, chiVechiQ->fieldIndex(QStringLiteral("stare"))).asString() == QLatin1String("A"))
-                culoare = Qt::red;
-        },
-        DBGrid1);
-    DBGrid1->setItemDelegate(stil);
+    listaDocumenteEmise::coloreazaAnulate(DBGrid1, chiVechiQ);
 }
 
 void TchiVechiFM::afiseazaBBClick()
 {
     nrChitantaEB->clear();
-    if (delaEB->text().trimmed().isEmpty()) {
-        platform::ui::message(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista chitantelor."));
+    if (!listaDocumenteEmise::verificaPerioada(delaEB, panalaEB))
         return;
-    }
-    if (panalaEB->text().trimmed().isEmpty()) {
-        platform::ui::message(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista chitantelor."));
-        return;
-    }
     TutilityFM *u = utilityFM();
     const QString agent = QStringLiteral("(SELECT a.nume || ' ' || a.prenume FROM firmaagent fa JOIN angajat a "
                                          "ON a.idang = fa.idang WHERE fa.idfirma = d.idfirma LIMIT 1)");
@@ -282,19 +241,19 @@ void TchiVechiFM::afiseazaBBClick()
         + QLatin1String(dinLista)
         + QStringLiteral("LEFT JOIN tara t ON t.codtara = f.codtara WHERE d.tipdoc = 'C' AND d.datadoc BETWEEN "
                          "CAST(:pdela AS DATE) AND CAST(:ppanala AS DATE) ");
-    ParametriChiVechi p{{QStringLiteral("pdela"), u->convertesteDataPentruSql(delaEB->text().trimmed())},
+    ParametriSql p{{QStringLiteral("pdela"), u->convertesteDataPentruSql(delaEB->text().trimmed())},
                 {QStringLiteral("ppanala"), u->convertesteDataPentruSql(panalaEB->text().trimmed())}};
     if (!beneficiarEB->text().trimmed().isEmpty()) {
         sql += QStringLiteral("AND UPPER(f.denfirma) LIKE :pbeneficiar ");
-        p.append({QStringLiteral("pbeneficiar"), tipar(beneficiarEB->text(), true)});
+        p.append({QStringLiteral("pbeneficiar"), tiparCautare(beneficiarEB->text(), true)});
     }
     if (!usernameEB->text().trimmed().isEmpty()) {
         sql += QStringLiteral("AND UPPER(d.username) LIKE :pusername ");
-        p.append({QStringLiteral("pusername"), tipar(usernameEB->text(), true)});
+        p.append({QStringLiteral("pusername"), tiparCautare(usernameEB->text(), true)});
     }
     if (!agentEB->text().trimmed().isEmpty()) {
         sql += QStringLiteral("AND UPPER(") + agent + QStringLiteral(") LIKE :pagent ");
-        p.append({QStringLiteral("pagent"), tipar(agentEB->text(), false)});
+        p.append({QStringLiteral("pagent"), tiparCautare(agentEB->text(), false)});
     }
     sql += u->construiesteFiltruTipuriSiSerii(QStringLiteral("d.tipdoc"), QStringLiteral("d.serie"));
     deschideLista(sql + QStringLiteral(" ORDER BY d.nrdoc"), p);
@@ -310,7 +269,7 @@ void TchiVechiFM::okBBClick()
         + QStringLiteral("WHERE d.tipdoc = 'C' AND UPPER(d.nrdoc) LIKE :pnrdoc ")
         + utilityFM()->construiesteFiltruTipuriSiSerii(QStringLiteral("d.tipdoc"), QStringLiteral("d.serie"))
         + QStringLiteral(" ORDER BY d.nrdoc");
-    deschideLista(sql, {{QStringLiteral("pnrdoc"), tipar(nrChitantaEB->text(), true)}});
+    deschideLista(sql, {{QStringLiteral("pnrdoc"), tiparCautare(nrChitantaEB->text(), true)}});
 }
 
 void TchiVechiFM::recitesteLista(int idDoc)
@@ -347,18 +306,18 @@ void TchiVechiFM::AnuleazaChitantaselectata1Click()
                            Icon::Error, platform::ui::Ok | platform::ui::Cancel, platform::ui::Cancel})
         != platform::ui::Ok)
         return;
-    const ParametriChiVechi incasare{{QStringLiteral("pnrdoc"), nrDoc},
+    const ParametriSql incasare{{QStringLiteral("pnrdoc"), nrDoc},
                              {QStringLiteral("pdatadoc"), chiVechiQ->field(QStringLiteral("datadoc")).asDate().toString(Qt::ISODate)},
                              {QStringLiteral("pidfirma"), chiVechiQ->field(QStringLiteral("idfirma")).asInteger()}};
     platform::Database &db = principalFM()->facturareDB;
     try {
         platform::Transaction t(db);
-        executa(db, QStringLiteral("UPDATE doc SET stare = 'A' WHERE iddoc = :piddoc"),
+        executaSql(db, QStringLiteral("UPDATE doc SET stare = 'A' WHERE iddoc = :piddoc"),
                 {{QStringLiteral("piddoc"), idDocCurent()}});
-        executa(db, QStringLiteral("DELETE FROM factura_plati WHERE idplata IN (") + QLatin1String(randuriIncasare)
+        executaSql(db, QStringLiteral("DELETE FROM factura_plati WHERE idplata IN (") + QLatin1String(randuriIncasare)
                         + QLatin1Char(')'),
                 incasare);
-        executa(db, QStringLiteral("DELETE FROM plati WHERE idplata IN (") + QLatin1String(randuriIncasare) + QLatin1Char(')'),
+        executaSql(db, QStringLiteral("DELETE FROM plati WHERE idplata IN (") + QLatin1String(randuriIncasare) + QLatin1Char(')'),
                 incasare);
         t.commit();
     } catch (const platform::DbError &e) {
@@ -382,21 +341,19 @@ void TchiVechiFM::StergeChitantaselectata1Click()
         return;
     platform::Database &db = principalFM()->facturareDB;
     const QDate data = chiVechiQ->field(QStringLiteral("datadoc")).asDate();
-    const ParametriChiVechi incasare{{QStringLiteral("pnrdoc"), nrDoc},
+    const ParametriSql incasare{{QStringLiteral("pnrdoc"), nrDoc},
                              {QStringLiteral("pdatadoc"), data.toString(Qt::ISODate)},
                              {QStringLiteral("pidfirma"), chiVechiQ->field(QStringLiteral("idfirma")).asInteger()}};
     platform::Query randuri(db);
     randuri.setSql(QLatin1String(randuriIncasare));
-    for (const auto &p : incasare)
-        randuri.setParam(p.first, p.second);
+    legaParametri(randuri, incasare);
     randuri.open();
     if (randuri.recordCount() >= 2) {
         platform::Query facturi(db);
         facturi.setSql(QStringLiteral("SELECT DISTINCT f.nrfactura, f.datafactura FROM factura f JOIN factura_plati fp ON "
                                       "fp.idfactura = f.idfactura WHERE fp.idplata IN (")
                        + QLatin1String(randuriIncasare) + QStringLiteral(") ORDER BY f.datafactura, f.nrfactura"));
-        for (const auto &p : incasare)
-            facturi.setParam(p.first, p.second);
+        legaParametri(facturi, incasare);
         facturi.open();
         QString text = QStringLiteral("Acest document de incasare apare la mai multe facturi.");
         for (int r = 0; r < facturi.recordCount(); ++r)
@@ -415,23 +372,23 @@ void TchiVechiFM::StergeChitantaselectata1Click()
         cec.open();
         demarcheaza = cec.field(0).asString().contains(nrDoc);
     }
-    const ParametriChiVechi plata{{QStringLiteral("pidplata"), idPlata}};
+    const ParametriSql plata{{QStringLiteral("pidplata"), idPlata}};
     try {
         platform::Transaction t(db);
         if (demarcheaza)
-            executa(db, QStringLiteral("UPDATE factura SET cecchitanta = '', codmodplata = 0 WHERE idfactura IN "
+            executaSql(db, QStringLiteral("UPDATE factura SET cecchitanta = '', codmodplata = 0 WHERE idfactura IN "
                                        "(SELECT idfactura FROM factura_plati WHERE idplata = :pidplata)"),
                     plata);
-        executa(db, QStringLiteral("UPDATE seriedoc SET nrajuns = nrajuns - 1 WHERE tipfactura = 'C' AND radacinaserie = "
+        executaSql(db, QStringLiteral("UPDATE seriedoc SET nrajuns = nrajuns - 1 WHERE tipfactura = 'C' AND radacinaserie = "
                                    ":pserie AND anul = :panul AND nrajuns = :pnr"),
                 {{QStringLiteral("pserie"), campCurent(QStringLiteral("serie"))},
                  {QStringLiteral("panul"), data.year()},
                  {QStringLiteral("pnr"), chiVechiQ->field(QStringLiteral("nr")).asInteger()}});
         if (idPlata > 0) {
-            executa(db, QStringLiteral("DELETE FROM plati WHERE idplata = :pidplata"), plata);
-            executa(db, QStringLiteral("DELETE FROM factura_plati WHERE idplata = :pidplata"), plata);
+            executaSql(db, QStringLiteral("DELETE FROM plati WHERE idplata = :pidplata"), plata);
+            executaSql(db, QStringLiteral("DELETE FROM factura_plati WHERE idplata = :pidplata"), plata);
         }
-        executa(db, QStringLiteral("DELETE FROM doc WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
+        executaSql(db, QStringLiteral("DELETE FROM doc WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
         t.commit();
     } catch (const platform::DbError &e) {
         platform::ui::message(QStringLiteral("Eroare la stergere!\r\n") + e.message(), QStringLiteral("Atentie"));
@@ -453,13 +410,8 @@ void TchiVechiFM::CorecteazaDATAdeintocmireachitantei1Click()
         != platform::ui::Yes)
         return;
     const int idDoc = idDocCurent();
-    platform::Database &db = principalFM()->facturareDB;
-    const ParametriChiVechi p{{QStringLiteral("piddoc"), idDoc}, {QStringLiteral("pdata"), data.toString(Qt::ISODate)}};
     try {
-        platform::Transaction t(db);
-        executa(db, QStringLiteral("UPDATE doc SET datadoc = CAST(:pdata AS DATE) WHERE iddoc = :piddoc"), p);
-        executa(db, QStringLiteral("UPDATE plati SET datadocplata = CAST(:pdata AS DATE) WHERE iddoc = :piddoc"), p);
-        t.commit();
+        listaDocumenteEmise::schimbaData(idDoc, data);
     } catch (const platform::DbError &e) {
         platform::ui::message(QStringLiteral("Modificare data NEREALIZATA!\r\n") + e.message(), QStringLiteral("Atentie"),
                               Icon::Warning);
@@ -480,11 +432,11 @@ void TchiVechiFM::BitBtn2Click()
 {
     const int idDoc = idDocCurent();
     platform::Database &db = principalFM()->facturareDB;
-    const ParametriChiVechi p{{QStringLiteral("piddoc"), idDoc}, {QStringLiteral("ptext"), reprezintaEB->text()}};
+    const ParametriSql p{{QStringLiteral("piddoc"), idDoc}, {QStringLiteral("ptext"), reprezintaEB->text()}};
     try {
         platform::Transaction t(db);
-        executa(db, QStringLiteral("UPDATE doc SET obsnir = :ptext WHERE iddoc = :piddoc"), p);
-        executa(db, QStringLiteral("UPDATE plati SET observatii = :ptext WHERE iddoc = :piddoc"), p);
+        executaSql(db, QStringLiteral("UPDATE doc SET obsnir = :ptext WHERE iddoc = :piddoc"), p);
+        executaSql(db, QStringLiteral("UPDATE plati SET observatii = :ptext WHERE iddoc = :piddoc"), p);
         t.commit();
     } catch (const platform::DbError &e) {
         platform::ui::message(QStringLiteral("Modificare NEREALIZATA!\r\n") + e.message(), QStringLiteral("Atentie"),
@@ -500,26 +452,14 @@ void TchiVechiFM::BitBtn3Click()
     panelReprezinta->setVisible(false);
 }
 
-void TchiVechiFM::comutaAfisare(const QString &coloana)
-{
-    const int idDoc = idDocCurent();
-    // The column name is one of two fixed texts chosen by the caller.
-    executa(principalFM()->facturareDB,
-            QStringLiteral("UPDATE doc SET ") + coloana + QStringLiteral(" = CASE WHEN ") + coloana
-                + QStringLiteral(" = 1 THEN NULL ELSE 1 END WHERE iddoc = :piddoc"),
-            {{QStringLiteral("piddoc"), idDoc}});
-    platform::ui::message(QStringLiteral("Operatiune efectuata cu SUCCES"), QStringLiteral("SUCCES"));
-    recitesteLista(idDoc);
-}
-
 void TchiVechiFM::AfiseazaNrRegComCUIbeneficiarpechitanta1Click()
 {
-    comutaAfisare(QStringLiteral("afisnrregcodf"));
+    listaDocumenteEmise::comutaAfisare(chiVechiQ, idDocCurent(), QStringLiteral("afisnrregcodf"));
 }
 
 void TchiVechiFM::AfiseazaechivalentRON1Click()
 {
-    comutaAfisare(QStringLiteral("afiscurschi"));
+    listaDocumenteEmise::comutaAfisare(chiVechiQ, idDocCurent(), QStringLiteral("afiscurschi"));
 }
 
 void TchiVechiFM::vizualizBBClick()
@@ -561,29 +501,13 @@ void TchiVechiFM::vizualizBBClick()
 
 void TchiVechiFM::printeazaInSerieBBClick()
 {
+    // Each receipt goes straight to the printer.
     printareInSerie = false;
-    if (platform::ui::ask({QStringLiteral("Confirmare printare in serie"),
-                           QStringLiteral("ATENTIE! Doriti printarea tuturor chitantelor din lista de mai sus ?\r\n\r\nSfat : "
-                                          "inainte de a lista in serie asigurati-va ca ati setat imprimanta implicita "
-                                          "(default) cea la care doriti listarea."),
-                           Icon::Question, platform::ui::Yes | platform::ui::No, platform::ui::No})
-        != platform::ui::Yes)
-        return;
-    const int rand = chiVechiQ->recNo();
-    printareInSerie = true;
-    try {
-        for (int r = 0; r < chiVechiQ->recordCount(); ++r) {
-            chiVechiQ->setRecNo(r);
-            vizualizBBClick();
-        }
-    } catch (const std::exception &) {
-        printareInSerie = false;
-        platform::ui::message(QStringLiteral("A aparut o eroare la listarea documentelor"), QStringLiteral("Eroare Listare"),
-                              Icon::Warning);
-    }
+    listaDocumenteEmise::tiparesteInSerie(chiVechiQ, [this] {
+        printareInSerie = true;
+        vizualizBBClick();
+    });
     printareInSerie = false;
-    if (rand >= 0 && rand < chiVechiQ->recordCount())
-        chiVechiQ->setRecNo(rand);
 }
 
 void TchiVechiFM::BitBtn4Click()

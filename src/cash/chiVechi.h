@@ -84,7 +84,6 @@ protected:
 private:
     void deschideLista(const QString &sql, const QList<QPair<QString, QVariant>> &parametri);
     void recitesteLista(int idDoc);
-    void comutaAfisare(const QString &coloana);
     int idDocCurent() const;
     QString campCurent(const QString &nume) const;
 };

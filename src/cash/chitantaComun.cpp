@@ -1,11 +1,13 @@
 // The procedure every receipt window follows: partner, series and number,
 // cash desk, currency and rate, checks, save, print and reset.
 #include "cash/chitantaComun.h"
+#include "cash/campuriChitanta.h"
+#include "cash/filtruTasteSuma.h"
 #include "cash/listaFirme.h"
 #include "cash/listaMonede.h"
+#include "cash/serieDocumentCasa.h"
 #include "cash/tiparireChitanta.h"
 
-#include "admin/adaugaSerieFactura.h"
 #include "admin/ajutorFerestre.h"
 #include "admin/utilityCurs.h"
 #include "app/calendar.h"
@@ -115,19 +117,8 @@ TchitantaBazaFM::TchitantaBazaFM(const QString &nume, const QString &titlu, QWid
                        static_cast<QWidget *>(casierieDBLCB)})
         w->setVisible(false);
 
-    // Amount and rate boxes: digits, ",", "-" and Backspace; "." becomes ",".
-    auto filtruSuma = [](QLineEdit *caseta, const QString &refuz) {
-        return [refuz](QChar &tasta) {
-            if (tasta == QLatin1Char('.'))
-                tasta = QLatin1Char(',');
-            if (tasta.isDigit() || tasta == QLatin1Char(',') || tasta == QLatin1Char('-') || tasta == QChar(8))
-                return;
-            tasta = QChar();
-            platform::ui::message(refuz, QStringLiteral("Mesaj"));
-        };
-    };
-    onKeyPress(leiEB, filtruSuma(leiEB, QStringLiteral("Pretul accepta numai CIFRE !")));
-    onKeyPress(cursSchimbEB, filtruSuma(cursSchimbEB, QStringLiteral("Valoarea accepta numai CIFRE !")));
+    onKeyPress(leiEB, filtruTasteSuma(QStringLiteral("Pretul accepta numai CIFRE !")));
+    onKeyPress(cursSchimbEB, filtruTasteSuma(QStringLiteral("Valoarea accepta numai CIFRE !")));
     onKeyPress(nrChiEB, [](QChar &tasta) {
         if (tasta.isDigit() || tasta == QLatin1Char('-') || tasta == QChar(8) || tasta == QChar(13))
             return;
@@ -245,10 +236,7 @@ void TchitantaBazaFM::FormShow()
         blancoCB->setChecked(false);
     blancoCB->setVisible(!chitantaPeTeren);
 
-    const QString moneda = monedaDBLCB->keyValue();
-    listaMonede::deschide(monedaQ, monedaDBLCB);
-    if (moneda.isEmpty() || !monedaDBLCB->setKeyValue(moneda))
-        monedaDBLCB->setCurrentIndex(monedaQ->isEmpty() ? -1 : 0);
+    listaMonede::redeschide(monedaQ, monedaDBLCB);
     afiseazaCursSchimb();
     dataEB->setFocus();
 }
@@ -321,25 +309,14 @@ void TchitantaBazaFM::incarcaSeriiLaData()
         serieQ->setParam(QStringLiteral("panul"), an);
         serieQ->open();
     };
-    deschide();
-    if (serieQ->isEmpty()) {
-        platform::ui::message(QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru CHITANTE!\nIntrati in "
-                                             "meniul Administrare->Genereaza serii noi de documente !"),
-                              QStringLiteral("Atentionare"));
-        adaugaSerieDocumentFM()->tipDocumentInitial = 3;
-        platform::ui::showModal(adaugaSerieDocumentFM());
-        deschide();
-        if (serieQ->isEmpty()) {
-            dataEB->clear();
-            numarLL->clear();
-            seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-            return;
-        }
+    if (!serieDocumentCasa::incarca(serieQ, seriaDBLCB, deschide,
+                                    QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru CHITANTE!\nIntrati in "
+                                                   "meniul Administrare->Genereaza serii noi de documente !"),
+                                    3, inainte)) {
+        dataEB->clear();
+        numarLL->clear();
+        return;
     }
-    seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-    if (inainte.isEmpty() || !serieQ->locate(QStringLiteral("idseriedoc"), inainte.toInt()))
-        serieQ->first();
-    seriaDBLCB->setKeyValue(serieQ->field(QStringLiteral("idseriedoc")).asString());
     afiseazaNumarSerie();
 }
 
@@ -351,21 +328,7 @@ void TchitantaBazaFM::afiseazaNumarSerie()
     }
     seriaAleasa = serieQ->field(QStringLiteral("idseriedoc")).asString();
     numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
-    const bool cuCasa = optiune26 == 1;
-    casierieLL->setVisible(cuCasa);
-    casierieDBLCB->setVisible(cuCasa);
-    if (!cuCasa) {
-        casierieTT->close();
-        return;
-    }
-    if (!casierieTT->isActive()) {
-        casierieTT->setSql(QStringLiteral("SELECT * FROM casierie ORDER BY dencasierie"));
-        casierieTT->open();
-        casierieDBLCB->setDataset(casierieTT, QStringLiteral("idcasierie"), QStringLiteral("dencasierie"));
-    }
-    const int idCasa = utilityFM()->citesteCasieriaSeriei(seriaAleasa.toInt());
-    if (idCasa <= 0 || !casierieDBLCB->setKeyValue(QString::number(idCasa)))
-        casierieDBLCB->setCurrentIndex(-1);
+    serieDocumentCasa::afiseazaCasieria(optiune26 == 1, casierieLL, casierieDBLCB, casierieTT, seriaAleasa.toInt());
 }
 
 void TchitantaBazaFM::afiseazaCursSchimb()
@@ -455,50 +418,16 @@ bool TchitantaBazaFM::verificaNumarTastat()
 
 void TchitantaBazaFM::ok1CBClick()
 {
-    if (!ok1CB->isChecked()) {
-        salveazaBB->setVisible(false);
-        return;
-    }
-    if (!verificaChitanta()) {
-        ok1CB->setChecked(false);
-        salveazaBB->setVisible(false);
-        return;
-    }
-    salveazaBB->setVisible(true);
-    if (utilityFM()->citesteSetare(79))
-        salveazaBBClick();
+    bifaCorecta(ok1CB, salveazaBB, [this] { return verificaChitanta(); }, [this] { salveazaBBClick(); });
 }
 
 DateChitanta TchitantaBazaFM::colecteazaDate()
 {
-    TutilityFM *u = utilityFM();
-    TprincipalFM *p = principalFM();
     DateChitanta d;
-    d.blanco = blancoCB->isChecked();
+    citesteCampuriChitanta(d, {blancoCB, nrChiEB, seriaDBLCB, dataEB, listaFirmeQ, reprezEB, leiEB, monedaDBLCB,
+                               cursSchimbEB, casierieDBLCB});
     d.peTeren = chitantaPeTeren;
-    d.numarTastat = nrChiEB->text().trimmed();
-    d.idSerie = seriaDBLCB->keyValue().toInt();
-    d.radacina = seriaDBLCB->listText().trimmed();
-    d.data = dataEB->text().trimmed();
-    d.dataSql = u->convertesteDataPentruSql(d.data);
-    d.idFirma = listaFirmeQ->isActive() && !listaFirmeQ->isEmpty()
-        ? listaFirmeQ->field(QStringLiteral("idfirma")).asInteger()
-        : 0;
-    d.reprezentand = reprezEB->text();
-    const QString mii(p->separatorMii);
-    d.valoare = leiEB->text().trimmed().isEmpty() ? 0 : u->textInNumarFaraSeparator(leiEB->text(), mii);
-    d.codValuta = monedaDBLCB->keyValue();
-    if (d.codValuta.compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0)
-        d.cursDoc = cursSchimbEB->text().trimmed().isEmpty() ? 0.0
-                                                              : u->textInNumarFaraSeparator(cursSchimbEB->text(), mii);
-    if (cursSchimbEB->isVisible() && !cursSchimbEB->text().trimmed().isEmpty())
-        d.cursPlata = u->textInNumarFaraSeparator(cursSchimbEB->text(), mii);
     d.alteDate = alteDateMM->toPlainText();
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        d.idCasierie = casierieDBLCB->keyValue().toInt();
-    d.utilizator = p->numeUtilizator;
-    d.calculator = p->numeCalculator();
-    d.idAngajat = p->idAngajatUtilizator;
     if (!d.blanco)
         completeazaFacturi(d);
     return d;
@@ -569,10 +498,7 @@ void TchitantaBazaFM::salveazaBBClick()
     try {
         const QString serie = seriaDBLCB->keyValue();
         golesteFereastra();
-        serieQ->refresh();
-        seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-        serieQ->locate(QStringLiteral("idseriedoc"), serie.toInt());
-        seriaDBLCB->setKeyValue(serie);
+        serieDocumentCasa::reciteste(serieQ, seriaDBLCB, serie);
         afiseazaNumarSerie();
         dupaSalvare();
         Edit1->setFocus();

@@ -1,11 +1,13 @@
 #include "cash/dispozitiepi.h"
+#include "cash/campuriChitanta.h"
 #include "cash/chitantaComun.h"
+#include "cash/filtruTasteSuma.h"
 #include "cash/listaFirme.h"
 #include "cash/listaMonede.h"
 #include "cash/raportDispozitiePI.h"
+#include "cash/serieDocumentCasa.h"
 #include "cash/tiparireDispozitie.h"
 
-#include "admin/adaugaSerieFactura.h"
 #include "admin/ajutorFerestre.h"
 #include "admin/utilityCurs.h"
 #include "app/calendar.h"
@@ -135,18 +137,8 @@ TdispozitiepiFM::TdispozitiepiFM(QWidget *parent)
     layout->addWidget(beneficiar);
     layout->addLayout(butoane);
 
-    auto filtruSuma = [](const QString &refuz) {
-        return [refuz](QChar &tasta) {
-            if (tasta == QLatin1Char('.'))
-                tasta = QLatin1Char(',');
-            if (tasta.isDigit() || tasta == QLatin1Char(',') || tasta == QLatin1Char('-') || tasta == QChar(8))
-                return;
-            tasta = QChar();
-            platform::ui::message(refuz, QStringLiteral("Mesaj"));
-        };
-    };
-    onKeyPress(leiEB, filtruSuma(QStringLiteral("Pretul accepta numai CIFRE !")));
-    onKeyPress(cursSchimbEB, filtruSuma(QStringLiteral("Valoarea accepta numai CIFRE !")));
+    onKeyPress(leiEB, filtruTasteSuma(QStringLiteral("Pretul accepta numai CIFRE !")));
+    onKeyPress(cursSchimbEB, filtruTasteSuma(QStringLiteral("Valoarea accepta numai CIFRE !")));
     onKeyPress(nrChiEB, [](QChar &tasta) {
         if (tasta.isDigit() || tasta == QLatin1Char('-') || tasta == QChar(8) || tasta == QChar(13))
             return;
@@ -237,10 +229,7 @@ void TdispozitiepiFM::FormShow()
         blancoCB->setChecked(false);
     blancoCB->setVisible(!dispozitiePeTeren);
     dataEB->setFocus();
-    const QString moneda = monedaDBLCB->keyValue();
-    listaMonede::deschide(monedaQ, monedaDBLCB);
-    if (moneda.isEmpty() || !monedaDBLCB->setKeyValue(moneda))
-        monedaDBLCB->setCurrentIndex(monedaQ->isEmpty() ? -1 : 0);
+    listaMonede::redeschide(monedaQ, monedaDBLCB);
     afiseazaCursSchimb();
 }
 
@@ -299,28 +288,18 @@ void TdispozitiepiFM::incarcaSeriiLaData()
         serieQ->setParam(QStringLiteral("panul"), an);
         serieQ->open();
     };
-    deschide();
-    if (serieQ->isEmpty()) {
-        const QString descriere = tipDocQ->isActive() && !tipDocQ->isEmpty()
-            ? tipDocQ->field(QStringLiteral("descrtipdoc")).asString().trimmed()
-            : tipDocument;
-        platform::ui::message(QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru ") + descriere
-                                  + QStringLiteral(" !\nIntrati in meniul Administrare->Genereaza serii noi de documente !"),
-                              QStringLiteral("Atentionare"));
-        adaugaSerieDocumentFM()->tipDocumentInitial = tipDocument == QLatin1String("DI") ? 9 : 10;
-        platform::ui::showModal(adaugaSerieDocumentFM());
-        deschide();
-        if (serieQ->isEmpty()) {
-            dataEB->clear();
-            numarLL->clear();
-            seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-            return;
-        }
+    const QString descriere = tipDocQ->isActive() && !tipDocQ->isEmpty()
+        ? tipDocQ->field(QStringLiteral("descrtipdoc")).asString().trimmed()
+        : tipDocument;
+    if (!serieDocumentCasa::incarca(serieQ, seriaDBLCB, deschide,
+                                    QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru ") + descriere
+                                        + QStringLiteral(" !\nIntrati in meniul Administrare->Genereaza serii noi de "
+                                                         "documente !"),
+                                    tipDocument == QLatin1String("DI") ? 9 : 10, inainte)) {
+        dataEB->clear();
+        numarLL->clear();
+        return;
     }
-    seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-    if (inainte.isEmpty() || !serieQ->locate(QStringLiteral("idseriedoc"), inainte.toInt()))
-        serieQ->first();
-    seriaDBLCB->setKeyValue(serieQ->field(QStringLiteral("idseriedoc")).asString());
     afiseazaNumarSerie();
 }
 
@@ -337,21 +316,8 @@ void TdispozitiepiFM::afiseazaNumarSerie()
 
 void TdispozitiepiFM::afiseazaCasieria()
 {
-    const bool cuCasa = optiuneCasierie == 1;
-    casierieLL->setVisible(cuCasa);
-    casierieDBLCB->setVisible(cuCasa);
-    if (!cuCasa) {
-        casierieTT->close();
-        return;
-    }
-    if (!casierieTT->isActive()) {
-        casierieTT->setSql(QStringLiteral("SELECT * FROM casierie ORDER BY dencasierie"));
-        casierieTT->open();
-        casierieDBLCB->setDataset(casierieTT, QStringLiteral("idcasierie"), QStringLiteral("dencasierie"));
-    }
-    const int idCasa = utilityFM()->citesteCasieriaSeriei(seriaAleasa.toInt());
-    if (idCasa <= 0 || !casierieDBLCB->setKeyValue(QString::number(idCasa)))
-        casierieDBLCB->setCurrentIndex(-1);
+    serieDocumentCasa::afiseazaCasieria(optiuneCasierie == 1, casierieLL, casierieDBLCB, casierieTT,
+                                        seriaAleasa.toInt());
 }
 
 void TdispozitiepiFM::afiseazaCursSchimb()
@@ -468,54 +434,22 @@ bool TdispozitiepiFM::verificaDispozitie()
 
 void TdispozitiepiFM::ok1CBClick()
 {
-    if (!ok1CB->isChecked()) {
-        salveazaBB->setVisible(false);
-        return;
-    }
-    if (!verificaDispozitie()) {
-        ok1CB->setChecked(false);
-        salveazaBB->setVisible(false);
-        return;
-    }
-    salveazaBB->setVisible(true);
-    if (utilityFM()->citesteSetare(79))
-        salveazaBBClick();
+    bifaCorecta(ok1CB, salveazaBB, [this] { return verificaDispozitie(); }, [this] { salveazaBBClick(); });
 }
 
 DateChitanta TdispozitiepiFM::colecteazaDate()
 {
-    TutilityFM *u = utilityFM();
-    TprincipalFM *p = principalFM();
     DateChitanta d;
+    citesteCampuriChitanta(d, {blancoCB, nrChiEB, seriaDBLCB, dataEB, listaFirmeQ, reprezEB, leiEB, monedaDBLCB,
+                               cursSchimbEB, casierieDBLCB});
     d.tipDoc = tipDocument;
     const bool plata = tipDocument == QLatin1String("DP");
     d.codModPlata = plata ? 32 : 31;
     d.idOperatiune = plata ? 2 : 1;
-    d.blanco = blancoCB->isChecked();
     d.peTeren = dispozitiePeTeren;
-    d.numarTastat = nrChiEB->text().trimmed();
-    d.idSerie = seriaDBLCB->keyValue().toInt();
-    d.radacina = seriaDBLCB->listText().trimmed();
-    d.data = dataEB->text().trimmed();
-    d.dataSql = u->convertesteDataPentruSql(d.data);
-    d.idFirma = listaFirme::idFirmaCurenta(listaFirmeQ);
-    d.reprezentand = reprezEB->text();
-    const QString mii(p->separatorMii);
-    d.valoare = leiEB->text().trimmed().isEmpty() ? 0 : u->textInNumarFaraSeparator(leiEB->text(), mii);
-    d.codValuta = monedaDBLCB->keyValue();
-    if (d.codValuta.compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0)
-        d.cursDoc = cursSchimbEB->text().trimmed().isEmpty() ? 0.0
-                                                              : u->textInNumarFaraSeparator(cursSchimbEB->text(), mii);
-    if (cursSchimbEB->isVisible() && !cursSchimbEB->text().trimmed().isEmpty())
-        d.cursPlata = u->textInNumarFaraSeparator(cursSchimbEB->text(), mii);
     d.alteDate = actidentitateEB->text();
     d.functie = functiaEB->text();
     d.obsBeneficiar = serieBIEB->text();
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        d.idCasierie = casierieDBLCB->keyValue().toInt();
-    d.utilizator = p->numeUtilizator;
-    d.calculator = p->numeCalculator();
-    d.idAngajat = p->idAngajatUtilizator;
     return d;
 }
 
@@ -581,10 +515,7 @@ void TdispozitiepiFM::salveazaBBClick()
     }
     golesteFereastra();
     Edit1->setFocus();
-    serieQ->refresh();
-    seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-    serieQ->locate(QStringLiteral("idseriedoc"), seriaAleasa.toInt());
-    seriaDBLCB->setKeyValue(seriaAleasa);
+    serieDocumentCasa::reciteste(serieQ, seriaDBLCB, seriaAleasa);
     afiseazaNumarSerie();
 }
 

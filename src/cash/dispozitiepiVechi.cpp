@@ -1,4 +1,6 @@
 #include "cash/dispozitiepiVechi.h"
+#include "cash/listaDocumenteEmise.h"
+#include "cash/parametriSql.h"
 #include "cash/tiparireDispozitie.h"
 
 #include "admin/ajutorFerestre.h"
@@ -25,27 +27,6 @@
 #include <QVBoxLayout>
 
 using platform::ui::Icon;
-using Parametri = QList<QPair<QString, QVariant>>;
-
-namespace {
-
-void executaDispozitiepiVechi(platform::Database &db, const QString &sql, const Parametri &parametri)
-{
-    platform::Query q(db);
-    q.setSql(sql);
-    for (const auto &p : parametri)
-        q.setParam(p.first, p.second);
-    q.exec();
-}
-
-QString tiparDispozitiepiVechi(const QString &text)
-{
-    QString t = QStringLiteral("%") + text.trimmed() + QStringLiteral("%");
-    return t.replace(QLatin1Char(' '), QLatin1Char('%')).toUpper();
-}
-
-} // namespace
-
 TdispozitiepiVechiFM::TdispozitiepiVechiFM(QWidget *parent)
     : platform::ui::Form(parent)
 {
@@ -105,13 +86,7 @@ TdispozitiepiVechiFM::TdispozitiepiVechiFM(QWidget *parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(jos);
 
-    for (QLineEdit *data : {delaEB, panalaEB}) {
-        data->setReadOnly(true);
-        interfata::laClick(data, [data] {
-            platform::ui::showModal(calendarFM());
-            data->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-        });
-    }
+    listaDocumenteEmise::leagaPerioada(delaEB, panalaEB);
     onKeyPress(nrChitantaEB, [](QChar &tasta) { tasta = tasta.toUpper(); });
     connect(afiseazaBB, &QPushButton::clicked, this, [this] { afiseazaBBClick(); });
     connect(okBB, &QPushButton::clicked, this, [this] { okBBClick(); });
@@ -137,11 +112,7 @@ TdispozitiepiVechiFM *dispozitiepiVechiFM()
 
 void TdispozitiepiVechiFM::FormShow()
 {
-    if (delaEB->text().trimmed().isEmpty() || panalaEB->text().trimmed().isEmpty()) {
-        const QString azi = calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy"));
-        delaEB->setText(azi);
-        panalaEB->setText(azi);
-    }
+    listaDocumenteEmise::perioadaImplicita(delaEB, panalaEB);
     afiseazaBBClick();
 }
 
@@ -163,7 +134,7 @@ QString TdispozitiepiVechiFM::campCurent(const QString &nume) const
     return chiVechiQ->isActive() && !chiVechiQ->isEmpty() ? chiVechiQ->field(nume).asString() : QString();
 }
 
-void TdispozitiepiVechiFM::deschideLista(const QString &conditie, const Parametri &parametri)
+void TdispozitiepiVechiFM::deschideLista(const QString &conditie, const ParametriSql &parametri)
 {
     chiVechiQ->close();
     chiVechiQ->setSql(
@@ -176,40 +147,27 @@ void TdispozitiepiVechiFM::deschideLista(const QString &conditie, const Parametr
                        "WHERE d.tipdoc IN ('DP', 'DI') ")
         + conditie + utilityFM()->construiesteFiltruTipuriSiSerii(QStringLiteral("d.tipdoc"), QStringLiteral("d.serie"))
         + QStringLiteral(" ORDER BY d.nrdoc"));
-    for (const auto &p : parametri)
-        chiVechiQ->setParam(p.first, p.second);
+    legaParametri(*chiVechiQ, parametri);
     chiVechiQ->open();
     DBGrid1->setColumns({QStringLiteral("tipdoc"), QStringLiteral("nrdoc"), QStringLiteral("datadoc"),
                          QStringLiteral("denfirma"), QStringLiteral("valdoc"), QStringLiteral("codvaluta")},
                         {QStringLiteral("Tip Doc"), QStringLiteral("Nr.doc."), QStringLiteral("Data"),
                          QStringLiteral("Cumparator"), QStringLiteral("Valoare"), QStringLiteral("Moneda")});
-    auto *stil = new interfata::StilRanduri(
-        [this](int rand, QFont &, QColor &culoare) {
-            if (chiVechiQ->fieldAt(rand, chiVechiQ->fieldIndex(QStringLiteral("stare"))).asString() == QLatin1String("A"))
-                culoare = Qt::red;
-        },
-        DBGrid1);
-    DBGrid1->setItemDelegate(stil);
+    listaDocumenteEmise::coloreazaAnulate(DBGrid1, chiVechiQ);
 }
 
 void TdispozitiepiVechiFM::afiseazaBBClick()
 {
     nrChitantaEB->clear();
-    if (delaEB->text().trimmed().isEmpty()) {
-        platform::ui::message(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista chitantelor."));
+    if (!listaDocumenteEmise::verificaPerioada(delaEB, panalaEB))
         return;
-    }
-    if (panalaEB->text().trimmed().isEmpty()) {
-        platform::ui::message(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista chitantelor."));
-        return;
-    }
     TutilityFM *u = utilityFM();
     QString conditie = QStringLiteral("AND d.datadoc BETWEEN CAST(:pdela AS DATE) AND CAST(:ppanala AS DATE) ");
-    Parametri p{{QStringLiteral("pdela"), u->convertesteDataPentruSql(delaEB->text().trimmed())},
+    ParametriSql p{{QStringLiteral("pdela"), u->convertesteDataPentruSql(delaEB->text().trimmed())},
                 {QStringLiteral("ppanala"), u->convertesteDataPentruSql(panalaEB->text().trimmed())}};
     if (!beneficiarEB->text().trimmed().isEmpty()) {
         conditie += QStringLiteral("AND UPPER(f.denfirma) LIKE :pbeneficiar ");
-        p.append({QStringLiteral("pbeneficiar"), tiparDispozitiepiVechi(beneficiarEB->text())});
+        p.append({QStringLiteral("pbeneficiar"), tiparCautare(beneficiarEB->text())});
     }
     deschideLista(conditie, p);
 }
@@ -220,7 +178,7 @@ void TdispozitiepiVechiFM::okBBClick()
         platform::ui::message(QStringLiteral("Alegeti numarul dispozitiei (sau o parte)."));
         return;
     }
-    deschideLista(QStringLiteral("AND UPPER(d.nrdoc) LIKE :pnrdoc "), {{QStringLiteral("pnrdoc"), tiparDispozitiepiVechi(nrChitantaEB->text())}});
+    deschideLista(QStringLiteral("AND UPPER(d.nrdoc) LIKE :pnrdoc "), {{QStringLiteral("pnrdoc"), tiparCautare(nrChitantaEB->text())}});
 }
 
 void TdispozitiepiVechiFM::chiVechiDSDataChange()
@@ -250,8 +208,8 @@ void TdispozitiepiVechiFM::AnuleazaDocumentulselectat1Click()
     platform::Database &db = principalFM()->facturareDB;
     try {
         platform::Transaction t(db);
-        executaDispozitiepiVechi(db, QStringLiteral("UPDATE doc SET stare = 'A' WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
-        executaDispozitiepiVechi(db,
+        executaSql(db, QStringLiteral("UPDATE doc SET stare = 'A' WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
+        executaSql(db,
                 QStringLiteral("DELETE FROM plati WHERE nrdocplata = :pnrdoc AND datadocplata = CAST(:pdata AS DATE) "
                                "AND iddoc = :piddoc"),
                 {{QStringLiteral("pnrdoc"), nrDoc},
@@ -279,15 +237,15 @@ void TdispozitiepiVechiFM::StergeDocumentulselectat1Click()
     platform::Database &db = principalFM()->facturareDB;
     try {
         platform::Transaction t(db);
-        executaDispozitiepiVechi(db,
+        executaSql(db,
                 QStringLiteral("UPDATE seriedoc SET nrajuns = nrajuns - 1 WHERE tipfactura = :ptip AND radacinaserie = "
                                ":pserie AND anul = :panul AND nrajuns = :pnr"),
                 {{QStringLiteral("ptip"), campCurent(QStringLiteral("tipdoc")).trimmed()},
                  {QStringLiteral("pserie"), campCurent(QStringLiteral("serie"))},
                  {QStringLiteral("panul"), chiVechiQ->field(QStringLiteral("datadoc")).asDate().year()},
                  {QStringLiteral("pnr"), chiVechiQ->field(QStringLiteral("nr")).asInteger()}});
-        executaDispozitiepiVechi(db, QStringLiteral("DELETE FROM plati WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
-        executaDispozitiepiVechi(db, QStringLiteral("DELETE FROM doc WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
+        executaSql(db, QStringLiteral("DELETE FROM plati WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
+        executaSql(db, QStringLiteral("DELETE FROM doc WHERE iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
         t.commit();
     } catch (const platform::DbError &e) {
         platform::ui::message(QStringLiteral("Eroare la stergere!\r\n") + e.message(), QStringLiteral("Atentie"));
@@ -308,13 +266,8 @@ void TdispozitiepiVechiFM::CorecteazaDATA1Click()
                            Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No})
         != platform::ui::Yes)
         return;
-    platform::Database &db = principalFM()->facturareDB;
-    const Parametri p{{QStringLiteral("piddoc"), idDoc}, {QStringLiteral("pdata"), data.toString(Qt::ISODate)}};
     try {
-        platform::Transaction t(db);
-        executaDispozitiepiVechi(db, QStringLiteral("UPDATE doc SET datadoc = CAST(:pdata AS DATE) WHERE iddoc = :piddoc"), p);
-        executaDispozitiepiVechi(db, QStringLiteral("UPDATE plati SET datadocplata = CAST(:pdata AS DATE) WHERE iddoc = :piddoc"), p);
-        t.commit();
+        listaDocumenteEmise::schimbaData(idDoc, data);
     } catch (const platform::DbError &e) {
         platform::ui::message(QStringLiteral("Modificare data NEREALIZATA!\r\n") + e.message(), QStringLiteral("Atentie"),
                               Icon::Warning);
@@ -330,12 +283,7 @@ void TdispozitiepiVechiFM::AfiseazaechivalentRON1Click()
     const int idDoc = idDocCurent();
     if (idDoc == 0)
         return;
-    executaDispozitiepiVechi(principalFM()->facturareDB,
-            QStringLiteral("UPDATE doc SET afiscurschi = CASE WHEN afiscurschi = 1 THEN NULL ELSE 1 END WHERE iddoc = :piddoc"),
-            {{QStringLiteral("piddoc"), idDoc}});
-    platform::ui::message(QStringLiteral("Operatiune efectuata cu SUCCES"), QStringLiteral("SUCCES"));
-    chiVechiQ->refresh();
-    chiVechiQ->locate(QStringLiteral("iddoc"), idDoc);
+    listaDocumenteEmise::comutaAfisare(chiVechiQ, idDoc, QStringLiteral("afiscurschi"));
 }
 
 void TdispozitiepiVechiFM::vizualizBBClick()
@@ -349,25 +297,7 @@ void TdispozitiepiVechiFM::vizualizBBClick()
 
 void TdispozitiepiVechiFM::printeazaInSerieBBClick()
 {
-    if (platform::ui::ask({QStringLiteral("Confirmare printare in serie"),
-                           QStringLiteral("ATENTIE! Doriti printarea tuturor chitantelor din lista de mai sus ?\r\n\r\nSfat : "
-                                          "inainte de a lista in serie asigurati-va ca ati setat imprimanta implicita "
-                                          "(default) cea la care doriti listarea."),
-                           Icon::Question, platform::ui::Yes | platform::ui::No, platform::ui::No})
-        != platform::ui::Yes)
-        return;
-    const int rand = chiVechiQ->recNo();
-    try {
-        for (int r = 0; r < chiVechiQ->recordCount(); ++r) {
-            chiVechiQ->setRecNo(r);
-            vizualizBBClick();
-        }
-    } catch (const std::exception &) {
-        platform::ui::message(QStringLiteral("A aparut o eroare la listarea documentelor"), QStringLiteral("Eroare Listare"),
-                              Icon::Warning);
-    }
-    if (rand >= 0 && rand < chiVechiQ->recordCount())
-        chiVechiQ->setRecNo(rand);
+    listaDocumenteEmise::tiparesteInSerie(chiVechiQ, [this] { vizualizBBClick(); });
 }
 
 void TdispozitiepiVechiFM::BitBtn1Click()

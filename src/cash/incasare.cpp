@@ -1,4 +1,5 @@
 #include "cash/incasare.h"
+#include "cash/filtruTasteSuma.h"
 #include "cash/listaFirme.h"
 #include "cash/listaMonede.h"
 
@@ -76,6 +77,31 @@ void deschideConturiProprii(platform::Query *q, platform::ui::LookupCombo *combo
         eticheta->setText(q->field(QStringLiteral("denbanca")).asString());
         combo->setToolTip(eticheta->text());
     }
+}
+
+bool existaLaFirma(const QString &nrDocPlata, int codModPlata, int idFirma)
+{
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("SELECT count(*) FROM plati p JOIN factura_plati fp ON fp.idplata = p.idplata JOIN factura f "
+                            "ON f.idfactura = fp.idfactura WHERE UPPER(p.nrdocplata) = UPPER(:pnrdocplata) AND "
+                            "p.codmodplata = :pcodmodplata AND f.idfirma = :pidfirma"));
+    q.setParam(QStringLiteral("pnrdocplata"), nrDocPlata);
+    q.setParam(QStringLiteral("pcodmodplata"), codModPlata);
+    q.setParam(QStringLiteral("pidfirma"), idFirma);
+    q.open();
+    return q.field(0).asInteger() > 0;
+}
+
+void completeazaCasaSiCont(TutilityFM::RandPlata &plata, platform::ui::LookupCombo *casierie,
+                           platform::ui::LookupCombo *cont)
+{
+    if (casierie->isVisible() && !casierie->keyValue().isEmpty())
+        plata.idCasierie = casierie->keyValue().toInt();
+    if (cont->isVisible() && !cont->keyValue().isEmpty())
+        plata.idEmiContBanca = cont->keyValue().toInt();
+    TprincipalFM *p = principalFM();
+    plata.utilizator = p->numeUtilizator;
+    plata.calculator = p->numeCalculator();
 }
 
 } // namespace documentPlata
@@ -178,14 +204,7 @@ TincasareFM::TincasareFM(QWidget *parent)
             if (tasta == QLatin1Char(' '))
                 tasta = QChar();
         });
-    onKeyPress(leiEB, [](QChar &tasta) {
-        if (tasta == QLatin1Char('.'))
-            tasta = QLatin1Char(',');
-        if (tasta.isDigit() || tasta == QLatin1Char(',') || tasta == QLatin1Char('-') || tasta == QChar(8))
-            return;
-        tasta = QChar();
-        platform::ui::message(QStringLiteral("Pretul accepta numai CIFRE !"), QStringLiteral("Mesaj"));
-    });
+    onKeyPress(leiEB, filtruTasteSuma(QStringLiteral("Pretul accepta numai CIFRE !")));
     onExit(leiEB, [this] { leiEB->setText(utilityFM()->formateazaNumar(leiEB->text(), 2)); });
     interfata::laClick(dataEB, [this] {
         platform::ui::showModal(calendarFM());
@@ -319,42 +338,92 @@ bool TincasareFM::verificaSeriaDataFactura()
 
 bool TincasareFM::existaDocumentPlataFirma()
 {
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(QStringLiteral("SELECT count(*) FROM plati p JOIN factura_plati fp ON fp.idplata = p.idplata JOIN factura f "
-                            "ON f.idfactura = fp.idfactura WHERE UPPER(p.nrdocplata) = UPPER(:pnrdocplata) AND "
-                            "p.codmodplata = :pcodmodplata AND f.idfirma = :pidfirma"));
-    q.setParam(QStringLiteral("pnrdocplata"), seriaEB->text().trimmed());
-    q.setParam(QStringLiteral("pcodmodplata"), modplataDBLCB->keyValue().toInt());
-    q.setParam(QStringLiteral("pidfirma"), listaFirme::idFirmaCurenta(listaFirmeQ));
-    q.open();
-    return q.field(0).asInteger() > 0;
+    return documentPlata::existaLaFirma(seriaEB->text().trimmed(), modplataDBLCB->keyValue().toInt(),
+                                        listaFirme::idFirmaCurenta(listaFirmeQ));
+}
+
+bool TincasareFM::lipseste(bool gol, const QString &text, QWidget *focus)
+{
+    if (!gol)
+        return false;
+    platform::ui::message(text, QStringLiteral("Preluare incompleta!"), Icon::Warning);
+    focus->setFocus();
+    return true;
+}
+
+bool TincasareFM::verificaCampuriIncasare()
+{
+    return !(lipseste(modplataDBLCB->keyValue().isEmpty(), QStringLiteral("Nu ati selectat modalitatea de incasare!"),
+                      modplataDBLCB)
+             || lipseste(dataEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati selectat data emiterii chitantei!"),
+                         dataEB)
+             || lipseste(seriaEB->text().trimmed().isEmpty(),
+                         QStringLiteral("Nu ati completat seria documentului de incasare!"), seriaEB)
+             || lipseste(casierieDBLCB->isVisible() && casierieDBLCB->keyValue().isEmpty(),
+                         QStringLiteral("Nu ati selectat CASA in care se face operatiunea!"), casierieDBLCB)
+             || lipseste(firmaLL->text().trimmed().isEmpty(),
+                         QStringLiteral("Nu ati selectat firma de la care se face incasarea!"), reprezEB)
+             || lipseste(leiEB->text().trimmed().isEmpty(),
+                         QStringLiteral("Nu ati completat valoarea documentului de incasare!"), leiEB)
+             || lipseste(reprezEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat ce reprezinta incasarea!"),
+                         reprezEB));
+}
+
+bool TincasareFM::confirmaDocumentPreluat()
+{
+    if (existaDocumentPlataFirma()
+        && platform::ui::ask({QStringLiteral("Preluare incompleta!"),
+                              QStringLiteral("ATENTIE!\n\nAcest document a fost preluat. Cu acest document s-au platit mai "
+                                             "multe facturi?"),
+                              Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::Yes})
+            != platform::ui::Yes) {
+        seriaEB->setFocus();
+        return false;
+    }
+    return true;
+}
+
+TutilityFM::RandPlata TincasareFM::randIncasare()
+{
+    TutilityFM *u = utilityFM();
+    TutilityFM::RandPlata plata;
+    plata.idOperatiune = 1;
+    plata.codModPlata = modplataDBLCB->keyValue().toInt();
+    plata.nrDocPlata = seriaEB->text();
+    plata.dataSql = u->convertesteDataPentruSql(dataEB->text().trimmed());
+    plata.valoare = u->textInNumar(leiEB->text().trimmed());
+    plata.codValuta = monedaDBLCB->keyValue();
+    plata.observatii = reprezEB->text();
+    plata.idFirma = listaFirme::idFirmaCurenta(listaFirmeQ);
+    documentPlata::completeazaCasaSiCont(plata, casierieDBLCB, emiContBancaDBLCB);
+    return plata;
+}
+
+bool TincasareFM::salveazaIncasare(const TutilityFM::RandPlata &plata,
+                                   const std::function<void(platform::Database &db, int idPlata)> &aplica)
+{
+    platform::Database &db = principalFM()->facturareDB;
+    try {
+        platform::Transaction t(db);
+        aplica(db, TutilityFM::insereazaPlata(db, plata));
+        t.commit();
+    } catch (const platform::DbError &e) {
+        platform::ui::ask({QStringLiteral("Eroare la salvarea documentului de incasare."),
+                           QStringLiteral("Documentul de incasare nu a fost salvat!\r\n") + e.message(), Icon::None,
+                           platform::ui::Ok, platform::ui::Ok});
+        return false;
+    }
+    platform::ui::message(QStringLiteral("Documentul de incasare a fost salvat cu SUCCES!"), QStringLiteral("SUCCES"));
+    return true;
 }
 
 bool TincasareFM::verificaIncasare()
 {
-    const QString titlu = QStringLiteral("Preluare incompleta!");
-    auto lipsa = [&](bool gol, const QString &text, QWidget *focus) {
-        if (!gol)
-            return false;
-        platform::ui::message(text, titlu, Icon::Warning);
-        focus->setFocus();
-        return true;
-    };
-    if (lipsa(modplataDBLCB->keyValue().isEmpty(), QStringLiteral("Nu ati selectat modalitatea de incasare!"), modplataDBLCB)
-        || lipsa(dataEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati selectat data emiterii chitantei!"), dataEB)
-        || lipsa(seriaEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat seria documentului de incasare!"),
-                 seriaEB)
-        || lipsa(casierieDBLCB->isVisible() && casierieDBLCB->keyValue().isEmpty(),
-                 QStringLiteral("Nu ati selectat CASA in care se face operatiunea!"), casierieDBLCB)
-        || lipsa(firmaLL->text().trimmed().isEmpty(), QStringLiteral("Nu ati selectat firma de la care se face incasarea!"),
-                 reprezEB)
-        || lipsa(leiEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat valoarea documentului de incasare!"),
-                 leiEB)
-        || lipsa(reprezEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat ce reprezinta incasarea!"), reprezEB)
-        || lipsa(facturaSeriaEB->text().trimmed().isEmpty(),
-                 QStringLiteral("Nu ati completat factura pentru care se face incasarea!"), facturaSeriaEB)
-        || lipsa(dataFacturaEB->text().trimmed().isEmpty(),
-                 QStringLiteral("Nu ati completat data facturii pentru care se face incasarea!"), dataFacturaEB))
+    if (!verificaCampuriIncasare()
+        || lipseste(facturaSeriaEB->text().trimmed().isEmpty(),
+                    QStringLiteral("Nu ati completat factura pentru care se face incasarea!"), facturaSeriaEB)
+        || lipseste(dataFacturaEB->text().trimmed().isEmpty(),
+                    QStringLiteral("Nu ati completat data facturii pentru care se face incasarea!"), dataFacturaEB))
         return false;
     if (!verificaSeriaDataFactura())
         return false;
@@ -368,16 +437,7 @@ bool TincasareFM::verificaIncasare()
         monedaDBLCB->setFocus();
         return false;
     }
-    if (existaDocumentPlataFirma()
-        && platform::ui::ask({titlu,
-                              QStringLiteral("ATENTIE!\n\nAcest document a fost preluat. Cu acest document s-au platit mai "
-                                             "multe facturi?"),
-                              Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::Yes})
-            != platform::ui::Yes) {
-        seriaEB->setFocus();
-        return false;
-    }
-    return true;
+    return confirmaDocumentPreluat();
 }
 
 void TincasareFM::salveazaBBClick()
@@ -385,7 +445,6 @@ void TincasareFM::salveazaBBClick()
     if (!verificaIncasare())
         return;
     TutilityFM *u = utilityFM();
-    TprincipalFM *p = principalFM();
     const int idFirma = listaFirme::idFirmaCurenta(listaFirmeQ);
     if (u->existaPlataPentruFactura(modplataDBLCB->keyValue().toInt(), seriaEB->text().trimmed(),
                                     facturaSeriaEB->text().trimmed(),
@@ -399,35 +458,12 @@ void TincasareFM::salveazaBBClick()
     // The document as it stands, before the transaction.
     const int idFactura = u->cautaFacturaDupaNumarSiData(facturaSeriaEB->text().trimmed(), dataFacturaEB->text().trimmed(),
                                                          idFirma, nullptr);
-    TutilityFM::RandPlata plata;
-    plata.idOperatiune = 1;
-    plata.codModPlata = modplataDBLCB->keyValue().toInt();
-    plata.nrDocPlata = seriaEB->text();
-    plata.dataSql = u->convertesteDataPentruSql(dataEB->text().trimmed());
-    plata.valoare = u->textInNumar(leiEB->text().trimmed());
-    plata.codValuta = monedaDBLCB->keyValue();
-    plata.observatii = reprezEB->text();
-    plata.idFirma = idFirma;
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        plata.idCasierie = casierieDBLCB->keyValue().toInt();
-    if (emiContBancaDBLCB->isVisible() && !emiContBancaDBLCB->keyValue().isEmpty())
-        plata.idEmiContBanca = emiContBancaDBLCB->keyValue().toInt();
-    plata.utilizator = p->numeUtilizator;
-    plata.calculator = p->numeCalculator();
+    const TutilityFM::RandPlata plata = randIncasare();
 
-    platform::Database &db = p->facturareDB;
-    try {
-        platform::Transaction t(db);
-        const int idPlata = TutilityFM::insereazaPlata(db, plata);
-        TutilityFM::adaugaPlataFactura(db, idFactura, idPlata, plata.valoare);
-        t.commit();
-    } catch (const platform::DbError &e) {
-        platform::ui::ask({QStringLiteral("Eroare la salvarea documentului de incasare."),
-                           QStringLiteral("Documentul de incasare nu a fost salvat!\r\n") + e.message(), Icon::None,
-                           platform::ui::Ok, platform::ui::Ok});
+    if (!salveazaIncasare(plata, [&](platform::Database &db, int idPlata) {
+            TutilityFM::adaugaPlataFactura(db, idFactura, idPlata, plata.valoare);
+        }))
         return;
-    }
-    platform::ui::message(QStringLiteral("Documentul de incasare a fost salvat cu SUCCES!"), QStringLiteral("SUCCES"));
     golesteCampuri();
     seriaEB->setFocus();
     if (modDeschidere == 1)

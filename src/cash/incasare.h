@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/utility.h"
 #include "platform/ui/form.h"
 
 class QLabel;
@@ -8,6 +9,7 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace platform {
+class Database;
 class Query;
 }
 namespace platform::ui {
@@ -75,6 +77,20 @@ public:
 protected:
     void FormShow() override;
     void FormActivate() override;
+    // Says `text` and focuses `focus` when `gol`; returns `gol`.
+    bool lipseste(bool gol, const QString &text, QWidget *focus);
+    // The checks of the method, date, number, cash desk, partner, amount and
+    // text of the collection, in that order; false after the first refusal.
+    bool verificaCampuriIncasare();
+    // A document already applied to the partner's invoices is saved again
+    // only when confirmed.
+    bool confirmaDocumentPreluat();
+    // The collection row as the window's boxes stand.
+    TutilityFM::RandPlata randIncasare();
+    // The row and, through `aplica` with its id, its invoice applications in
+    // one transaction; a failure is told and false returned, a success told.
+    bool salveazaIncasare(const TutilityFM::RandPlata &plata,
+                          const std::function<void(platform::Database &db, int idPlata)> &aplica);
     QVBoxLayout *layoutPrincipal = nullptr;
 };
 
@@ -88,4 +104,11 @@ void aplicaVizibilitate(platform::Query *modPlata, int optiune26, QLabel *casier
                         platform::ui::LookupCombo *casierie, platform::Query *casierieTT, QLabel *contLL,
                         platform::ui::LookupCombo *cont);
 void deschideConturiProprii(platform::Query *q, platform::ui::LookupCombo *combo, QLabel *eticheta);
+// Whether a payment document of that number (any case) and method is already
+// applied to an invoice of the partner.
+bool existaLaFirma(const QString &nrDocPlata, int codModPlata, int idFirma);
+// The cash desk and the own bank account of the payment row where their
+// boxes are shown and chosen, and the user and computer saving it.
+void completeazaCasaSiCont(TutilityFM::RandPlata &plata, platform::ui::LookupCombo *casierie,
+                           platform::ui::LookupCombo *cont);
 } // namespace documentPlata

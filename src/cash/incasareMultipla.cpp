@@ -410,35 +410,8 @@ void TincasareMultiplaFM::listaFacturiNeincasateLVClick()
 
 bool TincasareMultiplaFM::verificaIncasare()
 {
-    const QString titlu = QStringLiteral("Preluare incompleta!");
-    auto lipsa = [&](bool gol, const QString &text, QWidget *focus) {
-        if (!gol)
-            return false;
-        platform::ui::message(text, titlu, Icon::Warning);
-        focus->setFocus();
-        return true;
-    };
-    if (lipsa(modplataDBLCB->keyValue().isEmpty(), QStringLiteral("Nu ati selectat modalitatea de incasare!"), modplataDBLCB)
-        || lipsa(dataEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati selectat data emiterii chitantei!"), dataEB)
-        || lipsa(seriaEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat seria documentului de incasare!"),
-                 seriaEB)
-        || lipsa(casierieDBLCB->isVisible() && casierieDBLCB->keyValue().isEmpty(),
-                 QStringLiteral("Nu ati selectat CASA in care se face operatiunea!"), casierieDBLCB)
-        || lipsa(firmaLL->text().trimmed().isEmpty(), QStringLiteral("Nu ati selectat firma de la care se face incasarea!"),
-                 reprezEB)
-        || lipsa(leiEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat valoarea documentului de incasare!"),
-                 leiEB)
-        || lipsa(reprezEB->text().trimmed().isEmpty(), QStringLiteral("Nu ati completat ce reprezinta incasarea!"), reprezEB))
+    if (!verificaCampuriIncasare() || !confirmaDocumentPreluat())
         return false;
-    if (existaDocumentPlataFirma()
-        && platform::ui::ask({titlu,
-                              QStringLiteral("ATENTIE!\n\nAcest document a fost preluat. Cu acest document s-au platit mai "
-                                             "multe facturi?"),
-                              Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::Yes})
-            != platform::ui::Yes) {
-        seriaEB->setFocus();
-        return false;
-    }
     if (!utilityFM()->esteDataCurenta(dataEB->text().trimmed())
         && !intreaba(QStringLiteral("Data documentului difera de data calculatorului. \r\nContinuati salvarea documentului "
                                     "cu data specificata ?"))) {
@@ -470,23 +443,9 @@ void TincasareMultiplaFM::salveazaBBClick()
     TutilityFM *u = utilityFM();
     TprincipalFM *p = principalFM();
     const QString mii(p->separatorMii);
-    TutilityFM::RandPlata plata;
-    plata.idOperatiune = 1;
-    plata.codModPlata = modplataDBLCB->keyValue().toInt();
-    plata.nrDocPlata = seriaEB->text();
-    plata.dataSql = u->convertesteDataPentruSql(dataEB->text().trimmed());
-    plata.valoare = u->textInNumar(leiEB->text().trimmed());
-    plata.codValuta = monedaDBLCB->keyValue();
-    plata.observatii = reprezEB->text();
-    plata.idFirma = listaFirme::idFirmaCurenta(listaFirmeQ);
+    TutilityFM::RandPlata plata = randIncasare();
     if (cursSchimbEB->isVisible() && !cursSchimbEB->text().trimmed().isEmpty())
         plata.cursSchimb = curs();
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        plata.idCasierie = casierieDBLCB->keyValue().toInt();
-    if (emiContBancaDBLCB->isVisible() && !emiContBancaDBLCB->keyValue().isEmpty())
-        plata.idEmiContBanca = emiContBancaDBLCB->keyValue().toInt();
-    plata.utilizator = p->numeUtilizator;
-    plata.calculator = p->numeCalculator();
     struct Aplicare
     {
         int idFactura;
@@ -507,20 +466,11 @@ void TincasareMultiplaFM::salveazaBBClick()
                          l->text(r, MonedaIncasare),
                          echivalent.trimmed().isEmpty() ? suma : u->textInNumarFaraSeparator(echivalent, mii)});
     }
-    platform::Database &db = p->facturareDB;
-    try {
-        platform::Transaction t(db);
-        const int idPlata = TutilityFM::insereazaPlata(db, plata);
-        for (const Aplicare &a : aplicari)
-            TutilityFM::adaugaPlataFacturaValuta(db, a.idFactura, idPlata, a.suma, a.curs, a.moneda, a.echivalent);
-        t.commit();
-    } catch (const platform::DbError &e) {
-        platform::ui::ask({QStringLiteral("Eroare la salvarea documentului de incasare."),
-                           QStringLiteral("Documentul de incasare nu a fost salvat!\r\n") + e.message(), Icon::None,
-                           platform::ui::Ok, platform::ui::Ok});
+    if (!salveazaIncasare(plata, [&](platform::Database &db, int idPlata) {
+            for (const Aplicare &a : aplicari)
+                TutilityFM::adaugaPlataFacturaValuta(db, a.idFactura, idPlata, a.suma, a.curs, a.moneda, a.echivalent);
+        }))
         return;
-    }
-    platform::ui::message(QStringLiteral("Documentul de incasare a fost salvat cu SUCCES!"), QStringLiteral("SUCCES"));
     golesteCampuri();
     incarcaFacturi();
     seriaEB->setFocus();

@@ -1,4 +1,6 @@
 #include "cash/limitaCreditareFirma.h"
+#include "cash/listaFirme.h"
+#include "cash/parametriSql.h"
 
 #include "admin/ajutorFerestre.h"
 #include "app/principal.h"
@@ -131,14 +133,12 @@ int TlimitaCreditareFirmaFM::idFirmaCurenta() const
 
 void TlimitaCreditareFirmaFM::afiseazaBBClick()
 {
-    QString tipar = QStringLiteral("%") + Edit1->text() + QStringLiteral("%");
-    tipar.replace(QLatin1Char(' '), QLatin1Char('%'));
     firmeQ->close();
     firmeQ->setSql(QStringLiteral("SELECT f.idfirma, f.denfirma, f.codfiscal, f.nrregcom, f.adrfirma, j.denjudet, t.dentara "
                                   "FROM firma f LEFT JOIN tara t ON t.codtara = f.codtara LEFT JOIN judet j ON j.codjudet = "
                                   "f.codjudet WHERE f.enddate IS NULL AND f.denfirma LIKE :pdenfirma "
                                   "ORDER BY f.denfirma, j.denjudet"));
-    firmeQ->setParam(QStringLiteral("pdenfirma"), tipar.toUpper());
+    firmeQ->setParam(QStringLiteral("pdenfirma"), listaFirme::tipar(Edit1->text()));
     firmeQ->open();
     DBGrid1->setColumns({QStringLiteral("denfirma"), QStringLiteral("codfiscal"), QStringLiteral("nrregcom"),
                          QStringLiteral("adrfirma"), QStringLiteral("denjudet"), QStringLiteral("dentara")},
@@ -192,23 +192,20 @@ void TlimitaCreditareFirmaFM::salveazaLimita()
     const int idFirma = idFirmaCurenta();
     const QString moneda = valutaDBLCB->keyValue();
     platform::Database &db = principalFM()->facturareDB;
-    platform::Query q(db);
-    q.setSql(QStringLiteral("INSERT INTO limitacreditare (idfirma, valcreditare, codvaluta) VALUES (:pidfirma, "
-                            ":pvalcreditare, :pcodvaluta)"));
-    q.setParam(QStringLiteral("pidfirma"), idFirma);
-    q.setParam(QStringLiteral("pvalcreditare"), valoare);
-    q.setParam(QStringLiteral("pcodvaluta"), moneda);
+    const ParametriSql p{{QStringLiteral("pidfirma"), idFirma},
+                         {QStringLiteral("pvalcreditare"), valoare},
+                         {QStringLiteral("pcodvaluta"), moneda}};
     try {
-        q.exec();
+        executaSql(db,
+                   QStringLiteral("INSERT INTO limitacreditare (idfirma, valcreditare, codvaluta) VALUES (:pidfirma, "
+                                  ":pvalcreditare, :pcodvaluta)"),
+                   p);
     } catch (const platform::DbError &) {
         // A limit in that currency exists: it is changed.
-        platform::Query u(db);
-        u.setSql(QStringLiteral("UPDATE limitacreditare SET valcreditare = :pvalcreditare WHERE idfirma = :pidfirma AND "
-                                "codvaluta = :pcodvaluta"));
-        u.setParam(QStringLiteral("pidfirma"), idFirma);
-        u.setParam(QStringLiteral("pvalcreditare"), valoare);
-        u.setParam(QStringLiteral("pcodvaluta"), moneda);
-        u.exec();
+        executaSql(db,
+                   QStringLiteral("UPDATE limitacreditare SET valcreditare = :pvalcreditare WHERE idfirma = :pidfirma AND "
+                                  "codvaluta = :pcodvaluta"),
+                   p);
     }
     firmeQ->refresh();
     firmeQ->locate(QStringLiteral("idfirma"), idFirma);

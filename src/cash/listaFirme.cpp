@@ -12,12 +12,12 @@ const char *const selectie =
     "t.dentara, f.enddate FROM firma f LEFT JOIN judet j ON j.codjudet = f.codjudet "
     "LEFT JOIN tara t ON t.codtara = f.codtara ";
 
+} // namespace
+
 QString tipar(const QString &text)
 {
     return (QStringLiteral("%") + text + QStringLiteral("%")).toUpper().replace(QLatin1Char(' '), QLatin1Char('%'));
 }
-
-} // namespace
 
 void cauta(platform::Query *q, const QString &denumire, const QString &codFiscal, bool inclusivInchise)
 {

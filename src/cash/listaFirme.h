@@ -23,5 +23,8 @@ void deschide(platform::Query *q, int idFirma, bool inclusivInchise = true);
 void coloane(platform::ui::DbGrid *grila);
 // The current partner's id, 0 for an empty list.
 int idFirmaCurenta(platform::Query *q);
+// The LIKE pattern of a typed name or fiscal code: "%text%" upper-cased,
+// every blank matching anything.
+QString tipar(const QString &text);
 
 } // namespace listaFirme

@@ -14,4 +14,12 @@ void deschide(platform::Query *q, platform::ui::LookupCombo *moneda)
     moneda->setDataset(q, QStringLiteral("codvaluta"), QStringLiteral("afisare"));
 }
 
+void redeschide(platform::Query *q, platform::ui::LookupCombo *moneda)
+{
+    const QString aleasa = moneda->keyValue();
+    deschide(q, moneda);
+    if (aleasa.isEmpty() || !moneda->setKeyValue(aleasa))
+        moneda->setCurrentIndex(q->isEmpty() ? -1 : 0);
+}
+
 } // namespace listaMonede

@@ -13,5 +13,7 @@ class LookupCombo;
 namespace listaMonede {
 
 void deschide(platform::Query *q, platform::ui::LookupCombo *moneda);
+// The same, keeping the box's currency while it is listed, else the first.
+void redeschide(platform::Query *q, platform::ui::LookupCombo *moneda);
 
 } // namespace listaMonede

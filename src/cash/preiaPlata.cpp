@@ -1,4 +1,5 @@
 #include "cash/preiaPlata.h"
+#include "cash/filtruTasteSuma.h"
 #include "cash/incasare.h"
 
 #include "admin/ajutorFerestre.h"
@@ -100,14 +101,7 @@ TpreiaPlataFM::TpreiaPlataFM(QWidget *parent)
         tasta = QChar();
         platform::ui::message(QStringLiteral("Introduceti o cifra!"), QStringLiteral("Atentionare"));
     });
-    onKeyPress(valPlatitaEB, [](QChar &tasta) {
-        if (tasta == QLatin1Char('.'))
-            tasta = QLatin1Char(',');
-        if (tasta.isDigit() || tasta == QLatin1Char(',') || tasta == QLatin1Char('-') || tasta == QChar(8))
-            return;
-        tasta = QChar();
-        platform::ui::message(QStringLiteral("Valoarea accepta numai CIFRE !"), QStringLiteral("Mesaj"));
-    });
+    onKeyPress(valPlatitaEB, filtruTasteSuma(QStringLiteral("Valoarea accepta numai CIFRE !")));
     onExit(valPlatitaEB, [this] { valPlatitaEB->setText(utilityFM()->formateazaNumar(valPlatitaEB->text(), 2)); });
     interfata::laClick(dataPlataEB, [this] {
         platform::ui::showModal(calendarFM());
@@ -219,12 +213,7 @@ void TpreiaPlataFM::salveazaBBClick()
     plata.codValuta = monedaLL->text();
     plata.observatii = QStringLiteral("Plata factura ") + nrFactLL->text() + QStringLiteral(" din data ") + dataFactLL->text();
     plata.idFirma = idFirma;
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        plata.idCasierie = casierieDBLCB->keyValue().toInt();
-    if (emiContBancaDBLCB->isVisible() && !emiContBancaDBLCB->keyValue().isEmpty())
-        plata.idEmiContBanca = emiContBancaDBLCB->keyValue().toInt();
-    plata.utilizator = p->numeUtilizator;
-    plata.calculator = p->numeCalculator();
+    documentPlata::completeazaCasaSiCont(plata, casierieDBLCB, emiContBancaDBLCB);
     platform::Database &db = p->facturareDB;
     try {
         platform::Transaction t(db);

@@ -1,5 +1,6 @@
 #include "cash/preiaPlataMultipla.h"
 #include "cash/chitantaComun.h"
+#include "cash/filtruTasteSuma.h"
 #include "cash/incasare.h"
 #include "cash/listaFirme.h"
 #include "cash/listaMonede.h"
@@ -134,14 +135,7 @@ TpreiaPlataMultiplaFM::TpreiaPlataMultiplaFM(QWidget *parent)
     layout->addWidget(listaFacturiNeplatiteLV, 2);
     layout->addLayout(jos);
 
-    onKeyPress(valPlatitaEB, [](QChar &tasta) {
-        if (tasta == QLatin1Char('.'))
-            tasta = QLatin1Char(',');
-        if (tasta.isDigit() || tasta == QLatin1Char(',') || tasta == QLatin1Char('-') || tasta == QChar(8))
-            return;
-        tasta = QChar();
-        platform::ui::message(QStringLiteral("Valoarea accepta numai CIFRE !"), QStringLiteral("Mesaj"));
-    });
+    onKeyPress(valPlatitaEB, filtruTasteSuma(QStringLiteral("Valoarea accepta numai CIFRE !")));
     onExit(valPlatitaEB, [this] {
         valPlatitaEB->setText(utilityFM()->formateazaNumar(valPlatitaEB->text(), 2));
         verificaRepartizare();
@@ -344,15 +338,8 @@ bool TpreiaPlataMultiplaFM::verificaRepartizare()
 
 bool TpreiaPlataMultiplaFM::existaDocumentPlata()
 {
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(QStringLiteral("SELECT count(*) FROM plati p JOIN factura_plati fp ON fp.idplata = p.idplata JOIN factura f "
-                            "ON f.idfactura = fp.idfactura WHERE UPPER(p.nrdocplata) = UPPER(:pnrdocplata) AND "
-                            "p.codmodplata = :pcodmodplata AND f.idfirma = :pidfirma"));
-    q.setParam(QStringLiteral("pnrdocplata"), infoModPlataEB->text().trimmed());
-    q.setParam(QStringLiteral("pcodmodplata"), modPlataDBLCB->keyValue().toInt());
-    q.setParam(QStringLiteral("pidfirma"), listaFirme::idFirmaCurenta(listaFirmeQ));
-    q.open();
-    return q.field(0).asInteger() > 0;
+    return documentPlata::existaLaFirma(infoModPlataEB->text().trimmed(), modPlataDBLCB->keyValue().toInt(),
+                                        listaFirme::idFirmaCurenta(listaFirmeQ));
 }
 
 bool TpreiaPlataMultiplaFM::valideazaPlata()
@@ -426,12 +413,7 @@ void TpreiaPlataMultiplaFM::salveazaBBClick()
     plata.idFirma = listaFirme::idFirmaCurenta(listaFirmeQ);
     if (cursSchimbEB->isVisible() && !cursSchimbEB->text().trimmed().isEmpty())
         plata.cursSchimb = u->textInNumarFaraSeparator(cursSchimbEB->text(), QString(p->separatorMii));
-    if (casierieDBLCB->isVisible() && !casierieDBLCB->keyValue().isEmpty())
-        plata.idCasierie = casierieDBLCB->keyValue().toInt();
-    if (emiContBancaDBLCB->isVisible() && !emiContBancaDBLCB->keyValue().isEmpty())
-        plata.idEmiContBanca = emiContBancaDBLCB->keyValue().toInt();
-    plata.utilizator = p->numeUtilizator;
-    plata.calculator = p->numeCalculator();
+    documentPlata::completeazaCasaSiCont(plata, casierieDBLCB, emiContBancaDBLCB);
     QVector<QPair<int, double>> aplicari;
     platform::ui::ListView *l = listaFacturiNeplatiteLV;
     for (int r = 0; r < l->itemCount(); ++r)

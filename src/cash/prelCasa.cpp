@@ -5,6 +5,7 @@
 #include "admin/utilityCurs.h"
 #include "app/calendar.h"
 #include "app/principal.h"
+#include "cash/listaFirme.h"
 #include "cash/listaMonede.h"
 #include "cash/prelCasierii.h"
 #include "cash/prelGrupa.h"
@@ -45,11 +46,6 @@ const QString formatDataPrelCasa = QStringLiteral("dd.MM.yyyy");
 bool esteEnterPrelCasa(int tasta)
 {
     return tasta == Qt::Key_Return || tasta == Qt::Key_Enter;
-}
-
-QString tiparPrelCasa(const QString &text)
-{
-    return (QStringLiteral("%") + text + QStringLiteral("%")).toUpper().replace(QLatin1Char(' '), QLatin1Char('%'));
 }
 
 } // namespace
@@ -450,8 +446,8 @@ void TprelCasaFM::afiseazaBBClick()
                         + (cuCif ? QStringLiteral("AND upper(f.codfiscal) LIKE :pcodfiscal ") : QString())
                         + QStringLiteral("AND upper(f.denfirma) LIKE :pdenfirma ORDER BY f.denfirma, j.denjudet"));
     if (cuCif)
-        listaFirmeQ->setParam(QStringLiteral("pcodfiscal"), tiparPrelCasa(cifEB->text()));
-    listaFirmeQ->setParam(QStringLiteral("pdenfirma"), tiparPrelCasa(denEB->text()));
+        listaFirmeQ->setParam(QStringLiteral("pcodfiscal"), listaFirme::tipar(cifEB->text()));
+    listaFirmeQ->setParam(QStringLiteral("pdenfirma"), listaFirme::tipar(denEB->text()));
     listaFirmeQ->open();
     if (ales > 0)
         listaFirmeQ->locate(QStringLiteral("idfirma"), ales);

@@ -1,4 +1,5 @@
 #include "cash/rapMonetar.h"
+#include "cash/eticheteRaport.h"
 
 #include "app/principal.h"
 #include "platform/db/query.h"
@@ -12,24 +13,8 @@ namespace {
 constexpr double latimeExemplar = 130;
 constexpr double deplasareExemplar2 = 142;
 
-Label *text(Container *c, const QString &nume, const QString &caption, double x, double y, double w, double h,
-            bool bold = false, int marime = 8)
-{
-    Label *l = c->addCaption(nume, caption, x, y, w, h);
-    l->font.setPointSize(marime);
-    l->font.setBold(bold);
-    return l;
-}
-
-Label *camp(Container *c, const QString &nume, double x, double y, double w, double h, bool bold = false,
-            int marime = 8, Qt::Alignment aliniere = Qt::AlignLeft)
-{
-    Label *l = c->addLabel(nume, x, y, w, h);
-    l->font.setPointSize(marime);
-    l->font.setBold(bold);
-    l->alignment = aliniere | Qt::AlignVCenter;
-    return l;
-}
+using eticheteRaport::camp;
+using eticheteRaport::text;
 
 Expr *expresie(Container *c, const QString &nume, const QString &e, double x, double y, double w, double h,
                Qt::Alignment aliniere = Qt::AlignLeft, int marime = 8)

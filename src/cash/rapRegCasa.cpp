@@ -1,4 +1,5 @@
 #include "cash/rapRegCasa.h"
+#include "cash/eticheteRaport.h"
 
 #include "app/principal.h"
 #include "platform/db/query.h"
@@ -9,24 +10,8 @@ using namespace platform::report;
 
 namespace {
 
-Label *textRapRegCasa(Container *c, const QString &nume, const QString &caption, double x, double y, double w, double h,
-            bool bold = false, int marime = 8)
-{
-    Label *l = c->addCaption(nume, caption, x, y, w, h);
-    l->font.setPointSize(marime);
-    l->font.setBold(bold);
-    return l;
-}
-
-Label *campRapRegCasa(Container *c, const QString &nume, double x, double y, double w, double h, bool bold = false,
-            int marime = 8, Qt::Alignment aliniere = Qt::AlignLeft)
-{
-    Label *l = c->addLabel(nume, x, y, w, h);
-    l->font.setPointSize(marime);
-    l->font.setBold(bold);
-    l->alignment = aliniere | Qt::AlignVCenter;
-    return l;
-}
+using eticheteRaport::camp;
+using eticheteRaport::text;
 
 struct Coloana
 {
@@ -60,16 +45,16 @@ TrapRegCasaFM::TrapRegCasaFM(bool valuta)
 
     const double latime = 297 - 12.7 - 17.78;
     Band *titlu = raport->addBand(QStringLiteral("QRBand1"), BandKind::Title, 36);
-    QRLabel1 = textRapRegCasa(titlu, QStringLiteral("QRLabel1"), valuta ? QStringLiteral("REGISTRU DE CASA IN VALUTA")
+    QRLabel1 = text(titlu, QStringLiteral("QRLabel1"), valuta ? QStringLiteral("REGISTRU DE CASA IN VALUTA")
                                                               : QStringLiteral("REGISTRU DE CASA"),
                     latime / 2 - 40, 0, valuta ? 65 : 80, 6, true, 12);
     QRLabel1->alignment = valuta ? Qt::AlignRight : Qt::AlignHCenter;
     QRLabel1->font.setUnderline(valuta);
     if (valuta) {
-        valutaQRL = campRapRegCasa(titlu, QStringLiteral("valutaQRL"), latime / 2 + 26, 0, 20, 6, true, 12);
+        valutaQRL = camp(titlu, QStringLiteral("valutaQRL"), latime / 2 + 26, 0, 20, 6, true, 12);
         valutaQRL->font.setUnderline(true);
     }
-    casierieQRL = campRapRegCasa(titlu, QStringLiteral("casierieQRL"), latime / 2 - 40, 7, 80, 5, false, 10, Qt::AlignHCenter);
+    casierieQRL = camp(titlu, QStringLiteral("casierieQRL"), latime / 2 - 40, 7, 80, 5, false, 10, Qt::AlignHCenter);
     const struct
     {
         const char *eticheta;
@@ -82,27 +67,27 @@ TrapRegCasaFM::TrapRegCasaFM(bool valuta)
     int i = 0;
     for (const auto &a : antet) {
         const bool firma = i == 0;
-        textRapRegCasa(titlu, QStringLiteral("QRLabelAntet%1").arg(++i), QString::fromLatin1(a.eticheta), 0, y, 22, 5, firma,
+        text(titlu, QStringLiteral("QRLabelAntet%1").arg(++i), QString::fromLatin1(a.eticheta), 0, y, 22, 5, firma,
              firma ? 10 : 8);
-        *a.camp = campRapRegCasa(titlu, QString::fromLatin1(a.nume), 22, y, 90, 5, firma, firma ? 10 : 8);
+        *a.camp = camp(titlu, QString::fromLatin1(a.nume), 22, y, 90, 5, firma, firma ? 10 : 8);
         y += firma ? 6 : 5;
     }
     QRMemo4 = titlu->addMemo(QStringLiteral("QRMemo4"), latime / 2 + 20, 12, 74, 21);
     QRMemo4->font.setPointSize(8);
     QRMemo4->wordWrap = true;
     const double xData = latime - 36;
-    Label *dataL = textRapRegCasa(titlu, QStringLiteral("QRLabelData"), QStringLiteral("Data"), xData, 0, 36, 5, false, 8);
+    Label *dataL = text(titlu, QStringLiteral("QRLabelData"), QStringLiteral("Data"), xData, 0, 36, 5, false, 8);
     dataL->alignment = Qt::AlignHCenter;
     dataL->frame.setAll(true);
     const char *parti[] = {"Zi", "Luna", "An"};
     Label **valori[] = {&ziQRL, &lunaQRL, &anQRL};
     const char *numeValori[] = {"ziQRL", "lunaQRL", "anQRL"};
     for (int k = 0; k < 3; ++k) {
-        Label *p = textRapRegCasa(titlu, QStringLiteral("QRLabelDP%1").arg(k), QString::fromLatin1(parti[k]), xData + 12 * k, 5,
+        Label *p = text(titlu, QStringLiteral("QRLabelDP%1").arg(k), QString::fromLatin1(parti[k]), xData + 12 * k, 5,
                         12, 5);
         p->alignment = Qt::AlignHCenter;
         p->frame.setAll(true);
-        *valori[k] = campRapRegCasa(titlu, QString::fromLatin1(numeValori[k]), xData + 12 * k, 10, 12, 6, false, 10,
+        *valori[k] = camp(titlu, QString::fromLatin1(numeValori[k]), xData + 12 * k, 10, 12, 6, false, 10,
                           Qt::AlignHCenter);
         (*valori[k])->frame.setAll(true);
     }
@@ -121,7 +106,7 @@ TrapRegCasaFM::TrapRegCasaFM(bool valuta)
     QList<double> inceput;
     for (int k = 0; k < coloane.size(); ++k) {
         inceput << x;
-        Label *c = textRapRegCasa(capColoane, QStringLiteral("QRLabelCol%1").arg(k), QString::fromLatin1(coloane[k].titlu), x, 0,
+        Label *c = text(capColoane, QStringLiteral("QRLabelCol%1").arg(k), QString::fromLatin1(coloane[k].titlu), x, 0,
                         coloane[k].latime, 7, true, 8);
         c->alignment = Qt::AlignCenter;
         c->wordWrap = true;
@@ -166,7 +151,7 @@ TrapRegCasaFM::TrapRegCasaFM(bool valuta)
     detaliu->addShape(QStringLiteral("QRShapeH"), ShapeKind::HorizontalLine, 0, 4.5, x, 1);
 
     Band *subsol = raport->addBand(QStringLiteral("QRBand4"), BandKind::PageFooter, 8);
-    textRapRegCasa(subsol, QStringLiteral("QRLabelCasier"), QStringLiteral("Casier"), latime * 0.75, 1, 30, 5, false, 9);
+    text(subsol, QStringLiteral("QRLabelCasier"), QStringLiteral("Casier"), latime * 0.75, 1, 30, 5, false, 9);
     paginaQRE = subsol->addExpr(QStringLiteral("paginaQRE"), QString(), latime / 2 - 20, 1, 40, 5);
     paginaQRE->alignment = Qt::AlignHCenter;
     paginaQRE->font.setPointSize(9);

@@ -6,6 +6,7 @@
 #include "admin/setariDiverse.h"
 #include "app/calendarOKCancel.h"
 #include "app/principal.h"
+#include "cash/parametriSql.h"
 #include "cash/prelCasierii.h"
 #include "catalog/utilityNomenclator.h"
 #include "common/utility.h"
@@ -43,16 +44,10 @@ int numaraDocumente(int id, const QString &seria)
 }
 
 // One statement in its own transaction.
-void executaRegistruCasaCorectii(const QString &sql, const QList<QPair<QString, QVariant>> &parametri)
+void executaRegistruCasaCorectii(const QString &sql, const ParametriSql &parametri)
 {
     platform::Database &db = principalFM()->facturareDB;
-    platform::runTransaction(db, [&] {
-        platform::Query q(db);
-        q.setSql(sql);
-        for (const auto &p : parametri)
-            q.setParam(p.first, p.second);
-        q.exec();
-    });
+    platform::runTransaction(db, [&] { executaSql(db, sql, parametri); });
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "cash/setariTermenPlataClienti.h"
+#include "cash/listaFirme.h"
+#include "cash/parametriSql.h"
 
 #include "admin/ajutorFerestre.h"
 #include "app/principal.h"
@@ -148,8 +150,6 @@ void TsetariTermenPlataClientiFM::FormActivate()
 
 void TsetariTermenPlataClientiFM::afiseazaBBClick()
 {
-    QString tipar = QStringLiteral("%") + Edit1->text() + QStringLiteral("%");
-    tipar.replace(QLatin1Char(' '), QLatin1Char('%'));
     listaQ->close();
     listaQ->setSql(QStringLiteral(
         "SELECT f.idfirma, f.denfirma, f.codfiscal, f.nrregcom, f.adrfirma, j.denjudet, t.dentara, ft.idfirmatermenplata, "
@@ -157,7 +157,7 @@ void TsetariTermenPlataClientiFM::afiseazaBBClick()
         "LEFT JOIN tara t ON t.codtara = f.codtara LEFT JOIN judet j ON j.codjudet = f.codjudet "
         "LEFT JOIN firmatermenplata ft ON ft.idfirma = f.idfirma LEFT JOIN modplata m ON m.codmodplata = ft.codmodplata "
         "WHERE f.denfirma LIKE :pdenfirma AND f.enddate IS NULL ORDER BY f.denfirma, j.denjudet"));
-    listaQ->setParam(QStringLiteral("pdenfirma"), tipar.toUpper());
+    listaQ->setParam(QStringLiteral("pdenfirma"), listaFirme::tipar(Edit1->text()));
     listaQ->open();
     DBGrid1->setColumns({QStringLiteral("denfirma"), QStringLiteral("codfiscal"), QStringLiteral("descmodplata"),
                          QStringLiteral("ziletermenplata"), QStringLiteral("zidinluna"), QStringLiteral("nrregcom"),
@@ -216,25 +216,22 @@ void TsetariTermenPlataClientiFM::salveazaTermenPlata()
         : modPlataQ->isActive() && !modPlataQ->isEmpty()    ? QVariant(modPlataQ->field(QStringLiteral("codmodplata")).asInteger())
                                                              : QVariant();
     platform::Database &db = principalFM()->facturareDB;
-    platform::Query q(db);
-    q.setSql(QStringLiteral("INSERT INTO firmatermenplata (idfirma, ziletermenplata, zidinluna, codmodplata) VALUES "
-                            "(:pidfirma, :pzile, :pzi, :pcodmodplata)"));
-    q.setParam(QStringLiteral("pidfirma"), listaQ->field(QStringLiteral("idfirma")).asInteger());
-    q.setParam(QStringLiteral("pzile"), zile);
-    q.setParam(QStringLiteral("pzi"), zi);
-    q.setParam(QStringLiteral("pcodmodplata"), mod);
+    const ParametriSql termen{
+        {QStringLiteral("pzile"), zile}, {QStringLiteral("pzi"), zi}, {QStringLiteral("pcodmodplata"), mod}};
     try {
-        q.exec();
+        executaSql(db,
+                   QStringLiteral("INSERT INTO firmatermenplata (idfirma, ziletermenplata, zidinluna, codmodplata) VALUES "
+                                  "(:pidfirma, :pzile, :pzi, :pcodmodplata)"),
+                   ParametriSql{{QStringLiteral("pidfirma"), listaQ->field(QStringLiteral("idfirma")).asInteger()}}
+                       + termen);
     } catch (const platform::DbError &) {
         // The partner already has a term: it is changed.
-        platform::Query u(db);
-        u.setSql(QStringLiteral("UPDATE firmatermenplata SET ziletermenplata = :pzile, zidinluna = :pzi, codmodplata = "
-                                ":pcodmodplata WHERE idfirmatermenplata = :pid"));
-        u.setParam(QStringLiteral("pzile"), zile);
-        u.setParam(QStringLiteral("pzi"), zi);
-        u.setParam(QStringLiteral("pcodmodplata"), mod);
-        u.setParam(QStringLiteral("pid"), listaQ->field(QStringLiteral("idfirmatermenplata")).asInteger());
-        u.exec();
+        executaSql(db,
+                   QStringLiteral("UPDATE firmatermenplata SET ziletermenplata = :pzile, zidinluna = :pzi, codmodplata = "
+                                  ":pcodmodplata WHERE idfirmatermenplata = :pid"),
+                   termen
+                       + ParametriSql{
+                           {QStringLiteral("pid"), listaQ->field(QStringLiteral("idfirmatermenplata")).asInteger()}});
     }
     redeschideLaRand();
 }

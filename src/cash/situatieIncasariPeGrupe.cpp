@@ -1,4 +1,5 @@
 #include "cash/situatieIncasariPeGrupe.h"
+#include "cash/parametriSql.h"
 
 #include "admin/ajutorFerestre.h"
 #include "app/calendar.h"
@@ -142,15 +143,14 @@ void TsituatieIncasariPeGrupeFM::BitBtn2Click()
         "JOIN doc_factura df ON df.iddoc = d.iddoc JOIN factura fa ON fa.idfactura = df.idfactura "
         "LEFT JOIN totaluri t ON t.idfactura = fa.idfactura LEFT JOIN firma f ON f.idfirma = fa.idfirma "
         "WHERE fa.datafactura BETWEEN CAST(:pdela AS DATE) AND CAST(:ppanala AS DATE) ");
-    QList<QPair<QString, QVariant>> p{{QStringLiteral("pdela"), u->convertesteDataPentruSql(delaEB->text().trimmed())},
-                                      {QStringLiteral("ppanala"), u->convertesteDataPentruSql(panalaEB->text().trimmed())}};
+    ParametriSql p{{QStringLiteral("pdela"), u->convertesteDataPentruSql(delaEB->text().trimmed())},
+                   {QStringLiteral("ppanala"), u->convertesteDataPentruSql(panalaEB->text().trimmed())}};
     if (!beneficiarEB->text().trimmed().isEmpty()) {
         sql += QStringLiteral("AND UPPER(f.denfirma) LIKE :pbeneficiar ");
-        p.append({QStringLiteral("pbeneficiar"), QVariant(QStringLiteral("%") + beneficiarEB->text().trimmed().toUpper() + QStringLiteral("%"))});
+        p.append({QStringLiteral("pbeneficiar"), tiparCautare(beneficiarEB->text(), false)});
     }
     if (!denProdusEB->text().trimmed().isEmpty()) {
-        QString tipar = QStringLiteral("%") + denProdusEB->text().trimmed().toUpper() + QStringLiteral("%");
-        p.append({QStringLiteral("pdenprodus"), QVariant(tipar.replace(QLatin1Char(' '), QLatin1Char('%')))});
+        p.append({QStringLiteral("pdenprodus"), tiparCautare(denProdusEB->text())});
         sql += QStringLiteral("AND UPPER(r.denprodus) LIKE :pdenprodus ");
     }
     QStringList grupe;
@@ -168,8 +168,7 @@ void TsituatieIncasariPeGrupeFM::BitBtn2Click()
     listaQ->close();
     listaQ->setSql(sql);
     listaQ->clearParams();
-    for (const auto &x : p)
-        listaQ->setParam(x.first, x.second);
+    legaParametri(*listaQ, p);
     listaQ->open();
     listaDBG->setColumns({QStringLiteral("codfiscal"), QStringLiteral("denfirma"), QStringLiteral("nrfactura"),
                           QStringLiteral("datafactura"), QStringLiteral("valfaratva"), QStringLiteral("valtva"),
