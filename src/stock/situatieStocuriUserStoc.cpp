@@ -11,6 +11,7 @@
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
 #include "stock/coloaneFisierStoc.h"
+#include "stock/listaStocuriAfisare.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -37,13 +38,6 @@ const char *const titluriStoc[] = {
     "Pret Fara TVA Furnizor", "Valoare ACCIZA", "Total Fara TVA Furnizor",
 };
 const int latimiStoc[] = {100, 80, 80, 1, 85, 60, 40, 1, 120, 70, 70, 60, 50, 50, 50, 70, 70, 0, 0, 0, 0, 60, 60, 60, 50, 60};
-
-void latime(platform::ui::ListView *lista, int coloana, int l)
-{
-    lista->setColumnHidden(coloana, l == 0);
-    if (l > 0)
-        lista->setColumnWidth(coloana, l);
-}
 
 } // namespace
 
@@ -122,7 +116,7 @@ TsituatieStocuriUserStocFM::TsituatieStocuriUserStocFM(QWidget *parent)
     }
     stocLV->setColumns(titluri, latimi);
     for (int i = 0; i < NumarColoaneStoc; ++i)
-        latime(stocLV, i, latimiStoc[i]);
+        listaStocuri::latimeColoana(stocLV, i, latimiStoc[i]);
     stocLV->setRootIsDecorated(false);
     stocPM = new QMenu(this);
     Seteazacoloanelecaresaaparainfisierulgenerat1 =
@@ -228,11 +222,11 @@ void TsituatieStocuriUserStocFM::FormShow()
         dataEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
     utilityFM()->incarcaGestiuniStocInLista(gestiuniLV);
     stocLV->clear();
-    latime(stocLV, pozitieColoana.at(18), principalFM()->optiune69 ? 80 : 0);
-    latime(stocLV, pozitieColoana.at(19), principalFM()->optiune68 ? 80 : 0);
-    latime(stocLV, pozitieColoana.at(20), principalFM()->optiune73 ? 80 : 0);
-    latime(stocLV, pozitieColoana.at(21), principalFM()->optiune72 ? 80 : 0);
-    latime(stocLV, pozitieColoana.at(24), principalFM()->optiune105 ? 80 : 0);
+    listaStocuri::latimeColoana(stocLV, pozitieColoana.at(18), principalFM()->optiune69 ? 80 : 0);
+    listaStocuri::latimeColoana(stocLV, pozitieColoana.at(19), principalFM()->optiune68 ? 80 : 0);
+    listaStocuri::latimeColoana(stocLV, pozitieColoana.at(20), principalFM()->optiune73 ? 80 : 0);
+    listaStocuri::latimeColoana(stocLV, pozitieColoana.at(21), principalFM()->optiune72 ? 80 : 0);
+    listaStocuri::latimeColoana(stocLV, pozitieColoana.at(24), principalFM()->optiune105 ? 80 : 0);
     aplicaVizibilitati();
 }
 
@@ -247,9 +241,7 @@ void TsituatieStocuriUserStocFM::FormActivate()
 
 bool TsituatieStocuriUserStocFM::asiguraGestiuniBifate()
 {
-    if (utilityFM()->numaraElementeBifate(gestiuniLV) == 0)
-        for (int r = 0; r < gestiuniLV->itemCount(); ++r)
-            gestiuniLV->item(r)->setCheckState(0, Qt::Checked);
+    listaStocuri::bifeazaToateDacaNiciuna(gestiuniLV);
     return true;
 }
 
@@ -265,14 +257,7 @@ QString TsituatieStocuriUserStocFM::construiesteListaGestiuniBifate() const
 
 QString TsituatieStocuriUserStocFM::compuneTextGestiuniBifate() const
 {
-    const int bifate = utilityFM()->numaraElementeBifate(gestiuniLV);
-    if (bifate == 0 || bifate == gestiuniLV->itemCount())
-        return QStringLiteral("TOATE");
-    QString text;
-    for (int r = 0; r < gestiuniLV->itemCount(); ++r)
-        if (gestiuniLV->item(r)->checkState(0) == Qt::Checked)
-            text += QStringLiteral("   ") + gestiuniLV->text(r, 0);
-    return text;
+    return listaStocuri::textGestiuniBifate(gestiuniLV, QStringLiteral("TOATE"));
 }
 
 QString TsituatieStocuriUserStocFM::compuneTextMetodaEvaluare() const
@@ -322,21 +307,8 @@ void TsituatieStocuriUserStocFM::afiseazaBBClick()
 
 void TsituatieStocuriUserStocFM::afiseazaStocuri()
 {
-    const listaStocuri::Cerere c = cerereLista();
-    try {
-        if (!listaStocuri::creeazaTabelaStocuriTemp() || !listaStocuri::incarcaStocuriLaData(c))
-            return;
-        platform::Query q(principalFM()->facturareDB);
-        listaStocuri::pregatesteInterogareLista(c, q);
-        q.open();
-        listaStocuri::umpleListaStocuri(stocLV, pozitieColoana, q);
-    } catch (const platform::DbError &e) {
-        platform::ui::error(e.message());
+    if (!listaStocuri::afiseazaListaStocuri(cerereLista(), stocLV, pozitieColoana))
         return;
-    } catch (const std::invalid_argument &e) {
-        platform::ui::error(QString::fromStdString(e.what()));
-        return;
-    }
     for (int r = 0; r < stocLV->itemCount(); ++r) {
         QString text = stocLV->text(r, pozitieColoana.at(5));
         text.remove(QLatin1Char('.'));
