@@ -1,12 +1,11 @@
 #include "stock/situatieStocFirme.h"
 
-#include "app/calendar.h"
 #include "app/principal.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
-#include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "stock/dataSituatieStoc.h"
 #include "stock/evidentiereOptiuni.h"
 
 #include <QCheckBox>
@@ -43,7 +42,7 @@ void TsituatieStocFirmeFM::leagaCautareFirme()
 {
     onKeyPress(dataEB, [this](QChar &k) {
         k = QChar();
-        alegeData();
+        alegeDataSituatieStoc(dataEB);
     });
     dataEB->installEventFilter(this);
     Edit1->installEventFilter(this);
@@ -52,18 +51,10 @@ void TsituatieStocFirmeFM::leagaCautareFirme()
     connect(listaFirmeQ, &platform::Query::moved, this, [this] { stocQ->close(); });
 }
 
-void TsituatieStocFirmeFM::alegeData()
-{
-    platform::formatSettings().dateSeparator = QLatin1Char('.');
-    platform::formatSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    platform::ui::showModal(calendarFM());
-    dataEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
 bool TsituatieStocFirmeFM::eventFilter(QObject *obiect, QEvent *eveniment)
 {
     if (obiect == dataEB && eveniment->type() == QEvent::MouseButtonPress) {
-        alegeData();
+        alegeDataSituatieStoc(dataEB);
         return true;
     }
     if (obiect == Edit1 && eveniment->type() == QEvent::KeyRelease) {

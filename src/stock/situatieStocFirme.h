@@ -60,7 +60,4 @@ protected:
     void leagaCautareFirme();
     void FormShow() override;
     bool eventFilter(QObject *obiect, QEvent *eveniment) override;
-
-private:
-    void alegeData();
 };

@@ -5,11 +5,11 @@
 #include "common/utility.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
-#include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
 #include "stock/coloaneFisierStoc.h"
+#include "stock/dataSituatieStoc.h"
 #include "stock/evidentiereOptiuni.h"
 #include "stock/listaStocuriAfisare.h"
 #include "stock/motorStoc.h"
@@ -322,11 +322,8 @@ TsituatieStocuriFM::~TsituatieStocuriFM() = default;
 
 void TsituatieStocuriFM::alegeData(QLineEdit *caseta, bool pastreaza)
 {
-    platform::formatSettings().dateSeparator = QLatin1Char('.');
-    platform::formatSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy");
     calendarFM()->pastreazaData = pastreaza;
-    platform::ui::showModal(calendarFM());
-    caseta->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
+    alegeDataSituatieStoc(caseta);
 }
 
 bool TsituatieStocuriFM::eventFilter(QObject *obiect, QEvent *eveniment)

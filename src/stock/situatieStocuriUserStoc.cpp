@@ -6,11 +6,11 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
 #include "stock/coloaneFisierStoc.h"
+#include "stock/dataSituatieStoc.h"
 #include "stock/listaStocuriAfisare.h"
 
 #include <QCheckBox>
@@ -156,7 +156,7 @@ TsituatieStocuriUserStocFM::TsituatieStocuriUserStocFM(QWidget *parent)
 
     onKeyPress(dataEB, [this](QChar &k) {
         k = QChar();
-        alegeData();
+        alegeDataSituatieStoc(dataEB);
     });
     dataEB->installEventFilter(this);
     connect(dataEB, &QLineEdit::textChanged, this, [this] {
@@ -188,18 +188,10 @@ TsituatieStocuriUserStocFM::TsituatieStocuriUserStocFM(QWidget *parent)
 
 TsituatieStocuriUserStocFM::~TsituatieStocuriUserStocFM() = default;
 
-void TsituatieStocuriUserStocFM::alegeData()
-{
-    platform::formatSettings().dateSeparator = QLatin1Char('.');
-    platform::formatSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    platform::ui::showModal(calendarFM());
-    dataEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
 bool TsituatieStocuriUserStocFM::eventFilter(QObject *obiect, QEvent *eveniment)
 {
     if (obiect == dataEB && eveniment->type() == QEvent::MouseButtonPress) {
-        alegeData();
+        alegeDataSituatieStoc(dataEB);
         return true;
     }
     return platform::ui::Form::eventFilter(obiect, eveniment);
