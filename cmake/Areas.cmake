@@ -53,15 +53,13 @@ endfunction()
 # batch again and the batches miss the compiler cache of another folder, so
 # it is off by default and scripts/test turns it on for a new build folder
 # without the cache. Names local to a unit (static functions, anonymous
-# namespaces) must therefore be unique within its area or test program. The
-# units below are left out of the batches until their local names are.
+# namespaces) must therefore be unique within its area or test program. A
+# unit whose local names are not yet can be listed in MERIVALTO_UNITY_SKIP
+# (paths below src/, e.g. stock/x.cpp) to be compiled on its own until they
+# are; the list is empty now.
 option(MERIVALTO_UNITY "Compile the units of each area in batches" OFF)
 set(MERIVALTO_UNITY_BATCH 8 CACHE STRING "Units per batch of a unity build")
-set(MERIVALTO_UNITY_SKIP
-    invoicing/situatieFacturiEmise.cpp invoicing/situatieFacturiEmiseExcel.cpp
-    invoicing/situatieFacturiEmiseNotificare.cpp invoicing/situatieFacturiEmiseSinteticaExcel.cpp
-    stock/situatieStocFurnizori.cpp stock/situatieStocuri.cpp stock/situatieStocuriFirma.cpp
-    stock/situatieStocuriUserStoc.cpp)
+set(MERIVALTO_UNITY_SKIP)
 
 function(merivalto_use_unity target)
   if(NOT MERIVALTO_UNITY)

@@ -8,6 +8,8 @@
 #include "app/calendar.h"
 #include "app/principal.h"
 #include "common/office/officeGridExport.h"
+#include "common/situatieFacturiPlati.h"
+#include "common/statusDocument.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -36,7 +38,6 @@
 #include <QVBoxLayout>
 
 using platform::ui::Icon;
-using Parametri = QList<QPair<QString, QVariant>>;
 
 namespace {
 
@@ -75,11 +76,6 @@ private:
     platform::Query *m_q;
 };
 
-QString tiparContine(const QString &text)
-{
-    return QStringLiteral("%") + text.trimmed().toUpper() + QStringLiteral("%");
-}
-
 // The columns of a received invoice, its paid sum S being the given expression.
 QString coloaneFactura(const QString &s)
 {
@@ -103,15 +99,6 @@ QString coloaneFactura(const QString &s)
 
 const char *const facturaPrimita = "f.ajunsa = '0' AND f.tipdoc IN ('FI', 'BF') ";
 
-void executaSituatiePlati(platform::Database &db, const QString &sql, const Parametri &p)
-{
-    platform::Query q(db);
-    q.setSql(sql);
-    for (const auto &x : p)
-        q.setParam(x.first, x.second);
-    q.exec();
-}
-
 } // namespace
 
 TsituatiePlatiFM::TsituatiePlatiFM(QWidget *parent)
@@ -131,16 +118,7 @@ TsituatiePlatiFM::TsituatiePlatiFM(QWidget *parent)
     statusPlataQ = new platform::Query(db, this);
     monedaQ = new platform::Query(db, this);
 
-    auto data = [this] {
-        auto *e = new QLineEdit(this);
-        e->setReadOnly(true);
-        interfata::laClick(e, [this, e] { alegeData(e); });
-        onKeyPress(e, [this, e](QChar &tasta) {
-            tasta = QChar();
-            alegeData(e);
-        });
-        return e;
-    };
+    auto data = [this] { return casetaDataSituatie(this); };
     delaEB = data();
     panalaEB = data();
     denFirmaEB = new QLineEdit(this);
@@ -301,27 +279,11 @@ TsituatiePlatiFM::TsituatiePlatiFM(QWidget *parent)
     n->addWidget(altePlatiFurnizoriDBG, 1);
     zonaTab->addWidget(neatasate);
     zonaTab->addWidget(avizeNirDBG);
-    auto istoric = [this](platform::ui::DbGrid *grila, QPlainTextEdit *memo) {
-        auto *w = new QWidget(this);
-        auto *l = new QVBoxLayout(w);
-        l->addWidget(grila, 1);
-        memo->setMaximumHeight(50);
-        l->addWidget(memo);
-        return w;
-    };
-    zonaTab->addWidget(istoric(statusIstoricDBG, obsIstoricMM));
-    auto panouStatus = [this](platform::ui::LookupCombo *combo, QLineEdit *dataBox, QPlainTextEdit *memo, QPushButton *b) {
-        auto *w = new QWidget(this);
-        auto *l = new QGridLayout(w);
-        interfata::adaugaRand(l, 0, QStringLiteral("STATUS"), combo);
-        interfata::adaugaRand(l, 1, QStringLiteral("La data"), dataBox);
-        interfata::adaugaRand(l, 2, QStringLiteral("Observatii"), memo);
-        l->addWidget(b, 0, 2, 3, 1);
-        return w;
-    };
-    zonaTab->addWidget(panouStatus(DBLookupComboBox1, dataStatusEB, obsStatusMM, salveazaStatusBB));
-    zonaTab->addWidget(istoric(statusIstoricPlataDBG, obsIstoricPlataMM));
-    zonaTab->addWidget(panouStatus(DBLookupComboBox2, dataStatusIncasareEB, Memo1, stalveazaStatusIncasareBB));
+    zonaTab->addWidget(panouIstoricStatus(this, statusIstoricDBG, obsIstoricMM));
+    zonaTab->addWidget(panouSetareStatus(this, DBLookupComboBox1, dataStatusEB, obsStatusMM, salveazaStatusBB));
+    zonaTab->addWidget(panouIstoricStatus(this, statusIstoricPlataDBG, obsIstoricPlataMM));
+    zonaTab->addWidget(panouSetareStatus(this, DBLookupComboBox2, dataStatusIncasareEB, Memo1,
+                                         stalveazaStatusIncasareBB));
 
     auto *jos = new QHBoxLayout;
     auto *plati = new QVBoxLayout;
@@ -433,12 +395,6 @@ TsituatiePlatiFM *situatiePlatiFM()
     return platform::ui::instance<TsituatiePlatiFM>();
 }
 
-void TsituatiePlatiFM::alegeData(QLineEdit *caseta)
-{
-    platform::ui::showModal(calendarFM());
-    caseta->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
 int TsituatiePlatiFM::idFacturaCurenta() const
 {
     return fsVechiQ->isActive() && !fsVechiQ->isEmpty() ? fsVechiQ->field(QStringLiteral("idfactura")).asInteger() : 0;
@@ -521,7 +477,7 @@ void TsituatiePlatiFM::incarcaListaGestiuni()
             ->setCheckState(0, Qt::Unchecked);
 }
 
-QString TsituatiePlatiFM::filtruGestiuni(Parametri &parametri) const
+QString TsituatiePlatiFM::filtruGestiuni(ParametriSituatie &parametri) const
 {
     QStringList nume;
     for (int r = 0; r < listaGestiuniLV->itemCount(); ++r) {
@@ -573,8 +529,8 @@ void TsituatiePlatiFM::incarcaListaFiltrata()
     platform::Database &db = principalFM()->facturareDB;
     const bool perioada = !delaEB->text().trimmed().isEmpty() && !panalaEB->text().trimmed().isEmpty();
 
-    executaSituatiePlati(db, QStringLiteral("DROP TABLE IF EXISTS situatiePlatiTMP"), {});
-    executaSituatiePlati(db,
+    executaSituatie(db, QStringLiteral("DROP TABLE IF EXISTS situatiePlatiTMP"), {});
+    executaSituatie(db,
             QStringLiteral("CREATE TEMPORARY TABLE situatiePlatiTMP (idfactura integer UNIQUE, total decimal(15,3), "
                            "valoareplata decimal(15,3))"),
             {});
@@ -583,7 +539,7 @@ void TsituatiePlatiFM::incarcaListaFiltrata()
                                  "JOIN plati p ON p.idplata = fp.idplata LEFT JOIN totaluri t ON t.idfactura = f.idfactura "
                                  "LEFT JOIN firma pf ON pf.idfirma = p.idfirma WHERE ")
         + QLatin1String(facturaPrimita);
-    Parametri p;
+    ParametriSituatie p;
     if (!denFirmaEB->text().trimmed().isEmpty()) {
         sql += QStringLiteral("AND UPPER(pf.denfirma) LIKE :pfirma ");
         p.append({QStringLiteral("pfirma"), tiparContine(denFirmaEB->text())});
@@ -614,7 +570,7 @@ void TsituatiePlatiFM::incarcaListaFiltrata()
     }
 }
 
-QString TsituatiePlatiFM::construiesteSqlFiltre(Parametri &p) const
+QString TsituatiePlatiFM::construiesteSqlFiltre(ParametriSituatie &p) const
 {
     TutilityFM *u = utilityFM();
     QString sql = coloaneFactura(QStringLiteral("sp.valoareplata"))
@@ -642,17 +598,25 @@ QString TsituatiePlatiFM::construiesteSqlFiltre(Parametri &p) const
     if (afiseazaNeachitateCB->isChecked())
         sql += QStringLiteral("AND ((sp.idfactura IS NOT NULL AND t.total <> COALESCE(sp.valoareplata, 0)) OR NOT EXISTS "
                               "(SELECT 1 FROM factura_plati x WHERE x.idfactura = f.idfactura)) ");
-    if (scadentCB->isChecked()) {
-        if (!scadentdelaEB->text().trimmed().isEmpty()) {
-            sql += QStringLiteral("AND f.datascadenta >= CAST(:pscadentdela AS DATE) ");
-            p.append({QStringLiteral("pscadentdela"), u->convertesteDataPentruSql(scadentdelaEB->text().trimmed())});
-        }
-        if (!scadentpanalaEB->text().trimmed().isEmpty()) {
-            sql += QStringLiteral("AND f.datascadenta <= CAST(:pscadentpanala AS DATE) ");
-            p.append({QStringLiteral("pscadentpanala"), u->convertesteDataPentruSql(scadentpanalaEB->text().trimmed())});
-        }
-    }
+    sql += filtruScadenta(p);
     return sql + QStringLiteral("ORDER BY f.datafactura ASC, f.nrfactura DESC ");
+}
+
+QString TsituatiePlatiFM::filtruScadenta(ParametriSituatie &p) const
+{
+    if (!scadentCB->isChecked())
+        return QString();
+    TutilityFM *u = utilityFM();
+    QString sql;
+    if (!scadentdelaEB->text().trimmed().isEmpty()) {
+        sql += QStringLiteral("AND f.datascadenta >= CAST(:pscadentdela AS DATE) ");
+        p.append({QStringLiteral("pscadentdela"), u->convertesteDataPentruSql(scadentdelaEB->text().trimmed())});
+    }
+    if (!scadentpanalaEB->text().trimmed().isEmpty()) {
+        sql += QStringLiteral("AND f.datascadenta <= CAST(:pscadentpanala AS DATE) ");
+        p.append({QStringLiteral("pscadentpanala"), u->convertesteDataPentruSql(scadentpanalaEB->text().trimmed())});
+    }
+    return sql;
 }
 
 void TsituatiePlatiFM::okBBClick()
@@ -665,7 +629,7 @@ void TsituatiePlatiFM::okBBClick()
     DBGrid1->setFocus();
 }
 
-QString TsituatiePlatiFM::construiesteSqlCautare(Parametri &p) const
+QString TsituatiePlatiFM::construiesteSqlCautare(ParametriSituatie &p) const
 {
     QString sql = coloaneFactura(QStringLiteral("(SELECT sum(fp.valoareplatafp) FROM factura_plati fp JOIN plati p ON "
                                                 "p.idplata = fp.idplata WHERE fp.idfactura = f.idfactura)"))
@@ -686,8 +650,8 @@ void TsituatiePlatiFM::deschideLista()
     // payment was taken, deleted, attached or detached they are counted again.
     if ((modAfisare == 2 || modAfisare == 3) && !sqlTabela.isEmpty()) {
         platform::Database &db = principalFM()->facturareDB;
-        executaSituatiePlati(db, QStringLiteral("DELETE FROM situatiePlatiTMP"), {});
-        executaSituatiePlati(db, sqlTabela, parametriTabela);
+        executaSituatie(db, QStringLiteral("DELETE FROM situatiePlatiTMP"), {});
+        executaSituatie(db, sqlTabela, parametriTabela);
     }
     fsVechiQ->setSql(sqlLista);
     fsVechiQ->clearParams();
@@ -888,7 +852,7 @@ bool TsituatiePlatiFM::creeazaTabelaPlatiTemporara(QObject *proprietar)
 bool TsituatiePlatiFM::completeazaSituatiaPlatilor()
 {
     TutilityFM *u = utilityFM();
-    Parametri p;
+    ParametriSituatie p;
     const bool perioadaPlati = (modAfisare == 0 || modAfisare == 2) && doarPlatileDinPerioadaCB->isChecked();
     QString conditiePlata;
     if (perioadaPlati) {
@@ -933,16 +897,7 @@ bool TsituatiePlatiFM::completeazaSituatiaPlatilor()
             sql += QStringLiteral("AND (t.total <> COALESCE(%1, 0) OR NOT EXISTS (SELECT 1 FROM factura_plati x WHERE "
                                   "x.idfactura = f.idfactura)) ")
                        .arg(sP);
-        if (scadentCB->isChecked()) {
-            if (!scadentdelaEB->text().trimmed().isEmpty()) {
-                sql += QStringLiteral("AND f.datascadenta >= CAST(:pscadentdela AS DATE) ");
-                p.append({QStringLiteral("pscadentdela"), u->convertesteDataPentruSql(scadentdelaEB->text().trimmed())});
-            }
-            if (!scadentpanalaEB->text().trimmed().isEmpty()) {
-                sql += QStringLiteral("AND f.datascadenta <= CAST(:pscadentpanala AS DATE) ");
-                p.append({QStringLiteral("pscadentpanala"), u->convertesteDataPentruSql(scadentpanalaEB->text().trimmed())});
-            }
-        }
+        sql += filtruScadenta(p);
     } else if (modAfisare == 1) {
         if (!Edit1->text().trimmed().isEmpty()) {
             sql += QStringLiteral("AND UPPER(f.nrfactura) LIKE :pnrfactura ");
@@ -957,7 +912,7 @@ bool TsituatiePlatiFM::completeazaSituatiaPlatilor()
         }
     }
     try {
-        executaSituatiePlati(principalFM()->facturareDB, sql, p);
+        executaSituatie(principalFM()->facturareDB, sql, p);
     } catch (const platform::DbError &e) {
         platform::ui::message(QStringLiteral("Eroare la vizualizare(2)") + QStringLiteral("\r\n") + e.message(),
                               QStringLiteral("Atentie"), Icon::Warning);

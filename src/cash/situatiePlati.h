@@ -122,6 +122,8 @@ public:
     void incarcaListaFiltrata();
     QString construiesteSqlFiltre(QList<QPair<QString, QVariant>> &parametri) const;
     QString construiesteSqlCautare(QList<QPair<QString, QVariant>> &parametri) const;
+    // The due-date conditions when the due dates are asked for.
+    QString filtruScadenta(QList<QPair<QString, QVariant>> &parametri) const;
     void calculeazaTotaluri();
     void incarcaDetaliiFactura();
     void afiseazaTabSelectat();
@@ -163,7 +165,6 @@ private:
     int idFacturaCurenta() const;
     int idPlataCurenta() const;
     QString camp(const QString &nume) const;
-    void alegeData(QLineEdit *caseta);
 };
 
 TsituatiePlatiFM *situatiePlatiFM();

@@ -7,6 +7,7 @@
 
 #include "app/calendar.h"
 #include "app/principal.h"
+#include "common/statusDocument.h"
 #include "common/utility.h"
 #include "invoicing/modiDataScadenta.h"
 #include "platform/db/database.h"
@@ -229,30 +230,9 @@ void TsituatiePlatiFM::detaseazaPlata()
 bool TsituatiePlatiFM::salveazaStatus(const QString &coloana, int id, QLineEdit *data, QPlainTextEdit *observatii)
 {
     platform::ui::LookupCombo *combo = coloana == QLatin1String("idplata") ? DBLookupComboBox2 : DBLookupComboBox1;
-    TprincipalFM *p = principalFM();
-    platform::Database &db = p->facturareDB;
-    try {
-        platform::Transaction t(db);
-        platform::Query q(db);
-        // The column is one of two fixed names chosen by the caller.
-        q.setSql(QStringLiteral("INSERT INTO statusdoc (") + coloana
-                 + QStringLiteral(", idstatus, observatii, data, username, computername, moment) VALUES (:pid, :pidstatus, "
-                                  ":pobservatii, CAST(:pdata AS DATE), :pusername, :pcomputername, clock_timestamp())"));
-        q.setParam(QStringLiteral("pid"), id);
-        q.setParam(QStringLiteral("pidstatus"), combo->keyValue().isEmpty() ? QVariant() : QVariant(combo->keyValue().toInt()));
-        q.setParam(QStringLiteral("pobservatii"), observatii->toPlainText());
-        q.setParam(QStringLiteral("pdata"), utilityFM()->convertesteDataPentruSql(data->text().trimmed()));
-        q.setParam(QStringLiteral("pusername"), p->numeUtilizator);
-        q.setParam(QStringLiteral("pcomputername"), p->numeCalculator());
-        q.exec();
-        t.commit();
-    } catch (const platform::DbError &e) {
-        platform::ui::message(QStringLiteral("Noul STATUS nu a fost salvat.!\r\n\r\n") + e.message(),
-                              QStringLiteral("Eroare la salvare STATUS"));
-        return false;
-    }
-    observatii->clear();
-    return true;
+    return salveazaStatusDocument(coloana, id,
+                                  combo->keyValue().isEmpty() ? QVariant() : QVariant(combo->keyValue().toInt()), data,
+                                  observatii);
 }
 
 void TsituatiePlatiFM::salveazaStatusBBClick()

@@ -10,6 +10,8 @@
 #include "common/office/officeGridExport.h"
 #include "common/sendEmail1.h"
 #include "common/situatieEmailuriTrimise.h"
+#include "common/situatieFacturiPlati.h"
+#include "common/statusDocument.h"
 #include "common/utility.h"
 #include "orders/prelSTATUS.h"
 #include "platform/db/database.h"
@@ -39,7 +41,6 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-using Parametri = QList<QPair<QString, QVariant>>;
 
 namespace {
 
@@ -90,20 +91,6 @@ const QString coloaneLista = QStringLiteral(
     "valoareplata, restplata, codvaluta, stareincasare, incasata, denstatus, username, agent, idfactura, idfirma "
     "FROM situatieIncasariTMP ");
 
-QString tiparContine(const QString &text)
-{
-    return QStringLiteral("%") + text.trimmed().toUpper() + QStringLiteral("%");
-}
-
-void executa(const QString &sql, const Parametri &p = {})
-{
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(sql);
-    for (const auto &x : p)
-        q.setParam(x.first, x.second);
-    q.exec();
-}
-
 // The columns of one situation row; `s` is the collected sum of the invoice.
 QString coloaneSituatie(const QString &s)
 {
@@ -152,12 +139,12 @@ TsituatieFacturiEmiseFM::TsituatieFacturiEmiseFM(QWidget *parent)
 
     auto data = [this](bool editare) {
         auto *e = new QLineEdit(this);
-        interfata::laClick(e, [this, e] { alegeData(e); });
+        interfata::laClick(e, [e] { alegeDataSituatie(e); });
         onKeyPress(e, [this, e, editare](QChar &tasta) {
             if (editare && (tasta == QChar(8) || tasta == QChar(127)))
                 return;
             tasta = QChar();
-            alegeData(e);
+            alegeDataSituatie(e);
         });
         return e;
     };
@@ -459,27 +446,11 @@ TsituatieFacturiEmiseFM::TsituatieFacturiEmiseFM(QWidget *parent)
         n->addLayout(lista, 1);
         zonaTab->addWidget(neatasate);
     }
-    auto istoric = [this](platform::ui::DbGrid *grila, QPlainTextEdit *memo) {
-        auto *w = new QWidget(this);
-        auto *l = new QVBoxLayout(w);
-        l->addWidget(grila, 1);
-        memo->setMaximumHeight(50);
-        l->addWidget(memo);
-        return w;
-    };
-    auto panouStatus = [this](platform::ui::LookupCombo *combo, QLineEdit *dataBox, QPlainTextEdit *memo, QPushButton *b) {
-        auto *w = new QWidget(this);
-        auto *l = new QGridLayout(w);
-        interfata::adaugaRand(l, 0, QStringLiteral("STATUS"), combo);
-        interfata::adaugaRand(l, 1, QStringLiteral("La data"), dataBox);
-        interfata::adaugaRand(l, 2, QStringLiteral("Observatii"), memo);
-        l->addWidget(b, 0, 2, 3, 1);
-        return w;
-    };
-    zonaTab->addWidget(istoric(DBGrid3, DBMemo1));
-    zonaTab->addWidget(panouStatus(DBLookupComboBox1, dataStatusEB, obsStatusMM, salveazaStatusBB));
-    zonaTab->addWidget(istoric(DBGrid4, DBMemo2));
-    zonaTab->addWidget(panouStatus(DBLookupComboBox2, dataStatusIncasareEB, Memo1, stalveazaStatusIncasareBB));
+    zonaTab->addWidget(panouIstoricStatus(this, DBGrid3, DBMemo1));
+    zonaTab->addWidget(panouSetareStatus(this, DBLookupComboBox1, dataStatusEB, obsStatusMM, salveazaStatusBB));
+    zonaTab->addWidget(panouIstoricStatus(this, DBGrid4, DBMemo2));
+    zonaTab->addWidget(panouSetareStatus(this, DBLookupComboBox2, dataStatusIncasareEB, Memo1,
+                                         stalveazaStatusIncasareBB));
 
     auto *jos = new QHBoxLayout;
     auto *plati = new QVBoxLayout;
@@ -578,12 +549,6 @@ TsituatieFacturiEmiseFM::~TsituatieFacturiEmiseFM() = default;
 TsituatieFacturiEmiseFM *situatieFacturiEmiseFM()
 {
     return platform::ui::instance<TsituatieFacturiEmiseFM>();
-}
-
-void TsituatieFacturiEmiseFM::alegeData(QLineEdit *caseta)
-{
-    platform::ui::showModal(calendarFM());
-    caseta->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 void TsituatieFacturiEmiseFM::mesajReincarcare()
@@ -693,7 +658,7 @@ void TsituatieFacturiEmiseFM::alertaFacturiBBClick()
     incarcaSituatia();
 }
 
-QString TsituatieFacturiEmiseFM::construiesteFiltruZone(Parametri &parametri) const
+QString TsituatieFacturiEmiseFM::construiesteFiltruZone(ParametriSituatie &parametri) const
 {
     if (toateZonaCB->isChecked())
         return QString();
@@ -741,7 +706,7 @@ QVariant dataSql(QLineEdit *e)
 
 } // namespace
 
-QString TsituatieFacturiEmiseFM::construiesteSqlSituatie(Parametri &p)
+QString TsituatieFacturiEmiseFM::construiesteSqlSituatie(ParametriSituatie &p)
 {
     // The links are summed per invoice first and the totals joined to the
     // sums: one aggregate over the links instead of one over the joined rows.
@@ -772,6 +737,11 @@ QString TsituatieFacturiEmiseFM::construiesteSqlSituatie(Parametri &p)
     QString sql = coloaneSituatie(QStringLiteral("s.valoareplata")) + QStringLiteral("LEFT JOIN ") + suma
         + QStringLiteral(" s ON s.idfactura = f.idfactura WHERE f.ajunsa = '9' AND ")
         + tipuriFactura(inclusivProformeCB->isChecked());
+    return incheieSqlSituatie(sql, p);
+}
+
+QString TsituatieFacturiEmiseFM::incheieSqlSituatie(QString sql, ParametriSituatie &p)
+{
     if (!afiseazaExcluseCB->isChecked())
         sql += QStringLiteral(" AND (f.incasata IS NULL OR f.incasata <> 1)");
     if (existaZone)
@@ -782,7 +752,7 @@ QString TsituatieFacturiEmiseFM::construiesteSqlSituatie(Parametri &p)
     return sql;
 }
 
-QString TsituatieFacturiEmiseFM::construiesteSqlCautare(Parametri &p)
+QString TsituatieFacturiEmiseFM::construiesteSqlCautare(ParametriSituatie &p)
 {
     const QString valoare = principalFM()->optiune87 != 0 ? QStringLiteral("COALESCE(fp.echivalent, fp.valoareplatafp)")
                                                           : QStringLiteral("fp.valoareplatafp");
@@ -791,21 +761,15 @@ QString TsituatieFacturiEmiseFM::construiesteSqlCautare(Parametri &p)
                          "p.idplata = fp.idplata WHERE fp.idfactura = f.idfactura) s ON true WHERE f.ajunsa = '9' AND ")
               .arg(valoare)
         + tipuriFactura(inclusivProformeCB->isChecked());
-    if (!afiseazaExcluseCB->isChecked())
-        sql += QStringLiteral(" AND (f.incasata IS NULL OR f.incasata <> 1)");
-    if (existaZone)
-        sql += construiesteFiltruZone(p);
-    sql += QStringLiteral(" AND f.codvaluta = :pcodvaluta");
-    p.append({QStringLiteral("pcodvaluta"), monedaDBLCB->keyValue()});
-    sqlSituatie = sql;
-    return sql;
+    return incheieSqlSituatie(sql, p);
 }
 
 void TsituatieFacturiEmiseFM::incarcaSituatia()
 {
+    platform::Database &db = principalFM()->facturareDB;
     fsVechiQ->close();
-    executa(QStringLiteral("DROP TABLE IF EXISTS situatieIncasariTMP "));
-    Parametri p;
+    executaSituatie(db, QStringLiteral("DROP TABLE IF EXISTS situatieIncasariTMP "));
+    ParametriSituatie p;
     QString sql = construiesteSqlSituatie(p);
     const bool perioada = !delaEB->text().trimmed().isEmpty() && !panalaEB->text().trimmed().isEmpty();
     if (modLista == 3) {
@@ -846,14 +810,14 @@ void TsituatieFacturiEmiseFM::incarcaSituatia()
     sql += QStringLiteral(" ORDER BY f.datafactura, f.nrfactura");
     // A helper process of the server would sum every collection again on its
     // own to join its half of the invoices: one process writes the list sooner.
-    executa(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    executaSituatie(db, QStringLiteral("SET max_parallel_workers_per_gather = 0"));
     try {
-        executa(sql, p);
+        executaSituatie(db, sql, p);
     } catch (const platform::DbError &) {
-        executa(QStringLiteral("RESET max_parallel_workers_per_gather"));
+        executaSituatie(db, QStringLiteral("RESET max_parallel_workers_per_gather"));
         throw;
     }
-    executa(QStringLiteral("RESET max_parallel_workers_per_gather"));
+    executaSituatie(db, QStringLiteral("RESET max_parallel_workers_per_gather"));
     sqlLista = coloaneLista;
     deschideLista();
     if (fsVechiQ->isEmpty() && modLista == 2)
@@ -863,10 +827,11 @@ void TsituatieFacturiEmiseFM::incarcaSituatia()
 
 void TsituatieFacturiEmiseFM::okBBClick()
 {
+    platform::Database &db = principalFM()->facturareDB;
     modLista = 1;
     fsVechiQ->close();
-    executa(QStringLiteral("DROP TABLE IF EXISTS situatieIncasariTMP "));
-    Parametri p;
+    executaSituatie(db, QStringLiteral("DROP TABLE IF EXISTS situatieIncasariTMP "));
+    ParametriSituatie p;
     QString sql = construiesteSqlCautare(p);
     const QString numar = Edit1->text().trimmed();
     if (!numar.isEmpty()) {
@@ -878,7 +843,7 @@ void TsituatieFacturiEmiseFM::okBBClick()
             p.append({QStringLiteral("pnrfactura"), tiparContine(numar)});
         }
     }
-    executa(sql, p);
+    executaSituatie(db, sql, p);
     sqlLista = coloaneLista;
     deschideLista();
     DBGrid1->setFocus();

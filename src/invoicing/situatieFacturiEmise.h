@@ -147,6 +147,8 @@ public:
     void incarcaSituatia();
     QString construiesteSqlSituatie(QList<QPair<QString, QVariant>> &parametri);
     QString construiesteSqlCautare(QList<QPair<QString, QVariant>> &parametri);
+    // The conditions both lists end with (marks, zones, currency); the statement is kept in sqlSituatie.
+    QString incheieSqlSituatie(QString sql, QList<QPair<QString, QVariant>> &parametri);
     QString construiesteFiltruZone(QList<QPair<QString, QVariant>> &parametri) const;
     QString textZoneSelectate() const;
     void calculeazaTotalNeincasat();
@@ -212,6 +214,8 @@ private:
     void redeschideLaRand();
     void redeschideIncasariFactura();
     void actualizeazaMarcaje();
+    // Marks the selected invoice as collected, or takes the mark off.
+    void marcheazaSelectata(bool incasata);
     void deschideStatusuri();
     bool salveazaStatus(const QString &coloana, int id, platform::ui::LookupCombo *combo, QLineEdit *data,
                         QPlainTextEdit *observatii);
@@ -222,7 +226,6 @@ private:
     platform::Field campSnapshot(const QString &nume) const;
     QString camp(const QString &nume) const;
     QString dataCamp(const QString &nume) const;
-    void alegeData(QLineEdit *caseta);
 };
 
 TsituatieFacturiEmiseFM *situatieFacturiEmiseFM();

@@ -11,6 +11,7 @@
 #include "cash/incasareMultipla.h"
 #include "catalog/modifZonaFirma.h"
 #include "common/office/officeLookups.h"
+#include "common/statusDocument.h"
 #include "common/utility.h"
 #include "fiscal/cmEmiteBonFiscal.h"
 #include "invoicing/facturaSalvataTiparire.h"
@@ -282,20 +283,20 @@ void TsituatieFacturiEmiseFM::ModificaDatascadenta1Click()
 
 void TsituatieFacturiEmiseFM::marcheazaRIClick()
 {
-    const int id = idFacturaCurenta();
-    if (id == 0)
-        return;
-    utilityFM()->marcheazaFacturaIncasata(true, id);
-    office::reimprospateazaSetDate(fsVechiQ);
-    calculeazaTotalNeincasat();
+    marcheazaSelectata(true);
 }
 
 void TsituatieFacturiEmiseFM::demarcheazaRIClick()
 {
+    marcheazaSelectata(false);
+}
+
+void TsituatieFacturiEmiseFM::marcheazaSelectata(bool incasata)
+{
     const int id = idFacturaCurenta();
     if (id == 0)
         return;
-    utilityFM()->marcheazaFacturaIncasata(false, id);
+    utilityFM()->marcheazaFacturaIncasata(incasata, id);
     office::reimprospateazaSetDate(fsVechiQ);
     calculeazaTotalNeincasat();
 }
@@ -319,34 +320,13 @@ void TsituatieFacturiEmiseFM::MarcheazatoatefacturileINCASATEINTEGRALsanumaiapar
 bool TsituatieFacturiEmiseFM::salveazaStatus(const QString &coloana, int id, platform::ui::LookupCombo *combo,
                                              QLineEdit *data, QPlainTextEdit *observatii)
 {
-    TprincipalFM *p = principalFM();
-    platform::Database &db = p->facturareDB;
     QVariant status;
     if (!combo->keyValue().isEmpty())
         status = combo->keyValue().toInt();
     else if (statusQ->isActive() && !statusQ->isEmpty())
         status = statusQ->fieldAt(0, statusQ->fieldIndex(QStringLiteral("idstatus"))).asInteger();
-    try {
-        platform::Transaction t(db);
-        platform::Query q(db);
-        // The column is one of two fixed names chosen by the caller.
-        q.setSql(QStringLiteral("INSERT INTO statusdoc (") + coloana
-                 + QStringLiteral(", idstatus, observatii, data, username, computername, moment) VALUES (:pid, :pidstatus, "
-                                  ":pobservatii, CAST(:pdata AS DATE), :pusername, :pcomputername, clock_timestamp())"));
-        q.setParam(QStringLiteral("pid"), id);
-        q.setParam(QStringLiteral("pidstatus"), status);
-        q.setParam(QStringLiteral("pobservatii"), observatii->toPlainText());
-        q.setParam(QStringLiteral("pdata"), utilityFM()->convertesteDataPentruSql(data->text().trimmed()));
-        q.setParam(QStringLiteral("pusername"), p->numeUtilizator);
-        q.setParam(QStringLiteral("pcomputername"), p->numeCalculator());
-        q.exec();
-        t.commit();
-    } catch (const platform::DbError &e) {
-        platform::ui::message(QStringLiteral("Noul STATUS nu a fost salvat.!\r\n\r\n") + e.message(),
-                              QStringLiteral("Eroare la salvare STATUS"));
+    if (!salveazaStatusDocument(coloana, id, status, data, observatii))
         return false;
-    }
-    observatii->clear();
     statusQ->close();
     return true;
 }

@@ -8,8 +8,8 @@
 #include "common/office/officeCells.h"
 #include "common/office/officeProgress.h"
 #include "common/utility.h"
+#include "invoicing/situatieFacturiEmiseFoaie.h"
 #include "platform/db/query.h"
-#include "platform/sheet/automation.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
@@ -18,12 +18,6 @@
 using platform::ui::Icon;
 
 namespace {
-
-QString text(const platform::Query &q, const char *camp)
-{
-    const int c = q.fieldIndex(QLatin1String(camp));
-    return c < 0 ? QString() : q.field(c).asString().trimmed();
-}
 
 double numar(const platform::Query &q, const char *camp)
 {
@@ -34,24 +28,6 @@ double numar(const platform::Query &q, const char *camp)
 QString textNumar(double v)
 {
     return utilityFM()->formateazaNumarGeneral(v);
-}
-
-void paginaExcel(const office::FoaieDeCalcul &f)
-{
-    const platform::sheet::Variant pagina = f.foaie.get(QStringLiteral("PageSetup"));
-    pagina.set(QStringLiteral("PaperSize"), 1);
-    pagina.set(QStringLiteral("Orientation"), 2);
-}
-
-// The caption row: centred, bold, small and wrapped.
-void antetExcel(const office::FoaieDeCalcul &f, const QString &adresa)
-{
-    const platform::sheet::Variant d = f.foaie.get(QStringLiteral("Range"), {adresa});
-    d.set(QStringLiteral("HorizontalAlignment"), 3);
-    const platform::sheet::Variant font = d.get(QStringLiteral("Font"));
-    font.set(QStringLiteral("Bold"), true);
-    font.set(QStringLiteral("Size"), 8);
-    d.set(QStringLiteral("WrapText"), true);
 }
 
 } // namespace
@@ -140,18 +116,18 @@ void TsituatieFacturiEmiseFM::excelBBClick()
         int rand = 7;
         for (q.first(); !q.eof(); q.next()) {
             if (existaZone)
-                office::scrieCelulaCalc(f.foaie, rand, 'A', text(q, "zona"), 9);
+                office::scrieCelulaCalc(f.foaie, rand, 'A', textCampSituatie(q, "zona"), 9);
             for (int i = 0; i < 19; ++i)
-                office::scrieCelulaCalc(f.foaie, rand, 'A' + zone + i, text(q, coloane[i]), 9);
+                office::scrieCelulaCalc(f.foaie, rand, 'A' + zone + i, textCampSituatie(q, coloane[i]), 9);
             if (detaliiCB->isChecked()) {
-                incasari.setParam(QStringLiteral("pidfactura"), text(q, "idfactura").toInt());
+                incasari.setParam(QStringLiteral("pidfactura"), textCampSituatie(q, "idfactura").toInt());
                 incasari.open();
                 for (incasari.first(); !incasari.eof(); incasari.next()) {
                     ++rand;
                     const char *const c[] = {"descmodplata", "nrdocplata", "datadocplata", "valoareplata", "codvaluta",
                                              "denstatus", "datastatus"};
                     for (int i = 0; i < 7; ++i)
-                        office::scrieCelulaCalc(f.foaie, rand, 'C' + zone + i, text(incasari, c[i]), 9);
+                        office::scrieCelulaCalc(f.foaie, rand, 'C' + zone + i, textCampSituatie(incasari, c[i]), 9);
                 }
                 if (!incasari.isEmpty())
                     ++rand;
@@ -168,7 +144,7 @@ void TsituatieFacturiEmiseFM::excelBBClick()
     }
 
     // Excel.
-    paginaExcel(f);
+    paginaSituatie(f);
     office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, 1, 'A', titlu, 2, 16);
     if (existaZone)
         office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, 2, 'A',
@@ -198,7 +174,7 @@ void TsituatieFacturiEmiseFM::excelBBClick()
     auto domeniu = [&](const QString &adresa, const QString &proprietate, const QString &valoare) {
         office::seteazaProprietateDomeniuExcel(k.rangeGet, k.valueSet, f.foaie, adresa, proprietate, valoare);
     };
-    antetExcel(f, QStringLiteral("A5:N5"));
+    antetSituatie(f, QStringLiteral("A5:N5"), 8);
     const QList<QPair<char, int>> latimi{{'A', existaZone ? 9 : 0}, {'B', 15}, {'C', 8}, {'D', 6},  {'E', 13},
                                          {'F', 9},                  {'G', 7},  {'H', 9}, {'I', 5},  {'J', 10},
                                          {'K', 6},                  {'L', 10}, {'M', 10}, {'N', 12}, {'P', 12},
@@ -237,7 +213,7 @@ void TsituatieFacturiEmiseFM::excelBBClick()
                                           QStringLiteral("Bold"));
     };
     for (q.first(); !q.eof(); q.next()) {
-        const int id = text(q, "idfirma").toInt();
+        const int id = textCampSituatie(q, "idfirma").toInt();
         if (id != idFirma && idFirma > 0 && modLista != 1) {
             ++r;
             subtotal(r - 1, true);
@@ -249,16 +225,16 @@ void TsituatieFacturiEmiseFM::excelBBClick()
             if (idFirma == 0)
                 primulRand = r;
             idFirma = id;
-            denFirma = text(q, "denfirma");
-            codFiscal = text(q, "codfiscal");
-            judet = text(q, "judet");
+            denFirma = textCampSituatie(q, "denfirma");
+            codFiscal = textCampSituatie(q, "codfiscal");
+            judet = textCampSituatie(q, "judet");
         }
         sumaValoare += numar(q, "valoare");
         sumaIncasat += numar(q, "valoareplata");
         totalRest += numar(q, "restplata");
         totalIncasat += numar(q, "valoareplata");
 
-        zonaUltima = text(q, "zona");
+        zonaUltima = textCampSituatie(q, "zona");
         office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'A', zonaUltima, 2, 10);
         for (int i = 0; i < 19; ++i) {
             const int col = 'B' + i;
@@ -268,25 +244,29 @@ void TsituatieFacturiEmiseFM::excelBBClick()
                 office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, col, textNumar(numar(q, coloane[i])), 1,
                                              10);
             else
-                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, col, text(q, coloane[i]),
-                                             col == 'I' ? 1 : 2, 10);
+                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, col,
+                                             textCampSituatie(q, coloane[i]), col == 'I' ? 1 : 2, 10);
         }
         if (detaliiCB->isChecked()) {
-            incasari.setParam(QStringLiteral("pidfactura"), text(q, "idfactura").toInt());
+            incasari.setParam(QStringLiteral("pidfactura"), textCampSituatie(q, "idfactura").toInt());
             incasari.open();
             for (incasari.first(); !incasari.eof(); incasari.next()) {
                 ++r;
                 office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'A', zonaUltima, 2, 10);
                 office::coloreazaDomeniuExcel(k.rangeGet, k.valueSet, f.foaie, QStringLiteral("C%1:I%1").arg(r), 35);
-                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'D', text(incasari, "descmodplata"), 2, 10);
-                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'E', text(incasari, "nrdocplata"), 2, 10);
-                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'F', text(incasari, "datadocplata"), 2, 10);
+                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'D',
+                                             textCampSituatie(incasari, "descmodplata"), 2, 10);
+                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'E',
+                                             textCampSituatie(incasari, "nrdocplata"), 2, 10);
+                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'F',
+                                             textCampSituatie(incasari, "datadocplata"), 2, 10);
                 office::scrieNumarCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'G', numar(incasari, "valoareplata"), 2,
                                               10);
-                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'H', text(incasari, "codvaluta"), 2, 10);
+                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'H',
+                                             textCampSituatie(incasari, "codvaluta"), 2, 10);
                 office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'I',
-                                             text(incasari, "denstatus") + QStringLiteral(" ")
-                                                 + text(incasari, "datastatus"),
+                                             textCampSituatie(incasari, "denstatus") + QStringLiteral(" ")
+                                                 + textCampSituatie(incasari, "datastatus"),
                                              1, 10);
                 const int cc = incasari.fieldIndex(QStringLiteral("cursschimb"));
                 const double curs = incasari.field(cc).isNull() ? 0.0 : incasari.field(cc).asFloat();
@@ -295,12 +275,12 @@ void TsituatieFacturiEmiseFM::excelBBClick()
                                                  10);
                     domeniu(QStringLiteral("K:K"), QStringLiteral("NumberFormat"),
                             QStringLiteral("0") + separator + QStringLiteral("00###"));
-                    office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'K', text(incasari, "cursschimb"), 1,
-                                                 10);
-                    office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'L', text(incasari, "echivalent"), 1,
-                                                 10);
+                    office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'K',
+                                                 textCampSituatie(incasari, "cursschimb"), 1, 10);
+                    office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'L',
+                                                 textCampSituatie(incasari, "echivalent"), 1, 10);
                     office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'M',
-                                                 text(incasari, "codvalutafactura"), 1, 10);
+                                                 textCampSituatie(incasari, "codvalutafactura"), 1, 10);
                 }
             }
             if (!incasari.isEmpty())
@@ -365,7 +345,7 @@ void TsituatieFacturiEmiseFM::GenereazainfisierExceltoateincasarileneatasatelaof
         int rand = 7;
         for (q.first(); !q.eof(); q.next(), ++rand) {
             for (int i = 0; i < 6; ++i)
-                office::scrieCelulaCalc(f.foaie, rand, 'A' + i, text(q, coloane[i]), 9);
+                office::scrieCelulaCalc(f.foaie, rand, 'A' + i, textCampSituatie(q, coloane[i]), 9);
             progres.randScris();
         }
         progres.inchide();
@@ -374,12 +354,12 @@ void TsituatieFacturiEmiseFM::GenereazainfisierExceltoateincasarileneatasatelaof
         f.elibereaza();
         return;
     }
-    paginaExcel(f);
+    paginaSituatie(f);
     office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, 1, 'A', titlu, 2, 16);
     for (int i = 0; i < antet.size(); ++i)
         office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, 5, 'A' + i, antet.at(i), 2, 10);
     office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, 5, 'G', QStringLiteral("STATUS"), 2, 10);
-    antetExcel(f, QStringLiteral("A5:N5"));
+    antetSituatie(f, QStringLiteral("A5:N5"), 8);
     platform::Query statusuri(p->facturareDB);
     statusuri.setSql(QStringLiteral("SELECT s.denstatus, sd.data, sd.observatii FROM statusdoc sd JOIN status s ON "
                                     "s.idstatus = sd.idstatus WHERE sd.idplata = :pidplata ORDER BY sd.data, sd.moment"));
@@ -389,16 +369,19 @@ void TsituatieFacturiEmiseFM::GenereazainfisierExceltoateincasarileneatasatelaof
             if (i == 4)
                 office::scrieNumarCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'E', numar(q, "valoareplata"), 1, 10);
             else
-                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'A' + i, text(q, coloane[i]),
-                                             i == 5 ? 1 : 2, 10);
+                office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'A' + i,
+                                             textCampSituatie(q, coloane[i]), i == 5 ? 1 : 2, 10);
         }
-        statusuri.setParam(QStringLiteral("pidplata"), text(q, "idplata").toInt());
+        statusuri.setParam(QStringLiteral("pidplata"), textCampSituatie(q, "idplata").toInt());
         statusuri.open();
         int rs = r;
         for (statusuri.first(); !statusuri.eof(); statusuri.next(), ++rs) {
-            office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, rs, 'G', text(statusuri, "denstatus"), 1, 10);
-            office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, rs, 'H', text(statusuri, "data"), 1, 10);
-            office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, rs, 'I', text(statusuri, "observatii"), 1, 10);
+            office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, rs, 'G',
+                                         textCampSituatie(statusuri, "denstatus"), 1, 10);
+            office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, rs, 'H',
+                                         textCampSituatie(statusuri, "data"), 1, 10);
+            office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, rs, 'I',
+                                         textCampSituatie(statusuri, "observatii"), 1, 10);
         }
         r = qMax(r + 1, rs);
         statusuri.close();

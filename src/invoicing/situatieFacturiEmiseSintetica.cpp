@@ -9,6 +9,8 @@
 #include "cash/chitanta.h"
 #include "cash/incasare.h"
 #include "common/office/officeLookups.h"
+#include "common/situatieFacturiPlati.h"
+#include "common/statusDocument.h"
 #include "common/utility.h"
 #include "fiscal/cmEmiteBonFiscal.h"
 #include "orders/prelSTATUS.h"
@@ -119,16 +121,7 @@ TsituatieFacturiEmiseSinteticaFM::TsituatieFacturiEmiseSinteticaFM(QWidget *pare
     statusIstoricQ = new platform::Query(db, this);
     statusIstoricIncasareQ = new platform::Query(db, this);
 
-    auto data = [this] {
-        auto *e = new QLineEdit(this);
-        e->setReadOnly(true);
-        interfata::laClick(e, [this, e] { alegeData(e); });
-        onKeyPress(e, [this, e](QChar &tasta) {
-            tasta = QChar();
-            alegeData(e);
-        });
-        return e;
-    };
+    auto data = [this] { return casetaDataSituatie(this); };
     delaEB = data();
     panalaEB = data();
     denFirmaEB = new QLineEdit(this);
@@ -176,24 +169,12 @@ TsituatieFacturiEmiseSinteticaFM::TsituatieFacturiEmiseSinteticaFM(QWidget *pare
         memo->setReadOnly(true);
         l->addWidget(grila, 2);
         l->addWidget(memo, 1);
-        panou = new QWidget(this);
-        auto *g = new QGridLayout(panou);
         combo = new platform::ui::LookupCombo(this);
-        auto *e = new QLineEdit(this);
-        e->setReadOnly(true);
-        interfata::laClick(e, [this, e] { alegeData(e); });
-        onKeyPress(e, [this, e](QChar &tasta) {
-            tasta = QChar();
-            alegeData(e);
-        });
-        dataBox = e;
+        dataBox = casetaDataSituatie(this);
         obs = new QPlainTextEdit(this);
         obs->setMaximumHeight(50);
         salveaza = new QPushButton(buton, this);
-        interfata::adaugaRand(g, 0, QStringLiteral("STATUS"), combo);
-        interfata::adaugaRand(g, 1, QStringLiteral("La data"), dataBox);
-        interfata::adaugaRand(g, 2, QStringLiteral("Observatii"), obs);
-        g->addWidget(salveaza, 0, 2, 3, 1);
+        panou = panouSetareStatus(this, combo, dataBox, obs, salveaza);
         for (QWidget *w : {static_cast<QWidget *>(tab), istoric, panou})
             w->hide();
     };
@@ -377,12 +358,6 @@ TsituatieFacturiEmiseSinteticaFM::~TsituatieFacturiEmiseSinteticaFM() = default;
 TsituatieFacturiEmiseSinteticaFM *situatieFacturiEmiseSinteticaFM()
 {
     return platform::ui::instance<TsituatieFacturiEmiseSinteticaFM>();
-}
-
-void TsituatieFacturiEmiseSinteticaFM::alegeData(QLineEdit *caseta)
-{
-    platform::ui::showModal(calendarFM());
-    caseta->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 void TsituatieFacturiEmiseSinteticaFM::FormShow()

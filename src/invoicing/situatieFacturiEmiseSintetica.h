@@ -125,7 +125,6 @@ protected:
     void FormClose(platform::ui::CloseAction &action) override;
 
 private:
-    void alegeData(QLineEdit *caseta);
     void reimprospateazaSituatia();
     void marcheaza(bool incasata);
     void afiseazaIstoric(bool incasare);

@@ -7,36 +7,12 @@
 #include "common/office/officeCells.h"
 #include "common/office/officeProgress.h"
 #include "common/utility.h"
+#include "invoicing/situatieFacturiEmiseFoaie.h"
 #include "platform/db/query.h"
-#include "platform/sheet/automation.h"
 
 #include <QLineEdit>
 
 namespace {
-
-QString text(const platform::Query &q, const QString &camp)
-{
-    const int c = q.fieldIndex(camp);
-    return c < 0 ? QString() : q.field(c).asString().trimmed();
-}
-
-// Page setup and the centred, bold, wrapped captions of A5 to E5.
-void pregatesteExcel(const office::FoaieDeCalcul &f)
-{
-    const platform::sheet::Variant pagina = f.foaie.get(QStringLiteral("PageSetup"));
-    pagina.set(QStringLiteral("PaperSize"), 1);
-    pagina.set(QStringLiteral("Orientation"), 2);
-}
-
-void anteteExcel(const office::FoaieDeCalcul &f)
-{
-    const platform::sheet::Variant d = f.foaie.get(QStringLiteral("Range"), {QStringLiteral("A5:E5")});
-    d.set(QStringLiteral("HorizontalAlignment"), 3);
-    const platform::sheet::Variant font = d.get(QStringLiteral("Font"));
-    font.set(QStringLiteral("Bold"), true);
-    font.set(QStringLiteral("Size"), 10);
-    d.set(QStringLiteral("WrapText"), true);
-}
 
 struct Coloana
 {
@@ -60,14 +36,14 @@ void exporta(platform::Query *lista, const QString &titlu, const QString &client
     }
     const office::ComenziAutomatizare &k = f.comenzi;
     if (f.excelFolosit) {
-        pregatesteExcel(f);
+        paginaSituatie(f);
         office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, 1, 'A', titlu, 2, 14);
         if (!client.isNull())
             office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, 2, 'A', client, 2, 14);
         for (int i = 0; i < coloane.size(); ++i)
             office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, 5, 'A' + i,
                                          QString::fromLatin1(coloane.at(i).antetExcel), 2, 10);
-        anteteExcel(f);
+        antetSituatie(f, QStringLiteral("A5:E5"), 10);
     } else {
         office::scrieCelulaCalcIngrosat(f.foaie, 1, 'A', titlu, 16, QStringLiteral("Bold"));
         if (!client.isNull())
@@ -88,12 +64,13 @@ void exporta(platform::Query *lista, const QString &titlu, const QString &client
             for (int i = 0; i < coloane.size(); ++i) {
                 const QString camp = QString::fromLatin1(coloane.at(i).camp);
                 if (!f.excelFolosit) {
-                    office::scrieCelulaCalc(f.foaie, r, 'A' + i, text(*lista, camp), 9);
+                    office::scrieCelulaCalc(f.foaie, r, 'A' + i, textCampSituatie(*lista, camp), 9);
                 } else if (i == numar || (grila && i == numar + 1)) {
                     office::scrieNumarCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'A' + i,
                                                   lista->field(camp).asFloat(), 1, 10);
                 } else if (!(grila && i < 2 && idFirma == idFirmaAnterior)) {
-                    office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'A' + i, text(*lista, camp), 2, 10);
+                    office::scrieTextCelulaExcel(k.rangeGet, k.valueSet, f.foaie, r, 'A' + i,
+                                                 textCampSituatie(*lista, camp), 2, 10);
                 }
             }
             idFirmaAnterior = idFirma;
@@ -133,7 +110,8 @@ void TsituatieFacturiEmiseSinteticaFM::BitBtn3Click()
 void TsituatieFacturiEmiseSinteticaFM::exportaLista(bool incasari)
 {
     const QString client = QStringLiteral("Firma ")
-        + (situatieQ->isActive() && !situatieQ->isEmpty() ? text(*situatieQ, QStringLiteral("denfirma")) : QString());
+        + (situatieQ->isActive() && !situatieQ->isEmpty() ? textCampSituatie(*situatieQ,
+                                                                             QStringLiteral("denfirma")) : QString());
     if (incasari)
         exporta(incasariQ,
                 QStringLiteral("Incasari facturi in perioada ") + incasaridelaEB->text() + QStringLiteral(" - ")

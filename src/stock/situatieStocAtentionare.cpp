@@ -1,6 +1,5 @@
 #include "stock/situatieStocAtentionare.h"
 
-#include "app/calendar.h"
 #include "app/principal.h"
 #include "catalog/aspectLista.h"
 #include "catalog/modifStocMinim.h"
@@ -10,7 +9,6 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
@@ -18,11 +16,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,18 +29,13 @@
 #include <cmath>
 
 TsituatieStocAtentionareFM::TsituatieStocAtentionareFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : TsituatieStocFirmeFM(parent)
 {
     setObjectName(QStringLiteral("situatieStocAtentionareFM"));
     setWindowTitle(QStringLiteral("Stocuri marfa"));
     resize(988, 608);
     platform::Database &db = principalFM()->facturareDB;
 
-    Edit1 = new QLineEdit(this);
-    afiseazaBB = new QPushButton(QStringLiteral("Afiseaza"), this);
-    firmeInchiseCB = new QCheckBox(QStringLiteral("Afiseaza si firmele inchise"), this);
-    listaFirmeQ = new platform::Query(db, this);
-    DBGrid1 = new platform::ui::DbGrid(this);
     gestiuniLV = new platform::ui::ListView(this);
     gestiuniLV->setColumns({QStringLiteral("Gestiunea"), QStringLiteral("Cod"), QStringLiteral("idgestiune"),
                             QStringLiteral("faralot")},
@@ -103,11 +94,7 @@ TsituatieStocAtentionareFM::TsituatieStocAtentionareFM(QWidget *parent)
     connect(stocDBG, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu1->popup(stocDBG->viewport()->mapToGlobal(p)); });
 
-    auto *cautare = new QHBoxLayout;
-    cautare->addWidget(new QLabel(QStringLiteral("Cautare dupa cod fiscal / denumire firma"), this));
-    cautare->addWidget(Edit1, 1);
-    cautare->addWidget(new QLabel(QStringLiteral("(contine)"), this));
-    cautare->addWidget(afiseazaBB);
+    QHBoxLayout *cautare = randCautareFirme();
     auto *firmePanel = new QGridLayout;
     firmePanel->addWidget(firmeInchiseCB, 0, 0, 1, 2);
     firmePanel->addWidget(DBGrid1, 1, 0);
@@ -139,15 +126,7 @@ TsituatieStocAtentionareFM::TsituatieStocAtentionareFM(QWidget *parent)
     DBGrid1->setMaximumHeight(150);
     gestiuniLV->setMaximumHeight(150);
 
-    onKeyPress(dataEB, [this](QChar &k) {
-        k = QChar();
-        alegeData();
-    });
-    dataEB->installEventFilter(this);
-    Edit1->installEventFilter(this);
-    connect(afiseazaBB, &QPushButton::clicked, this, [this] { afiseazaBBClick(); });
-    connect(firmeInchiseCB, &QCheckBox::clicked, this, [this] { afiseazaBBClick(); });
-    connect(listaFirmeQ, &platform::Query::moved, this, [this] { stocQ->close(); });
+    leagaCautareFirme();
     connect(listaFirmeQ, &platform::Query::reopened, this, [this] { stocQ->close(); });
     connect(afiseazaStocBB, &QPushButton::clicked, this, [this] { incarcaSituatieStoc(); });
     for (QRadioButton *rb : {cumulatRB, detaliatRB, toateFirmeleRB, doarFirmaSelectataRB, nuEsteInLimiteRB,
@@ -165,40 +144,6 @@ TsituatieStocAtentionareFM::TsituatieStocAtentionareFM(QWidget *parent)
 }
 
 TsituatieStocAtentionareFM::~TsituatieStocAtentionareFM() = default;
-
-void TsituatieStocAtentionareFM::alegeData()
-{
-    platform::formatSettings().dateSeparator = QLatin1Char('.');
-    platform::formatSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    platform::ui::showModal(calendarFM());
-    dataEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
-bool TsituatieStocAtentionareFM::eventFilter(QObject *obiect, QEvent *eveniment)
-{
-    if (obiect == dataEB && eveniment->type() == QEvent::MouseButtonPress) {
-        alegeData();
-        return true;
-    }
-    if (obiect == Edit1 && eveniment->type() == QEvent::KeyRelease) {
-        const int tasta = static_cast<QKeyEvent *>(eveniment)->key();
-        afiseazaBBClick();
-        if (tasta == Qt::Key_Return || tasta == Qt::Key_Enter)
-            DBGrid1->setFocus();
-    }
-    return platform::ui::Form::eventFilter(obiect, eveniment);
-}
-
-void TsituatieStocAtentionareFM::FormShow()
-{
-    if (dataEB->text().trimmed().isEmpty()) {
-        const QDateTime server = utilityFM()->dataServer;
-        dataEB->setText((server.isValid() ? server.date() : QDate::currentDate()).toString(QStringLiteral("dd.MM.yyyy")));
-    }
-    afiseazaBBClick();
-    evidentiazaOptiuniBifate(this);
-    utilityFM()->incarcaGestiuniInLista(gestiuniLV);
-}
 
 void TsituatieStocAtentionareFM::afiseazaBBClick()
 {

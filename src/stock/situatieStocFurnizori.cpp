@@ -1,6 +1,5 @@
 #include "stock/situatieStocFurnizori.h"
 
-#include "app/calendar.h"
 #include "app/principal.h"
 #include "catalog/listaAsociereProdusFurnizori.h"
 #include "common/office/officeGridExport.h"
@@ -9,7 +8,6 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
@@ -17,11 +15,9 @@
 #include "stock/situatieStocuri.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,7 +36,7 @@ QString tipar(const QString &text)
 } // namespace
 
 TsituatieStocFurnizoriFM::TsituatieStocFurnizoriFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : TsituatieStocFirmeFM(parent)
 {
     setObjectName(QStringLiteral("situatieStocFurnizoriFM"));
     setWindowTitle(QStringLiteral("Stocuri marfa pe furnizori"));
@@ -48,11 +44,6 @@ TsituatieStocFurnizoriFM::TsituatieStocFurnizoriFM(QWidget *parent)
     resize(1100, 700);
     platform::Database &db = principalFM()->facturareDB;
 
-    Edit1 = new QLineEdit(this);
-    afiseazaBB = new QPushButton(QStringLiteral("Afiseaza"), this);
-    firmeInchiseCB = new QCheckBox(QStringLiteral("Afiseaza si firmele inchise"), this);
-    listaFirmeQ = new platform::Query(db, this);
-    DBGrid1 = new platform::ui::DbGrid(this);
     dataEB = new QLineEdit(this);
     dataEB->setMaximumWidth(100);
     codProdusEB = new QLineEdit(this);
@@ -106,11 +97,7 @@ TsituatieStocFurnizoriFM::TsituatieStocFurnizoriFM(QWidget *parent)
         PopupMenu1->popup(stocDBG->viewport()->mapToGlobal(p));
     });
 
-    auto *cautare = new QHBoxLayout;
-    cautare->addWidget(new QLabel(QStringLiteral("Cautare dupa cod fiscal / denumire firma"), this));
-    cautare->addWidget(Edit1, 1);
-    cautare->addWidget(new QLabel(QStringLiteral("(contine)"), this));
-    cautare->addWidget(afiseazaBB);
+    QHBoxLayout *cautare = randCautareFirme();
     cautare->addWidget(firmeInchiseCB);
     auto *filtre = new QGridLayout;
     filtre->addWidget(new QLabel(QStringLiteral("Situatia la data"), this), 0, 0);
@@ -141,15 +128,7 @@ TsituatieStocFurnizoriFM::TsituatieStocFurnizoriFM(QWidget *parent)
     l->addLayout(cautare);
     l->addWidget(splitter, 1);
 
-    onKeyPress(dataEB, [this](QChar &k) {
-        k = QChar();
-        alegeData();
-    });
-    dataEB->installEventFilter(this);
-    Edit1->installEventFilter(this);
-    connect(afiseazaBB, &QPushButton::clicked, this, [this] { afiseazaBBClick(); });
-    connect(firmeInchiseCB, &QCheckBox::clicked, this, [this] { afiseazaBBClick(); });
-    connect(listaFirmeQ, &platform::Query::moved, this, [this] { stocQ->close(); });
+    leagaCautareFirme();
     connect(afiseazaStocBB, &QPushButton::clicked, this, [this] { afiseazaStocFurnizor(); });
     for (QRadioButton *rb : {cumulatRB, detaliatRB})
         connect(rb, &QRadioButton::clicked, this, [this] {
@@ -182,40 +161,6 @@ TsituatieStocFurnizoriFM::TsituatieStocFurnizoriFM(QWidget *parent)
 }
 
 TsituatieStocFurnizoriFM::~TsituatieStocFurnizoriFM() = default;
-
-void TsituatieStocFurnizoriFM::alegeData()
-{
-    platform::formatSettings().dateSeparator = QLatin1Char('.');
-    platform::formatSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    platform::ui::showModal(calendarFM());
-    dataEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
-bool TsituatieStocFurnizoriFM::eventFilter(QObject *obiect, QEvent *eveniment)
-{
-    if (obiect == dataEB && eveniment->type() == QEvent::MouseButtonPress) {
-        alegeData();
-        return true;
-    }
-    if (obiect == Edit1 && eveniment->type() == QEvent::KeyRelease) {
-        const int tasta = static_cast<QKeyEvent *>(eveniment)->key();
-        afiseazaBBClick();
-        if (tasta == Qt::Key_Return || tasta == Qt::Key_Enter)
-            DBGrid1->setFocus();
-    }
-    return platform::ui::Form::eventFilter(obiect, eveniment);
-}
-
-void TsituatieStocFurnizoriFM::FormShow()
-{
-    if (dataEB->text().trimmed().isEmpty()) {
-        const QDateTime server = utilityFM()->dataServer;
-        dataEB->setText((server.isValid() ? server.date() : QDate::currentDate()).toString(QStringLiteral("dd.MM.yyyy")));
-    }
-    afiseazaBBClick();
-    evidentiazaOptiuniBifate(this);
-    utilityFM()->incarcaGestiuniInLista(gestiuniLV);
-}
 
 int TsituatieStocFurnizoriFM::idFirmaCurenta() const
 {

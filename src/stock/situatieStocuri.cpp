@@ -5,12 +5,13 @@
 #include "common/utility.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
-#include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
 #include "stock/coloaneFisierStoc.h"
+#include "stock/dataSituatieStoc.h"
 #include "stock/evidentiereOptiuni.h"
+#include "stock/listaStocuriAfisare.h"
 #include "stock/motorStoc.h"
 
 #include <QCheckBox>
@@ -58,7 +59,7 @@ const DefinitieColoana coloaneFisa[] = {
     {"Valoare ACCIZA", 50}, {"Doc Furnizor", 80}, {"CodLucrare (BC)", 40}, {"Lucrare (BC)", 60},
 };
 
-void coloane(platform::ui::ListView *lista, const DefinitieColoana *d, int n)
+void definesteColoane(platform::ui::ListView *lista, const DefinitieColoana *d, int n)
 {
     QStringList titluri;
     QList<int> latimi;
@@ -71,13 +72,6 @@ void coloane(platform::ui::ListView *lista, const DefinitieColoana *d, int n)
         lista->setColumnWidth(i, d[i].latime);
         lista->setColumnHidden(i, d[i].latime == 0);
     }
-}
-
-void latime(platform::ui::ListView *lista, int coloana, int l)
-{
-    lista->setColumnHidden(coloana, l == 0);
-    if (l > 0)
-        lista->setColumnWidth(coloana, l);
 }
 
 QString dataAzi()
@@ -99,7 +93,10 @@ TsituatieStocuriFM::TsituatieStocuriFM(QWidget *parent)
     // Upper panel: the choice and the stock list.
     dataEB = new QLineEdit(this);
     gestiuniLV = new platform::ui::ListView(this);
-    coloane(gestiuniLV, std::array<DefinitieColoana, 4>{{{"Gestiunea", 166}, {"Cod", 80}, {"idgestiune", 0}, {"faralot", 0}}}.data(), 4);
+    definesteColoane(gestiuniLV,
+                     std::array<DefinitieColoana, 4>{{{"Gestiunea", 166}, {"Cod", 80}, {"idgestiune", 0}, {"faralot", 0}}}
+                         .data(),
+                     4);
     gestiuniLV->setMaximumHeight(120);
     auto *filtre = new QGroupBox(QStringLiteral(" Filtreaza dupa  "), this);
     codProdusEB = new QLineEdit(filtre);
@@ -159,7 +156,7 @@ TsituatieStocuriFM::TsituatieStocuriFM(QWidget *parent)
     BitBtn5->setEnabled(false);
 
     stocLV = new platform::ui::ListView(this);
-    coloane(stocLV, coloaneStoc, NumarColoaneStoc);
+    definesteColoane(stocLV, coloaneStoc, NumarColoaneStoc);
     stocLV->setRootIsDecorated(false);
     stocLV->setAlternatingRowColors(false);
     stocPM = new QMenu(this);
@@ -208,7 +205,7 @@ TsituatieStocuriFM::TsituatieStocuriFM(QWidget *parent)
     toateGestiunileCB = new QCheckBox(QStringLiteral("Afiseaza fisa pentru toate gestiunile la produsul"), panou2);
     auto *Label6 = new QLabel(QStringLiteral("click pe produs pentru afisarea Fisei de Magazie"), panou2);
     fisaMagazieLV = new platform::ui::ListView(panou2);
-    coloane(fisaMagazieLV, coloaneFisa, 24);
+    definesteColoane(fisaMagazieLV, coloaneFisa, 24);
     fisaMagazieLV->setRootIsDecorated(false);
     BitBtn2 = new QPushButton(QStringLiteral("Genereaza fisier Fisa de Magazie"), panou2);
     BitBtn2->setEnabled(false);
@@ -325,11 +322,8 @@ TsituatieStocuriFM::~TsituatieStocuriFM() = default;
 
 void TsituatieStocuriFM::alegeData(QLineEdit *caseta, bool pastreaza)
 {
-    platform::formatSettings().dateSeparator = QLatin1Char('.');
-    platform::formatSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy");
     calendarFM()->pastreazaData = pastreaza;
-    platform::ui::showModal(calendarFM());
-    caseta->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
+    alegeDataSituatieStoc(caseta);
 }
 
 bool TsituatieStocuriFM::eventFilter(QObject *obiect, QEvent *eveniment)
@@ -351,10 +345,10 @@ bool TsituatieStocuriFM::eventFilter(QObject *obiect, QEvent *eveniment)
 void TsituatieStocuriFM::FormShow()
 {
     aplicaRegulileVederii(true);
-    latime(fisaMagazieLV, 14, principalFM()->optiune72 ? 80 : 0);
-    latime(fisaMagazieLV, 15, principalFM()->optiune73 ? 80 : 0);
-    latime(fisaMagazieLV, 16, principalFM()->optiune69 ? 80 : 0);
-    latime(fisaMagazieLV, 17, principalFM()->optiune68 ? 80 : 0);
+    listaStocuri::latimeColoana(fisaMagazieLV, 14, principalFM()->optiune72 ? 80 : 0);
+    listaStocuri::latimeColoana(fisaMagazieLV, 15, principalFM()->optiune73 ? 80 : 0);
+    listaStocuri::latimeColoana(fisaMagazieLV, 16, principalFM()->optiune69 ? 80 : 0);
+    listaStocuri::latimeColoana(fisaMagazieLV, 17, principalFM()->optiune68 ? 80 : 0);
     for (QLineEdit *e : {dataEB, dataStartEB, dataFinalEB})
         if (e->text().trimmed().isEmpty())
             e->setText(dataAzi());
@@ -369,7 +363,7 @@ void TsituatieStocuriFM::FormShow()
     seteazaLatimeColoana(cGrupaProdus, principalFM()->optiune73 ? 80 : 0);
     seteazaLatimeColoana(cLocatie, principalFM()->optiune72 ? 80 : 0);
     seteazaLatimeColoana(cAcciza, principalFM()->optiune105 ? 80 : 0);
-    latime(fisaMagazieLV, 20, principalFM()->optiune105 ? 80 : 0);
+    listaStocuri::latimeColoana(fisaMagazieLV, 20, principalFM()->optiune105 ? 80 : 0);
     aplicaRegulileVederii(true);
     evidentiazaOptiuniBifate(this);
 }
@@ -383,7 +377,7 @@ void TsituatieStocuriFM::FormActivate()
 
 void TsituatieStocuriFM::seteazaLatimeColoana(ColoanaStoc coloana, int l)
 {
-    latime(stocLV, pozitieColoana.at(coloana), l);
+    listaStocuri::latimeColoana(stocLV, pozitieColoana.at(coloana), l);
 }
 
 void TsituatieStocuriFM::aplicaRegulileVederii(bool vizibilitateNirSelectat)

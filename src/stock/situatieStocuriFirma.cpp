@@ -33,7 +33,7 @@ struct Intrare
     double pretFurnizValoare = 0;
 };
 
-QString text(const platform::Query &q, const char *camp)
+QString textCampStoc(const platform::Query &q, const char *camp)
 {
     return q.field(QString::fromLatin1(camp)).asString().trimmed();
 }
@@ -147,8 +147,9 @@ void TsituatieStocuriFM::incarcaStocNivelFirma()
     };
     QHash<QPair<int, int>, Stoc> stocuri;
     for (stocQ.first(); !stocQ.eof(); stocQ.next()) {
-        Stoc s{stocQ.field(QStringLiteral("stoc")).asFloat(), text(stocQ, "den"), text(stocQ, "denprodus"),
-               text(stocQ, "cod"), text(stocQ, "codbare"), text(stocQ, "um"), text(stocQ, "idgestiune")};
+        Stoc s{stocQ.field(QStringLiteral("stoc")).asFloat(), textCampStoc(stocQ, "den"),
+               textCampStoc(stocQ, "denprodus"), textCampStoc(stocQ, "cod"), textCampStoc(stocQ, "codbare"),
+               textCampStoc(stocQ, "um"), textCampStoc(stocQ, "idgestiune")};
         stocuri.insert({stocQ.field(QStringLiteral("idgestiune")).asInteger(), stocQ.field(QStringLiteral("idreper")).asInteger()},
                        s);
     }
@@ -197,16 +198,16 @@ void TsituatieStocuriFM::incarcaStocNivelFirma()
         Intrare i;
         i.idGestiune = intrariQ.field(QStringLiteral("idgestiune")).asInteger();
         i.idReper = intrariQ.field(QStringLiteral("idreper")).asInteger();
-        i.denreper = text(intrariQ, "denreper");
-        i.cod = text(intrariQ, "cod");
-        i.codbare = text(intrariQ, "codbare");
-        i.um = text(intrariQ, "um");
-        i.nrdoc = text(intrariQ, "nrdoc");
+        i.denreper = textCampStoc(intrariQ, "denreper");
+        i.cod = textCampStoc(intrariQ, "cod");
+        i.codbare = textCampStoc(intrariQ, "codbare");
+        i.um = textCampStoc(intrariQ, "um");
+        i.nrdoc = textCampStoc(intrariQ, "nrdoc");
         i.data = intrariQ.field(QStringLiteral("datadoc")).asDate().toString(QStringLiteral("dd.MM.yyyy"));
-        i.lot = text(intrariQ, "lot");
+        i.lot = textCampStoc(intrariQ, "lot");
         const QDate expira = intrariQ.field(QStringLiteral("dataexpirare")).asDate();
         i.dataExpirare = expira.isValid() ? expira.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-        i.den = i.idGestiune == 0 ? QString() : text(intrariQ, "den");
+        i.den = i.idGestiune == 0 ? QString() : textCampStoc(intrariQ, "den");
         i.cantitate = intrariQ.field(QStringLiteral("cantrecep")).asFloat();
         i.pretRecep = intrariQ.field(QStringLiteral("pretftvarecep")).asString();
         i.pretRecepValoare = intrariQ.field(QStringLiteral("pretftvarecep")).asFloat();

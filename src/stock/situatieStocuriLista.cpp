@@ -8,7 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
-#include "stock/listaStocuri.h"
+#include "stock/listaStocuriAfisare.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -52,6 +52,54 @@ void listaStocuri::umpleListaStocuri(platform::ui::ListView *lista, const QList<
     lista->setUpdatesEnabled(true);
 }
 
+void listaStocuri::latimeColoana(platform::ui::ListView *lista, int coloana, int latime)
+{
+    lista->setColumnHidden(coloana, latime == 0);
+    if (latime > 0)
+        lista->setColumnWidth(coloana, latime);
+}
+
+void listaStocuri::bifeazaToateDacaNiciuna(platform::ui::ListView *gestiuni)
+{
+    if (utilityFM()->numaraElementeBifate(gestiuni) == 0)
+        for (int r = 0; r < gestiuni->itemCount(); ++r)
+            gestiuni->item(r)->setCheckState(0, Qt::Checked);
+}
+
+QString listaStocuri::textGestiuniBifate(platform::ui::ListView *gestiuni, const QString &toate)
+{
+    const int bifate = utilityFM()->numaraElementeBifate(gestiuni);
+    if (bifate == 0 || bifate == gestiuni->itemCount())
+        return toate;
+    QString text;
+    for (int r = 0; r < gestiuni->itemCount(); ++r)
+        if (gestiuni->item(r)->checkState(0) == Qt::Checked)
+            text += QStringLiteral("   ") + gestiuni->text(r, 0);
+    return text;
+}
+
+bool listaStocuri::afiseazaListaStocuri(const Cerere &c, platform::ui::ListView *lista, const QList<int> &pozitii,
+                                        const std::function<void()> &inainteDeUmplere)
+{
+    try {
+        if (!creeazaTabelaStocuriTemp() || !incarcaStocuriLaData(c))
+            return false;
+        platform::Query q(principalFM()->facturareDB);
+        pregatesteInterogareLista(c, q);
+        q.open();
+        if (inainteDeUmplere)
+            inainteDeUmplere();
+        umpleListaStocuri(lista, pozitii, q);
+    } catch (const platform::DbError &e) {
+        platform::ui::error(e.message());
+        return false;
+    } catch (const std::invalid_argument &e) {
+        platform::ui::error(QString::fromStdString(e.what()));
+        return false;
+    }
+    return true;
+}
+
 QString TsituatieStocuriFM::construiesteConditieGestiuniBifate(const QString &prefix) const
 {
     return listaStocuri::conditieGestiuni(listaStocuri::gestiuniBifate(gestiuniLV), prefix);
@@ -64,22 +112,14 @@ QString TsituatieStocuriFM::construiesteListaGestiuniBifate() const
 
 bool TsituatieStocuriFM::asiguraGestiuniBifate()
 {
-    if (utilityFM()->numaraElementeBifate(gestiuniLV) == 0)
-        for (int r = 0; r < gestiuniLV->itemCount(); ++r)
-            gestiuniLV->item(r)->setCheckState(0, Qt::Checked);
+    listaStocuri::bifeazaToateDacaNiciuna(gestiuniLV);
     return true;
 }
 
 QString TsituatieStocuriFM::compuneTextGestiuniBifate() const
 {
-    const int bifate = utilityFM()->numaraElementeBifate(gestiuniLV);
-    if (bifate == 0 || bifate == gestiuniLV->itemCount())
-        return QStringLiteral("TOATE") + (cumulatCB->isChecked() ? QStringLiteral(" CUMULAT") : QString());
-    QString text;
-    for (int r = 0; r < gestiuniLV->itemCount(); ++r)
-        if (gestiuniLV->item(r)->checkState(0) == Qt::Checked)
-            text += QStringLiteral("   ") + gestiuniLV->text(r, 0);
-    return text;
+    return listaStocuri::textGestiuniBifate(
+        gestiuniLV, QStringLiteral("TOATE") + (cumulatCB->isChecked() ? QStringLiteral(" CUMULAT") : QString()));
 }
 
 QString TsituatieStocuriFM::compuneTextMetodaEvaluare() const
@@ -135,23 +175,11 @@ bool TsituatieStocuriFM::incarcaStocuriFifoLaData()
 
 void TsituatieStocuriFM::afiseazaStocuri()
 {
-    const listaStocuri::Cerere c = cerereLista();
-    try {
-        if (!listaStocuri::creeazaTabelaStocuriTemp() || !listaStocuri::incarcaStocuriLaData(c))
-            return;
-        platform::Query q(principalFM()->facturareDB);
-        listaStocuri::pregatesteInterogareLista(c, q);
-        q.open();
-        if (conformSetariRB->isChecked())
-            seteazaLatimeColoana(cFurnizor, 100);
-        listaStocuri::umpleListaStocuri(stocLV, pozitieColoana, q);
-    } catch (const platform::DbError &e) {
-        platform::ui::error(e.message());
+    if (!listaStocuri::afiseazaListaStocuri(cerereLista(), stocLV, pozitieColoana, [this] {
+            if (conformSetariRB->isChecked())
+                seteazaLatimeColoana(cFurnizor, 100);
+        }))
         return;
-    } catch (const std::invalid_argument &e) {
-        platform::ui::error(QString::fromStdString(e.what()));
-        return;
-    }
     for (int r = 0; r < stocLV->itemCount(); ++r)
         coloreazaRand(r);
 }

@@ -6,11 +6,12 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
 #include "stock/coloaneFisierStoc.h"
+#include "stock/dataSituatieStoc.h"
+#include "stock/listaStocuriAfisare.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -37,13 +38,6 @@ const char *const titluriStoc[] = {
     "Pret Fara TVA Furnizor", "Valoare ACCIZA", "Total Fara TVA Furnizor",
 };
 const int latimiStoc[] = {100, 80, 80, 1, 85, 60, 40, 1, 120, 70, 70, 60, 50, 50, 50, 70, 70, 0, 0, 0, 0, 60, 60, 60, 50, 60};
-
-void latime(platform::ui::ListView *lista, int coloana, int l)
-{
-    lista->setColumnHidden(coloana, l == 0);
-    if (l > 0)
-        lista->setColumnWidth(coloana, l);
-}
 
 } // namespace
 
@@ -122,7 +116,7 @@ TsituatieStocuriUserStocFM::TsituatieStocuriUserStocFM(QWidget *parent)
     }
     stocLV->setColumns(titluri, latimi);
     for (int i = 0; i < NumarColoaneStoc; ++i)
-        latime(stocLV, i, latimiStoc[i]);
+        listaStocuri::latimeColoana(stocLV, i, latimiStoc[i]);
     stocLV->setRootIsDecorated(false);
     stocPM = new QMenu(this);
     Seteazacoloanelecaresaaparainfisierulgenerat1 =
@@ -162,7 +156,7 @@ TsituatieStocuriUserStocFM::TsituatieStocuriUserStocFM(QWidget *parent)
 
     onKeyPress(dataEB, [this](QChar &k) {
         k = QChar();
-        alegeData();
+        alegeDataSituatieStoc(dataEB);
     });
     dataEB->installEventFilter(this);
     connect(dataEB, &QLineEdit::textChanged, this, [this] {
@@ -194,18 +188,10 @@ TsituatieStocuriUserStocFM::TsituatieStocuriUserStocFM(QWidget *parent)
 
 TsituatieStocuriUserStocFM::~TsituatieStocuriUserStocFM() = default;
 
-void TsituatieStocuriUserStocFM::alegeData()
-{
-    platform::formatSettings().dateSeparator = QLatin1Char('.');
-    platform::formatSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    platform::ui::showModal(calendarFM());
-    dataEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
 bool TsituatieStocuriUserStocFM::eventFilter(QObject *obiect, QEvent *eveniment)
 {
     if (obiect == dataEB && eveniment->type() == QEvent::MouseButtonPress) {
-        alegeData();
+        alegeDataSituatieStoc(dataEB);
         return true;
     }
     return platform::ui::Form::eventFilter(obiect, eveniment);
@@ -228,11 +214,11 @@ void TsituatieStocuriUserStocFM::FormShow()
         dataEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
     utilityFM()->incarcaGestiuniStocInLista(gestiuniLV);
     stocLV->clear();
-    latime(stocLV, pozitieColoana.at(18), principalFM()->optiune69 ? 80 : 0);
-    latime(stocLV, pozitieColoana.at(19), principalFM()->optiune68 ? 80 : 0);
-    latime(stocLV, pozitieColoana.at(20), principalFM()->optiune73 ? 80 : 0);
-    latime(stocLV, pozitieColoana.at(21), principalFM()->optiune72 ? 80 : 0);
-    latime(stocLV, pozitieColoana.at(24), principalFM()->optiune105 ? 80 : 0);
+    listaStocuri::latimeColoana(stocLV, pozitieColoana.at(18), principalFM()->optiune69 ? 80 : 0);
+    listaStocuri::latimeColoana(stocLV, pozitieColoana.at(19), principalFM()->optiune68 ? 80 : 0);
+    listaStocuri::latimeColoana(stocLV, pozitieColoana.at(20), principalFM()->optiune73 ? 80 : 0);
+    listaStocuri::latimeColoana(stocLV, pozitieColoana.at(21), principalFM()->optiune72 ? 80 : 0);
+    listaStocuri::latimeColoana(stocLV, pozitieColoana.at(24), principalFM()->optiune105 ? 80 : 0);
     aplicaVizibilitati();
 }
 
@@ -247,9 +233,7 @@ void TsituatieStocuriUserStocFM::FormActivate()
 
 bool TsituatieStocuriUserStocFM::asiguraGestiuniBifate()
 {
-    if (utilityFM()->numaraElementeBifate(gestiuniLV) == 0)
-        for (int r = 0; r < gestiuniLV->itemCount(); ++r)
-            gestiuniLV->item(r)->setCheckState(0, Qt::Checked);
+    listaStocuri::bifeazaToateDacaNiciuna(gestiuniLV);
     return true;
 }
 
@@ -265,14 +249,7 @@ QString TsituatieStocuriUserStocFM::construiesteListaGestiuniBifate() const
 
 QString TsituatieStocuriUserStocFM::compuneTextGestiuniBifate() const
 {
-    const int bifate = utilityFM()->numaraElementeBifate(gestiuniLV);
-    if (bifate == 0 || bifate == gestiuniLV->itemCount())
-        return QStringLiteral("TOATE");
-    QString text;
-    for (int r = 0; r < gestiuniLV->itemCount(); ++r)
-        if (gestiuniLV->item(r)->checkState(0) == Qt::Checked)
-            text += QStringLiteral("   ") + gestiuniLV->text(r, 0);
-    return text;
+    return listaStocuri::textGestiuniBifate(gestiuniLV, QStringLiteral("TOATE"));
 }
 
 QString TsituatieStocuriUserStocFM::compuneTextMetodaEvaluare() const
@@ -322,21 +299,8 @@ void TsituatieStocuriUserStocFM::afiseazaBBClick()
 
 void TsituatieStocuriUserStocFM::afiseazaStocuri()
 {
-    const listaStocuri::Cerere c = cerereLista();
-    try {
-        if (!listaStocuri::creeazaTabelaStocuriTemp() || !listaStocuri::incarcaStocuriLaData(c))
-            return;
-        platform::Query q(principalFM()->facturareDB);
-        listaStocuri::pregatesteInterogareLista(c, q);
-        q.open();
-        listaStocuri::umpleListaStocuri(stocLV, pozitieColoana, q);
-    } catch (const platform::DbError &e) {
-        platform::ui::error(e.message());
+    if (!listaStocuri::afiseazaListaStocuri(cerereLista(), stocLV, pozitieColoana))
         return;
-    } catch (const std::invalid_argument &e) {
-        platform::ui::error(QString::fromStdString(e.what()));
-        return;
-    }
     for (int r = 0; r < stocLV->itemCount(); ++r) {
         QString text = stocLV->text(r, pozitieColoana.at(5));
         text.remove(QLatin1Char('.'));

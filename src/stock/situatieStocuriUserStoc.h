@@ -74,7 +74,6 @@ protected:
     bool eventFilter(QObject *obiect, QEvent *eveniment) override;
 
 private:
-    void alegeData();
     void aplicaVizibilitati();
 };
 
