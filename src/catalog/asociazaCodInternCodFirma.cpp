@@ -38,15 +38,6 @@ bool intreaba(const QString &text, const QString &titlu)
     return platform::ui::ask(r) == platform::ui::Yes;
 }
 
-void avertizare(const QString &text, const QString &titlu)
-{
-    platform::ui::DialogRequest r;
-    r.caption = titlu;
-    r.text = text;
-    r.icon = platform::ui::Icon::Warning;
-    platform::ui::ask(r);
-}
-
 int numara(const QString &sql, int idFirma)
 {
     platform::Query q(principalFM()->facturareDB);
@@ -369,9 +360,9 @@ void TasociazaCodInternCodFirmaFM::StergeFirmadacanuaufostemisedocumentepentruac
                               "factura WHERE idfirma = :pidfirma AND ajunsa = '9')"),
                idFirma)
         > 0) {
-        avertizare(QStringLiteral("Au fost emise documente pentru aceasta firma. \nNu poate fi stearsa o firma pentru "
-                                  "care s-au emis documente."),
-                   QStringLiteral("Mesaj"));
+        platform::ui::warning(QStringLiteral("Au fost emise documente pentru aceasta firma. \nNu poate fi stearsa o "
+                                             "firma pentru care s-au emis documente."),
+                              QStringLiteral("Mesaj"));
         return;
     }
     if (!intreaba(QStringLiteral("Sigur doriti stergerea firmei : ")
@@ -391,7 +382,7 @@ void TasociazaCodInternCodFirmaFM::StergeFirmadacanuaufostemisedocumentepentruac
         f.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizare(QStringLiteral("A aparut o eroare la stergerea firmei. "), QStringLiteral("Atentie"));
+        platform::ui::warning(QStringLiteral("A aparut o eroare la stergerea firmei. "), QStringLiteral("Atentie"));
     }
     office::reimprospateazaSetDate(listaFirmeQ);
 }
@@ -411,7 +402,7 @@ void TasociazaCodInternCodFirmaFM::Inchidefirma1Click()
         q.setParam(QStringLiteral("pidfirma"), idFirma);
         q.exec();
     } catch (const platform::DbError &) {
-        avertizare(QStringLiteral("Eroare la inchiderea firmei!"), QStringLiteral("Mesaj"));
+        platform::ui::warning(QStringLiteral("Eroare la inchiderea firmei!"), QStringLiteral("Mesaj"));
     }
     listaFirmeQ->close();
     listaFirmeQ->open();
@@ -432,7 +423,7 @@ void TasociazaCodInternCodFirmaFM::Deschidefirma1Click()
         q.setParam(QStringLiteral("pidfirma"), idFirma);
         q.exec();
     } catch (const platform::DbError &) {
-        avertizare(QStringLiteral("Eroare la deschiderea firmei!"), QStringLiteral("Mesaj"));
+        platform::ui::warning(QStringLiteral("Eroare la deschiderea firmei!"), QStringLiteral("Mesaj"));
     }
     listaFirmeQ->close();
     listaFirmeQ->open();

@@ -29,15 +29,6 @@ namespace {
 
 const QString kMesaj = QStringLiteral("Mesaj");
 
-void avertizareGestPrima(const QString &text, const QString &titlu)
-{
-    platform::ui::DialogRequest r;
-    r.caption = titlu;
-    r.text = text;
-    r.icon = platform::ui::Icon::Warning;
-    platform::ui::ask(r);
-}
-
 void mesajFaraIcon(const QString &text, const QString &titlu)
 {
     platform::ui::message(text, titlu, platform::ui::Icon::None);
@@ -308,9 +299,9 @@ bool TgestPrimaFM::verificaCodDenumireUnice()
     q.setParam(QStringLiteral("pcod"), cod);
     q.open();
     if (!q.isEmpty()) {
-        avertizareGestPrima(QStringLiteral("Gestiunea cu codul '") + gnEB->text() + QStringLiteral("' deja exista, avand denumirea '")
-                       + q.field(QStringLiteral("den")).asString() + QStringLiteral("'"),
-                   kMesaj);
+        platform::ui::warning(QStringLiteral("Gestiunea cu codul '") + gnEB->text() + QStringLiteral("' deja exista, avand denumirea '")
+                         + q.field(QStringLiteral("den")).asString() + QStringLiteral("'"),
+                     kMesaj);
         return false;
     }
     q.close();
@@ -318,9 +309,9 @@ bool TgestPrimaFM::verificaCodDenumireUnice()
     q.setParam(QStringLiteral("pden"), den);
     q.open();
     if (!q.isEmpty()) {
-        avertizareGestPrima(QStringLiteral("Gestiunea '") + den + QStringLiteral("' deja exista, avand codul '")
-                       + q.field(QStringLiteral("cod")).asString() + QStringLiteral("'"),
-                   kMesaj);
+        platform::ui::warning(QStringLiteral("Gestiunea '") + den + QStringLiteral("' deja exista, avand codul '")
+                         + q.field(QStringLiteral("cod")).asString() + QStringLiteral("'"),
+                     kMesaj);
         return false;
     }
     return true;
@@ -413,15 +404,15 @@ void TgestPrimaFM::Stergegestiuneaselectatadacanuareproduse1Click()
     q.setParam(QStringLiteral("pidgestiune"), id);
     q.open();
     if (!q.isEmpty()) {
-        avertizareGestPrima(QStringLiteral("Exista repere la aceasta gestiune.\nPentru a sterge o gestiune trebuie sters fiecare reper in parte si trebuie sa nu existe documente emise pe aceasta gestiune."),
-                   kMesaj);
+        platform::ui::warning(QStringLiteral("Exista repere la aceasta gestiune.\nPentru a sterge o gestiune trebuie sters fiecare reper in parte si trebuie sa nu existe documente emise pe aceasta gestiune."),
+                     kMesaj);
         return;
     }
     q.close();
     q.setSql(QStringLiteral("select * from doc where idgestiune=:pidgestiune"));
     q.open();
     if (!q.isEmpty()) {
-        avertizareGestPrima(QStringLiteral("Aceasta gestiune nu poate fi stearsa deoarece existe documente emise ea."), kMesaj);
+        platform::ui::warning(QStringLiteral("Aceasta gestiune nu poate fi stearsa deoarece existe documente emise ea."), kMesaj);
         return;
     }
     try {
@@ -432,10 +423,10 @@ void TgestPrimaFM::Stergegestiuneaselectatadacanuareproduse1Click()
         d.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizareGestPrima(QStringLiteral("Gestiunea NU a putut fi stearsa!"), kMesaj);
+        platform::ui::warning(QStringLiteral("Gestiunea NU a putut fi stearsa!"), kMesaj);
         return;
     }
-    avertizareGestPrima(QStringLiteral("Gestiunea a fost stearsa!"), kMesaj);
+    platform::ui::warning(QStringLiteral("Gestiunea a fost stearsa!"), kMesaj);
     office::reimprospateazaSetDate(gestQ);
 }
 
@@ -454,10 +445,10 @@ void TgestPrimaFM::modificaGestiuneaCurenta(const QString &sql, const QString &s
         q.exec();
         t.commit();
     } catch (const platform::DbError &e) {
-        avertizareGestPrima(cuTextEroare ? esec + e.message() : esec, kMesaj);
+        platform::ui::warning(cuTextEroare ? esec + e.message() : esec, kMesaj);
         return;
     }
-    avertizareGestPrima(succes, kMesaj);
+    platform::ui::warning(succes, kMesaj);
     office::reimprospateazaSetDate(gestQ);
 }
 

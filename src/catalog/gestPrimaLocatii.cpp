@@ -24,15 +24,6 @@
 
 namespace {
 
-void avertizareGestPrimaLocatii(const QString &text, const QString &titlu)
-{
-    platform::ui::DialogRequest r;
-    r.caption = titlu;
-    r.text = text;
-    r.icon = platform::ui::Icon::Warning;
-    platform::ui::ask(r);
-}
-
 // A Yes/No question answering No on Enter.
 bool intrebare(const QString &text, const QString &titlu, platform::ui::Icon icon)
 {
@@ -198,7 +189,7 @@ bool TgestPrimaLocatiiFM::listaGoala()
 {
     if (locGestiuneQ->isActive() && !locGestiuneQ->isEmpty())
         return false;
-    avertizareGestPrimaLocatii(QStringLiteral("Nu aveti nici o gestiune in lista"), QStringLiteral("Atentie"));
+    platform::ui::warning(QStringLiteral("Nu aveti nici o gestiune in lista"), QStringLiteral("Atentie"));
     return true;
 }
 
@@ -225,7 +216,7 @@ void TgestPrimaLocatiiFM::adaugaLocatieBBClick()
         q.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizareGestPrimaLocatii(QStringLiteral("Adaugare nerealizata."), QStringLiteral("Eroare"));
+        platform::ui::warning(QStringLiteral("Adaugare nerealizata."), QStringLiteral("Eroare"));
         return;
     }
     denGrupaEB->clear();
@@ -315,7 +306,7 @@ void TgestPrimaLocatiiFM::stergeMIClick()
         d.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizareGestPrimaLocatii(QStringLiteral("Stergere nerealizata. "), QStringLiteral("Atentie"));
+        platform::ui::warning(QStringLiteral("Stergere nerealizata. "), QStringLiteral("Atentie"));
         return;
     }
     const int rand = locGestiuneQ->recNo();

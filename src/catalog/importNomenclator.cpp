@@ -3,6 +3,7 @@
 #include "admin/ajutorFerestre.h"
 #include "app/principal.h"
 #include "catalog/aspectLista.h"
+#include "catalog/importCorectii.h"
 #include "catalog/importNomenclatorFisier.h"
 #include "catalog/utilityNomenclator.h"
 #include "common/office/officeGridExport.h"
@@ -71,23 +72,6 @@ QString definitie(const ColoanaFisier &c)
     if (c.nume == QLatin1String("cotatva"))
         return QStringLiteral(" cotatva NUMERIC(5,2) ");
     return QStringLiteral(" %1 NUMERIC(17,5) ").arg(c.nume);
-}
-
-QWidget *panou(QWidget *parinte, const QString &titlu1, QWidget *w1, const QString &titlu2, QWidget *w2,
-               QPushButton *buton)
-{
-    auto *p = new QGroupBox(parinte);
-    auto *g = new QGridLayout(p);
-    g->addWidget(new QLabel(titlu1, p), 0, 0);
-    g->addWidget(w1, 0, 1);
-    if (w2) {
-        g->addWidget(new QLabel(titlu2, p), 1, 0);
-        g->addWidget(w2, 1, 1);
-    }
-    if (buton)
-        g->addWidget(buton, 2, 0, 1, 2);
-    p->hide();
-    return p;
 }
 
 } // namespace
@@ -193,36 +177,30 @@ TimportNomenclatorFM::TimportNomenclatorFM(QWidget *parent)
     umImportDBLCB = new platform::ui::LookupCombo(this);
     umBazaDBLCB = new platform::ui::LookupCombo(this);
     coreleazaUMBB = new QPushButton(QStringLiteral("C o r e l e a z a"), this);
-    umPanel = panou(this, QStringLiteral("Unitati de masura fisier import"), umImportDBLCB,
-                    QStringLiteral("Unitati de masura existente"), umBazaDBLCB, coreleazaUMBB);
+    umPanel = importcorectii::panouCorelare(this, QStringLiteral("Unitati de masura fisier import"), umImportDBLCB,
+                                            QStringLiteral("Unitati de masura existente"), umBazaDBLCB, coreleazaUMBB,
+                                            false);
     monedaImportDBLCB = new platform::ui::LookupCombo(this);
     monedaBazaDBLCB = new platform::ui::LookupCombo(this);
     coreleazaMonedaBB = new QPushButton(QStringLiteral("C o r e l e a z a"), this);
-    monedaPanel = panou(this, QStringLiteral("Moneda fisier import"), monedaImportDBLCB,
-                        QStringLiteral("Moneda existenta"), monedaBazaDBLCB, coreleazaMonedaBB);
+    monedaPanel = importcorectii::panouCorelare(this, QStringLiteral("Moneda fisier import"), monedaImportDBLCB,
+                                                QStringLiteral("Moneda existenta"), monedaBazaDBLCB,
+                                                coreleazaMonedaBB, false);
     cotaTVAImportDBLCB = new platform::ui::LookupCombo(this);
     cotaTVABazaDBLCB = new platform::ui::LookupCombo(this);
     coreleazaCotaTVABB = new QPushButton(QStringLiteral("C o r e l e a z a"), this);
-    cotaTVAPanel = panou(this, QStringLiteral("Cote TVA fisier import"), cotaTVAImportDBLCB,
-                         QStringLiteral("Cote TVA existente"), cotaTVABazaDBLCB, coreleazaCotaTVABB);
+    cotaTVAPanel = importcorectii::panouCorelare(this, QStringLiteral("Cote TVA fisier import"), cotaTVAImportDBLCB,
+                                                 QStringLiteral("Cote TVA existente"), cotaTVABazaDBLCB,
+                                                 coreleazaCotaTVABB, false);
     coduriDublateDBLCB = new platform::ui::LookupCombo(this);
-    coduriDublatePanel = panou(this, QStringLiteral("Coduri dublate in fisier import"), coduriDublateDBLCB, QString(),
-                               nullptr, nullptr);
-    static_cast<QGridLayout *>(coduriDublatePanel->layout())
-        ->addWidget(new QLabel(QStringLiteral("Click dreapta pe inregistrarile corespunzatoare pentru a le sterge sau "
-                                              "modifica"),
-                               coduriDublatePanel),
-                    1, 0, 1, 2);
+    coduriDublatePanel = importcorectii::panouDublate(this, QStringLiteral("Coduri dublate in fisier import"),
+                                                      coduriDublateDBLCB, false);
     denumiriDublateDBLCB = new platform::ui::LookupCombo(this);
     stergeDublateCB = new QCheckBox(QStringLiteral("Sterge denumirile dublate"), this);
     CheckBox1 = new QCheckBox(QStringLiteral("Adauga cod in denumire"), this);
-    denumiriDublatePanel = panou(this, QStringLiteral("Denumiri dublate fisier import"), denumiriDublateDBLCB,
-                                 QString(), nullptr, nullptr);
+    denumiriDublatePanel = importcorectii::panouDublate(this, QStringLiteral("Denumiri dublate fisier import"),
+                                                        denumiriDublateDBLCB, false);
     auto *gd = static_cast<QGridLayout *>(denumiriDublatePanel->layout());
-    gd->addWidget(new QLabel(QStringLiteral("Click dreapta pe inregistrarile corespunzatoare pentru a le sterge sau "
-                                            "modifica"),
-                             denumiriDublatePanel),
-                  1, 0, 1, 2);
     gd->addWidget(stergeDublateCB, 2, 0);
     gd->addWidget(CheckBox1, 2, 1);
 
@@ -483,11 +461,7 @@ void TimportNomenclatorFM::deschideGrila(const QString &coloanaFiltru, const QSt
 
 void TimportNomenclatorFM::seteazaLumina(QCheckBox *lumina, int stare)
 {
-    lumina->setChecked(stare > 0);
-    QPalette p = lumina->palette();
-    p.setColor(QPalette::Window, stare > 0 ? QColor(Qt::green) : stare < 0 ? QColor(Qt::red)
-                                                                            : palette().color(QPalette::Button));
-    lumina->setPalette(p);
+    importcorectii::aprindeIndicator(lumina, stare, palette().color(QPalette::Button));
 }
 
 void TimportNomenclatorFM::reseteazaVerificari()

@@ -2,6 +2,7 @@
 
 #include "app/principal.h"
 #include "catalog/aspectLista.h"
+#include "catalog/corectieReper.h"
 #include "common/office/officeLookups.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
@@ -65,16 +66,12 @@ TinlocuiesteReperFM::TinlocuiesteReperFM(QWidget *parent)
     auto *corp = new QHBoxLayout;
     corp->addWidget(DBGrid1, 3);
     corp->addWidget(gestiuniLV, 1);
-    auto *b = new QHBoxLayout;
-    b->addWidget(modifBB);
-    b->addStretch();
-    b->addWidget(iesireBB);
     auto *l = new QVBoxLayout(this);
     l->addLayout(f);
     l->addLayout(corp, 1);
     l->addWidget(denumireaCB);
     l->addWidget(Memo1);
-    l->addLayout(b);
+    l->addLayout(corectieReper::bareButoane(modifBB, iesireBB));
 
     connect(cautaEB, &QLineEdit::textChanged, this, [this] { cautaReperInlocuitor(); });
     connect(Query1, &platform::Query::moved, this, [this] { DataSource1DataChange(); });

@@ -60,15 +60,6 @@ bool intreabaModifCoeficientProdusGestFirma(const QString &text)
     return platform::ui::ask(r) == platform::ui::Yes;
 }
 
-void atentionare(const QString &text)
-{
-    platform::ui::DialogRequest r;
-    r.caption = QStringLiteral("Atentionare");
-    r.text = text;
-    r.icon = platform::ui::Icon::Warning;
-    platform::ui::ask(r);
-}
-
 bool completat(std::initializer_list<QLineEdit *> campuri)
 {
     for (QLineEdit *e : campuri)
@@ -361,7 +352,7 @@ void TmodifCoeficientProdusGestFirmaFM::modifBBClick()
             leaga(0);
             q.exec();
         } catch (const platform::DbError &) {
-            atentionare(QStringLiteral("Exista deja asocierea la Toate firmele "));
+            platform::ui::warning(QStringLiteral("Exista deja asocierea la Toate firmele "));
         }
     } else {
         for (int idFirma : reguliPret::firmeBifate(listaFirmeLV)) {
@@ -369,7 +360,7 @@ void TmodifCoeficientProdusGestFirmaFM::modifBBClick()
                 leaga(idFirma);
                 q.exec();
             } catch (const platform::DbError &) {
-                atentionare(QStringLiteral("Asocierea deja exista!"));
+                platform::ui::warning(QStringLiteral("Asocierea deja exista!"));
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "catalog/modifGrupaProdus.h"
 
 #include "app/principal.h"
+#include "catalog/corectieReper.h"
 #include "catalog/prelGrupaProdus.h"
 #include "common/office/officeLookups.h"
 #include "platform/db/database.h"
@@ -26,10 +27,8 @@ TmodifGrupaProdusFM::TmodifGrupaProdusFM(QWidget *parent)
     grupaProdusQ = new platform::Query(principalFM()->facturareDB, this);
     grupaProdusQ->setSql(QStringLiteral("SELECT *, dengrupaprodus || ' - ' || codgrupaprodus AS dencod FROM "
                                         "grupaprodus ORDER BY dengrupaprodus"));
-    codEB = new QLineEdit(this);
-    codEB->setReadOnly(true);
-    denEB = new QLineEdit(this);
-    denEB->setReadOnly(true);
+    codEB = corectieReper::campCitire(this);
+    denEB = corectieReper::campCitire(this);
     gestLL = new QLabel(this);
     grupaProdusDBLCB = new platform::ui::LookupCombo(this);
     grupaProdusDBLCB->setDataset(grupaProdusQ, QStringLiteral("idgrupaprodus"), QStringLiteral("dencod"));
@@ -48,13 +47,9 @@ TmodifGrupaProdusFM::TmodifGrupaProdusFM(QWidget *parent)
     f->addRow(QStringLiteral("Denumire produs"), denEB);
     f->addRow(QStringLiteral("Grupa (categorie) produs"), grupa);
     f->addRow(toateCB);
-    auto *b = new QHBoxLayout;
-    b->addWidget(modifBB);
-    b->addStretch();
-    b->addWidget(iesireBB);
     auto *l = new QVBoxLayout(this);
     l->addLayout(f);
-    l->addLayout(b);
+    l->addLayout(corectieReper::bareButoane(modifBB, iesireBB));
     connect(adaugaGrupaBB, &QPushButton::clicked, this, [this] { adaugaGrupaBBClick(); });
     connect(modifBB, &QPushButton::clicked, this, [this] { modifBBClick(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { close(); });

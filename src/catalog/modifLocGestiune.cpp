@@ -1,6 +1,7 @@
 #include "catalog/modifLocGestiune.h"
 
 #include "app/principal.h"
+#include "catalog/corectieReper.h"
 #include "catalog/gestPrimaLocatii.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -24,10 +25,8 @@ TmodifLocGestiuneFM::TmodifLocGestiuneFM(QWidget *parent)
     locGestiuneQ = new platform::Query(principalFM()->facturareDB, this);
     locGestiuneQ->setSql(
         QStringLiteral("SELECT * FROM locgestiune WHERE idgestiune = :pidgestiune ORDER BY denlocgestiune"));
-    codEB = new QLineEdit(this);
-    codEB->setReadOnly(true);
-    denEB = new QLineEdit(this);
-    denEB->setReadOnly(true);
+    codEB = corectieReper::campCitire(this);
+    denEB = corectieReper::campCitire(this);
     gestLL = new QLabel(this);
     locGestiuneDBLCB = new platform::ui::LookupCombo(this);
     locGestiuneDBLCB->setDataset(locGestiuneQ, QStringLiteral("idlocgestiune"), QStringLiteral("denlocgestiune"));
@@ -44,13 +43,9 @@ TmodifLocGestiuneFM::TmodifLocGestiuneFM(QWidget *parent)
     f->addRow(QStringLiteral("Cod produs"), codEB);
     f->addRow(QStringLiteral("Denumire produs"), denEB);
     f->addRow(QStringLiteral("Produsul se gaseste in (RAFT, ZONA, etc...)"), loc);
-    auto *b = new QHBoxLayout;
-    b->addWidget(modifBB);
-    b->addStretch();
-    b->addWidget(iesireBB);
     auto *l = new QVBoxLayout(this);
     l->addLayout(f);
-    l->addLayout(b);
+    l->addLayout(corectieReper::bareButoane(modifBB, iesireBB));
     connect(adaugaLocGestiuneBB, &QPushButton::clicked, this, [this] { adaugaLocGestiuneBBClick(); });
     connect(modifBB, &QPushButton::clicked, this, [this] { modifBBClick(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { close(); });

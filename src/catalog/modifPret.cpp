@@ -1,6 +1,7 @@
 #include "catalog/modifPret.h"
 
 #include "app/principal.h"
+#include "catalog/corectieReper.h"
 #include "catalog/reguliPret.h"
 #include "catalog/utilityNomenclator.h"
 #include "common/utility.h"
@@ -27,13 +28,10 @@ TmodifPretFM::TmodifPretFM(QWidget *parent)
     monedaQ = new platform::Query(principalFM()->facturareDB, this);
     monedaQ->setSql(QStringLiteral("select codvaluta, descrvaluta, codvaluta ||' - ' ||descrvaluta AS moneda, ordine "
                                    "from valuta where dataf is null order by ordine"));
-    codEB = new QLineEdit(this);
-    codEB->setReadOnly(true);
-    denEB = new QLineEdit(this);
-    denEB->setReadOnly(true);
+    codEB = corectieReper::campCitire(this);
+    denEB = corectieReper::campCitire(this);
     gestLL = new QLabel(this);
-    pretEB = new QLineEdit(this);
-    pretEB->setReadOnly(true);
+    pretEB = corectieReper::campCitire(this);
     pretNouEB = new QLineEdit(this);
     cuTvaRB = new QRadioButton(QStringLiteral("cu TVA"), this);
     faraTvaRB = new QRadioButton(QStringLiteral("fara TVA"), this);
@@ -54,27 +52,13 @@ TmodifPretFM::TmodifPretFM(QWidget *parent)
     f->addRow(QStringLiteral("Pret Nou"), pretNouEB);
     f->addRow(QStringLiteral("Pretul este"), tva);
     f->addRow(QStringLiteral("Moneda Pret Nou"), monedaDBLCB);
-    auto *b = new QHBoxLayout;
-    b->addWidget(modifBB);
-    b->addStretch();
-    b->addWidget(iesireBB);
     auto *l = new QVBoxLayout(this);
     l->addLayout(f);
-    l->addLayout(b);
+    l->addLayout(corectieReper::bareButoane(modifBB, iesireBB));
 
     onKeyPress(pretNouEB, [this](QChar &k) {
-        if (k == QLatin1Char('\r') || k == QLatin1Char('\n')) {
-            k = QChar();
+        if (corectieReper::filtreazaNumar(k, QStringLiteral("Pretul accepta numai CIFRE !")))
             modifBB->setFocus();
-            return;
-        }
-        if (k == QLatin1Char('.'))
-            k = QLatin1Char(',');
-        if (k.isDigit() || k == QLatin1Char(',') || k == QLatin1Char('-') || k == QChar(8))
-            return;
-        platform::ui::message(QStringLiteral("Pretul accepta numai CIFRE !"), QStringLiteral("Mesaj"),
-                              platform::ui::Icon::None);
-        k = QChar();
     });
     onExit(pretNouEB, [this] { pretNouEBExit(); });
     connect(modifBB, &QPushButton::clicked, this, [this] { modifBBClick(); });

@@ -9,7 +9,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,55 +21,12 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace {
-
-void filtruPret(QChar &k)
-{
-    if (k == QLatin1Char('.'))
-        k = QLatin1Char(',');
-    if (k.isDigit() || k == QLatin1Char(',') || k == QLatin1Char('-') || k == QChar(8))
-        return;
-    platform::ui::message(QStringLiteral("Pretul accepta numai CIFRE !"), QStringLiteral("Mesaj"),
-                          platform::ui::Icon::None);
-    k = QChar();
-}
-
-bool esteEnter(QChar k)
-{
-    return k == QLatin1Char('\r') || k == QLatin1Char('\n');
-}
-
-} // namespace
-
 TmodifPretZecimaleFM::TmodifPretZecimaleFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : TmodifPretDomeniuFM(QStringLiteral("modifPretZecimaleFM"),
+                          QStringLiteral("Rotunjeste Pretul in Nomenclatorul de produse"), parent)
 {
-    setObjectName(QStringLiteral("modifPretZecimaleFM"));
-    setWindowTitle(QStringLiteral("Rotunjeste Pretul in Nomenclatorul de produse"));
-    codEB = new QLineEdit(this);
-    denEB = new QLineEdit(this);
-    pretEB = new QLineEdit(this);
-    for (QLineEdit *e : {codEB, denEB, pretEB})
-        e->setReadOnly(true);
-    gestLL = new QLabel(this);
-    cuTvaRB = new QRadioButton(QStringLiteral("cu TVA"), this);
-    faraTvaRB = new QRadioButton(QStringLiteral("fara TVA"), this);
-    auto *tva = new QWidget(this);
-    auto *tvaL = new QHBoxLayout(tva);
-    tvaL->setContentsMargins(0, 0, 0, 0);
-    tvaL->addWidget(cuTvaRB);
-    tvaL->addWidget(faraTvaRB);
-    tva->setEnabled(false);
-    monedaLL = new QLabel(this);
     zecimaleEB = new QLineEdit(this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setReadOnly(true);
-    auto *grup = new QGroupBox(QStringLiteral("  Modificarea se aplica  "), this);
-    RadioButton1 = new QRadioButton(QStringLiteral("Doar la produsul selectat in gestiunea specificata"), grup);
-    RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("Doar la produsul selectat indiferent de gestiune"), grup);
-    RadioButton3 = new QRadioButton(QStringLiteral("La toate produsele din gestiunea specificata"), grup);
-    RadioButton4 = new QRadioButton(QStringLiteral("La toate produsele indiferent de gestiune"), grup);
+    QGroupBox *grup = creeazaDomenii();
     Label10 = new QLabel(QStringLiteral("Modifica toate preturile cuprinse in intervalul :"), grup);
     Label11 = new QLabel(QStringLiteral("Toate Preturile mai mari decat"), grup);
     Label12 = new QLabel(QStringLiteral("Toate Preturile mai mici decat"), grup);
@@ -86,56 +42,26 @@ TmodifPretZecimaleFM::TmodifPretZecimaleFM(QWidget *parent)
     grupL->addWidget(Label12, r, 0);
     grupL->addWidget(pretMaximEB, r++, 1);
     activeazaInterval(false);
-    modifBB = new QPushButton(QStringLiteral("Modifica Pretul"), this);
-    iesireBB = new QPushButton(QStringLiteral("IESIRE"), this);
-
-    auto *f = new QFormLayout;
-    f->addRow(QStringLiteral("Gestiunea"), gestLL);
-    f->addRow(QStringLiteral("Cod produs"), codEB);
-    f->addRow(QStringLiteral("Denumire produs"), denEB);
-    f->addRow(QStringLiteral("Pret existent"), pretEB);
-    f->addRow(QString(), tva);
-    f->addRow(QStringLiteral("Moneda"), monedaLL);
+    creeazaButoane();
     auto *zec = new QHBoxLayout;
     zec->addWidget(zecimaleEB);
     zec->addWidget(new QLabel(QStringLiteral("zecimale"), this));
-    f->addRow(QStringLiteral("Rotunjeste pretul in sus la "), zec);
-    f->addRow(QString(), new QLabel(QStringLiteral("Exemplu : daca pretul este 2.34 si se va rotunji la 0 zecimale "
-                                                   "pretul devine 3.00 daca numarul de zecimale este setat la 0"),
-                                    this));
-    f->addRow(QStringLiteral("Noul pret va fi"), Edit1);
-    auto *b = new QHBoxLayout;
-    b->addWidget(modifBB);
-    b->addStretch();
-    b->addWidget(iesireBB);
-    auto *l = new QVBoxLayout(this);
-    l->addLayout(f);
-    l->addWidget(grup);
-    l->addLayout(b);
+    aseaza(QStringLiteral("Rotunjeste pretul in sus la "), zec,
+           QStringLiteral("Exemplu : daca pretul este 2.34 si se va rotunji la 0 zecimale pretul devine 3.00 daca "
+                          "numarul de zecimale este setat la 0"),
+           grup);
 
     onKeyPress(zecimaleEB, [this](QChar &k) {
-        if (esteEnter(k)) {
-            k = QChar();
+        if (filtruPret(k))
             (pretMinimEB->isEnabled() ? static_cast<QWidget *>(pretMinimEB) : modifBB)->setFocus();
-            return;
-        }
-        filtruPret(k);
     });
     onKeyPress(pretMinimEB, [this](QChar &k) {
-        if (esteEnter(k)) {
-            k = QChar();
+        if (filtruPret(k))
             pretMaximEB->setFocus();
-            return;
-        }
-        filtruPret(k);
     });
     onKeyPress(pretMaximEB, [this](QChar &k) {
-        if (esteEnter(k)) {
-            k = QChar();
+        if (filtruPret(k))
             modifBB->setFocus();
-            return;
-        }
-        filtruPret(k);
     });
     onExit(zecimaleEB, [this] {
         reguliPret::aplicaSeparatori();
@@ -147,7 +73,6 @@ TmodifPretZecimaleFM::TmodifPretZecimaleFM(QWidget *parent)
     connect(RadioButton3, &QRadioButton::clicked, this, [this] { activeazaInterval(RadioButton3->isChecked()); });
     connect(RadioButton4, &QRadioButton::clicked, this, [this] { activeazaInterval(RadioButton4->isChecked()); });
     connect(modifBB, &QPushButton::clicked, this, [this] { modifBBClick(); });
-    connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
 }
 
 TmodifPretZecimaleFM::~TmodifPretZecimaleFM() = default;
@@ -211,7 +136,7 @@ void TmodifPretZecimaleFM::modifBBClick()
     const int n = zecimaleEB->text().trimmed().toInt(&ok);
     if (!ok)
         throw std::invalid_argument("zecimale");
-    const int domeniu = RadioButton1->isChecked() ? 1 : RadioButton2->isChecked() ? 2 : RadioButton3->isChecked() ? 3 : 4;
+    const int domeniu = this->domeniu();
     // The power of ten is a decimal, not a double: ceil(0.7 * 10.0) would be 8.
     QString sql = QStringLiteral("update gest_nom set pret= ceil( pret * power(10::numeric, :pzecimale)) / "
                                  "power(10::numeric, :pzecimale) ")
@@ -231,10 +156,7 @@ void TmodifPretZecimaleFM::modifBBClick()
         platform::Query q(db);
         q.setSql(sql);
         q.setParam(QStringLiteral("pzecimale"), n);
-        if (domeniu == 1 || domeniu == 2)
-            q.setParam(QStringLiteral("pidreper"), idReper);
-        if (domeniu == 1 || domeniu == 3)
-            q.setParam(QStringLiteral("pidgest"), idGestiune);
+        legaDomeniu(q, domeniu);
         if (interval && !minim.isEmpty())
             q.setParam(QStringLiteral("ppretmin"), reguliPret::numarSql(utilityFM()->textInNumar(minim)));
         if (interval && !maxim.isEmpty())
@@ -245,11 +167,6 @@ void TmodifPretZecimaleFM::modifBBClick()
         platform::ui::message(QStringLiteral("A aparut o eroare la modificarea numarului de zecimale la pret."),
                               QString(), platform::ui::Icon::None);
     }
-    close();
-}
-
-void TmodifPretZecimaleFM::iesireBBClick()
-{
     close();
 }
 

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "catalog/modifPretDomeniu.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // Rounds stored sale prices up to a number of decimals (negative: to tens,
 // hundreds...), with the scopes of the percent window and, over all products,
 // an optional price range. Prices below zero are left as they are.
-class TmodifPretZecimaleFM : public platform::ui::Form
+class TmodifPretZecimaleFM : public TmodifPretDomeniuFM
 {
     Q_OBJECT
 
@@ -18,34 +16,16 @@ public:
     explicit TmodifPretZecimaleFM(QWidget *parent = nullptr);
     ~TmodifPretZecimaleFM() override;
 
-    int idReper = 0;
-    int idGestiune = 0;
-
-    QLineEdit *codEB;
-    QLineEdit *denEB;
-    QLineEdit *pretEB;
-    QLabel *gestLL;
-    QRadioButton *cuTvaRB;
-    QRadioButton *faraTvaRB;
-    QLabel *monedaLL;
     QLineEdit *zecimaleEB;
-    QLineEdit *Edit1;
-    QRadioButton *RadioButton1;
-    QRadioButton *RadioButton2;
-    QRadioButton *RadioButton3;
-    QRadioButton *RadioButton4;
     QLabel *Label10;
     QLabel *Label11;
     QLabel *Label12;
     QLineEdit *pretMinimEB;
     QLineEdit *pretMaximEB;
-    QPushButton *modifBB;
-    QPushButton *iesireBB;
 
     void zecimaleEBChange();
     void activeazaInterval(bool activ);
     void modifBBClick();
-    void iesireBBClick();
 
     // The price rounded up to `zecimale` decimals, in decimal arithmetic
     // (2.345 to 2 decimals is 2.35, 0.7 to 1 decimal stays 0.7).

@@ -1,6 +1,7 @@
 #include "catalog/modifStocMinim.h"
 
 #include "app/principal.h"
+#include "catalog/corectieReper.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -65,13 +66,9 @@ TmodifStocMinimFM::TmodifStocMinimFM(QWidget *parent)
     f->addRow(QStringLiteral("Valoarea noua STOC MINIM"), stocMinimNouEB);
     f->addRow(QStringLiteral("STOC MAXIM"), stocMaximNouEB);
     f->addRow(toateCB);
-    auto *b = new QHBoxLayout;
-    b->addWidget(modifBB);
-    b->addStretch();
-    b->addWidget(iesireBB);
     auto *l = new QVBoxLayout(this);
     l->addLayout(f);
-    l->addLayout(b);
+    l->addLayout(corectieReper::bareButoane(modifBB, iesireBB));
     for (QLineEdit *e : {stocMinimNouEB, stocMaximNouEB})
         onKeyPress(e, [this, e](QChar &k) {
             if (k == QLatin1Char('\r') || k == QLatin1Char('\n')) {

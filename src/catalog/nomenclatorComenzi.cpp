@@ -63,6 +63,30 @@ bool citesteRand(platform::Query *q, RandCurent &r)
     return true;
 }
 
+// Runs a correction window on the current row: `deschide` makes the window
+// ready from the row and shows it. Then the list is read again at the same
+// row and, with `panou`, the edit panel shows the row. Nothing on an empty list.
+template<typename Deschide>
+void corecteazaRandul(TnomenclatorFM *f, Deschide deschide, bool panou = true)
+{
+    RandCurent r;
+    if (!citesteRand(f->repereQ, r))
+        return;
+    deschide(r);
+    office::reimprospateazaSetDate(f->repereQ);
+    if (panou)
+        f->completeazaPanouDinLista();
+}
+
+// The window with the row's code and name in its boxes.
+template<typename Fereastra>
+Fereastra *cuCodSiDenumire(Fereastra *w, const RandCurent &r)
+{
+    w->codEB->setText(r.cod);
+    w->denEB->setText(r.denReper);
+    return w;
+}
+
 // The stored price of the row, its basis and currency, for the price windows.
 struct PretStocat
 {
@@ -94,6 +118,21 @@ PretStocat citestePret(int idReper, int idGestiune)
     p.pret = utilityFM()->formateazaNumar(reguliPret::scrieNumar(g.field(QStringLiteral("pret")).asFloat(), d), d);
     p.faraTva = g.field(QStringLiteral("faratva")).asInteger() == 1;
     return p;
+}
+
+// A price window preset from the row: the product, its warehouse, its stored
+// price and whether that price holds VAT.
+template<typename Fereastra>
+void pregatestePret(Fereastra *w, const RandCurent &r)
+{
+    w->idReper = r.idReper;
+    w->idGestiune = r.idGestiune;
+    w->gestLL->setText(r.denGestiune);
+    const PretStocat p = citestePret(r.idReper, r.idGestiune);
+    w->codEB->setText(p.cod);
+    w->denEB->setText(p.denumire);
+    w->pretEB->setText(p.pret);
+    (p.faraTva ? w->faraTvaRB : w->cuTvaRB)->setChecked(true);
 }
 
 } // namespace
@@ -186,91 +225,68 @@ void TnomenclatorFM::AfiseazaTOATErepereexclusedinlista1Click()
 
 void TnomenclatorFM::AsociazaincarcareautomataCotadiscountFirmaProdusGestiune1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifCoeficientProdusGestFirmaFM *w = modifCoeficientProdusGestFirmaFM();
-    w->codEB->setText(r.cod);
-    w->denEB->setText(r.denReper);
-    platform::ui::showModal(w);
-    office::reimprospateazaSetDate(repereQ);
+    corecteazaRandul(
+        this,
+        [](const RandCurent &r) { platform::ui::showModal(cuCodSiDenumire(modifCoeficientProdusGestFirmaFM(), r)); },
+        false);
 }
 
 void TnomenclatorFM::Modificapretul1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifPretFM *w = modifPretFM();
-    w->idReper = r.idReper;
-    w->idGestiune = r.idGestiune;
-    w->gestLL->setText(r.denGestiune);
-    const PretStocat p = citestePret(r.idReper, r.idGestiune);
-    w->codEB->setText(p.cod);
-    w->denEB->setText(p.denumire);
-    w->pretEB->setText(p.pret);
-    w->pretNouEB->setText(p.pret);
-    (p.faraTva ? w->faraTvaRB : w->cuTvaRB)->setChecked(true);
-    w->deschideMonede();
-    w->monedaDBLCB->setKeyValue(repereQ->field(QStringLiteral("codvaluta")).asString());
-    platform::ui::showModal(w);
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        TmodifPretFM *w = modifPretFM();
+        pregatestePret(w, r);
+        w->pretNouEB->setText(w->pretEB->text());
+        w->deschideMonede();
+        w->monedaDBLCB->setKeyValue(repereQ->field(QStringLiteral("codvaluta")).asString());
+        platform::ui::showModal(w);
+    });
 }
 
 namespace {
 
-// Presets the percent or rounding window from the current row.
-template<typename Fereastra>
-void pregatesteFereastraPret(Fereastra *w, const RandCurent &r, const QString &codValuta)
+// Presets the percent or rounding window from the current row and shows it.
+void arataFereastraPret(TmodifPretDomeniuFM *w, const RandCurent &r, const QString &codValuta)
 {
-    w->idReper = r.idReper;
-    w->idGestiune = r.idGestiune;
-    w->gestLL->setText(r.denGestiune);
-    const PretStocat p = citestePret(r.idReper, r.idGestiune);
-    w->codEB->setText(p.cod);
-    w->denEB->setText(p.denumire);
+    pregatestePret(w, r);
     w->monedaLL->setText(codValuta);
-    w->pretEB->setText(p.pret);
-    (p.faraTva ? w->faraTvaRB : w->cuTvaRB)->setChecked(true);
+    platform::ui::showModal(w);
 }
 
 } // namespace
 
 void TnomenclatorFM::ModificaPretulcuunanumnitprocentlaprodusulselectatsaulatoateprodusele1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    pregatesteFereastraPret(modifPretProcentFM(), r, repereQ->field(QStringLiteral("codvaluta")).asString());
-    platform::ui::showModal(modifPretProcentFM());
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        arataFereastraPret(modifPretProcentFM(), r, repereQ->field(QStringLiteral("codvaluta")).asString());
+    });
 }
 
 void TnomenclatorFM::Rotunjestepreturilefunctiedevaloare1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    pregatesteFereastraPret(modifPretZecimaleFM(), r, repereQ->field(QStringLiteral("codvaluta")).asString());
-    platform::ui::showModal(modifPretZecimaleFM());
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        arataFereastraPret(modifPretZecimaleFM(), r, repereQ->field(QStringLiteral("codvaluta")).asString());
+    });
 }
 
 namespace {
 
-// Code and name of the product; a product without a name row keeps its code.
-void codSiDenumire(int idReper, QLineEdit *cod, QLineEdit *den)
+// The group or location window preset from the row: the product, its
+// warehouse, and its code and name as stored (a product without a name row
+// keeps its code).
+template<typename Fereastra>
+void pregatesteInGestiune(Fereastra *w, const RandCurent &r)
 {
+    w->idReper = r.idReper;
+    w->idGestiune = r.idGestiune;
+    w->gestLL->setText(r.denGestiune);
     platform::Query q(principalFM()->facturareDB);
     q.setSql(QStringLiteral("select n.cod, dr.denreper_ro from nomenclator n left join denreper dr on "
                             "n.iddenreper=dr.iddenreper where n.idreper=:pidreper"));
-    q.setParam(QStringLiteral("pidreper"), idReper);
+    q.setParam(QStringLiteral("pidreper"), r.idReper);
     q.open();
-    cod->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("cod")).asString());
-    den->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("denreper_ro")).asString());
+    w->codEB->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("cod")).asString());
+    w->denEB->setText(q.isEmpty() ? QString() : q.field(QStringLiteral("denreper_ro")).asString());
 }
 
 } // namespace
@@ -281,10 +297,7 @@ void TnomenclatorFM::ModificaGrupaCategorieProdus1Click()
     RandCurent r;
     citesteRand(repereQ, r);
     TmodifGrupaProdusFM *w = modifGrupaProdusFM();
-    w->idReper = r.idReper;
-    w->idGestiune = r.idGestiune;
-    w->gestLL->setText(r.denGestiune);
-    codSiDenumire(r.idReper, w->codEB, w->denEB);
+    pregatesteInGestiune(w, r);
     w->deschideGrupe();
     w->grupaProdusDBLCB->setKeyValue(repereQ->isEmpty() ? QStringLiteral("0")
                                                         : repereQ->field(QStringLiteral("idgrupaprodus")).asString());
@@ -298,10 +311,7 @@ void TnomenclatorFM::ModificaLoculProdusuluiinGestiune1Click()
     RandCurent r;
     citesteRand(repereQ, r);
     TmodifLocGestiuneFM *w = modifLocGestiuneFM();
-    w->idReper = r.idReper;
-    w->idGestiune = r.idGestiune;
-    w->gestLL->setText(r.denGestiune);
-    codSiDenumire(r.idReper, w->codEB, w->denEB);
+    pregatesteInGestiune(w, r);
     w->deschideLocatii(r.idGestiune);
     w->locGestiuneDBLCB->setKeyValue(repereQ->isEmpty() ? QStringLiteral("0")
                                                         : repereQ->field(QStringLiteral("idlocgestiune")).asString());
@@ -312,29 +322,25 @@ void TnomenclatorFM::ModificaLoculProdusuluiinGestiune1Click()
 
 void TnomenclatorFM::SeteazaSTOCMINIMdeatentionare1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifStocMinimFM *w = modifStocMinimFM();
-    w->deschideGestiuni();
-    auto intreg = [this](const char *camp) {
-        return QString::number(qRound64(repereQ->field(QString::fromLatin1(camp)).asFloat()));
-    };
-    w->codEB->setText(r.cod);
-    w->denEB->setText(r.denReper);
-    w->umFractieEB->setText(repereQ->field(QStringLiteral("um")).asString());
-    w->stocMinimEB->setText(intreg("stocminim"));
-    w->stocMinimNouEB->setText(intreg("stocminim"));
-    w->stocMaximEB->setText(intreg("stocmaxim"));
-    w->stocMaximNouEB->setText(intreg("stocmaxim"));
-    w->idReper = r.idReper;
-    w->gestLCB->setKeyValue(QString::number(r.idGestiune));
-    w->gestQ->locate(QStringLiteral("idgestiune"), r.idGestiune);
-    w->gestDSDataChange();
-    platform::ui::showModal(w);
-    w->gestQ->close();
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        TmodifStocMinimFM *w = modifStocMinimFM();
+        w->deschideGestiuni();
+        auto intreg = [this](const char *camp) {
+            return QString::number(qRound64(repereQ->field(QString::fromLatin1(camp)).asFloat()));
+        };
+        cuCodSiDenumire(w, r);
+        w->umFractieEB->setText(repereQ->field(QStringLiteral("um")).asString());
+        w->stocMinimEB->setText(intreg("stocminim"));
+        w->stocMinimNouEB->setText(intreg("stocminim"));
+        w->stocMaximEB->setText(intreg("stocmaxim"));
+        w->stocMaximNouEB->setText(intreg("stocmaxim"));
+        w->idReper = r.idReper;
+        w->gestLCB->setKeyValue(QString::number(r.idGestiune));
+        w->gestQ->locate(QStringLiteral("idgestiune"), r.idGestiune);
+        w->gestDSDataChange();
+        platform::ui::showModal(w);
+        w->gestQ->close();
+    });
 }
 
 // --- Flags of the product and copying to other warehouses ---
@@ -427,16 +433,15 @@ void TnomenclatorFM::NUcompleteazaOBLIGATORIULOTlaprodus1Click()
 
 void TnomenclatorFM::AsociazaModificaGrupaCursValutar1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifGrupaCursReperFM *w = modifGrupaCursReperFM();
-    w->codEB->setText(r.cod);
-    w->denEB->setText(r.denReper);
-    w->idReper = r.idReper;
-    w->grupaCursEB->setText(repereQ->field(QStringLiteral("dengrupacurs")).asString());
-    platform::ui::showModal(w);
-    office::reimprospateazaSetDate(repereQ);
+    corecteazaRandul(
+        this,
+        [this](const RandCurent &r) {
+            TmodifGrupaCursReperFM *w = cuCodSiDenumire(modifGrupaCursReperFM(), r);
+            w->idReper = r.idReper;
+            w->grupaCursEB->setText(repereQ->field(QStringLiteral("dengrupacurs")).asString());
+            platform::ui::showModal(w);
+        },
+        false);
 }
 
 void TnomenclatorFM::Adaugaproduseleintoategestiunile1Click()
@@ -519,169 +524,132 @@ QString scrieCuZecimale(double valoare, int zecimale)
 
 void TnomenclatorFM::Corecteazadenumireareperului1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifDenReperFM *w = modifDenReperFM();
-    w->codEB->setText(r.cod);
-    w->codBareEB->setText(campText(repereQ, "codbare"));
-    w->denEB->setText(r.denReper);
-    w->idDenReper = repereQ->field(QStringLiteral("iddenreper")).asInteger();
-    w->idreperEB->setText(QString::number(r.idReper));
-    platform::ui::showModal(w);
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        TmodifDenReperFM *w = cuCodSiDenumire(modifDenReperFM(), r);
+        w->codBareEB->setText(campText(repereQ, "codbare"));
+        w->idDenReper = repereQ->field(QStringLiteral("iddenreper")).asInteger();
+        w->idreperEB->setText(QString::number(r.idReper));
+        platform::ui::showModal(w);
+    });
 }
 
 void TnomenclatorFM::SeteazaCorecteazaEtichetaprodus1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifEtichetaReperFM *w = modifEtichetaReperFM();
-    w->idDenReper = repereQ->field(QStringLiteral("iddenreper")).asInteger();
-    w->idReper = r.idReper;
-    w->codEB->setText(r.cod);
-    w->denEB->setText(r.denReper);
-    w->etichetaMM->setPlainText(campText(repereQ, "eticheta"));
-    w->etichetaNouaMM->setPlainText(campText(repereQ, "eticheta"));
-    w->cantPachetEB->setText(campText(repereQ, "cantpachet"));
-    w->cantReferintaEB->setText(campText(repereQ, "cantreferinta"));
-    w->umReferintaEB->setText(campText(repereQ, "umreferinta"));
-    const bool faraTva = repereQ->field(QStringLiteral("faratva")).asInteger() == 1;
-    w->pretEB->setText(scrieCuZecimale(
-        repereQ->field(faraTva ? QStringLiteral("pretfaratva") : QStringLiteral("pretcutva")).asFloat(),
-        principalFM()->optiune3));
-    (faraTva ? w->faraTvaRB : w->cuTvaRB)->setChecked(true);
-    reguliPret::aplicaSeparatori();
-    w->pretReferintaEB->setText(
-        utilityFM()->calculeazaPretReferinta(w->pretEB->text(), w->cantPachetEB->text(), w->cantReferintaEB->text()));
-    w->cantPachetNouaEB->setText(w->cantPachetEB->text());
-    w->cantReferintaNouaEB->setText(w->cantReferintaEB->text());
-    w->deschideUM();
-    w->umReferintaNouaDBLCB->setKeyValue(w->umReferintaEB->text());
-    w->pretReferintaNouaEB->setText(w->pretReferintaEB->text());
-    platform::ui::showModal(w);
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        TmodifEtichetaReperFM *w = modifEtichetaReperFM();
+        w->idDenReper = repereQ->field(QStringLiteral("iddenreper")).asInteger();
+        w->idReper = r.idReper;
+        cuCodSiDenumire(w, r);
+        w->etichetaMM->setPlainText(campText(repereQ, "eticheta"));
+        w->etichetaNouaMM->setPlainText(campText(repereQ, "eticheta"));
+        w->cantPachetEB->setText(campText(repereQ, "cantpachet"));
+        w->cantReferintaEB->setText(campText(repereQ, "cantreferinta"));
+        w->umReferintaEB->setText(campText(repereQ, "umreferinta"));
+        const bool faraTva = repereQ->field(QStringLiteral("faratva")).asInteger() == 1;
+        w->pretEB->setText(scrieCuZecimale(
+            repereQ->field(faraTva ? QStringLiteral("pretfaratva") : QStringLiteral("pretcutva")).asFloat(),
+            principalFM()->optiune3));
+        (faraTva ? w->faraTvaRB : w->cuTvaRB)->setChecked(true);
+        reguliPret::aplicaSeparatori();
+        w->pretReferintaEB->setText(utilityFM()->calculeazaPretReferinta(w->pretEB->text(), w->cantPachetEB->text(),
+                                                                          w->cantReferintaEB->text()));
+        w->cantPachetNouaEB->setText(w->cantPachetEB->text());
+        w->cantReferintaNouaEB->setText(w->cantReferintaEB->text());
+        w->deschideUM();
+        w->umReferintaNouaDBLCB->setKeyValue(w->umReferintaEB->text());
+        w->pretReferintaNouaEB->setText(w->pretReferintaEB->text());
+        platform::ui::showModal(w);
+    });
 }
 
 void TnomenclatorFM::ModificaFractie1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifFractieFM *w = modifFractieFM();
-    w->deschideUM();
-    w->codEB->setText(r.cod);
-    w->denEB->setText(r.denReper);
-    const QString fractie = QString::number(repereQ->field(QStringLiteral("fractie")).asInteger());
-    w->fractieEB->setText(fractie);
-    w->fractieNouEB->setText(fractie);
-    w->umFractieEB->setText(campText(repereQ, "umfractie"));
-    w->idReper = r.idReper;
-    w->umNouaDBLCB->setKeyValue(campText(repereQ, "umfractie"));
-    platform::ui::showModal(w);
-    w->umQ->close();
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        TmodifFractieFM *w = modifFractieFM();
+        w->deschideUM();
+        cuCodSiDenumire(w, r);
+        const QString fractie = QString::number(repereQ->field(QStringLiteral("fractie")).asInteger());
+        w->fractieEB->setText(fractie);
+        w->fractieNouEB->setText(fractie);
+        w->umFractieEB->setText(campText(repereQ, "umfractie"));
+        w->idReper = r.idReper;
+        w->umNouaDBLCB->setKeyValue(campText(repereQ, "umfractie"));
+        platform::ui::showModal(w);
+        w->umQ->close();
+    });
 }
 
 void TnomenclatorFM::ModificagreutateaprodusuluiUM1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifGreutateProdusFM *w = modifGreutateProdusFM();
-    w->codEB->setText(r.cod);
-    w->denEB->setText(r.denReper);
-    auto greutate = [this](const char *camp) {
-        const platform::Field f = repereQ->field(QString::fromLatin1(camp));
-        return f.isNull() ? QString() : scrieCuZecimale(f.asFloat(), 4);
-    };
-    w->accizaEB->setText(greutate("greutate"));
-    w->accizaNouEB->setText(greutate("greutate"));
-    w->greutateBrutaEB->setText(greutate("greutatebruta"));
-    w->greutateBrutaNouaEB->setText(greutate("greutatebruta"));
-    w->umEB->setText(campText(repereQ, "um"));
-    w->idReper = r.idReper;
-    platform::ui::showModal(w);
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        TmodifGreutateProdusFM *w = cuCodSiDenumire(modifGreutateProdusFM(), r);
+        auto greutate = [this](const char *camp) {
+            const platform::Field f = repereQ->field(QString::fromLatin1(camp));
+            return f.isNull() ? QString() : scrieCuZecimale(f.asFloat(), 4);
+        };
+        w->accizaEB->setText(greutate("greutate"));
+        w->accizaNouEB->setText(greutate("greutate"));
+        w->greutateBrutaEB->setText(greutate("greutatebruta"));
+        w->greutateBrutaNouaEB->setText(greutate("greutatebruta"));
+        w->umEB->setText(campText(repereQ, "um"));
+        w->idReper = r.idReper;
+        platform::ui::showModal(w);
+    });
 }
 
 void TnomenclatorFM::Corecteazaobservatiilareper1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifObsnomenclatorFM *w = modifObsnomenclatorFM();
-    w->codEB->setText(r.cod);
-    w->denEB->setText(r.denReper);
-    w->idreperEB->setText(QString::number(r.idReper));
-    w->obsnomenclatorMM->setPlainText(campText(repereQ, "obsnomenclator"));
-    w->obsnomenclatornoiMM->setPlainText(campText(repereQ, "obsnomenclator"));
-    platform::ui::showModal(w);
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        TmodifObsnomenclatorFM *w = cuCodSiDenumire(modifObsnomenclatorFM(), r);
+        w->idreperEB->setText(QString::number(r.idReper));
+        w->obsnomenclatorMM->setPlainText(campText(repereQ, "obsnomenclator"));
+        w->obsnomenclatornoiMM->setPlainText(campText(repereQ, "obsnomenclator"));
+        platform::ui::showModal(w);
+    });
 }
 
 void TnomenclatorFM::ModificaUMlaprodusulselectat1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifUMProdusFM *w = modifUMProdusFM();
-    w->deschideUM();
-    w->codEB->setText(r.cod);
-    w->denEB->setText(r.denReper);
-    w->umEB->setText(campText(repereQ, "um"));
-    w->umNouaDBLCB->setKeyValue(campText(repereQ, "um"));
-    w->idReper = r.idReper;
-    platform::ui::showModal(w);
-    w->umQ->close();
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        TmodifUMProdusFM *w = modifUMProdusFM();
+        w->deschideUM();
+        cuCodSiDenumire(w, r);
+        w->umEB->setText(campText(repereQ, "um"));
+        w->umNouaDBLCB->setKeyValue(campText(repereQ, "um"));
+        w->idReper = r.idReper;
+        platform::ui::showModal(w);
+        w->umQ->close();
+    });
 }
 
 void TnomenclatorFM::ModificaTVAulreperuluiselectat1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifTvaFM *w = modifTvaFM();
-    w->codEB->setText(r.cod);
-    w->denEB->setText(r.denReper);
-    reguliPret::aplicaSeparatori();
-    w->tvaEB->setText(utilityFM()->formateazaNumar(
-        reguliPret::scrieNumar(repereQ->field(QStringLiteral("cotatva")).asFloat(), 2), 2));
-    w->deschideTva();
-    w->tvaDBLCB->setKeyValue(campText(repereQ, "idcotatva"));
-    w->idReper = r.idReper;
-    platform::ui::showModal(w);
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        TmodifTvaFM *w = cuCodSiDenumire(modifTvaFM(), r);
+        reguliPret::aplicaSeparatori();
+        w->tvaEB->setText(utilityFM()->formateazaNumar(
+            reguliPret::scrieNumar(repereQ->field(QStringLiteral("cotatva")).asFloat(), 2), 2));
+        w->deschideTva();
+        w->tvaDBLCB->setKeyValue(campText(repereQ, "idcotatva"));
+        w->idReper = r.idReper;
+        platform::ui::showModal(w);
+    });
 }
 
 void TnomenclatorFM::Modificaaccizareperuluiselectat1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TmodifAccizaFM *w = modifAccizaFM();
-    w->codEB->setText(r.cod);
-    w->denEB->setText(r.denReper);
-    const QString acciza = scrieCuZecimale(repereQ->field(QStringLiteral("valacciza")).asFloat(),
-                                           citesteSetareCamp(22, QStringLiteral("valoarecurenta")));
-    w->accizaEB->setText(acciza);
-    w->accizaNouEB->setText(acciza);
-    w->idReper = r.idReper;
-    w->deschideAccize();
-    w->accizeDBLCB->setKeyValue(campText(repereQ, "idacciza"));
-    platform::ui::showModal(w);
-    w->accizeQR->close();
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [this](const RandCurent &r) {
+        TmodifAccizaFM *w = cuCodSiDenumire(modifAccizaFM(), r);
+        const QString acciza = scrieCuZecimale(repereQ->field(QStringLiteral("valacciza")).asFloat(),
+                                               citesteSetareCamp(22, QStringLiteral("valoarecurenta")));
+        w->accizaEB->setText(acciza);
+        w->accizaNouEB->setText(acciza);
+        w->idReper = r.idReper;
+        w->deschideAccize();
+        w->accizeDBLCB->setKeyValue(campText(repereQ, "idacciza"));
+        platform::ui::showModal(w);
+        w->accizeQR->close();
+    });
 }
 
 void TnomenclatorFM::Adaugacodurialternativelaprodusulselectat1Click()
@@ -700,15 +668,11 @@ void TnomenclatorFM::Adaugacodurialternativelaprodusulselectat1Click()
 
 void TnomenclatorFM::Inlocuiesteprodusulselectatcuunaltprodusdinlista1Click()
 {
-    RandCurent r;
-    if (!citesteRand(repereQ, r))
-        return;
-    TinlocuiesteReperFM *w = inlocuiesteReperFM();
-    w->idReperVechi = r.idReper;
-    w->codEB->setText(r.cod);
-    w->denEB->setText(r.denReper);
-    w->idreperEB->setText(QString::number(r.idReper));
-    platform::ui::showModal(w);
-    office::reimprospateazaSetDate(repereQ);
-    completeazaPanouDinLista();
+    corecteazaRandul(this, [](const RandCurent &r) {
+        TinlocuiesteReperFM *w = inlocuiesteReperFM();
+        w->idReperVechi = r.idReper;
+        cuCodSiDenumire(w, r);
+        w->idreperEB->setText(QString::number(r.idReper));
+        platform::ui::showModal(w);
+    });
 }

@@ -20,15 +20,6 @@
 
 namespace {
 
-void avertizarePrelAccize(const QString &text, const QString &titlu)
-{
-    platform::ui::DialogRequest r;
-    r.caption = titlu;
-    r.text = text;
-    r.icon = platform::ui::Icon::Warning;
-    platform::ui::ask(r);
-}
-
 const QString kAtasata = QStringLiteral(
     "Aceasta acciza este atasata la cel putin un produs. Nu poate fi stearsa. \nDaca se doreste sa i se ataseze o alta acciza unui produs, se merge in fereastra Nomenclator Produse");
 
@@ -109,7 +100,7 @@ void TprelAccizeFM::salveazaBBClick()
         q.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizarePrelAccize(QStringLiteral("Salvarea accizei nereusita!"), QStringLiteral("Eroare salvare"));
+        platform::ui::warning(QStringLiteral("Salvarea accizei nereusita!"), QStringLiteral("Eroare salvare"));
         return;
     }
     accizeTT->refresh();
@@ -131,7 +122,7 @@ bool TprelAccizeFM::accizaNeatasata()
 void TprelAccizeFM::Stergeaccizadacanuesteatasatalaunprodus1Click()
 {
     if (!accizaNeatasata()) {
-        avertizarePrelAccize(kAtasata, QStringLiteral("Mesaj"));
+        platform::ui::warning(kAtasata, QStringLiteral("Mesaj"));
         return;
     }
     if (!accizeTT->isActive() || accizeTT->isEmpty())
@@ -145,7 +136,7 @@ void TprelAccizeFM::Stergeaccizadacanuesteatasatalaunprodus1Click()
         q.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizarePrelAccize(kAtasata, QStringLiteral("Mesaj"));
+        platform::ui::warning(kAtasata, QStringLiteral("Mesaj"));
         return;
     }
     accizeTT->refresh();

@@ -31,16 +31,6 @@ const char *const kSqlProduse =
     "reperebonus rb WHERE rb.idreper = n.idreper ) AS arebonus  FROM nomenclator as n  LEFT JOIN denreper as dr ON "
     "n.iddenreper = dr.iddenreper";
 
-void atentionarePrelBonusReperCantitateFirma(const QString &text, QWidget *focus)
-{
-    platform::ui::DialogRequest r;
-    r.caption = QStringLiteral("ATENTIONARE");
-    r.text = text;
-    r.icon = platform::ui::Icon::Warning;
-    platform::ui::ask(r);
-    focus->setFocus();
-}
-
 } // namespace
 
 TprelBonusReperCantitateFirmaFM::TprelBonusReperCantitateFirmaFM(QWidget *parent)
@@ -244,15 +234,16 @@ void TprelBonusReperCantitateFirmaFM::EditKeyUp()
 void TprelBonusReperCantitateFirmaFM::adaugaBBClick()
 {
     if (cantitateVandutaEB->text().trimmed().isEmpty()) {
-        atentionarePrelBonusReperCantitateFirma(QStringLiteral("Completati cantitatea vanduta pentru care se aplica promotia!"), cantitateVandutaEB);
+        reguliPret::atentioneaza(QStringLiteral("Completati cantitatea vanduta pentru care se aplica promotia!"),
+                                 cantitateVandutaEB);
         return;
     }
     if (cantitateBonusEB->text().trimmed().isEmpty()) {
-        atentionarePrelBonusReperCantitateFirma(QStringLiteral("Completati cantitatea acordata ca bonus !"), cantitateBonusEB);
+        reguliPret::atentioneaza(QStringLiteral("Completati cantitatea acordata ca bonus !"), cantitateBonusEB);
         return;
     }
     if (dataStartEB->text().trimmed().isEmpty()) {
-        atentionarePrelBonusReperCantitateFirma(QStringLiteral("Completati data de start!"), dataStartEB);
+        reguliPret::atentioneaza(QStringLiteral("Completati data de start!"), dataStartEB);
         return;
     }
     if (!listaMatQ->isActive() || listaMatQ->isEmpty())

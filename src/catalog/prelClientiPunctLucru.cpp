@@ -12,6 +12,7 @@
 #include "catalog/modifNrRegCom.h"
 #include "catalog/prelClienti.h"
 #include "catalog/prelClientiDataTVALaIncasare.h"
+#include "catalog/reguliPret.h"
 #include "common/office/officeGridExport.h"
 #include "common/utility.h"
 #include "platform/db/database.h"
@@ -36,17 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString tiparPrelClientiPunctLucru(const QString &text)
-{
-    return QStringLiteral("%") + text + QStringLiteral("%");
-}
-
-QVariant textSauNulPrelClientiPunctLucru(const QLineEdit *caseta)
-{
-    const QString t = caseta->text().trimmed();
-    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
-}
 
 const QString kColoaneEdi = QStringLiteral("e.gln, e.strada AS stradaedi, e.numar AS numaredi, "
                                            "e.codpostal AS codpostaledi, e.localitatea AS localitateaedi");
@@ -435,12 +425,7 @@ int TprelClientiPunctLucruFM::idPunctLucruSelectat() const
 void TprelClientiPunctLucruFM::FormShow()
 {
     afiseazaListaFirme();
-    taraQ->close();
-    taraQ->open();
-    taraLCB->setDataset(taraQ, QStringLiteral("codtara"), QStringLiteral("dentara"));
-    judetQ->close();
-    judetQ->open();
-    judetLCB->setDataset(judetQ, QStringLiteral("codjudet"), QStringLiteral("denjudet"));
+    deschideTariJudete();
     if (idFirmaSelectata() > 0) {
         const QString tara = listaFirmeQ->field(QStringLiteral("codtara")).asString().trimmed();
         if (!tara.isEmpty())
@@ -456,8 +441,8 @@ void TprelClientiPunctLucruFM::FormShow()
 void TprelClientiPunctLucruFM::afiseazaListaFirme()
 {
     listaFirmeQ->close();
-    listaFirmeQ->setParam(QStringLiteral("pdenfirma"), tiparPrelClientiPunctLucru(Edit1->text()));
-    listaFirmeQ->setParam(QStringLiteral("padrfirma"), tiparPrelClientiPunctLucru(Edit2->text()));
+    listaFirmeQ->setParam(QStringLiteral("pdenfirma"), reguliPret::tipar(Edit1->text()));
+    listaFirmeQ->setParam(QStringLiteral("padrfirma"), reguliPret::tipar(Edit2->text()));
     listaFirmeQ->open();
     DBGrid1->setColumns({QStringLiteral("denfirma"), QStringLiteral("codfiscal"), QStringLiteral("nrregcom"),
                          QStringLiteral("adrfirma"), QStringLiteral("denjudet"), QStringLiteral("dentara"),
@@ -533,7 +518,7 @@ void TprelClientiPunctLucruFM::afiseazaPersoaneContact()
                                                   : QString()));
 }
 
-void TprelClientiPunctLucruFM::completeazaCampuriPunctLucru()
+void TprelClientiPunctLucruFM::deschideTariJudete()
 {
     taraQ->close();
     taraQ->open();
@@ -541,15 +526,25 @@ void TprelClientiPunctLucruFM::completeazaCampuriPunctLucru()
     judetQ->close();
     judetQ->open();
     judetLCB->setDataset(judetQ, QStringLiteral("codjudet"), QStringLiteral("denjudet"));
+}
+
+void TprelClientiPunctLucruFM::completeazaDinFirma()
+{
+    const auto camp = [this](const char *c) { return listaFirmeQ->field(QLatin1String(c)).asString(); };
+    taraLCB->setKeyValue(camp("codtara"));
+    judetLCB->setKeyValue(camp("codjudet"));
+    codFiscalEB->setText(camp("codfiscal"));
+    denClientEB->setText(camp("denfirma"));
+    regComertEB->setText(camp("nrregcom"));
+}
+
+void TprelClientiPunctLucruFM::completeazaCampuriPunctLucru()
+{
+    deschideTariJudete();
     if (idFirmaSelectata() == 0)
         return;
     if (idPunctLucruSelectat() == 0) {
-        const auto camp = [this](const char *c) { return listaFirmeQ->field(QLatin1String(c)).asString(); };
-        taraLCB->setKeyValue(camp("codtara"));
-        judetLCB->setKeyValue(camp("codjudet"));
-        codFiscalEB->setText(camp("codfiscal"));
-        denClientEB->setText(camp("denfirma"));
-        regComertEB->setText(camp("nrregcom"));
+        completeazaDinFirma();
     } else {
         Completeazacampurile1Click();
     }
@@ -613,20 +608,9 @@ void TprelClientiPunctLucruFM::Button1Click()
 {
     panelPersoaneContact->setVisible(false);
     panelPunctLucru->setVisible(!panelPunctLucru->isVisibleTo(this));
-    taraQ->close();
-    taraQ->open();
-    taraLCB->setDataset(taraQ, QStringLiteral("codtara"), QStringLiteral("dentara"));
-    judetQ->close();
-    judetQ->open();
-    judetLCB->setDataset(judetQ, QStringLiteral("codjudet"), QStringLiteral("denjudet"));
-    if (idFirmaSelectata() > 0) {
-        const auto camp = [this](const char *c) { return listaFirmeQ->field(QLatin1String(c)).asString(); };
-        taraLCB->setKeyValue(camp("codtara"));
-        judetLCB->setKeyValue(camp("codjudet"));
-        codFiscalEB->setText(camp("codfiscal"));
-        denClientEB->setText(camp("denfirma"));
-        regComertEB->setText(camp("nrregcom"));
-    }
+    deschideTariJudete();
+    if (idFirmaSelectata() > 0)
+        completeazaDinFirma();
     taraLCBCloseUp();
 }
 
@@ -904,10 +888,7 @@ void TprelClientiPunctLucruFM::BitBtn2Click()
                                     "idfirmapunctlucru) VALUES (:pfunctia, :pnumeprenume, :ptelefon, :pemail, "
                                     ":pidfirma, :pidfirmapunctlucru) "));
         }
-        q.setParam(QStringLiteral("pfunctia"), textSauNulPrelClientiPunctLucru(functiaEB));
-        q.setParam(QStringLiteral("pnumeprenume"), textSauNulPrelClientiPunctLucru(numeEB));
-        q.setParam(QStringLiteral("ptelefon"), textSauNulPrelClientiPunctLucru(telefonEB));
-        q.setParam(QStringLiteral("pemail"), textSauNulPrelClientiPunctLucru(emailEB));
+        legaPersoanaContact(q, functiaEB, numeEB, telefonEB, emailEB);
         q.setParam(QStringLiteral("pidfirma"), idFirmaSelectata());
         q.setParam(QStringLiteral("pidfirmapunctlucru"), idPunctLucruSelectat());
         q.exec();
@@ -979,4 +960,17 @@ void TprelClientiPunctLucruFM::salveazaEDI(bool punctLucru)
 bool TprelClientiPunctLucruFM::areCelMultCinciDocumente()
 {
     return firmaAreCelMultCinciDocumente(idFirmaSelectata());
+}
+
+void legaPersoanaContact(platform::Query &q, const QLineEdit *functia, const QLineEdit *nume,
+                         const QLineEdit *telefon, const QLineEdit *email)
+{
+    const auto textSauNul = [](const QLineEdit *caseta) {
+        const QString t = caseta->text().trimmed();
+        return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+    };
+    q.setParam(QStringLiteral("pfunctia"), textSauNul(functia));
+    q.setParam(QStringLiteral("pnumeprenume"), textSauNul(nume));
+    q.setParam(QStringLiteral("ptelefon"), textSauNul(telefon));
+    q.setParam(QStringLiteral("pemail"), textSauNul(email));
 }

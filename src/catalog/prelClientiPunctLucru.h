@@ -145,6 +145,16 @@ private:
     int idFirmaSelectata() const;
     int idPunctLucruSelectat() const;
     void salveazaEDI(bool punctLucru);
+    // The country and county lists read again.
+    void deschideTariJudete();
+    // The selected firm's country, county, fiscal code, name and register
+    // number in the boxes of a new point of work.
+    void completeazaDinFirma();
 };
 
 TprelClientiPunctLucruFM *prelClientiPunctLucruFM();
+
+// The contact person's boxes bound to :pfunctia, :pnumeprenume, :ptelefon and
+// :pemail, each trimmed, an empty one NULL.
+void legaPersoanaContact(platform::Query &q, const QLineEdit *functia, const QLineEdit *nume,
+                         const QLineEdit *telefon, const QLineEdit *email);

@@ -6,6 +6,7 @@
 
 #include "admin/ajutorFerestre.h"
 #include "app/principal.h"
+#include "catalog/prelClientiPunctLucru.h"
 #include "catalog/prelTara.h"
 #include "common/office/officeLookups.h"
 #include "common/utility.h"
@@ -55,12 +56,6 @@ QString conditieComparata(const QString &coloana)
     if (coloana == QLatin1String("codfiscal"))
         return QStringLiteral("regexp_replace(%1, '^RO', '') = :pvaloare").arg(faraBlancuri);
     return faraBlancuri + QStringLiteral(" = :pvaloare");
-}
-
-QVariant textSauNulPrelClientiSalvare(const QString &text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
 }
 
 void mutaFocusLaEnter(platform::ui::Form *fereastra, QWidget *de, QWidget *la)
@@ -402,10 +397,7 @@ void TprelClientiFM::BitBtn1Click()
                 contact.setSql(QStringLiteral(
                     "INSERT INTO firmapersoanecontact (functia, numeprenume, telefon, email, idfirma) "
                     "VALUES (:pfunctia, :pnumeprenume, :ptelefon, :pemail, :pidfirma)"));
-                contact.setParam(QStringLiteral("pfunctia"), textSauNulPrelClientiSalvare(functiaEB->text()));
-                contact.setParam(QStringLiteral("pnumeprenume"), textSauNulPrelClientiSalvare(numeEB->text()));
-                contact.setParam(QStringLiteral("ptelefon"), textSauNulPrelClientiSalvare(telefonEB->text()));
-                contact.setParam(QStringLiteral("pemail"), textSauNulPrelClientiSalvare(emailEB->text()));
+                legaPersoanaContact(contact, functiaEB, numeEB, telefonEB, emailEB);
                 contact.setParam(QStringLiteral("pidfirma"), idFirma);
                 contact.exec();
             }

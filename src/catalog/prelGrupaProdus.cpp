@@ -21,19 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-void avertizarePrelGrupaProdus(const QString &text, const QString &titlu)
-{
-    platform::ui::DialogRequest r;
-    r.caption = titlu;
-    r.text = text;
-    r.icon = platform::ui::Icon::Warning;
-    platform::ui::ask(r);
-}
-
-} // namespace
-
 TprelGrupaProdusFM::TprelGrupaProdusFM(QWidget *parent)
     : platform::ui::Form(parent)
 {
@@ -151,7 +138,7 @@ void TprelGrupaProdusFM::adaugaBancaBBClick()
     q.setParam(QStringLiteral("pcodgrupaprodus"), cod.toUpper());
     q.open();
     if (!q.isEmpty()) {
-        avertizarePrelGrupaProdus(QStringLiteral("Acest cod de grupa (categorie) exista"), QStringLiteral("Mesaj"));
+        platform::ui::warning(QStringLiteral("Acest cod de grupa (categorie) exista"), QStringLiteral("Mesaj"));
         return;
     }
     try {
@@ -163,7 +150,7 @@ void TprelGrupaProdusFM::adaugaBancaBBClick()
         ins.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizarePrelGrupaProdus(QStringLiteral("Adaugare nerealizata."), QStringLiteral("Eroare"));
+        platform::ui::warning(QStringLiteral("Adaugare nerealizata."), QStringLiteral("Eroare"));
         return;
     }
     const QString cautat = codGrupaEB->text();
@@ -177,7 +164,7 @@ void TprelGrupaProdusFM::adaugaBancaBBClick()
 void TprelGrupaProdusFM::StergeTara1Click()
 {
     if (!grupaQ->isActive() || grupaQ->isEmpty()) {
-        avertizarePrelGrupaProdus(QStringLiteral("Nu aveti nici o grupa in lista"), QStringLiteral("Atentie"));
+        platform::ui::warning(QStringLiteral("Nu aveti nici o grupa in lista"), QStringLiteral("Atentie"));
         return;
     }
     const int id = grupaQ->field(QStringLiteral("idgrupaprodus")).asInteger();
@@ -187,8 +174,8 @@ void TprelGrupaProdusFM::StergeTara1Click()
     q.setParam(QStringLiteral("pidgrupaprodus"), id);
     q.open();
     if (!q.isEmpty()) {
-        avertizarePrelGrupaProdus(QStringLiteral("Exista in NIR-urile intocmite produse care apartin acestei grupe (categorii) de produs.\n"),
-                   QString());
+        platform::ui::warning(QStringLiteral("Exista in NIR-urile intocmite produse care apartin acestei grupe (categorii) de produs.\n"),
+               QString());
         return;
     }
     platform::ui::DialogRequest r;
@@ -210,7 +197,7 @@ void TprelGrupaProdusFM::StergeTara1Click()
         d.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizarePrelGrupaProdus(QStringLiteral("Stergere nerealizata. "), QStringLiteral("Atentie"));
+        platform::ui::warning(QStringLiteral("Stergere nerealizata. "), QStringLiteral("Atentie"));
         return;
     }
     const int rand = grupaQ->recNo();

@@ -33,25 +33,6 @@ namespace {
 const char *const kSqlProdusePrelRepereTaxa = "SELECT distinct n.idreper, n.cod, dr.denreper_ro, n.codvaluta, n.um, n.idcotatva, "
                                 "n.*   FROM nomenclator as n   LEFT JOIN denreper as dr ON n.iddenreper = dr.iddenreper";
 
-void atentionarePrelRepereTaxa(const QString &text, QWidget *focus)
-{
-    platform::ui::DialogRequest r;
-    r.caption = QStringLiteral("ATENTIONARE");
-    r.text = text;
-    r.icon = platform::ui::Icon::Warning;
-    platform::ui::ask(r);
-    focus->setFocus();
-}
-
-void eroare(const QString &text, const QString &titlu)
-{
-    platform::ui::DialogRequest r;
-    r.caption = titlu;
-    r.text = text;
-    r.icon = platform::ui::Icon::Warning;
-    platform::ui::ask(r);
-}
-
 } // namespace
 
 TprelRepereTaxaFM::TprelRepereTaxaFM(QWidget *parent)
@@ -405,15 +386,15 @@ void TprelRepereTaxaFM::coreleazaDenTaxaCBClick()
 void TprelRepereTaxaFM::seteazaBBClick()
 {
     if (valoareTaxaEB->text().trimmed().isEmpty()) {
-        atentionarePrelRepereTaxa(QStringLiteral("Completati valoarea taxei!"), valoareTaxaEB);
+        reguliPret::atentioneaza(QStringLiteral("Completati valoarea taxei!"), valoareTaxaEB);
         return;
     }
     if (cotaTvaEB->text().trimmed().isEmpty()) {
-        atentionarePrelRepereTaxa(QStringLiteral("Completati valoarea cotei de TVA care se aplica taxei!"), cotaTvaEB);
+        reguliPret::atentioneaza(QStringLiteral("Completati valoarea cotei de TVA care se aplica taxei!"), cotaTvaEB);
         return;
     }
     if (dataStartEB->text().trimmed().isEmpty()) {
-        atentionarePrelRepereTaxa(QStringLiteral("Completati data de start!"), dataStartEB);
+        reguliPret::atentioneaza(QStringLiteral("Completati data de start!"), dataStartEB);
         return;
     }
     if (listaMatQ->isEmpty() || listaTaxaQ->isEmpty())
@@ -453,7 +434,8 @@ void TprelRepereTaxaFM::seteazaBBClick()
         q.exec();
         t.commit();
     } catch (const platform::DbError &e) {
-        eroare(QStringLiteral("Eroare la salvarea noilor asocieri.\r\n") + e.message(), QStringLiteral("Eroare salvare"));
+        platform::ui::warning(QStringLiteral("Eroare la salvarea noilor asocieri.\r\n") + e.message(),
+                              QStringLiteral("Eroare salvare"));
         return;
     }
     office::reimprospateazaSetDate(repereTaxeQ);
@@ -484,7 +466,8 @@ void TprelRepereTaxaFM::Stergeasociereaselectata1Click()
         q.exec();
         t.commit();
     } catch (const platform::DbError &e) {
-        eroare(QStringLiteral("Eroare la stergerea asocierii.\r\n") + e.message(), QStringLiteral("Eroare stergere"));
+        platform::ui::warning(QStringLiteral("Eroare la stergerea asocierii.\r\n") + e.message(),
+                              QStringLiteral("Eroare stergere"));
         return;
     }
     office::reimprospateazaSetDate(repereTaxeQ);

@@ -18,19 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-void avertizarePrelUM(const QString &text, const QString &titlu)
-{
-    platform::ui::DialogRequest r;
-    r.caption = titlu;
-    r.text = text;
-    r.icon = platform::ui::Icon::Warning;
-    platform::ui::ask(r);
-}
-
-} // namespace
-
 TumFM::TumFM(QWidget *parent)
     : platform::ui::Form(parent)
 {
@@ -110,7 +97,7 @@ void TumFM::BitBtn2Click()
         q.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        avertizarePrelUM(QStringLiteral("Unitate de masura existenta in nomenclator ! "), QStringLiteral("Mesaj atentionare"));
+        platform::ui::warning(QStringLiteral("Unitate de masura existenta in nomenclator ! "), QStringLiteral("Mesaj atentionare"));
         return;
     }
     umQ->close();
@@ -126,16 +113,16 @@ bool TumFM::poateStergeUM()
     q.setParam(QStringLiteral("pum"), um);
     q.open();
     if (!q.isEmpty()) {
-        avertizarePrelUM(QStringLiteral("Aceasta unitate de masura a fost utilizata cel putin intr-un document.\nNu poate fi stearsa."),
-                   QStringLiteral("Mesaj"));
+        platform::ui::warning(QStringLiteral("Aceasta unitate de masura a fost utilizata cel putin intr-un document.\nNu poate fi stearsa."),
+                        QStringLiteral("Mesaj"));
         return false;
     }
     q.close();
     q.setSql(QStringLiteral("select * from nomenclator where um=:pum"));
     q.open();
     if (!q.isEmpty()) {
-        avertizarePrelUM(QStringLiteral("Aceasta unitate de masura este utilizata in nomenclatorul de produse.\nNu poate fi stearsa."),
-                   QStringLiteral("Mesaj"));
+        platform::ui::warning(QStringLiteral("Aceasta unitate de masura este utilizata in nomenclatorul de produse.\nNu poate fi stearsa."),
+                        QStringLiteral("Mesaj"));
         return false;
     }
     return true;

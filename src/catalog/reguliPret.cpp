@@ -86,6 +86,12 @@ QList<int> firmeBifate(platform::ui::ListView *lista)
     return ids;
 }
 
+void atentioneaza(const QString &text, QWidget *focus)
+{
+    platform::ui::warning(text, QStringLiteral("ATENTIONARE"));
+    focus->setFocus();
+}
+
 void alegeData(QLineEdit *camp)
 {
     platform::ui::showModal(calendarFM());

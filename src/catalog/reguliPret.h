@@ -8,6 +8,7 @@
 class QDate;
 
 class QLineEdit;
+class QWidget;
 
 namespace platform {
 class Query;
@@ -39,6 +40,9 @@ void incarcaFirme(platform::ui::ListView *lista, const QStringList &filtre, bool
 void pregatesteListaFirme(platform::ui::ListView *lista);
 // The idfirma of the ticked rows, in list order.
 QList<int> firmeBifate(platform::ui::ListView *lista);
+
+// A warning under "ATENTIONARE", then the focus in the box to fill.
+void atentioneaza(const QString &text, QWidget *focus);
 
 // Shows the calendar and writes the picked date "dd.mm.yyyy" into the box.
 void alegeData(QLineEdit *camp);

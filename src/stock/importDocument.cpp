@@ -3,6 +3,7 @@
 #include "admin/ajutorFerestre.h"
 #include "app/principal.h"
 #include "catalog/aspectLista.h"
+#include "catalog/importCorectii.h"
 #include "catalog/importNomenclatorFisier.h"
 #include "catalog/utilityNomenclator.h"
 #include "common/utility.h"
@@ -30,27 +31,6 @@
 
 namespace {
 
-QWidget *panou(QWidget *parinte, const QString &titlu1, QWidget *w1, const QString &titlu2, QWidget *w2,
-               QPushButton *buton)
-{
-    auto *p = new QGroupBox(parinte);
-    auto *g = new QGridLayout(p);
-    auto *e1 = new QLabel(titlu1, p);
-    e1->setStyleSheet(QStringLiteral("color: red;"));
-    g->addWidget(e1, 0, 0);
-    g->addWidget(w1, 0, 1);
-    if (w2) {
-        auto *e2 = new QLabel(titlu2, p);
-        e2->setStyleSheet(QStringLiteral("color: green;"));
-        g->addWidget(e2, 1, 0);
-        g->addWidget(w2, 1, 1);
-    }
-    if (buton)
-        g->addWidget(buton, 2, 0, 1, 2);
-    p->hide();
-    return p;
-}
-
 // The value chosen in a lookup list: its current item, else the first row of its data set.
 QString valoareAleasa(platform::ui::LookupCombo *lista, platform::Query *setDate, const QString &camp)
 {
@@ -60,8 +40,6 @@ QString valoareAleasa(platform::ui::LookupCombo *lista, platform::Query *setDate
         return setDate->fieldAt(0, setDate->fieldIndex(camp)).asExactText().trimmed();
     return QString();
 }
-
-const QString kNota = QStringLiteral("Click dreapta pe inregistrarile corespunzatoare pentru a le sterge sau modifica");
 
 } // namespace
 
@@ -201,24 +179,24 @@ TimportDocumentFM::TimportDocumentFM(const Setari &setari, QWidget *parent)
     umImportDBLCB = new platform::ui::LookupCombo(this);
     umBazaDBLCB = new platform::ui::LookupCombo(this);
     coreleazaUMBB = new QPushButton(QStringLiteral("C o r e l e a z a"), this);
-    umPanel = panou(this, QStringLiteral("Unitati de masura fisier import"), umImportDBLCB,
-                    QStringLiteral("Unitati de masura existente"), umBazaDBLCB, coreleazaUMBB);
+    umPanel = importcorectii::panouCorelare(this, QStringLiteral("Unitati de masura fisier import"), umImportDBLCB,
+                                            QStringLiteral("Unitati de masura existente"), umBazaDBLCB, coreleazaUMBB,
+                                            true);
     cotaTVAImportDBLCB = new platform::ui::LookupCombo(this);
     cotaTVABazaDBLCB = new platform::ui::LookupCombo(this);
     coreleazaCotaTVABB = new QPushButton(QStringLiteral("C o r e l e a z a"), this);
-    cotaTVAPanel = panou(this, QStringLiteral("Cote TVA fisier import"), cotaTVAImportDBLCB,
-                         QStringLiteral("Cote TVA existente"), cotaTVABazaDBLCB, coreleazaCotaTVABB);
+    cotaTVAPanel = importcorectii::panouCorelare(this, QStringLiteral("Cote TVA fisier import"), cotaTVAImportDBLCB,
+                                                 QStringLiteral("Cote TVA existente"), cotaTVABazaDBLCB,
+                                                 coreleazaCotaTVABB, true);
     coduriDublateDBLCB = new platform::ui::LookupCombo(this);
-    coduriDublatePanel = panou(this, QStringLiteral("Coduri dublate in fisier import"), coduriDublateDBLCB, QString(),
-                               nullptr, nullptr);
-    static_cast<QGridLayout *>(coduriDublatePanel->layout())->addWidget(new QLabel(kNota, coduriDublatePanel), 1, 0, 1, 2);
+    coduriDublatePanel = importcorectii::panouDublate(this, QStringLiteral("Coduri dublate in fisier import"),
+                                                      coduriDublateDBLCB, true);
     denumiriDublateDBLCB = new platform::ui::LookupCombo(this);
     stergeDublateCB = new QCheckBox(QStringLiteral("Sterge denumirile dublate"), this);
     CheckBox1 = new QCheckBox(QStringLiteral("Adauga cod in denumire"), this);
-    denumiriDublatePanel = panou(this, QStringLiteral("Denumiri dublate fisier import"), denumiriDublateDBLCB,
-                                 QString(), nullptr, nullptr);
+    denumiriDublatePanel = importcorectii::panouDublate(this, QStringLiteral("Denumiri dublate fisier import"),
+                                                        denumiriDublateDBLCB, true);
     auto *gd = static_cast<QGridLayout *>(denumiriDublatePanel->layout());
-    gd->addWidget(new QLabel(kNota, denumiriDublatePanel), 1, 0, 1, 2);
     gd->addWidget(stergeDublateCB, 2, 0);
     gd->addWidget(CheckBox1, 2, 1);
     auto *corectii = new QHBoxLayout;
@@ -627,11 +605,7 @@ void TimportDocumentFM::Image1Click()
 
 void TimportDocumentFM::seteazaIndicator(QCheckBox *indicator, int stare)
 {
-    indicator->setChecked(stare > 0);
-    QPalette p = indicator->palette();
-    p.setColor(QPalette::Window, stare > 0 ? QColor(Qt::green) : stare < 0 ? QColor(Qt::red)
-                                                                            : palette().color(QPalette::Button));
-    indicator->setPalette(p);
+    importcorectii::aprindeIndicator(indicator, stare, palette().color(QPalette::Button));
 }
 
 void TimportDocumentFM::reinitializeazaVerificari()
