@@ -6,30 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-using platform::ui::DialogRequest;
-using platform::ui::Icon;
-
 namespace {
-
-void avertizeaza(const QString &text, const QString &caption = QStringLiteral("Atentionare"))
-{
-    DialogRequest r;
-    r.caption = caption;
-    r.text = text;
-    r.icon = Icon::Warning;
-    platform::ui::ask(r);
-}
-
-bool intrebaDaNu(const QString &caption, const QString &text)
-{
-    DialogRequest r;
-    r.caption = caption;
-    r.text = text;
-    r.icon = Icon::Warning;
-    r.buttons = platform::ui::Yes | platform::ui::No;
-    r.defaultButton = platform::ui::No;
-    return platform::ui::ask(r) == platform::ui::Yes;
-}
 
 // True when a number text of the line is below 0; a text that is no number
 // counts as negative when it holds a minus sign.
@@ -66,12 +43,14 @@ ActivaModelNou::ActivaModelNou(const SetariCasaMarcat &s, int latimeImplicitaPro
     maxLungimeMesajPublicitar = 22;
     if (seriaFiscala.isEmpty()) {
         portCom.clear();
-        avertizeaza(QStringLiteral("ATENTIE!\r\nNu aveti setata seria casei fiscale pe care o "
+        avertizeaza(QStringLiteral("Atentionare"),
+                    QStringLiteral("ATENTIE!\r\nNu aveti setata seria casei fiscale pe care o "
                                    "utilizati.\r\nContactati suportul tehnic al aplicatiei."));
         return;
     }
     if (portCom.isEmpty()) {
-        avertizeaza(QStringLiteral("ATENTIE!\r\nNu aveti setata calea de comunicatie intre "
+        avertizeaza(QStringLiteral("Atentionare"),
+                    QStringLiteral("ATENTIE!\r\nNu aveti setata calea de comunicatie intre "
                                    "calculator si casa de "
                                    "marcat.\r\nContactati suportul tehnic al aplicatiei."));
         return;
@@ -112,7 +91,8 @@ QString ActivaModelNou::formateazaPret(const QString &valoare, const QString &se
     if (!separatorZecimal.isEmpty())
         t.replace(separatorZecimal, QStringLiteral("."));
     if (t.trimmed().size() > 9) {
-        avertizeaza(QStringLiteral("ATENTIE!\r\nPretul produsului nu este corect!\r\nAre mai mult de 8 "
+        avertizeaza(QStringLiteral("Atentionare"),
+                    QStringLiteral("ATENTIE!\r\nPretul produsului nu este corect!\r\nAre mai mult de 8 "
                                    "caractere.\r\nCorectati pretul pentru a putea fi emis bonul fiscal!"));
         return QStringLiteral("  ");
     }
@@ -166,24 +146,14 @@ void ActivaModelNou::scrieComanda(int handleFisier, int indexLinie)
     if (cod.size() == 1 || (cuUnitate && codComanda == QLatin1String("Rp"))) {
         if (codComanda == codVanzare) {
             if (esteNegativ(pretComanda, mii())
-                && !intrebaDaNu(QStringLiteral("Atentionare"),
-                                QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
-                                    + QStringLiteral(" are valoare negativa la pret ") + pretComanda
-                                    + QStringLiteral("\r\nAceasta pozitie trebuie corectata. Bonul fiscal o "
-                                                     "va tipari "
-                                                     "cu valoare pozitiva(aduna in loc sa scada)!\r\n\r\n")
-                                    + QStringLiteral("Continuati generarea bonului fiscal cu aceasta pozitie "
-                                                     "eronata?")))
+                && !intrebaDaNu(
+                    QStringLiteral("Atentionare"),
+                    textCasaMarcat::valoareNegativaAdunata(indexLinie + 1, QStringLiteral("pret"), pretComanda)))
                 return;
             if (esteNegativ(cantitateComanda, QStringLiteral("."))
                 && !intrebaDaNu(QStringLiteral("Atentionare"),
-                                QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
-                                    + QStringLiteral(" are valoare negativa la cantitate ") + cantitateComanda
-                                    + QStringLiteral("\r\nAceasta pozitie trebuie corectata. Bonul fiscal o "
-                                                     "va tipari "
-                                                     "cu valoare pozitiva(aduna in loc sa scada)!\r\n\r\n")
-                                    + QStringLiteral("Continuati generarea bonului fiscal cu aceasta pozitie "
-                                                     "eronata?")))
+                                textCasaMarcat::valoareNegativaAdunata(indexLinie + 1, QStringLiteral("cantitate"),
+                                                                       cantitateComanda)))
                 return;
             linie = codVanzare + textComanda + (cuUnitate ? QLatin1Char('`') + umComanda : QString()) + pretComanda
                     + QLatin1Char('2') + cantitateComanda + grupaTvaComanda + departamentComanda + grupaComanda;
@@ -265,10 +235,7 @@ bool ActivaModelNou::pregatestePlata(const PlataBonFiscal &plata)
 bool ActivaModelNou::emiteBonFiscal(const BonFiscal &bon)
 {
     bool partial = false;
-    if (!confirmaPlataPartiala(bon, partial))
-        return false;
-    initializeazaLinieComanda();
-    const int h = deschideFisierComanda();
+    const int h = incepeBon(bon, partial);
     if (h < 0)
         return false;
     if (cuUnitate && !bon.linieClient.trimmed().isEmpty())
@@ -350,11 +317,7 @@ bool ActivaModelNou::executaComanda()
     QString linie;
     const int stare = ruleazaProgram({fisierPrint, seriaFiscala, portCom}, &linie);
     if (stare != 0) {
-        DialogRequest r;
-        r.caption = QStringLiteral("Eroare");
-        r.text = textCasaMarcat::executieEronata(linie);
-        r.icon = Icon::Warning;
-        platform::ui::ask(r);
+        avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
         return false;
     }
     return CasaMarcat::executaComanda();

@@ -88,6 +88,38 @@ QString executieEronata(const QString &linie)
 }
 const QString bonCuErori = QStringLiteral("Bonul fiscal a fost generat cu erori!");
 const QString bonCorect = QStringLiteral("Bon fiscal generat corect!");
+QString pretNegativ(int pozitie, const QString &pret)
+{
+    return QStringLiteral("ATENTIE!\r\nLinia") + QString::number(pozitie)
+           + QStringLiteral(" are valoare negativa la pret ") + pret
+           + QStringLiteral("\r\nAceasta pozitie este corecta? Reprezinta STORNO sau Corectie ?\r\n\r\n")
+           + QStringLiteral("Continuati generarea bonului fiscal ?");
+}
+QString cantitateNegativa(int pozitie, const QString &cantitate, const QString &felPozitie)
+{
+    return QStringLiteral("ATENTIE!\r\nLinia ") + QString::number(pozitie)
+           + QStringLiteral(" are valoare negativa la cantitate ") + cantitate
+           + QStringLiteral("\r\nAceasta pozitie trebuie corectata. Bonul fiscal o va tipari cu valoare "
+                            "pozitiva(aduna in loc sa scada)!\r\n\r\nDaca doriti sa efectuati un reglaj la "
+                            "incasarile prin casa de marcat sau o corectie preluati minus la cantitate si plus "
+                            "la pret.")
+           + QStringLiteral("Continuati generarea bonului fiscal cu aceasta pozitie ?\r\nYES - se va genera "
+                            "bonul fiscal cu pozitia ")
+           + felPozitie + QStringLiteral(" cu minus\r\nNO - Bonul SE VA TIPARI FARA POZITIA CU MINUS !");
+}
+QString valoareNegativaAdunata(int pozitie, const QString &marime, const QString &valoare)
+{
+    return QStringLiteral("ATENTIE!\r\nLinia") + QString::number(pozitie) + QStringLiteral(" are valoare negativa la ")
+           + marime + QLatin1Char(' ') + valoare
+           + QStringLiteral("\r\nAceasta pozitie trebuie corectata. Bonul fiscal o va tipari cu valoare "
+                            "pozitiva(aduna in loc sa scada)!\r\n\r\n")
+           + QStringLiteral("Continuati generarea bonului fiscal cu aceasta pozitie eronata?");
+}
+QString tranzactieNefinalizata()
+{
+    return QStringLiteral("Atentie! Tranzactia la casa de marcat nu s-a finalizat!")
+           + QStringLiteral("\r\nAsteptati sa se finalizeze?");
+}
 } // namespace textCasaMarcat
 
 int intreaba(const QString &caption, const QString &text, platform::ui::Icon icon, int butoane, int implicit)
@@ -101,12 +133,23 @@ int intreaba(const QString &caption, const QString &text, platform::ui::Icon ico
     return platform::ui::ask(r);
 }
 
-namespace {
+void CasaMarcat::avertizeaza(const QString &caption, const QString &text)
+{
+    avertizeaza(caption, text, Icon::Warning);
+}
 
-void mesaj(const QString &caption, const QString &text, Icon icon = Icon::Warning)
+void CasaMarcat::avertizeaza(const QString &caption, const QString &text, Icon icon)
 {
     intreaba(caption, text, icon, platform::ui::Ok, platform::ui::Ok);
 }
+
+bool CasaMarcat::intrebaDaNu(const QString &caption, const QString &text)
+{
+    return intreaba(caption, text, Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No)
+           == platform::ui::Yes;
+}
+
+namespace {
 
 QString textColoana(const platform::Query &q, const char *coloana)
 {
@@ -313,6 +356,18 @@ QString CasaMarcat::sumaPlatilor(const BonFiscal &bon)
     return scrieNumar(suma, 2);
 }
 
+void CasaMarcat::initializeazaLinieComanda()
+{
+    codComanda.clear();
+    numarLogic = QStringLiteral("1");
+    textComanda.clear();
+    pretComanda.clear();
+    cantitateComanda.clear();
+    departamentComanda.clear();
+    grupaComanda.clear();
+    grupaTvaComanda.clear();
+}
+
 // --- Files ---
 
 int CasaMarcat::creeazaFisierComanda(const QString &cale)
@@ -326,19 +381,19 @@ int CasaMarcat::creeazaFisierComanda(const QString &cale)
                                               "deschis/utilizat de "
                                               "alta aplicatie.");
         if (stergereCuAvertizare)
-            mesaj(captionStergere, text, Icon::Warning);
+            avertizeaza(captionStergere, text, Icon::Warning);
         else
-            mesaj(captionStergere, text, Icon::None);
+            avertizeaza(captionStergere, text, Icon::None);
         return -1;
     }
     QFile f(cale);
     if (cale.trimmed().isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        mesaj(QStringLiteral("eroare"),
-              QStringLiteral("Eroare generare bon fiscal!\r\nFisierul pentru generarea bonului "
-                             "nu a putut fi "
-                             "creat!\r\nVerificati daca aveti drepturi de creare fisiere in ")
-                  + cale,
-              Icon::None);
+        avertizeaza(QStringLiteral("eroare"),
+                    QStringLiteral("Eroare generare bon fiscal!\r\nFisierul pentru generarea bonului "
+                                   "nu a putut fi "
+                                   "creat!\r\nVerificati daca aveti drepturi de creare fisiere in ")
+                        + cale,
+                    Icon::None);
         return -1;
     }
     m_fisierDeschis = true;
@@ -372,7 +427,7 @@ bool CasaMarcat::verificaProgramul()
 {
     if (!caleFisierComanda.isEmpty() && QFileInfo(caleFisierComanda).isFile())
         return true;
-    mesaj(QStringLiteral("Eroare"), textCasaMarcat::programLipsa(caleFisierComanda));
+    avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::programLipsa(caleFisierComanda));
     return false;
 }
 
@@ -381,18 +436,18 @@ bool CasaMarcat::verificaArgumentele(const QStringList &cuvinte, const QStringLi
     static const QRegularExpression cuvant(QStringLiteral("^[A-Za-z0-9]*$"));
     for (const QString &c : cuvinte)
         if (!cuvant.match(c).hasMatch()) {
-            mesaj(QStringLiteral("Eroare"), QStringLiteral("Setarea casei de marcat \"") + c
-                                                + QStringLiteral("\" poate contine doar litere si "
-                                                                 "cifre.\r\n\r\nBonul fiscal NU a fost trimis "
-                                                                 "spre tiparire!"));
+            avertizeaza(QStringLiteral("Eroare"), QStringLiteral("Setarea casei de marcat \"") + c
+                                                      + QStringLiteral("\" poate contine doar litere si "
+                                                                       "cifre.\r\n\r\nBonul fiscal NU a fost trimis "
+                                                                       "spre tiparire!"));
             return false;
         }
     for (const QString &c : cai)
         if (c.contains(QLatin1Char('"'))) {
-            mesaj(QStringLiteral("Eroare"), QStringLiteral("Calea \"") + c
-                                                + QStringLiteral("\" din setarile casei de marcat contine "
-                                                                 "ghilimele.\r\n\r\nBonul fiscal NU a "
-                                                                 "fost trimis spre tiparire!"));
+            avertizeaza(QStringLiteral("Eroare"), QStringLiteral("Calea \"") + c
+                                                      + QStringLiteral("\" din setarile casei de marcat contine "
+                                                                       "ghilimele.\r\n\r\nBonul fiscal NU a "
+                                                                       "fost trimis spre tiparire!"));
             return false;
         }
     return true;
@@ -450,18 +505,43 @@ bool CasaMarcat::asteaptaPreluareaRezidenta(int implicitSecunde, const QString &
         asteaptaTimpRaspuns(implicitSecunde);
     }
     if (QFile::exists(fisierPrint)) {
-        const int r = intreaba(QStringLiteral("Atentionare"),
-                               QStringLiteral("Atentie! Tranzactia la casa de marcat nu s-a finalizat!")
-                                   + QStringLiteral("\r\nAsteptati sa se finalizeze?") + QStringLiteral("\r\n")
-                                   + QStringLiteral("\r\n") + textCasaMarcat::intrebareConfirmareTiparire(),
-                               Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No);
+        const bool da = intrebaDaNu(QStringLiteral("Atentionare"), textCasaMarcat::tranzactieNefinalizata()
+                                                                       + QStringLiteral("\r\n\r\n")
+                                                                       + textCasaMarcat::intrebareConfirmareTiparire());
         // The file the resident program did not take is not left for it to
         // print later.
         QFile::remove(fisierPrint);
-        if (r != platform::ui::Yes)
+        if (!da)
             return false;
     }
     return true;
+}
+
+int CasaMarcat::asteaptaPreluareaFisierului(int implicitSecunde)
+{
+    for (;;) {
+        asteaptaTimpRaspuns(implicitSecunde);
+        if (!QFile::exists(fisierPrint))
+            return 1;
+        const int r = intreaba(QStringLiteral("Eroare"), textCasaMarcat::intrebareFinalizare, Icon::Question,
+                               platform::ui::Yes | platform::ui::No | platform::ui::Cancel, platform::ui::No);
+        if (r == platform::ui::Yes) {
+            QFile::remove(fisierPrint);
+            return 0;
+        }
+        if (r == platform::ui::Cancel) {
+            QFile::remove(fisierPrint);
+            return -1;
+        }
+    }
+}
+
+void CasaMarcat::creeazaFisierRaspunsGol()
+{
+    if (!fisierRaspuns.isEmpty() && !QFile::exists(fisierRaspuns)) {
+        QFile f(fisierRaspuns);
+        f.open(QIODevice::WriteOnly);
+    }
 }
 
 int CasaMarcat::verificaFisierRaspuns(bool mesajSucces)
@@ -470,14 +550,14 @@ int CasaMarcat::verificaFisierRaspuns(bool mesajSucces)
     if (f.exists()) {
         if (f.open(QIODevice::ReadOnly) && f.size() > 0) {
             if (mesajSucces)
-                mesaj(QStringLiteral("SUCCES"), textCasaMarcat::bonCorect, Icon::Information);
+                avertizeaza(QStringLiteral("SUCCES"), textCasaMarcat::bonCorect, Icon::Information);
             return 1;
         }
         const int r = intreaba(QStringLiteral("Atentionare"), textCasaMarcat::raspunsGol, Icon::Warning,
                                platform::ui::Yes | platform::ui::No, platform::ui::No);
         return r == platform::ui::Yes ? 0 : -1;
     }
-    mesaj(QStringLiteral("Atentionare"), textCasaMarcat::raspunsLipsa(fisierRaspuns));
+    avertizeaza(QStringLiteral("Atentionare"), textCasaMarcat::raspunsLipsa(fisierRaspuns));
     return -1;
 }
 
@@ -490,10 +570,36 @@ bool CasaMarcat::executaComanda()
 {
     const int r = verificaRaspuns();
     if (r == -1) {
-        mesaj(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori);
+        avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori);
         return false;
     }
     return true;
+}
+
+bool CasaMarcat::executaProgramSerial(const QStringList &argumente)
+{
+    if (modRezident != QLatin1String("1")) {
+        if (!verificaProgramul())
+            return false;
+        if (!verificaArgumentele({portCom, vitezaCom, seriaFiscala}, {fisierPrint, fisierRaspuns}))
+            return false;
+        creeazaFisierRaspunsGol();
+        QString linie;
+        if (ruleazaProgram(argumente, &linie) != 0)
+            avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
+    }
+    return CasaMarcat::executaComanda();
+}
+
+QStringList CasaMarcat::argumenteSeriale() const
+{
+    QStringList a;
+    if (!seriaFiscala.isEmpty())
+        a << portCom << vitezaCom;
+    a << fisierPrint;
+    if (!seriaFiscala.isEmpty())
+        a << seriaFiscala;
+    return a;
 }
 
 // --- Receipt checks ---
@@ -511,13 +617,29 @@ bool CasaMarcat::confirmaPlataPartiala(const BonFiscal &bon, bool &partial)
     return true;
 }
 
+int CasaMarcat::incepeBon(const BonFiscal &bon, bool &partial)
+{
+    if (!confirmaPlataPartiala(bon, partial))
+        return -1;
+    initializeazaLinieComanda();
+    return deschideFisierComanda();
+}
+
+void CasaMarcat::valoriImplicite(const SetariCasaMarcat &setari, int lungimeProdus, int lungimeMesaj)
+{
+    departamentComanda = QStringLiteral("1");
+    grupaComanda = QStringLiteral("1");
+    maxLungimeProdus = setari.maxLungimeProdus > 0 ? setari.maxLungimeProdus : lungimeProdus;
+    maxLungimeMesajPublicitar = setari.maxLungimeMesajPublicitar > 0 ? setari.maxLungimeMesajPublicitar : lungimeMesaj;
+}
+
 void CasaMarcat::mesajGrupaTvaLipsa(int pozitie)
 {
-    mesaj(QStringLiteral("Atentionare"), QStringLiteral("ATENTIE!\r\n") + QStringLiteral("La pozitia ")
-                                             + QString::number(pozitie)
-                                             + QStringLiteral(" din bonul fiscal cota de tva nu este corecta sau "
-                                                              "nu exista asocierea "
-                                                              "corespunzatoare!\r\nBonul nu poate fi listat!"));
+    avertizeaza(QStringLiteral("Atentionare"), QStringLiteral("ATENTIE!\r\n") + QStringLiteral("La pozitia ")
+                                                   + QString::number(pozitie)
+                                                   + QStringLiteral(" din bonul fiscal cota de tva nu este corecta sau "
+                                                                    "nu exista asocierea "
+                                                                    "corespunzatoare!\r\nBonul nu poate fi listat!"));
 }
 
 // --- Receipt log ---
@@ -584,13 +706,13 @@ int CasaMarcat::inregistreazaLogBonFiscal(int idModel, const BonFiscal &bon, con
         q.close();
         return id;
     } catch (const platform::DbError &e) {
-        mesaj(QStringLiteral("Atentie"),
-              QStringLiteral("Salvare bon fiscal in baza de date nereusita!\r\n") + e.message(), Icon::None);
+        avertizeaza(QStringLiteral("Atentie"),
+                    QStringLiteral("Salvare bon fiscal in baza de date nereusita!\r\n") + e.message(), Icon::None);
         throw;
     } catch (const std::invalid_argument &e) {
-        mesaj(QStringLiteral("Atentie"),
-              QStringLiteral("Salvare bon fiscal in baza de date nereusita!\r\n") + QString::fromUtf8(e.what()),
-              Icon::None);
+        avertizeaza(QStringLiteral("Atentie"),
+                    QStringLiteral("Salvare bon fiscal in baza de date nereusita!\r\n") + QString::fromUtf8(e.what()),
+                    Icon::None);
         throw;
     }
 }

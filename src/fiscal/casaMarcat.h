@@ -78,7 +78,9 @@ public:
     virtual int deschideFisierComanda();
     // Writes the current command line (the members below) in the model's syntax.
     virtual void scrieComanda(int handleFisier, int indexLinie) = 0;
-    virtual void initializeazaLinieComanda() = 0;
+    // Empties the current command line: code, texts, amounts, department and
+    // groups, with the logical number "1".
+    virtual void initializeazaLinieComanda();
     // Writes the model's closing lines and closes the file.
     virtual void inchideFisierComanda(int handleFisier);
     // Runs the maker's program (or waits for the resident one) and checks
@@ -157,8 +159,22 @@ public:
                                 int zecimale);
 
 protected:
+    // An OK-only message through the dialog service, a warning unless another
+    // icon is named.
+    static void avertizeaza(const QString &caption, const QString &text);
+    static void avertizeaza(const QString &caption, const QString &text, platform::ui::Icon icon);
+    // A Yes/No warning whose default is No; true when the operator says Yes.
+    static bool intrebaDaNu(const QString &caption, const QString &text);
+
     // The partial-payment question; false when the operator refuses it.
     bool confirmaPlataPartiala(const BonFiscal &bon, bool &partial);
+    // Starts a receipt: the partial-payment question, an empty command line
+    // and the command file opened. The file's handle, or -1 when the operator
+    // refused or the file could not be made.
+    int incepeBon(const BonFiscal &bon, bool &partial);
+    // Department and group "1" on the command line, and the lengths of the
+    // settings where they are set, else these defaults.
+    void valoriImplicite(const SetariCasaMarcat &setari, int lungimeProdus, int lungimeMesaj);
     // The message of a line without a register VAT group (1-based position).
     void mesajGrupaTvaLipsa(int pozitie);
     // A group is refused when it does not sort after "0" as text.
@@ -184,6 +200,24 @@ protected:
     // operator while it is still there; a file it never took is deleted.
     // False when the operator gave up (the operation fails).
     bool asteaptaPreluareaRezidenta(int implicitSecunde, const QString &caption);
+
+    // For the drivers whose program does not take over an answer file of the
+    // resident mode: waits for the resident program to take the command file,
+    // asking the operator while it is still there. 1 when taken, 0 when the
+    // operator says it printed, -1 when he gives up; a file not taken is
+    // deleted.
+    int asteaptaPreluareaFisierului(int implicitSecunde);
+    // The answer file exists, empty, before the maker's program starts.
+    void creeazaFisierRaspunsGol();
+    // The run of the programs that take the port, speed and register serial:
+    // unless a resident program takes the file, the program and the settings
+    // are checked, an empty answer file is left and the program is run with
+    // these arguments (a failed run is told; the answer decides). Then the
+    // answer check: true when taken as printed.
+    bool executaProgramSerial(const QStringList &argumente);
+    // [port speed] print file [register serial]: the serial settings go only
+    // with a register serial set.
+    QStringList argumenteSeriale() const;
 
     // The answer check shared by most models: 1, 0 or -1.
     int verificaFisierRaspuns(bool mesajSucces);
@@ -215,4 +249,13 @@ QString executieEronata(const QString &linie);
 extern const QString bonCuErori;
 extern const QString bonCorect;
 QString intrebareConfirmareTiparire(); // the closing question on the printed receipt
+// The questions on a sale line with a negative price or quantity (1-based
+// position); `felPozitie` names what the line is printed as.
+QString pretNegativ(int pozitie, const QString &pret);
+QString cantitateNegativa(int pozitie, const QString &cantitate, const QString &felPozitie);
+// The question on a negative value the register would add instead: `marime`
+// is "pret" or "cantitate".
+QString valoareNegativaAdunata(int pozitie, const QString &marime, const QString &valoare);
+// The question when the resident program has not taken the file.
+QString tranzactieNefinalizata();
 } // namespace textCasaMarcat

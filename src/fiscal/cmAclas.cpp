@@ -11,13 +11,6 @@ using platform::ui::Icon;
 
 namespace {
 
-bool intrebaDaNuCmAclas(const QString &text)
-{
-    return intreaba(QStringLiteral("Atentionare"), text, Icon::Warning, platform::ui::Yes | platform::ui::No,
-                    platform::ui::No)
-           == platform::ui::Yes;
-}
-
 bool esteNegativCmAclas(double (*citeste)(const QString &), const QString &text)
 {
     try {
@@ -34,24 +27,14 @@ CMAclas::CMAclas(const SetariCasaMarcat &s)
 {
     portCom = QStringLiteral("COM") + s.com;
     vitezaCom.clear();
-    departamentComanda = QStringLiteral("1");
-    grupaComanda = QStringLiteral("1");
-    maxLungimeMesajPublicitar = s.maxLungimeMesajPublicitar > 0 ? s.maxLungimeMesajPublicitar : 17;
-    maxLungimeProdus = s.maxLungimeProdus > 0 ? s.maxLungimeProdus : 22;
+    valoriImplicite(s, 22, 17);
     captionStergere = QStringLiteral("Eroare");
     stergereCuAvertizare = true;
 }
 
 void CMAclas::initializeazaLinieComanda()
 {
-    codComanda.clear();
-    numarLogic = QStringLiteral("1");
-    textComanda.clear();
-    pretComanda.clear();
-    cantitateComanda.clear();
-    departamentComanda.clear();
-    grupaComanda.clear();
-    grupaTvaComanda.clear();
+    CasaMarcat::initializeazaLinieComanda();
     codProdusComanda.clear();
 }
 
@@ -78,29 +61,14 @@ void CMAclas::scrieComanda(int handleFisier, int indexLinie)
         linie = codComanda == QLatin1String("P") ? codComanda : codComanda + QLatin1Char(';');
     } else if (codComanda == QLatin1String("S") || codComanda == QLatin1String("V")) {
         if (esteNegativCmAclas([](const QString &t) { return utilityFM()->textInNumar(t); }, pretComanda)
-            && !intrebaDaNuCmAclas(QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
-                            + QStringLiteral(" are valoare negativa la pret ") + pretComanda
-                            + QStringLiteral("\r\nAceasta pozitie este corecta? "
-                                             "Reprezinta STORNO sau Corectie "
-                                             "?\r\n\r\n")
-                            + QStringLiteral("Continuati generarea bonului fiscal ?")))
+            && !intrebaDaNu(QStringLiteral("Atentionare"), textCasaMarcat::pretNegativ(indexLinie + 1, pretComanda)))
             return;
-        if (esteNegativCmAclas([](const QString &t) { return utilityFM()->textInNumarFaraSeparator(t, QStringLiteral(".")); },
-                        cantitateComanda)
-            && !intrebaDaNuCmAclas(QStringLiteral("ATENTIE!\r\nLinia ") + QString::number(indexLinie + 1)
-                            + QStringLiteral(" are valoare negativa la cantitate ") + cantitateComanda
-                            + QStringLiteral("\r\nAceasta pozitie trebuie corectata. "
-                                             "Bonul fiscal o va tipari cu "
-                                             "valoare pozitiva(aduna in loc sa "
-                                             "scada)!\r\n\r\nDaca doriti sa efectuati "
-                                             "un reglaj la incasarile prin casa de "
-                                             "marcat sau o corectie preluati minus "
-                                             "la cantitate si plus la pret.")
-                            + QStringLiteral("Continuati generarea bonului fiscal cu "
-                                             "aceasta pozitie ?\r\nYES - se va "
-                                             "genera bonul fiscal cu pozitia CORECTIE "
-                                             "cu minus\r\nNO - Bonul SE VA "
-                                             "TIPARI FARA POZITIA CU MINUS !")))
+        if (esteNegativCmAclas(
+                [](const QString &t) { return utilityFM()->textInNumarFaraSeparator(t, QStringLiteral(".")); },
+                cantitateComanda)
+            && !intrebaDaNu(
+                QStringLiteral("Atentionare"),
+                textCasaMarcat::cantitateNegativa(indexLinie + 1, cantitateComanda, QStringLiteral("CORECTIE"))))
             return;
         linie = codComanda + QLatin1Char(';') + text + QLatin1Char(';') + cantitateComanda + QLatin1Char(';')
                 + pretComanda + QLatin1Char(';')
@@ -125,10 +93,7 @@ void CMAclas::scrieComanda(int handleFisier, int indexLinie)
 bool CMAclas::emiteBonFiscal(const BonFiscal &bon)
 {
     bool partial = false;
-    if (!confirmaPlataPartiala(bon, partial))
-        return false;
-    initializeazaLinieComanda();
-    const int h = deschideFisierComanda();
+    const int h = incepeBon(bon, partial);
     if (h < 0)
         return false;
     const QString mii = QStringLiteral(".");
@@ -235,8 +200,7 @@ bool CMAclas::executaComanda()
         QString linie;
         const int stare = ruleazaProgram(argumente, &linie);
         if (stare != 0 && !fisierRaspuns.trimmed().isEmpty() && QFile(fisierRaspuns).size() > 0) {
-            intreaba(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie), Icon::Warning, platform::ui::Ok,
-                     platform::ui::Ok);
+            avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
             return false;
         }
     }
@@ -263,13 +227,14 @@ int CMAclas::verificaRaspuns()
             asteaptaTimpRaspuns(4);
         }
         if (QFile::exists(urmarit)) {
-            const bool da = intrebaDaNuCmAclas(QStringLiteral("Atentie! Tranzactia la casa de marcat nu s-a finalizat!")
-                                        + QStringLiteral("\r\nAsteptati sa se finalizeze?")
-                                        + (versiune2013() ? textCasaMarcat::intrebareConfirmareTiparire()
-                                                          : QStringLiteral("\r\n\r\n\r\nBONUL FISCAL A FOST TIPARIT "
-                                                                           "CORECT LA CASA DE MARCAT ?\r\nDACA BONUL A "
-                                                                           "FOST TIPARIT CORECT APASATI YES altfel "
-                                                                           "apasati NO.")));
+            const bool da =
+                intrebaDaNu(QStringLiteral("Atentionare"),
+                            textCasaMarcat::tranzactieNefinalizata()
+                                + (versiune2013() ? textCasaMarcat::intrebareConfirmareTiparire()
+                                                  : QStringLiteral("\r\n\r\n\r\nBONUL FISCAL A FOST TIPARIT "
+                                                                   "CORECT LA CASA DE MARCAT ?\r\nDACA BONUL A "
+                                                                   "FOST TIPARIT CORECT APASATI YES altfel "
+                                                                   "apasati NO.")));
             if (versiune2013()) {
                 if (!da) {
                     QFile::remove(fisierRaspuns);

@@ -5,32 +5,18 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 
-#include <QFile>
-
-using platform::ui::Icon;
-
 CMDaisy::CMDaisy(const SetariCasaMarcat &s)
     : CasaMarcat(s)
 {
     portCom = QStringLiteral("COM") + s.com;
-    departamentComanda = QStringLiteral("1");
-    grupaComanda = QStringLiteral("1");
-    maxLungimeMesajPublicitar = s.maxLungimeMesajPublicitar > 0 ? s.maxLungimeMesajPublicitar : 26;
-    maxLungimeProdus = s.maxLungimeProdus > 0 ? s.maxLungimeProdus : 22;
+    valoriImplicite(s, 22, 26);
     captionStergere = QStringLiteral("Eroare");
     stergereCuAvertizare = true;
 }
 
 void CMDaisy::initializeazaLinieComanda()
 {
-    codComanda.clear();
-    numarLogic = QStringLiteral("1");
-    textComanda.clear();
-    pretComanda.clear();
-    cantitateComanda.clear();
-    departamentComanda.clear();
-    grupaComanda.clear();
-    grupaTvaComanda.clear();
+    CasaMarcat::initializeazaLinieComanda();
     umComanda.clear();
     codProdusComanda = QStringLiteral("1");
     vanzareComanda = QStringLiteral("0");
@@ -131,10 +117,7 @@ void CMDaisy::inchideFisierComanda(int handleFisier)
 bool CMDaisy::emiteBonFiscal(const BonFiscal &bon)
 {
     bool partial = false;
-    if (!confirmaPlataPartiala(bon, partial))
-        return false;
-    initializeazaLinieComanda();
-    const int h = deschideFisierComanda();
+    const int h = incepeBon(bon, partial);
     if (h < 0)
         return false;
     const QString mii = QStringLiteral(".");
@@ -184,14 +167,13 @@ bool CMDaisy::emiteBonFiscal(const BonFiscal &bon)
             codComanda = QStringLiteral("R");
             textComanda = codProdusComanda;
             if (codProdusComanda < QStringLiteral("1"))
-                intreaba(QStringLiteral("Eroare identificare produs in CASA DE MARCAT"),
-                         QStringLiteral("Eoare la generare identificare produs!\r\n")
-                             + QStringLiteral("Produsul din pozitia ") + QString::number(p)
-                             + QStringLiteral(" nu are asociata cotata de TVA corespunzator "
-                                              "in CASA DE MARCAT. Acest "
-                                              "produs nu va fi tiparit pe bonul fiscal.")
-                             + QStringLiteral("\r\nProdusul este ") + l.denumire,
-                         Icon::Warning, platform::ui::Ok, platform::ui::Ok);
+                avertizeaza(QStringLiteral("Eroare identificare produs in CASA DE MARCAT"),
+                            QStringLiteral("Eoare la generare identificare produs!\r\n")
+                                + QStringLiteral("Produsul din pozitia ") + QString::number(p)
+                                + QStringLiteral(" nu are asociata cotata de TVA corespunzator "
+                                                 "in CASA DE MARCAT. Acest "
+                                                 "produs nu va fi tiparit pe bonul fiscal.")
+                                + QStringLiteral("\r\nProdusul este ") + l.denumire);
             scrieComanda(h, i);
             if (!l.coeficient.trimmed().isEmpty()) {
                 initializeazaLinieComanda();
@@ -224,51 +206,18 @@ bool CMDaisy::emiteBonFiscal(const BonFiscal &bon)
 
 bool CMDaisy::executaComanda()
 {
-    if (modRezident != QLatin1String("1")) {
-        if (!verificaProgramul())
-            return false;
-        if (!verificaArgumentele({portCom, vitezaCom, seriaFiscala}, {fisierPrint, fisierRaspuns}))
-            return false;
-        if (!fisierRaspuns.isEmpty() && !QFile::exists(fisierRaspuns)) {
-            QFile f(fisierRaspuns);
-            f.open(QIODevice::WriteOnly);
-        }
-        QStringList argumente;
-        if (!seriaFiscala.isEmpty())
-            argumente << portCom << vitezaCom;
-        argumente << fisierPrint;
-        if (!seriaFiscala.isEmpty())
-            argumente << seriaFiscala;
-        QString linie;
-        if (ruleazaProgram(argumente, &linie) != 0)
-            intreaba(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie), Icon::Warning, platform::ui::Ok,
-                     platform::ui::Ok);
-    }
-    return CasaMarcat::executaComanda();
+    return executaProgramSerial(argumenteSeriale());
 }
 
 int CMDaisy::verificaRaspuns()
 {
     if (modRezident == QLatin1String("1")) {
-        for (;;) {
-            asteaptaTimpRaspuns(4);
-            if (!QFile::exists(fisierPrint))
-                break;
-            const int r = intreaba(QStringLiteral("Eroare"), textCasaMarcat::intrebareFinalizare, Icon::Question,
-                                   platform::ui::Yes | platform::ui::No | platform::ui::Cancel, platform::ui::No);
-            if (r == platform::ui::Cancel) {
-                QFile::remove(fisierPrint);
-                return -1;
-            }
-            if (r == platform::ui::Yes) {
-                QFile::remove(fisierPrint);
-                return 0;
-            }
-        }
+        const int preluat = asteaptaPreluareaFisierului(4);
+        if (preluat != 1)
+            return preluat;
     }
     if (fisierRaspuns.trimmed().isEmpty()) {
-        intreaba(QStringLiteral("Atentionare"), textCasaMarcat::raspunsLipsa(fisierRaspuns), Icon::Warning,
-                 platform::ui::Ok, platform::ui::Ok);
+        avertizeaza(QStringLiteral("Atentionare"), textCasaMarcat::raspunsLipsa(fisierRaspuns));
         return -1;
     }
     return verificaFisierRaspuns(false);

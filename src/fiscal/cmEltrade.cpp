@@ -11,12 +11,6 @@ using platform::ui::Icon;
 
 namespace {
 
-bool intrebaDaNuCmEltrade(const QString &caption, const QString &text)
-{
-    return intreaba(caption, text, Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No)
-           == platform::ui::Yes;
-}
-
 // The print-file path up to and including its first "." followed by the
 // extension.
 QString caleVecina(const QString &fisierPrint, const QString &extensie)
@@ -64,24 +58,9 @@ CMEltrade::CMEltrade(const SetariCasaMarcat &s)
     vitezaCom.clear();
     seriaFiscala.clear();
     modRezident = QStringLiteral("1");
-    departamentComanda = QStringLiteral("1");
-    grupaComanda = QStringLiteral("1");
-    maxLungimeMesajPublicitar = s.maxLungimeMesajPublicitar > 0 ? s.maxLungimeMesajPublicitar : 17;
-    maxLungimeProdus = s.maxLungimeProdus > 0 ? s.maxLungimeProdus : 22;
+    valoriImplicite(s, 22, 17);
     captionStergere = QStringLiteral("Eroare");
     stergereCuAvertizare = true;
-}
-
-void CMEltrade::initializeazaLinieComanda()
-{
-    codComanda.clear();
-    textComanda.clear();
-    pretComanda.clear();
-    cantitateComanda.clear();
-    departamentComanda.clear();
-    grupaComanda.clear();
-    grupaTvaComanda.clear();
-    numarLogic = QStringLiteral("1");
 }
 
 QString CMEltrade::formateazaZecimale(const QString &valoare, const QString &separatorMii,
@@ -107,14 +86,12 @@ int CMEltrade::creeazaFisierComanda(const QString &cale)
     if (h < 0)
         return h;
     if (QFile::exists(fisierEroare) && !QFile::remove(fisierEroare)) {
-        intreaba(QStringLiteral("Eroare"),
-                 QStringLiteral("Eroare initializare bon fiscal!\r\n") + fisierEroare
-                     + QStringLiteral(" exista dar nu a putut fi "
-                                      "sters.\r\nVerificati daca aveti drepturile "
-                                      "corespunzatoare asupra fisierului sau daca nu "
-                                      "este deschis/utilizat de alta "
-                                      "aplicatie."),
-                 Icon::Warning, platform::ui::Ok, platform::ui::Ok);
+        avertizeaza(QStringLiteral("Eroare"), QStringLiteral("Eroare initializare bon fiscal!\r\n") + fisierEroare
+                                                  + QStringLiteral(" exista dar nu a putut fi "
+                                                                   "sters.\r\nVerificati daca aveti drepturile "
+                                                                   "corespunzatoare asupra fisierului sau daca nu "
+                                                                   "este deschis/utilizat de alta "
+                                                                   "aplicatie."));
         m_fisierDeschis = false;
         return -1;
     }
@@ -131,14 +108,8 @@ bool CMEltrade::verificaValoareNegativa(const QString &valoare, int indexLinie, 
     }
     if (v >= 0)
         return true;
-    return intrebaDaNuCmEltrade(QStringLiteral("Atentionare"),
-                       QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
-                           + QStringLiteral(" are valoare negativa la ") + eticheta + QLatin1Char(' ') + valoare
-                           + QStringLiteral("\r\nAceasta pozitie trebuie corectata. Bonul fiscal "
-                                            "o va tipari cu valoare "
-                                            "pozitiva(aduna in loc sa scada)!\r\n\r\n")
-                           + QStringLiteral("Continuati generarea bonului fiscal cu aceasta "
-                                            "pozitie eronata?"));
+    return intrebaDaNu(QStringLiteral("Atentionare"),
+                       textCasaMarcat::valoareNegativaAdunata(indexLinie + 1, eticheta, valoare));
 }
 
 void CMEltrade::scrieComanda(int handleFisier, int indexLinie)
@@ -173,10 +144,7 @@ void CMEltrade::inchideFisierComanda(int handleFisier)
 bool CMEltrade::emiteBonFiscal(const BonFiscal &bon)
 {
     bool partial = false;
-    if (!confirmaPlataPartiala(bon, partial))
-        return false;
-    initializeazaLinieComanda();
-    const int h = deschideFisierComanda();
+    const int h = incepeBon(bon, partial);
     if (h < 0)
         return false;
     const QString mii = QStringLiteral(".");
@@ -243,12 +211,7 @@ bool CMEltrade::executaComanda()
 {
     if (!verificaProgramul())
         return false;
-    if (verificaRaspuns() == -1) {
-        intreaba(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori, Icon::Warning, platform::ui::Ok,
-                 platform::ui::Ok);
-        return false;
-    }
-    return true;
+    return CasaMarcat::executaComanda();
 }
 
 int CMEltrade::verificaRaspuns()
@@ -267,16 +230,14 @@ int CMEltrade::verificaRaspuns()
         asteaptaTimpRaspuns(8);
     }
     if (QFile::exists(fisierPrint)) {
-        const bool da = intrebaDaNuCmEltrade(QStringLiteral("Atentionare"),
-                                    QStringLiteral("Atentie! Tranzactia la casa de marcat nu s-a finalizat!")
-                                        + QStringLiteral("\r\nAsteptati sa se finalizeze?")
-                                        + textCasaMarcat::intrebareConfirmareTiparire());
+        const bool da = intrebaDaNu(QStringLiteral("Atentionare"), textCasaMarcat::tranzactieNefinalizata()
+                                                                       + textCasaMarcat::intrebareConfirmareTiparire());
         QFile::remove(fisierPrint);
         if (!da)
             return -1;
     }
     if (QFile::exists(fisierEroare)
-        && !intrebaDaNuCmEltrade(
+        && !intrebaDaNu(
             QStringLiteral("Atentionare"),
             QStringLiteral("Atentie! Nu s-a generat raspunsul de la casa de marcat!")
                 + QStringLiteral("\r\nVerificati daca bonul fiscal a fost tiparit!") + QStringLiteral("\r\n")
@@ -295,13 +256,12 @@ int CMEltrade::verificaRaspuns()
     QFile raspuns(fisierRaspuns);
     if (raspuns.exists()) {
         if (raspuns.size() == 0)
-            return intrebaDaNuCmEltrade(QStringLiteral("Atentionare"), textCasaMarcat::raspunsGol) ? 0 : -1;
+            return intrebaDaNu(QStringLiteral("Atentionare"), textCasaMarcat::raspunsGol) ? 0 : -1;
         textRaspuns = citesteFisierText(fisierRaspuns);
         return 1;
     }
-    intreaba(QStringLiteral("Atentionare"), textRaspunsLipsa(fisierRaspuns), Icon::Warning, platform::ui::Ok,
-             platform::ui::Ok);
-    return intrebaDaNuCmEltrade(QStringLiteral("Atentionare"),
+    avertizeaza(QStringLiteral("Atentionare"), textRaspunsLipsa(fisierRaspuns));
+    return intrebaDaNu(QStringLiteral("Atentionare"),
                        textRaspunsLipsa(fisierRaspuns) + textCasaMarcat::intrebareConfirmareTiparire())
                ? 0
                : -1;
@@ -326,7 +286,7 @@ void CMEltrade::emiteRaportX()
 
 void CMEltrade::emiteRaportZ()
 {
-    if (intrebaDaNuCmEltrade(QStringLiteral("Atentionare"), QStringLiteral("ATENTIONARE - SE VA EMITE RAPORTUL Z DE "
+    if (intrebaDaNu(QStringLiteral("Atentionare"), QStringLiteral("ATENTIONARE - SE VA EMITE RAPORTUL Z DE "
                                                                   "INCHIDERE CASA!\r\n\r\nContinuati se "
                                                                   "emiteti RAPORTUL Z ?")))
         scrieRaport();

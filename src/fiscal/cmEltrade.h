@@ -12,7 +12,6 @@ public:
     bool emiteBonFiscal(const BonFiscal &bon) override;
     int creeazaFisierComanda(const QString &cale) override;
     void scrieComanda(int handleFisier, int indexLinie) override;
-    void initializeazaLinieComanda() override;
     void inchideFisierComanda(int handleFisier) override;
     bool executaComanda() override;
     int verificaRaspuns() override;

@@ -1,5 +1,6 @@
 #include "fiscal/cmEmiteBonFiscal.h"
 #include "fiscal/cmEmiteBonFiscalBon.h"
+#include "fiscal/cmEmiteBonFiscalInterne.h"
 
 #include "admin/setariDiverse.h"
 #include "app/principal.h"
@@ -89,12 +90,9 @@ QCheckBox *bifa(QWidget *parinte, const QString &nume, const QString &text)
     return c;
 }
 
-double numar(const QString &text) { return utilityFM()->textInNumar(text); }
+using fereastraBon::cuZecimale;
+using fereastraBon::numar;
 double rotunjeste(double v) { return utilityFM()->rotunjesteValoare(v, 2); }
-QString cuZecimale(double v, int zecimale)
-{
-    return TutilityFM::formateazaValoare(v, zecimale);
-}
 // A plain number text: no thousands, the decimal separator of the program.
 QString simplu(double v)
 {
@@ -1052,6 +1050,17 @@ bool TcmEmiteBonFiscalFM::esteLinieBlocata(int rand)
     return !idReper.isEmpty() && utilityFM()->esteProdusFaraDiscount(idReper, rand + 1, true);
 }
 
+bool TcmEmiteBonFiscalFM::confirmaCoeficientul(const QString &procent)
+{
+    return idModelCasa() != 7 || citesteSetareText(QStringLiteral("tipdriver")).trimmed() != QLatin1String("2013")
+           || !(numar(procent) > 0)
+           || platform::ui::questionYesNo(
+               QStringLiteral("Acest driver nu suporta coeficienti pozitivi (care majoreaza pretul/valoarea).\r\n"
+                              "Coeficientul va scadea valoarea produsului in loc sa o majoreze!\r\nContinuati sa "
+                              "setati coeficientul la produse?"),
+               QStringLiteral("Atentie"));
+}
+
 void TcmEmiteBonFiscalFM::okCoefBBClick()
 {
     const QString procent = coefLL->text().trimmed();
@@ -1059,13 +1068,7 @@ void TcmEmiteBonFiscalFM::okCoefBBClick()
         platform::ui::warning(QStringLiteral("Selectati coeficientul din lista. "));
         return;
     }
-    if (idModelCasa() == 7 && citesteSetareText(QStringLiteral("tipdriver")).trimmed() == QLatin1String("2013") &&
-        numar(procent) > 0 &&
-        !platform::ui::questionYesNo(
-            QStringLiteral("Acest driver nu suporta coeficienti pozitivi (care majoreaza pretul/valoarea).\r\n"
-                           "Coeficientul va scadea valoarea produsului in loc sa o majoreze!\r\nContinuati sa setati "
-                           "coeficientul la produse?"),
-            QStringLiteral("Atentie")))
+    if (!confirmaCoeficientul(procent))
         return;
     if (includeInPretCB->isChecked()) {
         includeCoeficientInPret();

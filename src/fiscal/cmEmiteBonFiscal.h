@@ -384,6 +384,9 @@ private:
     void incarcaDepartamenteGrupe();
     void coloreazaLinii();
     QString citesteSetareText(const QString &camp) const;
+    // A positive coefficient on a register driver that can only lower prices
+    // (model 7, driver 2013) is set only when the operator confirms it.
+    bool confirmaCoeficientul(const QString &procent);
     bool estePozitieSelectata(int rand) const;
     bool esteLinieBlocata(int rand);
     BonFiscal bonPentruCasa(const QString &textPeBon) const;

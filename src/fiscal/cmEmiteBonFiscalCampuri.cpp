@@ -4,6 +4,7 @@
 // free-text item, and the pop-ups of the price field and of the lines list.
 
 #include "fiscal/cmEmiteBonFiscal.h"
+#include "fiscal/cmEmiteBonFiscalInterne.h"
 
 #include "admin/ajutorFerestre.h"
 #include "admin/cursValutar.h"
@@ -32,15 +33,6 @@ using platform::ui::Icon;
 
 namespace {
 
-void mesajCmEmiteBonFiscalCampuri(const QString &caption, const QString &text, Icon icon = Icon::None)
-{
-    DialogRequest r;
-    r.caption = caption;
-    r.text = text;
-    r.icon = icon;
-    platform::ui::ask(r);
-}
-
 // Digits, Backspace, "," and "-" pass and "." becomes ","; any other key is
 // refused with the field's message.
 void filtruNumar(QChar &c, const QString &text, const QString &caption)
@@ -49,7 +41,7 @@ void filtruNumar(QChar &c, const QString &text, const QString &caption)
         c = QLatin1Char(',');
     if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QChar(8))
         return;
-    mesajCmEmiteBonFiscalCampuri(caption, text);
+    fereastraBon::mesaj(caption, text);
     c = QChar();
 }
 
@@ -95,8 +87,9 @@ void TcmEmiteBonFiscalFM::conecteazaCampuriLinie()
         }
         const bool adaugaCaracter = c != QChar(8) && c.isPrint() && !descrServEB->hasSelectedText();
         if (adaugaCaracter && descrServEB->text().trimmed().size() >= lungimeMaximaDenumire) {
-            mesajCmEmiteBonFiscalCampuri(QString(), QStringLiteral("S-a atins lungimea maxima de 250 de caractere.\nPuteti scrie mai mult "
-                                            "daca doriti in rubrica Explicatii/Observatii "));
+            fereastraBon::mesaj(QString(),
+                                QStringLiteral("S-a atins lungimea maxima de 250 de caractere.\nPuteti scrie mai mult "
+                                               "daca doriti in rubrica Explicatii/Observatii "));
             c = QChar();
         }
     });
@@ -512,8 +505,9 @@ void TcmEmiteBonFiscalFM::pretEBExit()
             valid = false;
         }
         if (!valid || pret <= 0) {
-            mesajCmEmiteBonFiscalCampuri(QStringLiteral("Atentionare"),
-                  QStringLiteral("Atentie! Casele de marcat nu accepta valori negative sau zero la pret"), Icon::Warning);
+            fereastraBon::mesaj(QStringLiteral("Atentionare"),
+                                QStringLiteral("Atentie! Casele de marcat nu accepta valori negative sau zero la pret"),
+                                Icon::Warning);
             pretEB->setFocus();
             return;
         }
@@ -570,9 +564,9 @@ void TcmEmiteBonFiscalFM::VerificaSTOCLOT1Click()
                          QStringLiteral("\r\nModificati cantitatea care se factureaza corespunzator stocului existent "
                                         "pentru lotul specificat sau modificati lotul.");
     if (ramas > 0)
-        mesajCmEmiteBonFiscalCampuri(QStringLiteral("Atentionare"), text, Icon::Information);
+        fereastraBon::mesaj(QStringLiteral("Atentionare"), text, Icon::Information);
     else
-        mesajCmEmiteBonFiscalCampuri(QStringLiteral("Atentionare"), QStringLiteral("ATENTIE! ") + text, Icon::Warning);
+        fereastraBon::mesaj(QStringLiteral("Atentionare"), QStringLiteral("ATENTIE! ") + text, Icon::Warning);
 }
 
 void TcmEmiteBonFiscalFM::Stergepozitiacurenta1Click()

@@ -4,6 +4,7 @@
 // and its answer file. Each step of a reading goes to the debug memo.
 
 #include "fiscal/cmEmiteBonFiscal.h"
+#include "fiscal/cmEmiteBonFiscalInterne.h"
 
 #include "app/principal.h"
 #include "common/utility.h"
@@ -28,15 +29,6 @@ using platform::ui::DialogRequest;
 using platform::ui::Icon;
 
 namespace {
-
-void mesajCmEmiteBonFiscalCantar(const QString &caption, const QString &text, Icon icon = Icon::None)
-{
-    DialogRequest r;
-    r.caption = caption;
-    r.text = text;
-    r.icon = icon;
-    platform::ui::ask(r);
-}
 
 // The scale is asked nothing: one read of what it sends, at most this much.
 constexpr int octetiCititiCantar = 50;
@@ -195,17 +187,18 @@ void TcmEmiteBonFiscalFM::citesteCantarPrinProgram()
                     caleRaspunsCantar + QStringLiteral("\" ") +
                     (serialCantar.isEmpty() ? QString() : QStringLiteral("***")) + QLatin1Char(' ') + umCantar;
     if (QFile::exists(caleRaspunsCantar) && !QFile::remove(caleRaspunsCantar)) {
-        mesajCmEmiteBonFiscalCantar(QStringLiteral("eroare"), QStringLiteral("Eroare initalizare fisier raspuns cantar"));
+        fereastraBon::mesaj(QStringLiteral("eroare"), QStringLiteral("Eroare initalizare fisier raspuns cantar"));
         return;
     }
     const platform::host::ProcessResult r =
         platform::host::runAndWait(caleProgramCantar, argumente, QString(), {}, timpMaximProgramCantarMs);
     if (!r.started || !r.errorText.isEmpty() || r.exitCode != 0) {
-        mesajCmEmiteBonFiscalCantar(QStringLiteral("Eroare"),
-              QStringLiteral("Executia comenzii de citire din cantar!\r\n") + QStringLiteral("Comanda executata este\r\n") +
-                  comandaCantar + QStringLiteral("\r\n\r\nDeschideti fisierul ") + caleEroriCantar +
-                  QStringLiteral(" pentru a identifica erorile aparute."),
-              Icon::Warning);
+        fereastraBon::mesaj(QStringLiteral("Eroare"),
+                            QStringLiteral("Executia comenzii de citire din cantar!\r\n")
+                                + QStringLiteral("Comanda executata este\r\n") + comandaCantar
+                                + QStringLiteral("\r\n\r\nDeschideti fisierul ") + caleEroriCantar
+                                + QStringLiteral(" pentru a identifica erorile aparute."),
+                            Icon::Warning);
         cantEB->clear();
         cantEB->setFocus();
     }

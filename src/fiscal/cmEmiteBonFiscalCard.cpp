@@ -92,13 +92,7 @@ void TcmEmiteBonFiscalFM::aplicaDiscountCardBBClick()
         platform::ui::message(QStringLiteral("Nu se aplica discount!"), QStringLiteral("Atentionare"));
         return;
     }
-    if (idModelCasa() == 7 && citesteSetareText(QStringLiteral("tipdriver")).trimmed() == QLatin1String("2013") &&
-        utilityFM()->textInNumar(procent) > 0 &&
-        !platform::ui::questionYesNo(
-            QStringLiteral("Acest driver nu suporta coeficienti pozitivi (care majoreaza pretul/valoarea).\r\n"
-                           "Coeficientul va scadea valoarea produsului in loc sa o majoreze!\r\nContinuati sa setati "
-                           "coeficientul la produse?"),
-            QStringLiteral("Atentie")))
+    if (!confirmaCoeficientul(procent))
         return;
     const auto scrie = [&](int r) {
         scrieCelulaBon(ListView2, r, colCoeficient, procent);

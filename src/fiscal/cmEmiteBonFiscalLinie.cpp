@@ -4,6 +4,7 @@
 // with a product.
 
 #include "fiscal/cmEmiteBonFiscal.h"
+#include "fiscal/cmEmiteBonFiscalInterne.h"
 
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
@@ -34,13 +35,6 @@ using platform::ui::Icon;
 
 namespace {
 
-double numarCmEmiteBonFiscalLinie(const QString &text) { return utilityFM()->textInNumar(text); }
-
-QString cuZecimaleCmEmiteBonFiscalLinie(double v, int zecimale)
-{
-    return TutilityFM::formateazaValoare(v, zecimale);
-}
-
 int intreabaCmEmiteBonFiscalLinie(const QString &caption, const QString &text, Icon icon, bool implicitDa)
 {
     DialogRequest r;
@@ -50,15 +44,6 @@ int intreabaCmEmiteBonFiscalLinie(const QString &caption, const QString &text, I
     r.buttons = platform::ui::Yes | platform::ui::No;
     r.defaultButton = implicitDa ? platform::ui::Yes : platform::ui::No;
     return platform::ui::ask(r);
-}
-
-void mesajCmEmiteBonFiscalLinie(const QString &caption, const QString &text, Icon icon = Icon::None)
-{
-    DialogRequest r;
-    r.caption = caption;
-    r.text = text;
-    r.icon = icon;
-    platform::ui::ask(r);
 }
 
 // A plain number text with the program's decimal separator and no thousands.
@@ -76,8 +61,8 @@ QDate dataBon(const QLineEdit *dataEB) { return QDate::fromString(dataEB->text()
 
 QString TcmEmiteBonFiscalFM::calculeazaValoareLinie(const QString &cantitate, const QString &pret)
 {
-    const double p = numarCmEmiteBonFiscalLinie(pret);
-    const double v = cantitate.trimmed().isEmpty() ? p : p * numarCmEmiteBonFiscalLinie(cantitate);
+    const double p = fereastraBon::numar(pret);
+    const double v = cantitate.trimmed().isEmpty() ? p : p * fereastraBon::numar(cantitate);
     // "#0.##": at most two decimals, trailing zeros dropped, no thousands.
     QString t = QString::number(std::round(v * 100.0) / 100.0, 'f', 2);
     while (t.endsWith(QLatin1Char('0')))
@@ -99,9 +84,9 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
     double cantitate = 0;
     if (!cantEB->text().isEmpty()) {
         try {
-            cantitate = numarCmEmiteBonFiscalLinie(cantEB->text());
+            cantitate = fereastraBon::numar(cantEB->text());
         } catch (const std::invalid_argument &) {
-            mesajCmEmiteBonFiscalLinie(QString(), QStringLiteral("Eroare Cantitate !"));
+            fereastraBon::mesaj(QString(), QStringLiteral("Eroare Cantitate !"));
             return false;
         }
     }
@@ -111,16 +96,16 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
                                 denGestQ->locate(QStringLiteral("idgestiune"), idGestEB->text().trimmed()) &&
                                 denGestQ->field(QStringLiteral("nucompletapret")).asInteger() == 1;
         if (!nuCompleta)
-            mesajCmEmiteBonFiscalLinie(QString(), QStringLiteral("Completati pretul! "));
+            fereastraBon::mesaj(QString(), QStringLiteral("Completati pretul! "));
         pretEB->setFocus();
         return false;
     }
     pretEB->setText(pretEB->text().trimmed());
     double pret = 0;
     try {
-        pret = numarCmEmiteBonFiscalLinie(pretEB->text());
+        pret = fereastraBon::numar(pretEB->text());
     } catch (const std::invalid_argument &) {
-        mesajCmEmiteBonFiscalLinie(QString(), QStringLiteral("Eroare Pret ! Verificati daca pretul este scris corect."));
+        fereastraBon::mesaj(QString(), QStringLiteral("Eroare Pret ! Verificati daca pretul este scris corect."));
         pretEB->setFocus();
         return false;
     }
@@ -130,36 +115,40 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
                  Icon::Question, false) != platform::ui::Yes)
         return false;
     if (cantitate < 0 && pret < 0) {
-        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentie"),
-              QStringLiteral("Nu se poate sa fie si cantitatea si pretul negative;\nNumai una din valori poate avea "
-                             "valoare negativa, pentru a obtine total cu minus."));
+        fereastraBon::mesaj(
+            QStringLiteral("Atentie"),
+            QStringLiteral("Nu se poate sa fie si cantitatea si pretul negative;\nNumai una din valori poate avea "
+                           "valoare negativa, pentru a obtine total cu minus."));
         return false;
     }
     if (cantitate * pret < 0) {
         const int n = ListView2->itemCount();
         if (n == 0) {
-            mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"),
-                  QStringLiteral("Nu puteti avea prima pozitie din bonul fiscal discount sau storno (cantitate sau pret "
-                                 "cu minus)."),
-                  Icon::Warning);
+            fereastraBon::mesaj(
+                QStringLiteral("Atentionare"),
+                QStringLiteral("Nu puteti avea prima pozitie din bonul fiscal discount sau storno (cantitate sau pret "
+                               "cu minus)."),
+                Icon::Warning);
             return false;
         }
-        if (numarCmEmiteBonFiscalLinie(celulaBon(ListView2, n - 1, colValoare)) < -(cantitate * pret) &&
-            intreabaCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"),
-                     QStringLiteral("Nu puteti avea discount valoric/storno mai mare decat valoarea pozitiei "
-                                    "anterioare.\r\nContinuate sa adaugati pozitia in bonul fiscal ? Aceasta poate "
-                                    "avea ca efect emiterea unui bon fiscal eronat.\r\n\r\nYES - Adaug pozita in bonul "
-                                    "fiscal\r\nNO - nu adaug pozitia in bonul fiscal"),
-                     Icon::Warning, false) != platform::ui::Yes)
+        if (fereastraBon::numar(celulaBon(ListView2, n - 1, colValoare)) < -(cantitate * pret)
+            && intreabaCmEmiteBonFiscalLinie(
+                   QStringLiteral("Atentionare"),
+                   QStringLiteral("Nu puteti avea discount valoric/storno mai mare decat valoarea pozitiei "
+                                  "anterioare.\r\nContinuate sa adaugati pozitia in bonul fiscal ? Aceasta poate "
+                                  "avea ca efect emiterea unui bon fiscal eronat.\r\n\r\nYES - Adaug pozita in bonul "
+                                  "fiscal\r\nNO - nu adaug pozitia in bonul fiscal"),
+                   Icon::Warning, false)
+                   != platform::ui::Yes)
             return false;
     }
     if (cantEB->text().isEmpty()) {
-        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentie"), QStringLiteral("Completati campul cantitate."));
+        fereastraBon::mesaj(QStringLiteral("Atentie"), QStringLiteral("Completati campul cantitate."));
         cantEB->setFocus();
         return false;
     }
     if (cantitate == 0) {
-        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentie"), QStringLiteral("Cantitatea este zero. Preluati cantitatea"));
+        fereastraBon::mesaj(QStringLiteral("Atentie"), QStringLiteral("Cantitatea este zero. Preluati cantitatea"));
         if (cantarBB->isVisible())
             cantarBB->setFocus();
         else
@@ -167,7 +156,7 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
         return false;
     }
     if (umLCB->currentText().trimmed().isEmpty()) {
-        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentie"), QStringLiteral("Selectati unitatea de masura."));
+        fereastraBon::mesaj(QStringLiteral("Atentie"), QStringLiteral("Selectati unitatea de masura."));
         umLCB->setFocus();
         return false;
     }
@@ -175,14 +164,14 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
     tvaEB->setText(tvaEB->text().trimmed());
     if (!tvaEB->text().isEmpty()) {
         try {
-            numarCmEmiteBonFiscalLinie(tvaEB->text());
+            fereastraBon::numar(tvaEB->text());
         } catch (const std::invalid_argument &) {
-            mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"), QStringLiteral("TVA-ul trebuie sa fie numeric !"));
+            fereastraBon::mesaj(QStringLiteral("Atentionare"), QStringLiteral("TVA-ul trebuie sa fie numeric !"));
             tvaEB->setFocus();
             return false;
         }
     } else {
-        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"), QStringLiteral("TVA-ul nu are completata valoarea !"));
+        fereastraBon::mesaj(QStringLiteral("Atentionare"), QStringLiteral("TVA-ul nu are completata valoarea !"));
         tvaEB->setFocus();
         return false;
     }
@@ -214,8 +203,9 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
     StocLaData stocuri(p->facturareDB, p->optiune3);
     if (denGestQ->isActive() && stocuri.verificaLotObligatoriu(idreperEB->text().trimmed(), idGestEB->text().trimmed()) &&
         lotEB->text().trimmed().isEmpty()) {
-        mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"),
-              QStringLiteral("Pentru acest produs la gestiunea selectata trebuie completat lotul produsului."));
+        fereastraBon::mesaj(
+            QStringLiteral("Atentionare"),
+            QStringLiteral("Pentru acest produs la gestiunea selectata trebuie completat lotul produsului."));
         if (lotEB->isVisible())
             lotEB->setFocus();
         return false;
@@ -225,13 +215,13 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
     if ((p->optiune2 || p->optiune105) && stocEB->isVisible() && !idReper.isEmpty() &&
         !faraValidareStocCB->isChecked()) {
         const bool cuFractie = p->optiune91 && !fractieLL->text().trimmed().isEmpty();
-        const double disponibil =
-            std::round(numarCmEmiteBonFiscalLinie(stocEB->text()) * (cuFractie ? numarCmEmiteBonFiscalLinie(fractieLL->text()) : 1) * 100);
+        const double disponibil = std::round(fereastraBon::numar(stocEB->text())
+                                             * (cuFractie ? fereastraBon::numar(fractieLL->text()) : 1) * 100);
         double necesar = std::round(cantitate * 100);
         int pozitie = 0;
         for (int r = 0; r < ListView2->itemCount(); ++r)
             if (celulaBon(ListView2, r, colIdReper).trimmed() == idReper) {
-                necesar += std::round(numarCmEmiteBonFiscalLinie(celulaBon(ListView2, r, colCantitate)) * 100);
+                necesar += std::round(fereastraBon::numar(celulaBon(ListView2, r, colCantitate)) * 100);
                 pozitie = r + 1;
             }
         if (necesar > disponibil) {
@@ -240,7 +230,7 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
             if (pozitie > 0)
                 text += QStringLiteral("\r\nProdusul mai este adaugat in bonul fiscal la pozitia ") +
                         QString::number(pozitie);
-            mesajCmEmiteBonFiscalLinie(QStringLiteral("Mesaj atentionare"), text, Icon::Warning);
+            fereastraBon::mesaj(QStringLiteral("Mesaj atentionare"), text, Icon::Warning);
             cantEB->setFocus();
             return false;
         }
@@ -250,7 +240,7 @@ bool TcmEmiteBonFiscalFM::verificaLinie()
     if (lotEB->isVisible() && !lot.isEmpty() && !idReper.isEmpty() && !idGestEB->text().trimmed().isEmpty()) {
         const double s = stocuri.calculeazaStocLot(lot, idReper.toInt(), idGestEB->text().trimmed().toInt(),
                                                    idrepernirLotEB->text().trimmed());
-        const QString textStoc = cuZecimaleCmEmiteBonFiscalLinie(s, 2);
+        const QString textStoc = fereastraBon::cuZecimale(s, 2);
         const QString sfat =
             QStringLiteral("\r\nModificati cantitatea care se livreaza corespunzator stocului existent pentru lotul "
                            "specificat, modificati lotul sau selectati produsul corect.") +
@@ -307,7 +297,8 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
             else
                 descrServEB->setFocus();
         } else {
-            mesajCmEmiteBonFiscalLinie(QStringLiteral("Atentionare"), QStringLiteral("Nu ati completat denumirea produsului/serviciului!"));
+            fereastraBon::mesaj(QStringLiteral("Atentionare"),
+                                QStringLiteral("Nu ati completat denumirea produsului/serviciului!"));
             descrServEB->setFocus();
         }
         return;
@@ -327,12 +318,12 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
         nume += QLatin1Char('-') + promoLL->text().trimmed();
     if (faraTvaRB->isChecked()) {
         cuTvaRB->setChecked(true);
-        const double cuTva = numarCmEmiteBonFiscalLinie(pretEB->text()) * (numarCmEmiteBonFiscalLinie(tvaEB->text()) * 0.01 + 1);
-        pretEB->setText(u->formateazaNumar(cuZecimaleCmEmiteBonFiscalLinie(cuTva, 2), 2));
+        const double cuTva = fereastraBon::numar(pretEB->text()) * (fereastraBon::numar(tvaEB->text()) * 0.01 + 1);
+        pretEB->setText(u->formateazaNumar(fereastraBon::cuZecimale(cuTva, 2), 2));
     }
     const QString pret = pretEB->text().trimmed();
     const QString cod = codReperEB->text().trimmed();
-    const double cota = numarCmEmiteBonFiscalLinie(tvaEB->text());
+    const double cota = fereastraBon::numar(tvaEB->text());
 
     QStringList c(coloanaBon::Numar);
     c[colCantitate] = cantEB->text().trimmed();
@@ -345,7 +336,8 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
     c[colCodReper] = idModelCasa() == 5 && cod.isEmpty() ? idreperEB->text() : codReperEB->text();
     c[colIdGestiune] = idGestEB->text();
     c[colGestiune] = denGestDBLCB->currentText();
-    c[colPretFaraTva] = u->formateazaNumar(cuZecimaleCmEmiteBonFiscalLinie(numarCmEmiteBonFiscalLinie(pret) / (1 + cota * 0.01), p->optiune3), p->optiune3);
+    c[colPretFaraTva] = u->formateazaNumar(
+        fereastraBon::cuZecimale(fereastraBon::numar(pret) / (1 + cota * 0.01), p->optiune3), p->optiune3);
     c[colPretCuTva] = u->formateazaNumar(pret, 2);
     c[colFaraTva] = QStringLiteral("0");
     c[colIdAcciza] = idaccizaEB->text();
@@ -379,7 +371,7 @@ void TcmEmiteBonFiscalFM::adaugaBBClick()
     // Automatic coefficient of the product and warehouse.
     if (p->optiune109 && !idGestEB->text().trimmed().isEmpty() && !idreperEB->text().trimmed().isEmpty()) {
         const int idCoef = static_cast<int>(
-            numarCmEmiteBonFiscalLinie(u->citesteCoeficientAplicabil(idreperEB->text().toInt(), 0, idGestEB->text().toInt())));
+            fereastraBon::numar(u->citesteCoeficientAplicabil(idreperEB->text().toInt(), 0, idGestEB->text().toInt())));
         if (idCoef > 0) {
             ListView2->setColumnWidth(colCoeficient + 1, 50);
             ListView2->setColumnWidth(colDescriereCoeficient + 1, 66);
@@ -702,7 +694,7 @@ void TcmEmiteBonFiscalFM::completeazaProdusInLinie(const QString &idReper, const
         if (nuCompletaPretulCB->isChecked())
             pretEB->clear();
         else if (convertit != 0)
-            pretEB->setText(cuZecimaleCmEmiteBonFiscalLinie(convertit, p->optiune3));
+            pretEB->setText(fereastraBon::cuZecimale(convertit, p->optiune3));
     }
     faraTvaRB->setChecked(faraTva == QLatin1String("1"));
     cuTvaRB->setChecked(faraTva != QLatin1String("1"));
@@ -736,11 +728,12 @@ void TcmEmiteBonFiscalFM::asociazaDepartamentGrupa()
             const QString nume = descrServEB->text().trimmed();
             if (p->optiune112 == 0 && (!nume.isEmpty() || !codReperEB->text().trimmed().isEmpty()) &&
                 nume != QLatin1String("Selecteaza / Scrie produs"))
-                mesajCmEmiteBonFiscalLinie(QStringLiteral("Mesaj atentionare"),
-                      QStringLiteral("Atentie! Produsul selectat nu are asociat departament casa marcat!\r\n\r\nPentru "
-                                     "ca acest mesaj sa nu mai apara activati optiunea 112 din Administrare>Configurare "
-                                     "APLICATIE\r\nPentru asociere departament intrati in meniul Casa "
-                                     "Marcat->Setari->asociere Articole-Departamente casa de marcat"));
+                fereastraBon::mesaj(
+                    QStringLiteral("Mesaj atentionare"),
+                    QStringLiteral("Atentie! Produsul selectat nu are asociat departament casa marcat!\r\n\r\nPentru "
+                                   "ca acest mesaj sa nu mai apara activati optiunea 112 din Administrare>Configurare "
+                                   "APLICATIE\r\nPentru asociere departament intrati in meniul Casa "
+                                   "Marcat->Setari->asociere Articole-Departamente casa de marcat"));
             departamentQ->close();
             departamentQ->setSql(QStringLiteral("SELECT * FROM cmdepartamentecasa WHERE idcmmodel = :pidcmmodel"));
             departamentQ->setParam(QStringLiteral("pidcmmodel"), idModel);
@@ -819,14 +812,15 @@ void TcmEmiteBonFiscalFM::adaugaTaxeProdus()
     incarcaGestiuni(idreperEB->text());
     idGestEB->setText(q.field(QStringLiteral("idgestiune")).asString());
     denGestDBLCB->setKeyValue(idGestEB->text());
-    cantEB->setText(cuZecimaleCmEmiteBonFiscalLinie(numarCmEmiteBonFiscalLinie(cantEB->text()) * q.field(QStringLiteral("raport")).asFloat(), p->optiune29));
+    cantEB->setText(fereastraBon::cuZecimale(
+        fereastraBon::numar(cantEB->text()) * q.field(QStringLiteral("raport")).asFloat(), p->optiune29));
     idaccizaEB->clear();
     idrepernirEB->clear();
     valaccizaEB->clear();
     const bool faraTva = q.field(QStringLiteral("faratva")).asInteger() == 1;
     faraTvaRB->setChecked(faraTva);
     cuTvaRB->setChecked(!faraTva);
-    pretEB->setText(cuZecimaleCmEmiteBonFiscalLinie(q.field(QStringLiteral("valoaretaxa")).asFloat(), p->optiune3));
+    pretEB->setText(fereastraBon::cuZecimale(q.field(QStringLiteral("valoaretaxa")).asFloat(), p->optiune3));
     tvaEB->setText(simpluCmEmiteBonFiscalLinie(q.field(QStringLiteral("cotatva")).asFloat()));
     lotEB->clear();
     idrepernirLotEB->clear();

@@ -10,6 +10,7 @@
 // will not close while such a receipt waits.
 
 #include "fiscal/cmEmiteBonFiscal.h"
+#include "fiscal/cmEmiteBonFiscalInterne.h"
 #include "fiscal/cmEmiteBonFiscalBon.h"
 
 #include "app/principal.h"
@@ -42,15 +43,6 @@ namespace {
 
 using reguliPret::numar;
 using reguliPret::numarSql;
-
-void mesajCmEmiteBonFiscalSalvare(const QString &caption, const QString &text, Icon icon)
-{
-    DialogRequest r;
-    r.caption = caption;
-    r.text = text;
-    r.icon = icon;
-    platform::ui::ask(r);
-}
 
 bool intreabaDa(const QString &text)
 {
@@ -94,7 +86,9 @@ TcmEmiteBonFiscalFM::~TcmEmiteBonFiscalFM() = default;
 
 bool TcmEmiteBonFiscalFM::verificaInainteDeSalvare()
 {
-    const auto atentionare = [](const QString &text) { mesajCmEmiteBonFiscalSalvare(QStringLiteral("Atentionare"), text, Icon::Warning); };
+    const auto atentionare = [](const QString &text) {
+        fereastraBon::mesaj(QStringLiteral("Atentionare"), text, Icon::Warning);
+    };
     if (!cmModelQ->isActive() || cmModelQ->isEmpty()) {
         atentionare(QStringLiteral("Atentie! Nu ati setat in program nici o casa de marcat.\r\n") +
                     QStringLiteral("Pentru a utiliza casa de marcat in program intrati in meniul \r\nCasa de "
@@ -344,11 +338,13 @@ void TcmEmiteBonFiscalFM::salveazaBBClick()
                 timpRaspunsEB->setVisible(d->casa->timpRaspunsVizibil);
                 if (!tiparit) {
                     d->casa.reset();
-                    mesajCmEmiteBonFiscalSalvare(QStringLiteral("Atentie"),
-                          QStringLiteral("Bonul fiscal nu a fost generat si nu a fost salvat!\r\nPuteti relua operatiunea "
-                                         "daca s-au corectat erorile aparute\r\nsau\r\nbifati corespunzator operatiunii "
-                                         "care doriti sa o efectuati."),
-                          Icon::Warning);
+                    fereastraBon::mesaj(
+                        QStringLiteral("Atentie"),
+                        QStringLiteral(
+                            "Bonul fiscal nu a fost generat si nu a fost salvat!\r\nPuteti relua operatiunea "
+                            "daca s-au corectat erorile aparute\r\nsau\r\nbifati corespunzator operatiunii "
+                            "care doriti sa o efectuati."),
+                        Icon::Warning);
                     ultimaTastaApasata = 0;
                     return;
                 }
@@ -371,11 +367,12 @@ void TcmEmiteBonFiscalFM::salveazaBonTiparit()
     platform::Database &db = p->facturareDB;
     const auto pastreaza = [&] {
         if (d.tiparit || d.idLog > 0) {
-            mesajCmEmiteBonFiscalSalvare(QStringLiteral("Atentie"),
-                  QStringLiteral("Bonul fiscal a fost emis la casa de marcat dar nu a fost salvat complet in baza de "
-                                 "date.\r\nCorectati cauza si apasati din nou \"Genereaza BON FISCAL\": bonul nu se va "
-                                 "mai emite inca o data, se vor salva doar datele lui."),
-                  Icon::Warning);
+            fereastraBon::mesaj(
+                QStringLiteral("Atentie"),
+                QStringLiteral("Bonul fiscal a fost emis la casa de marcat dar nu a fost salvat complet in baza de "
+                               "date.\r\nCorectati cauza si apasati din nou \"Genereaza BON FISCAL\": bonul nu se va "
+                               "mai emite inca o data, se vor salva doar datele lui."),
+                Icon::Warning);
             ok1CB->setChecked(true);
             salveazaBB->setEnabled(true);
         } else {
@@ -397,8 +394,8 @@ void TcmEmiteBonFiscalFM::salveazaBonTiparit()
             platform::runTransaction(db, [&] { salveazaPlatiBon(d.idLog); });
             d.platiSalvate = true;
         } catch (const std::exception &e) {
-            mesajCmEmiteBonFiscalSalvare(QStringLiteral("Eroare"), QStringLiteral("Salvare document plata nereusita.\r\n") + textEroare(e),
-                  Icon::Error);
+            fereastraBon::mesaj(QStringLiteral("Eroare"),
+                                QStringLiteral("Salvare document plata nereusita.\r\n") + textEroare(e), Icon::Error);
             pastreaza();
             return;
         }
@@ -427,14 +424,14 @@ void TcmEmiteBonFiscalFM::salveazaBonTiparit()
             QString eroare = textEroare(e);
             if (const auto *l = dynamic_cast<const EroareLinie *>(&e)) {
                 for (const QString &m : l->mesaje)
-                    mesajCmEmiteBonFiscalSalvare(QStringLiteral("Eroare"), m, Icon::Warning);
+                    fereastraBon::mesaj(QStringLiteral("Eroare"), m, Icon::Warning);
                 eroare = l->eroare;
             }
-            mesajCmEmiteBonFiscalSalvare(QStringLiteral("Atentie"),
-                  (d.mesajDoarBon ? QStringLiteral("Salvare nerealizata doar bon!\r\n")
-                                  : QStringLiteral("Salvare nerealizata!\r\n")) +
-                      eroare,
-                  Icon::Warning);
+            fereastraBon::mesaj(QStringLiteral("Atentie"),
+                                (d.mesajDoarBon ? QStringLiteral("Salvare nerealizata doar bon!\r\n")
+                                                : QStringLiteral("Salvare nerealizata!\r\n"))
+                                    + eroare,
+                                Icon::Warning);
             pastreaza();
             return;
         }

@@ -7,41 +7,13 @@
 #include <QFileInfo>
 #include <QThread>
 
-using platform::ui::Icon;
-
-namespace {
-
-bool intrebaDaNuCmEuro(const QString &text)
-{
-    return intreaba(QStringLiteral("Atentionare"), text, Icon::Warning, platform::ui::Yes | platform::ui::No,
-                    platform::ui::No)
-           == platform::ui::Yes;
-}
-
-} // namespace
-
 CMEuro::CMEuro(const SetariCasaMarcat &s)
     : CasaMarcat(s)
     , tvaDepartament(s.tvaDepartament > 0)
 {
-    departamentComanda = QStringLiteral("1");
-    grupaComanda = QStringLiteral("1");
-    maxLungimeMesajPublicitar = s.maxLungimeMesajPublicitar > 0 ? s.maxLungimeMesajPublicitar : 17;
-    maxLungimeProdus = s.maxLungimeProdus > 0 ? s.maxLungimeProdus : 22;
+    valoriImplicite(s, 22, 17);
     captionStergere = QStringLiteral("Eroare");
     stergereCuAvertizare = true;
-}
-
-void CMEuro::initializeazaLinieComanda()
-{
-    codComanda.clear();
-    textComanda.clear();
-    pretComanda.clear();
-    cantitateComanda.clear();
-    departamentComanda.clear();
-    grupaComanda.clear();
-    grupaTvaComanda.clear();
-    numarLogic = QStringLiteral("1");
 }
 
 QString CMEuro::formateazaPret(const QString &valoare, const QString &separatorMii, const QString &separatorZecimal)
@@ -83,24 +55,13 @@ void CMEuro::scrieComanda(int handleFisier, int indexLinie)
             } catch (const std::invalid_argument &) {
             }
             if (pret < 0
-                && !intrebaDaNuCmEuro(QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
-                                + QStringLiteral(" are valoare negativa la pret ") + pretComanda
-                                + QStringLiteral("\r\nAceasta pozitie este corecta? Reprezinta STORNO sau Corectie "
-                                                 "?\r\n\r\n")
-                                + QStringLiteral("Continuati generarea bonului fiscal ?")))
+                && !intrebaDaNu(QStringLiteral("Atentionare"),
+                                textCasaMarcat::pretNegativ(indexLinie + 1, pretComanda)))
                 return;
             if (cantitateComanda.toLongLong() < 0
-                && !intrebaDaNuCmEuro(
-                    QStringLiteral("ATENTIE!\r\nLinia ") + QString::number(indexLinie + 1)
-                    + QStringLiteral(" are valoare negativa la cantitate ") + cantitateComanda
-                    + QStringLiteral(
-                        "\r\nAceasta pozitie trebuie corectata. Bonul fiscal o va tipari cu valoare "
-                        "pozitiva(aduna in loc sa scada)!\r\n\r\nDaca doriti sa efectuati un reglaj la "
-                        "incasarile prin casa de marcat sau o corectie preluati minus la cantitate si plus "
-                        "la pret.")
-                    + QStringLiteral("Continuati generarea bonului fiscal cu aceasta pozitie ?\r\nYES - se va genera "
-                                     "bonul fiscal cu pozitia CORECTIE cu minus\r\nNO - Bonul SE VA TIPARI FARA "
-                                     "POZITIA CU MINUS !")))
+                && !intrebaDaNu(
+                    QStringLiteral("Atentionare"),
+                    textCasaMarcat::cantitateNegativa(indexLinie + 1, cantitateComanda, QStringLiteral("CORECTIE"))))
                 return;
             linie += QStringLiteral("0;") + departamentComanda + QLatin1Char(';') + grupaTvaComanda + QLatin1Char(';')
                      + pretComanda + QLatin1Char(';') + cantitateComanda + QStringLiteral(";0;1");
@@ -119,10 +80,7 @@ void CMEuro::scrieComanda(int handleFisier, int indexLinie)
 bool CMEuro::emiteBonFiscal(const BonFiscal &bon)
 {
     bool partial = false;
-    if (!confirmaPlataPartiala(bon, partial))
-        return false;
-    initializeazaLinieComanda();
-    const int h = deschideFisierComanda();
+    const int h = incepeBon(bon, partial);
     if (h < 0)
         return false;
     const QString mii = QStringLiteral(".");
@@ -187,10 +145,7 @@ bool CMEuro::executaComanda()
             return false;
         if (!verificaArgumentele({numarLogic, portCom, vitezaCom, seriaFiscala}, {fisierPrint, fisierRaspuns}))
             return false;
-        if (!fisierRaspuns.isEmpty() && !QFile::exists(fisierRaspuns)) {
-            QFile f(fisierRaspuns);
-            f.open(QIODevice::WriteOnly);
-        }
+        creeazaFisierRaspunsGol();
         // The exit status is not looked at: the error file decides.
         ruleazaProgram({QStringLiteral("/t"), QStringLiteral("/ro"), QStringLiteral("/num:") + numarLogic,
                         QStringLiteral("/com:") + portCom, QStringLiteral("/speed:") + vitezaCom,
@@ -198,44 +153,21 @@ bool CMEuro::executaComanda()
                         QStringLiteral("/err_file:") + fisierRaspuns},
                        nullptr);
     }
-    if (verificaRaspuns() >= 0)
-        return true;
-    intreaba(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori, Icon::Warning, platform::ui::Ok, platform::ui::Ok);
-    return false;
+    return CasaMarcat::executaComanda();
 }
 
 int CMEuro::verificaRaspuns()
 {
-    if (modRezident == QLatin1String("1")) {
-        asteaptaTimpRaspuns(4);
-        while (QFile::exists(fisierPrint)) {
-            const int r = intreaba(QStringLiteral("Eroare"), textCasaMarcat::intrebareFinalizare, Icon::Question,
-                                   platform::ui::Yes | platform::ui::No | platform::ui::Cancel, platform::ui::No);
-            if (r == platform::ui::Cancel) {
-                QFile::remove(fisierPrint);
-                return -1;
-            }
-            if (r == platform::ui::Yes)
-                break;
-            asteaptaTimpRaspuns(4);
-        }
-        if (QFile::exists(fisierPrint)) {
-            const bool da = intrebaDaNuCmEuro(QStringLiteral("Atentie! Tranzactia la casa de marcat nu s-a finalizat!")
-                                        + QStringLiteral("\r\nAsteptati sa se finalizeze?") + QStringLiteral("\r\n")
-                                        + QStringLiteral("\r\n") + textCasaMarcat::intrebareConfirmareTiparire());
-            QFile::remove(fisierPrint);
-            if (!da)
-                return -1;
-        }
-    }
+    if (modRezident == QLatin1String("1") && !asteaptaPreluareaRezidenta(4, QStringLiteral("Eroare")))
+        return -1;
     if (!QFile::exists(fisierRaspuns)) {
-        intreaba(QStringLiteral("Atentionare"), textCasaMarcat::raspunsLipsa(fisierRaspuns), Icon::Warning,
-                 platform::ui::Ok, platform::ui::Ok);
+        avertizeaza(QStringLiteral("Atentionare"), textCasaMarcat::raspunsLipsa(fisierRaspuns));
         return -1;
     }
     for (int asteptari = 0, limita = 6; QFile::exists(fisierRaspuns) && !QFileInfo(fisierRaspuns).isWritable();) {
         if (asteptari >= limita) {
-            if (!intrebaDaNuCmEuro(QStringLiteral("Operatiunea de generare a bonului fiscala dureaza mai mult decat normal! "
+            if (!intrebaDaNu(QStringLiteral("Atentionare"),
+                             QStringLiteral("Operatiunea de generare a bonului fiscala dureaza mai mult decat normal! "
                                             "Doriti sa asteptati generarea bonului?\r\nYES - astept\r\nNO - nu")))
                 break;
             limita += 6;
@@ -244,22 +176,25 @@ int CMEuro::verificaRaspuns()
         ++asteptari;
     }
     if (QFileInfo(fisierRaspuns).size() == 0)
-        return intrebaDaNuCmEuro(textCasaMarcat::raspunsGol) ? 0 : -1;
+        return intrebaDaNu(QStringLiteral("Atentionare"), textCasaMarcat::raspunsGol) ? 0 : -1;
     if (citesteFisierText(fisierRaspuns).toUpper().contains(QLatin1String("0 OK")))
         return 0;
-    return intrebaDaNuCmEuro(
+    return intrebaDaNu(
+               QStringLiteral("Atentionare"),
                QStringLiteral("Atentie! A aparut o eroare la emiterea bonului fiscal!")
-               + QStringLiteral(
-                   "\r\nVerificati daca bonul fiscal a fost tiparit! Pentru a identifica eroarea aparuta la "
-                   "emiterea bonului verificati fisierul ")
-               + fisierRaspuns + QStringLiteral("\r\n") + QStringLiteral("\r\n")
-               + QStringLiteral("\r\nSunt urmatoarele posibilitati")
-               + QStringLiteral("\r\n  1 - bonul a fost tiparit : verificati setarile din program sau de comunicatie!")
-               + QStringLiteral("\r\n  2 - bonul NU fost tiparit : verificati casa de marcat daca este deschisa, "
-                                "conectarea sau setarile de comunicatie!")
-               + QStringLiteral("\r\n  3 - daca nu identificati problema (sau daca aceasta eroare persista) contactati "
-                                "suportul tehnic!")
-               + QStringLiteral("\r\n") + QStringLiteral("\r\n") + textCasaMarcat::intrebareConfirmareTiparire())
+                   + QStringLiteral(
+                       "\r\nVerificati daca bonul fiscal a fost tiparit! Pentru a identifica eroarea aparuta la "
+                       "emiterea bonului verificati fisierul ")
+                   + fisierRaspuns + QStringLiteral("\r\n") + QStringLiteral("\r\n")
+                   + QStringLiteral("\r\nSunt urmatoarele posibilitati")
+                   + QStringLiteral(
+                       "\r\n  1 - bonul a fost tiparit : verificati setarile din program sau de comunicatie!")
+                   + QStringLiteral("\r\n  2 - bonul NU fost tiparit : verificati casa de marcat daca este deschisa, "
+                                    "conectarea sau setarile de comunicatie!")
+                   + QStringLiteral(
+                       "\r\n  3 - daca nu identificati problema (sau daca aceasta eroare persista) contactati "
+                       "suportul tehnic!")
+                   + QStringLiteral("\r\n") + QStringLiteral("\r\n") + textCasaMarcat::intrebareConfirmareTiparire())
                ? 0
                : -1;
 }

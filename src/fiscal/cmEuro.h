@@ -13,7 +13,6 @@ public:
     bool emiteBonFiscal(const BonFiscal &bon) override;
     int deschideFisierComanda() override;
     void scrieComanda(int handleFisier, int indexLinie) override;
-    void initializeazaLinieComanda() override;
     bool executaComanda() override;
     int verificaRaspuns() override;
 

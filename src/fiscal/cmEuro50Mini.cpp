@@ -9,19 +9,7 @@
 
 #include <cmath>
 
-using platform::ui::DialogRequest;
-using platform::ui::Icon;
-
 namespace {
-
-void avertizeazaCmEuro50Mini(const QString &text)
-{
-    DialogRequest r;
-    r.caption = QStringLiteral("Eroare");
-    r.text = text;
-    r.icon = Icon::Warning;
-    platform::ui::ask(r);
-}
 
 // The value with at most two decimals, trailing zeros dropped, no grouping
 // ("#######0.##") and the program's decimal separator.
@@ -51,24 +39,9 @@ CMEURO50MINI::CMEURO50MINI(const SetariCasaMarcat &s)
     : CasaMarcat(s)
 {
     portCom = QStringLiteral("COM") + s.com;
-    departamentComanda = QStringLiteral("1");
-    grupaComanda = QStringLiteral("1");
-    maxLungimeProdus = s.maxLungimeProdus > 0 ? s.maxLungimeProdus : 18;
-    maxLungimeMesajPublicitar = s.maxLungimeMesajPublicitar > 0 ? s.maxLungimeMesajPublicitar : 17;
+    valoriImplicite(s, 18, 17);
     captionStergere = QStringLiteral("Eroare");
     stergereCuAvertizare = true;
-}
-
-void CMEURO50MINI::initializeazaLinieComanda()
-{
-    codComanda.clear();
-    textComanda.clear();
-    pretComanda.clear();
-    cantitateComanda.clear();
-    departamentComanda.clear();
-    grupaComanda.clear();
-    grupaTvaComanda.clear();
-    numarLogic = QStringLiteral("1");
 }
 
 QString CMEURO50MINI::formateazaCantitate(const QString &valoare, const QString &separatorMii,
@@ -95,10 +68,7 @@ void CMEURO50MINI::scrieComanda(int handleFisier, int)
 bool CMEURO50MINI::emiteBonFiscal(const BonFiscal &bon)
 {
     bool partial = false;
-    if (!confirmaPlataPartiala(bon, partial))
-        return false;
-    initializeazaLinieComanda();
-    const int h = deschideFisierComanda();
+    const int h = incepeBon(bon, partial);
     if (h < 0)
         return false;
     const QString mii = QStringLiteral(".");
@@ -179,12 +149,13 @@ bool CMEURO50MINI::executaComanda()
     const QStringList argumente{QStringLiteral("/receipt:registration:sale"), QStringLiteral("/file:") + fisierPrint};
     QString linie;
     if (ruleazaProgram(argumente, &linie) != 0) {
-        avertizeazaCmEuro50Mini(
+        avertizeaza(
+            QStringLiteral("Eroare"),
             textCasaMarcat::executieEronata(linie) + QStringLiteral("\r\nPosibile cauze :")
-            + QStringLiteral("1 - setari incorecte (corepsondenta casa de marcat - program)\r\n")
-            + QStringLiteral("2 - erori in timpul generarii bonului (bon tiparit partial), apasati TOTAL la "
-                             "casa de marcat si verificati produsele tiparite apoi generati un bon cu produsele "
-                             "ramase de tiparit.\r\n"));
+                + QStringLiteral("1 - setari incorecte (corepsondenta casa de marcat - program)\r\n")
+                + QStringLiteral("2 - erori in timpul generarii bonului (bon tiparit partial), apasati TOTAL la "
+                                 "casa de marcat si verificati produsele tiparite apoi generati un bon cu produsele "
+                                 "ramase de tiparit.\r\n"));
         return false;
     }
     return true;

@@ -12,7 +12,6 @@ public:
 
     bool emiteBonFiscal(const BonFiscal &bon) override;
     void scrieComanda(int handleFisier, int indexLinie) override;
-    void initializeazaLinieComanda() override;
     bool executaComanda() override;
 
     static QString formateazaCantitate(const QString &valoare, const QString &separatorMii,

@@ -12,11 +12,6 @@ using platform::ui::Icon;
 
 namespace {
 
-void avertizeazaCmFiscalnet(const QString &caption, const QString &text, Icon icon = Icon::Warning)
-{
-    intreaba(caption, text, icon, platform::ui::Ok, platform::ui::Ok);
-}
-
 QString separatorMii()
 {
     return QString(principalFM()->separatorMii);
@@ -76,7 +71,7 @@ QString CMFiscalnet::formateazaPret(const QString &valoare, const QString &separ
     if (!separatorZecimal.isEmpty())
         t.replace(separatorZecimal, QStringLiteral("."));
     if (t.trimmed().size() > 9) {
-        avertizeazaCmFiscalnet(QStringLiteral("Atentionare"),
+        avertizeaza(QStringLiteral("Atentionare"),
                     QStringLiteral("ATENTIE!\r\nPretul produsului nu este corect!\r\nAre mai mult de 8 "
                                    "caractere.\r\nCorectati pretul pentru a putea fi emis bonul fiscal!"));
         return QStringLiteral("  ");
@@ -144,10 +139,7 @@ void CMFiscalnet::scrieMesajPublicitar(int handleFisier)
 bool CMFiscalnet::emiteBonFiscal(const BonFiscal &bon)
 {
     bool partial = false;
-    if (!confirmaPlataPartiala(bon, partial))
-        return false;
-    initializeazaLinieComanda();
-    const int h = deschideFisierComanda();
+    const int h = incepeBon(bon, partial);
     if (h < 0)
         return false;
     const QString mii = separatorMii();
@@ -181,7 +173,7 @@ bool CMFiscalnet::emiteBonFiscal(const BonFiscal &bon)
             const bool pretNegativ = l.pretCuTva.trimmed().startsWith(QLatin1Char('-'));
             const bool cantitateNegativa = l.cantitate.trimmed().startsWith(QLatin1Char('-'));
             if (pretNegativ && cantitateNegativa) {
-                avertizeazaCmFiscalnet(QStringLiteral("Atentionare"),
+                avertizeaza(QStringLiteral("Atentionare"),
                             QStringLiteral("ATENTIE!\r\nCANTITATEA si PRETUL la pozitia ") + QString::number(i)
                                 + QStringLiteral(" sunt negative. Doar unul din cele doua pot fi "
                                                  "negative.\r\nEfectuati corectille necesare.\r\n\r\n"));
@@ -248,15 +240,11 @@ bool CMFiscalnet::executaComanda()
             return false;
         QString linie;
         if (ruleazaProgram({fisierPrint}, &linie) != 0) {
-            avertizeazaCmFiscalnet(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
+            avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
             return false;
         }
     }
-    if (verificaRaspuns() < 0) {
-        avertizeazaCmFiscalnet(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori);
-        return false;
-    }
-    return true;
+    return CasaMarcat::executaComanda();
 }
 
 int CMFiscalnet::verificaRaspuns()
@@ -266,7 +254,7 @@ int CMFiscalnet::verificaRaspuns()
     asteaptaTimpRaspuns(4);
     timpRaspunsVizibil = vizibil;
     if (fisierRaspuns.isEmpty()) {
-        avertizeazaCmFiscalnet(QStringLiteral("SUCCES"), textCasaMarcat::bonCorect, Icon::Information);
+        avertizeaza(QStringLiteral("SUCCES"), textCasaMarcat::bonCorect, Icon::Information);
         return 1;
     }
     return verificaFisierRaspuns(true);

@@ -6,15 +6,6 @@
 
 using platform::ui::Icon;
 
-namespace {
-
-void avertizeazaCmOptimus(const QString &caption, const QString &text)
-{
-    intreaba(caption, text, Icon::Warning, platform::ui::Ok, platform::ui::Ok);
-}
-
-} // namespace
-
 CMOptimus::CMOptimus(const SetariCasaMarcat &s)
     : CasaMarcat(s)
 {
@@ -27,18 +18,6 @@ CMOptimus::CMOptimus(const SetariCasaMarcat &s)
     maxLungimeMesajPublicitar = 18;
     captionStergere = QStringLiteral("Eroare");
     stergereCuAvertizare = true;
-}
-
-void CMOptimus::initializeazaLinieComanda()
-{
-    codComanda.clear();
-    textComanda.clear();
-    pretComanda.clear();
-    cantitateComanda.clear();
-    departamentComanda.clear();
-    grupaComanda.clear();
-    grupaTvaComanda.clear();
-    numarLogic = QStringLiteral("1");
 }
 
 QString CMOptimus::formateazaCantitate(const QString &valoare, const QString &separatorMii,
@@ -110,7 +89,7 @@ bool CMOptimus::emiteBonFiscal(const BonFiscal &bon)
         return ok && n >= 1 && n <= 26 ? QString(QChar(64 + n)) : QString();
     };
     const auto opreste = [&](const QString &mesaj) {
-        avertizeazaCmOptimus(QStringLiteral("Atentionare"), mesaj);
+        avertizeaza(QStringLiteral("Atentionare"), mesaj);
         inchideFisierComanda(h);
         return false;
     };
@@ -210,24 +189,17 @@ bool CMOptimus::executaComanda()
     if (!verificaArgumentele({QString(portCom).remove(QLatin1Char('=')), QString(vitezaCom).remove(QLatin1Char('='))},
                              {fisierPrint, fisierRaspuns}))
         return false;
-    if (!fisierRaspuns.isEmpty() && !QFile::exists(fisierRaspuns)) {
-        QFile f(fisierRaspuns);
-        f.open(QIODevice::WriteOnly);
-    }
+    creeazaFisierRaspunsGol();
     QStringList argumente{portCom};
     if (!vitezaCom.isEmpty())
         argumente << vitezaCom;
     argumente << QStringLiteral("RT=0") << fisierPrint << fisierRaspuns;
     QString linie;
     if (ruleazaProgram(argumente, &linie) != 0) {
-        avertizeazaCmOptimus(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
+        avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
         return false;
     }
-    if (verificaRaspuns() < 0) {
-        avertizeazaCmOptimus(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori);
-        return false;
-    }
-    return true;
+    return CasaMarcat::executaComanda();
 }
 
 int CMOptimus::verificaRaspuns()
@@ -235,19 +207,14 @@ int CMOptimus::verificaRaspuns()
     QFile f(fisierRaspuns);
     if (!fisierRaspuns.isEmpty() && f.exists()) {
         if (f.size() == 0) {
-            intreaba(QStringLiteral("SUCCES"), textCasaMarcat::bonCorect, Icon::Information, platform::ui::Ok,
-                     platform::ui::Ok);
+            avertizeaza(QStringLiteral("SUCCES"), textCasaMarcat::bonCorect, Icon::Information);
             return 1;
         }
         QString text = textCasaMarcat::raspunsGol;
         text.replace(QStringLiteral("Atentie! Nu s-a generat raspunsul de la casa de marcat!"),
                      QStringLiteral("Atentie! Bonul fiscal a fost generat cu erori!"));
-        return intreaba(QStringLiteral("Atentionare"), text, Icon::Warning, platform::ui::Yes | platform::ui::No,
-                        platform::ui::No)
-                       == platform::ui::Yes
-                   ? 0
-                   : -1;
+        return intrebaDaNu(QStringLiteral("Atentionare"), text) ? 0 : -1;
     }
-    avertizeazaCmOptimus(QStringLiteral("Atentionare"), textCasaMarcat::raspunsLipsa(fisierRaspuns));
+    avertizeaza(QStringLiteral("Atentionare"), textCasaMarcat::raspunsLipsa(fisierRaspuns));
     return -1;
 }

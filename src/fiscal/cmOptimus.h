@@ -14,7 +14,6 @@ public:
 
     bool emiteBonFiscal(const BonFiscal &bon) override;
     void scrieComanda(int handleFisier, int indexLinie) override;
-    void initializeazaLinieComanda() override;
     void inchideFisierComanda(int handleFisier) override;
     bool executaComanda() override;
     int verificaRaspuns() override;

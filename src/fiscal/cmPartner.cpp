@@ -3,16 +3,9 @@
 #include "common/utility.h"
 #include "platform/ui/dialogs.h"
 
-#include <QFile>
-
 using platform::ui::Icon;
 
 namespace {
-
-void avertizeazaCmPartner(const QString &caption, const QString &text)
-{
-    intreaba(caption, text, Icon::Warning, platform::ui::Ok, platform::ui::Ok);
-}
 
 double numarSauZero(const QString &text)
 {
@@ -28,22 +21,7 @@ double numarSauZero(const QString &text)
 CMPartner::CMPartner(const SetariCasaMarcat &s)
     : CasaMarcat(s)
 {
-    departamentComanda = QStringLiteral("1");
-    grupaComanda = QStringLiteral("1");
-    maxLungimeMesajPublicitar = s.maxLungimeMesajPublicitar > 0 ? s.maxLungimeMesajPublicitar : 23;
-    maxLungimeProdus = s.maxLungimeProdus > 0 ? s.maxLungimeProdus : 24;
-}
-
-void CMPartner::initializeazaLinieComanda()
-{
-    numarLogic = QStringLiteral("1");
-    codComanda.clear();
-    textComanda.clear();
-    pretComanda.clear();
-    cantitateComanda.clear();
-    departamentComanda.clear();
-    grupaComanda.clear();
-    grupaTvaComanda.clear();
+    valoriImplicite(s, 24, 23);
 }
 
 QString CMPartner::formateazaPret(const QString &valoare, const QString &, const QString &)
@@ -78,30 +56,14 @@ void CMPartner::scrieComanda(int handleFisier, int indexLinie)
         linie += textComanda.left(p + maxLungimeProdus);
         linie += QLatin1Char(';') + pretComanda + QLatin1Char(';');
         if (codComanda == QLatin1String("S")) {
-            const QString nr = QString::number(indexLinie + 1);
             if (pretComanda.trimmed().toDouble() < 0
-                && intreaba(QStringLiteral("Atentionare"),
-                            QStringLiteral("ATENTIE!\r\nLinia") + nr + QStringLiteral(" are valoare negativa la pret ")
-                                + pretComanda
-                                + QStringLiteral("\r\nAceasta pozitie este corecta? Reprezinta STORNO sau Corectie "
-                                                 "?\r\n\r\n")
-                                + QStringLiteral("Continuati generarea bonului fiscal ?"),
-                            Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No)
-                       != platform::ui::Yes)
+                && !intrebaDaNu(QStringLiteral("Atentionare"),
+                                textCasaMarcat::pretNegativ(indexLinie + 1, pretComanda)))
                 return;
             if (cantitateComanda.trimmed().toDouble() < 0
-                && intreaba(QStringLiteral("Atentionare"),
-                            QStringLiteral("ATENTIE!\r\nLinia ") + nr
-                                + QStringLiteral(" are valoare negativa la cantitate ") + cantitateComanda
-                                + QStringLiteral("\r\nAceasta pozitie trebuie corectata. Bonul fiscal o va tipari "
-                                                 "cu valoare pozitiva(aduna in loc sa scada)!\r\n\r\nDaca doriti sa "
-                                                 "efectuati un reglaj la incasarile prin casa de marcat sau o "
-                                                 "corectie preluati minus la cantitate si plus la pret.")
-                                + QStringLiteral("Continuati generarea bonului fiscal cu aceasta pozitie ?\r\nYES - "
-                                                 "se va genera bonul fiscal cu pozitia REDUCERE cu minus\r\nNO - "
-                                                 "Bonul SE VA TIPARI FARA POZITIA CU MINUS !"),
-                            Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No)
-                       != platform::ui::Yes)
+                && !intrebaDaNu(
+                    QStringLiteral("Atentionare"),
+                    textCasaMarcat::cantitateNegativa(indexLinie + 1, cantitateComanda, QStringLiteral("REDUCERE"))))
                 return;
             linie += cantitateComanda + QLatin1Char(';') + departamentComanda + QLatin1Char(';') + grupaComanda
                      + QLatin1Char(';') + grupaTvaComanda + QStringLiteral(";;");
@@ -130,10 +92,7 @@ void CMPartner::scrieComanda(int handleFisier, int indexLinie)
 bool CMPartner::emiteBonFiscal(const BonFiscal &bon)
 {
     bool partial = false;
-    if (!confirmaPlataPartiala(bon, partial))
-        return false;
-    initializeazaLinieComanda();
-    const int h = deschideFisierComanda();
+    const int h = incepeBon(bon, partial);
     if (h < 0)
         return false;
     const QString mii = QStringLiteral(".");
@@ -205,23 +164,16 @@ bool CMPartner::executaComanda()
     if (!verificaArgumentele({}, {fisierPrint, fisierRaspuns}))
         return false;
     // The run line's echo leaves the answer file, empty, before the program starts.
-    if (!fisierRaspuns.isEmpty() && !QFile::exists(fisierRaspuns)) {
-        QFile f(fisierRaspuns);
-        f.open(QIODevice::WriteOnly);
-    }
+    creeazaFisierRaspunsGol();
     QString linie;
     if (ruleazaProgram({QStringLiteral("/file"), fisierPrint}, &linie) != 0) {
-        avertizeazaCmPartner(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie)
+        avertizeaza(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie)
                                                   + QStringLiteral("\r\n\r\nVerificati fisierul ") + fisierRaspuns
                                                   + QStringLiteral(" pentru identificarea erorii sau contactati "
                                                                    "suportul tehnic!"));
         return false;
     }
-    if (verificaRaspuns() < 0) {
-        avertizeazaCmPartner(QStringLiteral("Eroare"), textCasaMarcat::bonCuErori);
-        return false;
-    }
-    return true;
+    return CasaMarcat::executaComanda();
 }
 
 int CMPartner::verificaRaspuns()
@@ -248,13 +200,10 @@ void CMPartner::emiteRaport(const QString &tipRaport)
     }
     if (!verificaArgumentele({}, {fisierRaspuns}))
         return;
-    if (!fisierRaspuns.isEmpty() && !QFile::exists(fisierRaspuns)) {
-        QFile f(fisierRaspuns);
-        f.open(QIODevice::WriteOnly);
-    }
+    creeazaFisierRaspunsGol();
     QString linie;
     if (ruleazaProgram(argumente, &linie) != 0)
-        avertizeazaCmPartner(QStringLiteral("Eroare"),
+        avertizeaza(QStringLiteral("Eroare"),
                     QStringLiteral("Executia comenzii de generare a raportului ") + tipRaport
                         + QStringLiteral(" eronata!\r\n") + QStringLiteral("Comanda executata este\r\n") + linie
                         + QStringLiteral("\r\n\r\nVerificati fisierul ") + fisierRaspuns

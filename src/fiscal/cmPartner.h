@@ -11,7 +11,6 @@ public:
 
     bool emiteBonFiscal(const BonFiscal &bon) override;
     void scrieComanda(int handleFisier, int indexLinie) override;
-    void initializeazaLinieComanda() override;
     bool executaComanda() override;
     int verificaRaspuns() override;
     // "X", "Z" (asks first) or "G"; another kind runs the bare report switch.

@@ -116,13 +116,7 @@ TcmSertarIntroducereExtragereFM::~TcmSertarIntroducereExtragereFM() = default;
 
 void TcmSertarIntroducereExtragereFM::FormShow()
 {
-    introducereNumerarCB->setAutoExclusive(false);
-    extragereNumerarCB->setAutoExclusive(false);
-    introducereNumerarCB->setChecked(false);
-    extragereNumerarCB->setChecked(false);
-    introducereNumerarCB->setAutoExclusive(true);
-    extragereNumerarCB->setAutoExclusive(true);
-    sumaEB->clear();
+    golesteOperatia();
     casaMarcat = casaMarcatCurenta();
     DBLookupComboBox1->setEnabled(casaMarcat.idModel == 6);
     // The payment modes stay open between showings, on their current row.
@@ -167,7 +161,7 @@ void TcmSertarIntroducereExtragereFM::sumaEBExit()
     }
 }
 
-void TcmSertarIntroducereExtragereFM::goleste()
+void TcmSertarIntroducereExtragereFM::golesteOperatia()
 {
     introducereNumerarCB->setAutoExclusive(false);
     extragereNumerarCB->setAutoExclusive(false);
@@ -176,6 +170,11 @@ void TcmSertarIntroducereExtragereFM::goleste()
     introducereNumerarCB->setAutoExclusive(true);
     extragereNumerarCB->setAutoExclusive(true);
     sumaEB->clear();
+}
+
+void TcmSertarIntroducereExtragereFM::goleste()
+{
+    golesteOperatia();
     reprezintaEB->clear();
 }
 

@@ -48,6 +48,9 @@ protected:
     void FormClose(platform::ui::CloseAction &action) override;
 
 private:
+    // Neither cash in nor cash out chosen, and no amount.
+    void golesteOperatia();
+    // The same and no description.
     void goleste();
 };
 

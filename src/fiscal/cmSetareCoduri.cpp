@@ -1,4 +1,5 @@
 #include "fiscal/cmSetareCoduri.h"
+#include "fiscal/campIntreg.h"
 
 #include "app/principal.h"
 #include "platform/db/dberror.h"
@@ -17,29 +18,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-bool intreg(const QString &text, int &valoare)
-{
-    bool ok = false;
-    valoare = text.trimmed().toInt(&ok);
-    if (!ok)
-        platform::ui::error(QStringLiteral("'") + text.trimmed() + QStringLiteral("' is not a valid integer value"),
-                            QStringLiteral("Eroare"));
-    return ok;
-}
-
-} // namespace
-
 TcmSetareCoduriFM::TcmSetareCoduriFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : FereastraModelCasa(parent)
 {
     resize(640, 520);
     platform::Database &db = principalFM()->facturareDB;
-    cmModelQ = new platform::Query(db, this);
-    cmModelQ->setSql(QStringLiteral("SELECT * FROM cmmodel ORDER BY dencmmodel"));
     codQ = new platform::Query(db, this);
-    cmModelDBLCB = new platform::ui::LookupCombo(this);
+    m_randuriModel = codQ;
     DBGrid1 = new platform::ui::DbGrid(this);
     DBGrid1->setDataset(codQ);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -76,10 +61,6 @@ TcmSetareCoduriFM::TcmSetareCoduriFM(QWidget *parent)
     jos->addWidget(iesBB);
     l->addLayout(jos);
 
-    connect(cmModelDBLCB, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_incarcare)
-            cmModelDSDataChange();
-    });
     connect(codQ, &platform::Query::moved, panel, &QWidget::hide);
     connect(codQ, &platform::Query::reopened, panel, &QWidget::hide);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
@@ -103,37 +84,6 @@ QWidget *TcmSetareCoduriFM::adaugaCamp(const QString &eticheta, QWidget *camp)
     auto *f = static_cast<QFormLayout *>(panel->layout()->itemAt(1)->layout());
     f->addRow(eticheta, camp);
     return camp;
-}
-
-int TcmSetareCoduriFM::modelAles() const
-{
-    return cmModelDBLCB->keyValue().toInt();
-}
-
-void TcmSetareCoduriFM::FormShow()
-{
-    activeazaInterogari(true);
-}
-
-void TcmSetareCoduriFM::FormClose(platform::ui::CloseAction &)
-{
-    activeazaInterogari(false);
-}
-
-void TcmSetareCoduriFM::activeazaInterogari(bool activ)
-{
-    if (!activ) {
-        codQ->close();
-        cmModelQ->close();
-        return;
-    }
-    m_incarcare = true;
-    cmModelQ->close();
-    cmModelQ->open();
-    cmModelDBLCB->setDataset(cmModelQ, QStringLiteral("idcmmodel"), QStringLiteral("dencmmodel"));
-    cmModelDBLCB->setCurrentIndex(cmModelDBLCB->count() > 0 ? 0 : -1);
-    m_incarcare = false;
-    cmModelDSDataChange();
 }
 
 void TcmSetareCoduriFM::cmModelDSDataChange()
@@ -233,7 +183,7 @@ void TcmSetareDepartamenteFM::BitBtn1Click()
         return refuza(dendepartamentEB,
                       QStringLiteral("Atentie! Nu ati completat denumirea ") + ce + QStringLiteral("!."));
     int numar = 0;
-    if (!intreg(nrdepartamentEB->text(), numar))
+    if (!campIntreg(nrdepartamentEB->text(), numar))
         return;
     if (!verificaLimiteNumar(numar))
         return refuza(nrdepartamentEB,
@@ -308,7 +258,7 @@ void TcmSetareModPlataFM::BitBtn1Click()
     if (dengrupaCB->currentText().trimmed().isEmpty())
         return refuza(dengrupaCB, QStringLiteral("Atentie! Nu ati selectat modul de plata!."));
     int cod = 0;
-    if (!intreg(nrgrupaEB->text(), cod))
+    if (!campIntreg(nrgrupaEB->text(), cod))
         return;
     const QString existent = QStringLiteral("Atentie! Codul specificat deja are asociata o modalitate de plata!.\r\n"
                                             "Stergeti modalitatea existenta in lista sau specificati alt cod "

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "fiscal/fereastraModelCasa.h"
 
 class QAction;
 class QComboBox;
@@ -22,7 +22,7 @@ class LookupCombo;
 // VAT groups, service departments, advertising lines): every window lists the
 // codes of the model chosen at its top, adds one through a panel and deletes
 // the selected one.
-class TcmSetareCoduriFM : public platform::ui::Form
+class TcmSetareCoduriFM : public FereastraModelCasa
 {
     Q_OBJECT
 
@@ -30,9 +30,7 @@ public:
     explicit TcmSetareCoduriFM(QWidget *parent = nullptr);
     ~TcmSetareCoduriFM() override;
 
-    platform::Query *cmModelQ;
     platform::Query *codQ; // the model's codes
-    platform::ui::LookupCombo *cmModelDBLCB;
     platform::ui::DbGrid *DBGrid1;
     QMenu *PopupMenu1;
     QAction *Adaugamesaj1;
@@ -43,9 +41,7 @@ public:
     QPushButton *iesBB;
     QLabel *atentieLL;
 
-    int modelAles() const;
-    void activeazaInterogari(bool activ);
-    void cmModelDSDataChange();
+    void cmModelDSDataChange() override;
     virtual void Adaugamesaj1Click();
     virtual void Stergemesaj1Click() = 0;
     virtual void BitBtn1Click() = 0;
@@ -53,17 +49,12 @@ public:
 protected:
     // Builds the list: SQL with :pidcmmodel, its columns and titles.
     void seteazaLista(const QString &sql, const QStringList &campuri, const QStringList &titluri);
-    void FormShow() override;
-    void FormClose(platform::ui::CloseAction &action) override;
     // Runs a statement with the chosen model as :pidcmmodel and the values given.
     void executa(const QString &sql, const QVariantMap &valori);
     void reincarca();
     // A warning with the focus back on the field.
     static void refuza(QWidget *camp, const QString &text);
     QWidget *adaugaCamp(const QString &eticheta, QWidget *camp);
-
-private:
-    bool m_incarcare = false;
 };
 
 // Departments and groups: a number inside one of the model's ranges and a name.

@@ -100,20 +100,18 @@ private:
 } // namespace
 
 TcmSetareNumarLogicFM::TcmSetareNumarLogicFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : FereastraModelCasa(parent)
 {
     setObjectName(QStringLiteral("cmSetareNumarLogicFM"));
     setWindowTitle(QStringLiteral("Setare corespondenta casa de marcat / calculator"));
     resize(1000, 640);
     platform::Database &db = principalFM()->facturareDB;
 
-    cmModelQ = new platform::Query(db, this);
-    cmModelQ->setSql(QStringLiteral("SELECT * FROM cmmodel ORDER BY dencmmodel"));
     cmAsociereQ = new platform::Query(db, this);
+    m_randuriModel = cmAsociereQ;
     cmAsociereQ->setSql(QStringLiteral("SELECT *, CAST(case when residentmode=1 then 'X' else '' end AS CHAR(254)) AS x "
                                        "FROM cmnumarlogic WHERE idcmmodel = :pidcmmodel ORDER BY ip, ipname"));
 
-    cmModelDBLCB = new platform::ui::LookupCombo(this);
     cmModelDBLCB->setObjectName(QStringLiteral("cmModelDBLCB"));
     DBGrid1 = new platform::ui::DbGrid(this);
     DBGrid1->setDataset(cmAsociereQ);
@@ -247,10 +245,6 @@ TcmSetareNumarLogicFM::TcmSetareNumarLogicFM(QWidget *parent)
     layout->addLayout(jos);
     panelAsociere->hide();
 
-    connect(cmModelDBLCB, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_incarcare)
-            cmModelDSDataChange();
-    });
     connect(cmAsociereQ, &platform::Query::moved, this, [this] { cmAsociereDSDataChange(); });
     connect(cmAsociereQ, &platform::Query::reopened, this, [this] { cmAsociereDSDataChange(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
@@ -282,37 +276,6 @@ TcmSetareNumarLogicFM::TcmSetareNumarLogicFM(QWidget *parent)
 }
 
 TcmSetareNumarLogicFM::~TcmSetareNumarLogicFM() = default;
-
-int TcmSetareNumarLogicFM::modelAles() const
-{
-    return cmModelDBLCB->keyValue().toInt();
-}
-
-void TcmSetareNumarLogicFM::FormShow()
-{
-    activeazaInterogari(true);
-}
-
-void TcmSetareNumarLogicFM::FormClose(platform::ui::CloseAction &)
-{
-    activeazaInterogari(false);
-}
-
-void TcmSetareNumarLogicFM::activeazaInterogari(bool activ)
-{
-    if (!activ) {
-        cmAsociereQ->close();
-        cmModelQ->close();
-        return;
-    }
-    m_incarcare = true;
-    cmModelQ->close();
-    cmModelQ->open();
-    cmModelDBLCB->setDataset(cmModelQ, QStringLiteral("idcmmodel"), QStringLiteral("dencmmodel"));
-    cmModelDBLCB->setCurrentIndex(cmModelDBLCB->count() > 0 ? 0 : -1);
-    m_incarcare = false;
-    cmModelDSDataChange();
-}
 
 void TcmSetareNumarLogicFM::cmModelDSDataChange()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "fiscal/fereastraModelCasa.h"
 
 class QAction;
 class QCheckBox;
@@ -24,7 +24,7 @@ class LookupCombo;
 
 // The fiscal register set up for each computer (one cmnumarlogic row per
 // address; "127.0.0.1" serves every computer).
-class TcmSetareNumarLogicFM : public platform::ui::Form
+class TcmSetareNumarLogicFM : public FereastraModelCasa
 {
     Q_OBJECT
 
@@ -32,9 +32,7 @@ public:
     explicit TcmSetareNumarLogicFM(QWidget *parent = nullptr);
     ~TcmSetareNumarLogicFM() override;
 
-    platform::Query *cmModelQ;
     platform::Query *cmAsociereQ;
-    platform::ui::LookupCombo *cmModelDBLCB;
     platform::ui::DbGrid *DBGrid1;
     QMenu *PopupMenu1;
     QAction *Adaugamesaj1;
@@ -72,11 +70,7 @@ public:
     QPushButton *BitBtn1;
     QPushButton *iesBB;
 
-    // The model chosen at the top; 0 when the list is empty.
-    int modelAles() const;
-
-    void activeazaInterogari(bool activ);
-    void cmModelDSDataChange();
+    void cmModelDSDataChange() override;
     void cmAsociereDSDataChange();
     void Adaugamesaj1Click();
     void Stergemesaj1Click();
@@ -104,14 +98,9 @@ public:
     // "vsuerr.log"; false for the other models.
     static bool fisiereDerivate(int idModel, const QString &program, QString &printFile, QString &answerFile);
 
-protected:
-    void FormShow() override;
-    void FormClose(platform::ui::CloseAction &action) override;
-
 private:
     void arataPanel(bool vizibil);
     void preincarcaPanel(int idModel);
-    bool m_incarcare = false;
 };
 
 TcmSetareNumarLogicFM *cmSetareNumarLogicFM();

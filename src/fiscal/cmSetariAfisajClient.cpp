@@ -1,4 +1,5 @@
 #include "fiscal/cmSetariAfisajClient.h"
+#include "fiscal/campIntreg.h"
 
 #include "admin/setariDiverse.h"
 #include "app/principal.h"
@@ -20,20 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-bool intregCmSetariAfisajClient(const QString &text, int &valoare)
-{
-    bool ok = false;
-    valoare = text.trimmed().toInt(&ok);
-    if (!ok)
-        platform::ui::error(QStringLiteral("'") + text.trimmed() + QStringLiteral("' is not a valid integer value"),
-                            QStringLiteral("Eroare"));
-    return ok;
-}
-
-} // namespace
 
 TcmSetariAfisajClientFM::TcmSetariAfisajClientFM(QWidget *parent)
     : platform::ui::Form(parent)
@@ -185,8 +172,8 @@ void TcmSetariAfisajClientFM::BitBtn1Click()
         return refuza(comCB, QStringLiteral("Atentie! Nu ati setat portul de comunicatie intre calculator si afisajul "
                                             "client!."));
     int linii = 0, caractere = 0, standBy = 0;
-    if (!intregCmSetariAfisajClient(numarliniiEB->text(), linii) || !intregCmSetariAfisajClient(numarcaracterepelinieEB->text(), caractere)
-        || !intregCmSetariAfisajClient(standByEB->text(), standBy))
+    if (!campIntreg(numarliniiEB->text(), linii) || !campIntreg(numarcaracterepelinieEB->text(), caractere)
+        || !campIntreg(standByEB->text(), standBy))
         return;
     try {
         platform::Query q(principalFM()->facturareDB);

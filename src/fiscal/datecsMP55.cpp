@@ -4,34 +4,11 @@
 #include "common/utility.h"
 #include "platform/ui/dialogs.h"
 
-#include <QFile>
-
-using platform::ui::Icon;
-
-namespace {
-
-void avertizeazaDatecsMP55(const QString &caption, const QString &text)
-{
-    intreaba(caption, text, Icon::Warning, platform::ui::Ok, platform::ui::Ok);
-}
-
-bool intrebaDaNuDatecsMP55(const QString &text)
-{
-    return intreaba(QStringLiteral("Atentionare"), text, Icon::Warning, platform::ui::Yes | platform::ui::No,
-                    platform::ui::No)
-           == platform::ui::Yes;
-}
-
-} // namespace
-
 DatecsMP55::DatecsMP55(const SetariCasaMarcat &s)
     : CasaMarcat(s)
 {
     portCom = QStringLiteral("COM") + s.com;
-    departamentComanda = QStringLiteral("1");
-    grupaComanda = QStringLiteral("1");
-    maxLungimeMesajPublicitar = s.maxLungimeMesajPublicitar > 0 ? s.maxLungimeMesajPublicitar : 17;
-    maxLungimeProdus = s.maxLungimeProdus > 0 ? s.maxLungimeProdus : 22;
+    valoriImplicite(s, 22, 17);
     captionStergere = QStringLiteral("Eroare");
     stergereCuAvertizare = true;
 }
@@ -48,15 +25,8 @@ bool DatecsMP55::esteDatprint() const
 
 void DatecsMP55::initializeazaLinieComanda()
 {
-    codComanda.clear();
-    textComanda.clear();
-    pretComanda.clear();
-    cantitateComanda.clear();
-    departamentComanda.clear();
-    grupaComanda.clear();
-    grupaTvaComanda.clear();
+    CasaMarcat::initializeazaLinieComanda();
     umComanda.clear();
-    numarLogic = QStringLiteral("1");
 }
 
 QString DatecsMP55::formateazaPret(const QString &valoare, const QString &separatorMii, const QString &separatorZecimal)
@@ -116,28 +86,13 @@ void DatecsMP55::scrieComanda(int handleFisier, int indexLinie)
         if (areText) {
             pretComanda = pretPeLinie(pretComanda, true);
             if (numar(pretComanda) < 0
-                && !intrebaDaNuDatecsMP55(QStringLiteral("ATENTIE!\r\nLinia") + QString::number(indexLinie + 1)
-                                + QStringLiteral(" are valoare negativa la pret ") + pretComanda
-                                + QStringLiteral("\r\nAceasta pozitie este corecta? "
-                                                 "Reprezinta STORNO sau Corectie "
-                                                 "?\r\n\r\n")
-                                + QStringLiteral("Continuati generarea bonului fiscal ?")))
+                && !intrebaDaNu(QStringLiteral("Atentionare"),
+                                textCasaMarcat::pretNegativ(indexLinie + 1, pretComanda)))
                 return;
             if (utilityFM()->textInNumarFaraSeparator(cantitateComanda, QStringLiteral(".")) < 0
-                && !intrebaDaNuDatecsMP55(QStringLiteral("ATENTIE!\r\nLinia ") + QString::number(indexLinie + 1)
-                                + QStringLiteral(" are valoare negativa la cantitate ") + cantitateComanda
-                                + QStringLiteral("\r\nAceasta pozitie trebuie corectata. Bonul "
-                                                 "fiscal o va tipari cu valoare "
-                                                 "pozitiva(aduna in loc sa scada)!\r\n\r\nDaca "
-                                                 "doriti sa efectuati un reglaj la "
-                                                 "incasarile prin casa de marcat sau o corectie "
-                                                 "preluati minus la cantitate si plus "
-                                                 "la pret.")
-                                + QStringLiteral("Continuati generarea bonului fiscal cu aceasta "
-                                                 "pozitie ?\r\nYES - se va genera "
-                                                 "bonul fiscal cu pozitia CORECTIE cu minus\r\nNO "
-                                                 "- Bonul SE VA TIPARI FARA "
-                                                 "POZITIA CU MINUS !")))
+                && !intrebaDaNu(
+                    QStringLiteral("Atentionare"),
+                    textCasaMarcat::cantitateNegativa(indexLinie + 1, cantitateComanda, QStringLiteral("CORECTIE"))))
                 return;
             linie += produs + QLatin1Char(';') + pretComanda + QLatin1Char(';') + cantitateComanda + QLatin1Char(';')
                      + departamentComanda + QLatin1Char(';') + grupaComanda + QLatin1Char(';') + grupaTvaComanda
@@ -188,41 +143,15 @@ QStringList DatecsMP55::argumente() const
 
 bool DatecsMP55::executaComanda()
 {
-    if (modRezident != QLatin1String("1")) {
-        if (!verificaProgramul())
-            return false;
-        if (!verificaArgumentele({portCom, vitezaCom, seriaFiscala}, {fisierPrint, fisierRaspuns}))
-            return false;
-        // The answer file exists, empty, before the program starts.
-        if (!fisierRaspuns.isEmpty() && !QFile::exists(fisierRaspuns)) {
-            QFile f(fisierRaspuns);
-            f.open(QIODevice::WriteOnly);
-        }
-        QString linie;
-        if (ruleazaProgram(argumente(), &linie) != 0)
-            avertizeazaDatecsMP55(QStringLiteral("Eroare"), textCasaMarcat::executieEronata(linie));
-    }
-    return CasaMarcat::executaComanda();
+    return executaProgramSerial(argumente());
 }
 
 int DatecsMP55::verificaRaspuns()
 {
     if (modRezident == QLatin1String("1")) {
-        for (;;) {
-            asteaptaTimpRaspuns(4);
-            if (!QFile::exists(fisierPrint))
-                break;
-            const int r = intreaba(QStringLiteral("Eroare"), textCasaMarcat::intrebareFinalizare, Icon::Question,
-                                   platform::ui::Yes | platform::ui::No | platform::ui::Cancel, platform::ui::No);
-            if (r == platform::ui::Yes) {
-                QFile::remove(fisierPrint);
-                return 0;
-            }
-            if (r == platform::ui::Cancel) {
-                QFile::remove(fisierPrint);
-                return -1;
-            }
-        }
+        const int preluat = asteaptaPreluareaFisierului(4);
+        if (preluat != 1)
+            return preluat;
     }
     return verificaFisierRaspuns(false);
 }
@@ -237,10 +166,7 @@ QString DatecsMP55::textTrimisPentruLog() const
 bool DatecsMP55::emiteBonFiscal(const BonFiscal &bon)
 {
     bool partial = false;
-    if (!confirmaPlataPartiala(bon, partial))
-        return false;
-    initializeazaLinieComanda();
-    const int h = deschideFisierComanda();
+    const int h = incepeBon(bon, partial);
     if (h < 0)
         return false;
     scrieAntetBon(h, bon);

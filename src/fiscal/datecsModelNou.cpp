@@ -19,13 +19,7 @@ QString DatecsModelNou::sfarsitVanzare() const
 
 QStringList DatecsModelNou::argumente() const
 {
-    QStringList a;
-    if (!seriaFiscala.isEmpty())
-        a << portCom << vitezaCom;
-    a << fisierPrint;
-    if (!seriaFiscala.isEmpty())
-        a << seriaFiscala;
-    return a;
+    return argumenteSeriale();
 }
 
 void DatecsModelNou::scrieAntetBon(int handle, const BonFiscal &bon)
