@@ -29,8 +29,6 @@ using namespace platform::report;
 
 namespace {
 
-const QString kMasca2 = QStringLiteral("###,###,###,##0.00");
-
 platform::Database &bd()
 {
     return principalFM()->facturareDB;
@@ -38,7 +36,7 @@ platform::Database &bd()
 
 QString sumaFacturaSalvataTiparire(double valoare)
 {
-    return formatNumber(valoare, kMasca2);
+    return formatNumber(valoare, TiparireFacturaServ::kMascaSuma);
 }
 
 QString textFacturaSalvataTiparire(platform::Query &q, const char *camp)
@@ -132,19 +130,7 @@ void TiparireFacturaSalvata::completeazaEmitentRaport(const FacturaSalvata &fact
                                                       Label *adresa, Label *judet, Label *codFiscal,
                                                       Label *capitalSocial, Label *cont, Label *banca)
 {
-    {
-        platform::Query q(bd());
-        q.setSql(QStringLiteral("select denemitent, adremitent, j.denjudet, nrregcom, codfiscal, capitalsocial "
-                                "from emitent AS e LEFT OUTER JOIN judet AS j ON e.codjudet=j.codjudet"));
-        q.open();
-        nume->caption = textFacturaSalvataTiparire(q, "denemitent");
-        nrRegCom->caption = textFacturaSalvataTiparire(q, "nrregcom");
-        adresa->caption = textFacturaSalvataTiparire(q, "adremitent");
-        judet->caption = textFacturaSalvataTiparire(q, "denjudet");
-        codFiscal->caption = textFacturaSalvataTiparire(q, "codfiscal");
-        const QString capital = textFacturaSalvataTiparire(q, "capitalsocial");
-        capitalSocial->caption = capital.trimmed().isEmpty() ? QStringLiteral("-") : capital;
-    }
+    TiparireFacturaServ::completeazaIdentitateEmitent(nume, nrRegCom, adresa, judet, codFiscal, capitalSocial);
     platform::Query q(bd());
     q.setSql(QStringLiteral("select ecb.idemicontbanca, ecb.nrcont, b.denbanca from emicontbanca AS ecb LEFT JOIN "
                             "banca AS b ON ecb.idbanca=b.idbanca WHERE idemicontbanca = :pidemicontbanca "
@@ -166,13 +152,7 @@ void TiparireFacturaSalvata::completeazaCumparatorRaport(const FacturaSalvata &f
                                 "LEFT JOIN tara AS t ON f.codtara=t.codtara where f.idfirma = :pidfirma"));
         q.setParam(QStringLiteral("pidfirma"), factura.idFirma);
         q.open();
-        nume->caption = textFacturaSalvataTiparire(q, "denfirma");
-        nrRegCom->caption = textFacturaSalvataTiparire(q, "nrregcom");
-        codFiscal->caption = textFacturaSalvataTiparire(q, "codfiscal");
-        judet->caption = textFacturaSalvataTiparire(q, "denjudet");
-        adresa->caption = adresaCumparatorTiparita(textFacturaSalvataTiparire(q, "adrfirma"),
-                                                   textFacturaSalvataTiparire(q, "dentara"),
-                                                   textFacturaSalvataTiparire(q, "codtara"));
+        TiparireFacturaServ::completeazaIdentitateCumparator(&q, nume, nrRegCom, codFiscal, adresa, judet);
     }
     QString nrCont;
     QString denBanca;

@@ -2,6 +2,7 @@
 // the invoice window for the preview of the unsaved invoice and after the save.
 #include "invoicing/facturaServ.h"
 #include "invoicing/facturaServTiparire.h"
+#include "invoicing/formularTiparire.h"
 #include "invoicing/rapFacturaChitanta.h"
 
 #include "app/principal.h"
@@ -59,14 +60,9 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
     stergeTabelaRepereTemp();
     if (!creeazaTabelaRepereTemp())
         return;
-    TrapFacturaChitantaFM *rap = nullptr;
-    try {
-        rap = createGlobalForm<TrapFacturaChitantaFM>();
-    } catch (const std::exception &) {
-        platform::ui::message(QStringLiteral("Imprimanta 'default' a calculatorului este inchisa."),
-                              QStringLiteral("Nu e valida imprimanta!"));
+    TrapFacturaChitantaFM *rap = creeazaFormularTiparire<TrapFacturaChitantaFM>();
+    if (!rap)
         return;
-    }
 
     // 3. Separators.
     platform::FormatSettings &format = platform::formatSettings();
