@@ -410,6 +410,8 @@ private:
     void afiseazaCampuriLot();
     void afiseazaCampuriLivrare();
     void latimiColoaneCasa();
+    // The background of a box that takes (true) or leaves the focus.
+    static void coloreazaFundal(QWidget *control, bool evidentiat);
 
 public:
 
