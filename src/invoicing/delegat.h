@@ -2,7 +2,10 @@
 
 #include "platform/ui/form.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 class QAction;
 class QCheckBox;
@@ -95,3 +98,8 @@ private:
 };
 
 TdelegatFM *delegatFM();
+
+// Writes the delegate's changed columns ("update delegat set " + `coloane`
+// for its id, with the values bound by name) in a transaction of its own; a
+// database error is shown ("Eroare la modificarea datelor!").
+void modificaDelegat(int idDelegat, const QString &coloane, const QList<QPair<QString, QVariant>> &valori);
