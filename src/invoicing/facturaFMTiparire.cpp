@@ -13,6 +13,7 @@
 #include "common/utility.h"
 #include "invoicing/campuriFactura.h"
 #include "invoicing/facturaServTiparire.h"
+#include "invoicing/formularTiparire.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/report/components.h"
@@ -174,20 +175,16 @@ void TfacturaFM::tiparesteFactura(int idFactura, bool douaCoduri)
     platform::FormatSettings &format = platform::formatSettings();
     format.thousandSeparator = p->separatorMii;
     format.decimalSeparator = p->separatorZecimal;
-    TraportFact2007FM *rap = nullptr;
-    try {
-        rap = douaCoduri ? static_cast<TraportFact2007FM *>(createGlobalForm<TraportFact20072CoduriFM>())
-                         : createGlobalForm<TraportFact2007FM>();
-    } catch (const std::exception &) {
-        platform::ui::message(QStringLiteral("Imprimanta 'default' a calculatorului este inchisa."),
-                              QStringLiteral("Nu e valida imprimanta!"));
+    TraportFact2007FM *rap = douaCoduri
+                                 ? static_cast<TraportFact2007FM *>(creeazaFormularTiparire<TraportFact20072CoduriFM>())
+                                 : creeazaFormularTiparire<TraportFact2007FM>();
+    if (!rap)
         return;
-    }
     const auto elibereaza = [douaCoduri] {
         if (douaCoduri)
-            releaseGlobalForm<TraportFact20072CoduriFM>();
+            elibereazaFormularTiparire<TraportFact20072CoduriFM>();
         else
-            releaseGlobalForm<TraportFact2007FM>();
+            elibereazaFormularTiparire<TraportFact2007FM>();
     };
 
     // The texts the window composes, read before the reset empties it.

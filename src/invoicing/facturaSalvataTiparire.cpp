@@ -12,6 +12,7 @@
 #include "common/tiparireTraducere.h"
 #include "common/utility.h"
 #include "invoicing/facturaServTiparire.h"
+#include "invoicing/formularTiparire.h"
 #include "invoicing/rapFactServ2007.h"
 #include "invoicing/rapFactServ20072Coduri.h"
 #include "platform/db/dberror.h"
@@ -591,29 +592,20 @@ bool TiparireFacturaSalvata::tiparesteFactura(const FacturaSalvata &factura, con
     format.decimalSeparator = p->separatorZecimal;
 
     const bool douaCoduri = p->optiune99 != 0;
-    TrapFactServ2007FM *rap = nullptr;
-    try {
-        rap = douaCoduri ? static_cast<TrapFactServ2007FM *>(createGlobalForm<TrapFactServ20072CoduriFM>())
-                         : createGlobalForm<TrapFactServ2007FM>();
-    } catch (const std::exception &) {
-    }
-    if (!rap) {
-        platform::ui::message(QStringLiteral("Imprimanta 'default' a calculatorului este inchisa."),
-                              QStringLiteral("Nu e valida imprimanta!"));
+    TrapFactServ2007FM *rap = douaCoduri
+                                  ? static_cast<TrapFactServ2007FM *>(creeazaFormularTiparire<TrapFactServ20072CoduriFM>())
+                                  : creeazaFormularTiparire<TrapFactServ2007FM>();
+    if (!rap)
         return false;
-    }
     auto elibereaza = [&] {
         try {
             rap->Query1->close();
         } catch (...) {
         }
-        try {
-            if (douaCoduri)
-                releaseGlobalForm<TrapFactServ20072CoduriFM>();
-            else
-                releaseGlobalForm<TrapFactServ2007FM>();
-        } catch (...) {
-        }
+        if (douaCoduri)
+            elibereazaFormularTiparire<TrapFactServ20072CoduriFM>();
+        else
+            elibereazaFormularTiparire<TrapFactServ2007FM>();
     };
     // The VAT note may switch options 160 and 161 on for this print only.
     auto refaOptiuni = [&] {

@@ -41,14 +41,6 @@ void aranjeazaLiniiRaportFacturaChitanta(TrapFacturaChitantaFM *rap)
             s->setUnitHeight(3.5);
 }
 
-void elibereazaFacturaChitanta()
-{
-    try {
-        releaseGlobalForm<TrapFacturaChitantaFM>();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
@@ -71,7 +63,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
 
     // 4. This layout has no place on a pre-printed template.
     if (TtiparireSabloane::citesteSablonFacturaActiv() != 0) {
-        elibereazaFacturaChitanta();
+        elibereazaFormularTiparire<TrapFacturaChitantaFM>();
         stergeTabelaRepereTemp();
         return;
     }
@@ -119,7 +111,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
         rap->Query1->open();
     } catch (const platform::DbError &e) {
         stergeTabelaRepereTemp();
-        elibereazaFacturaChitanta();
+        elibereazaFormularTiparire<TrapFacturaChitantaFM>();
         platform::ui::message(QStringLiteral("Eroare la vizualizare! \r\n\r\n") + e.message(), QString());
         return;
     }
@@ -232,7 +224,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
         rap->Query1->close();
     } catch (...) {
     }
-    elibereazaFacturaChitanta();
+    elibereazaFormularTiparire<TrapFacturaChitantaFM>();
     previzualizareDeschisa = false;
     stergeTabelaRepereTemp();
 }
