@@ -37,6 +37,19 @@ void modificaDelegat(int idDelegat, const QString &coloane, const QList<QPair<QS
     }
 }
 
+void alegeDelegat(const QString &idFirma, const CampuriDelegat &campuri)
+{
+    TdelegatFM *picker = delegatFM();
+    picker->seteazaFiltruFirma(idFirma);
+    platform::ui::showModal(picker);
+    campuri.nume->setText(picker->numeDelegat);
+    campuri.prenume->setText(picker->prenumeDelegat);
+    campuri.serieBuletin->setText(picker->serieBuletin);
+    campuri.nrBuletin->setText(picker->nrBuletin);
+    campuri.nrTransport->setText(picker->nrTransport);
+    campuri.transport->setKeyValue(QString::number(picker->idMijlocTransport));
+}
+
 TdelegatFM *delegatFM()
 {
     return platform::ui::instance<TdelegatFM>();

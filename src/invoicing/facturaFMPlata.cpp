@@ -144,16 +144,8 @@ void TfacturaFM::delegBBClick()
 {
     // The picker empties its name and card when it opens: closing it without
     // a choice empties them here too.
-    TdelegatFM *picker = delegatFM();
-    picker->seteazaFiltruFirma(idfirmaxEB->text().trimmed().isEmpty() ? QString()
-                                                                       : QString::number(citesteIdFirma()));
-    platform::ui::showModal(picker);
-    numeDelegEB->setText(picker->numeDelegat);
-    prenDelegEB->clear();
-    serieBuletinEB->setText(picker->serieBuletin);
-    nrBuletinEB->setText(picker->nrBuletin);
-    nrTranspEB->setText(picker->nrTransport);
-    transportLCB->setKeyValue(QString::number(picker->idMijlocTransport));
+    alegeDelegat(idfirmaxEB->text().trimmed().isEmpty() ? QString() : QString::number(citesteIdFirma()),
+                 {numeDelegEB, prenDelegEB, serieBuletinEB, nrBuletinEB, nrTranspEB, transportLCB});
 }
 
 void TfacturaFM::altCodibanBBClick()
