@@ -402,6 +402,9 @@ public:
     bool esteModUmplere() const;
     // Code of the payment method the payment box shows; "" when it shows none.
     QString codModPlataCurent() const;
+    // "Seria <root> nr. <number>" of the number the chosen series gives next,
+    // for the preview of an invoice not saved yet.
+    QString textUrmatorulNumarFactura() const;
 
 private:
     void citesteAfisajClient();

@@ -74,6 +74,17 @@ QString TfacturaServFM::compuneTextObservatii()
     return text;
 }
 
+QString TfacturaServFM::textUrmatorulNumarFactura() const
+{
+    QString radacina;
+    int numar = 0;
+    const int idSerie = serieQ->isActive() && !serieQ->isEmpty()
+                            ? serieQ->field(QStringLiteral("idseriedoc")).asInteger()
+                            : seriaDBLCB->keyValue().toInt();
+    utilityFM()->citesteUrmatorulNumarSerie(idSerie, radacina, numar);
+    return QStringLiteral("Seria ") + radacina + QStringLiteral(" nr. ") + QString::number(numar);
+}
+
 void TfacturaServFM::tiparesteFacturiPePagina(int mod, int copii, bool cuChitanta)
 {
     TutilityFM *u = utilityFM();
@@ -150,13 +161,7 @@ void TfacturaServFM::tiparesteFacturiPePagina(int mod, int copii, bool cuChitant
     if (mod == 1) {
         rap->modVizualizare = 1;
         rap->nrDocumentListat.clear();
-        QString radacina;
-        int numar = 0;
-        const int idSerie = serieQ->isActive() && !serieQ->isEmpty()
-                                ? serieQ->field(QStringLiteral("idseriedoc")).asInteger()
-                                : seriaDBLCB->keyValue().toInt();
-        u->citesteUrmatorulNumarSerie(idSerie, radacina, numar);
-        textNumar = QStringLiteral("Seria ") + radacina + QStringLiteral(" nr. ") + QString::number(numar);
+        textNumar = textUrmatorulNumarFactura();
     } else {
         rap->modVizualizare = 0;
         rap->nrDocumentListat = numarFacturaText;

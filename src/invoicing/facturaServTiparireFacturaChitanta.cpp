@@ -76,13 +76,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
     if (mod == 1) {
         rap->modVizualizare = 1;
         rap->nrDocumentListat.clear();
-        QString radacina;
-        int numar = 0;
-        const int idSerie = serieQ->isActive() && !serieQ->isEmpty()
-                                ? serieQ->field(QStringLiteral("idseriedoc")).asInteger()
-                                : seriaDBLCB->keyValue().toInt();
-        u->citesteUrmatorulNumarSerie(idSerie, radacina, numar);
-        rap->nrfactQRL->caption = QStringLiteral("Seria ") + radacina + QStringLiteral(" nr. ") + QString::number(numar);
+        rap->nrfactQRL->caption = textUrmatorulNumarFactura();
     } else {
         rap->modVizualizare = 0;
         rap->nrDocumentListat = numarFacturaText;
