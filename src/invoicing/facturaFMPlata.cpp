@@ -171,6 +171,17 @@ void TfacturaFM::altCodibanBBClick()
 
 void TfacturaFM::AdaugaunnoucontbancarpentrufirmaemitentaFClick()
 {
+    deschideConturiEmitent();
+    emiContBancaDBLCB->reload();
+    if (emiContBancaQ->isEmpty()) {
+        emiBancaLL->clear();
+        return;
+    }
+    alegePrimulContEmitent();
+}
+
+void TfacturaFM::deschideConturiEmitent()
+{
     TemiBancaFM *conturi = emiBancaFM();
     conturi->iesireBB->setVisible(false);
     conturi->continuaBB->setVisible(false);
@@ -178,11 +189,10 @@ void TfacturaFM::AdaugaunnoucontbancarpentrufirmaemitentaFClick()
     platform::ui::showModal(conturi);
     emiContBancaQ->close();
     emiContBancaQ->open();
-    emiContBancaDBLCB->reload();
-    if (emiContBancaQ->isEmpty()) {
-        emiBancaLL->clear();
-        return;
-    }
+}
+
+void TfacturaFM::alegePrimulContEmitent()
+{
     emiContBancaQ->first();
     emiContBancaDBLCB->setKeyValue(emiContBancaQ->field(QStringLiteral("idemicontbanca")).asExactText());
     emiBancaLL->setText(emiContBancaQ->field(QStringLiteral("denbanca")).asString());
