@@ -161,7 +161,7 @@ void TfacturaFM::colecteazaNumereAvize()
 bool TfacturaFM::verificaLiniiFaraTva() const
 {
     for (int i = 0; i < numarLinii(); ++i)
-        if (utilityFM()->textInNumarFaraSeparator(textLinie(i, colPozCotaTva), QString(principalFM()->separatorMii)) != 0)
+        if (numarFaraSeparatorMii(textLinie(i, colPozCotaTva)) != 0)
             return false;
     return true;
 }

@@ -2,6 +2,7 @@
 // window: the saved invoice after its save, the unsaved one as a specimen
 // preview, and their page geometry for A4 or A5.
 #include "invoicing/facturaServ.h"
+#include "invoicing/campuriFactura.h"
 #include "invoicing/facturaServTiparire.h"
 #include "invoicing/formularTiparire.h"
 #include "invoicing/rapFactServ2007.h"
@@ -220,7 +221,7 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
         throw;
     }
     f.calculeazaTotalAcciza(acciza);
-    baza = formatNumber(u->textInNumarFaraSeparator(baza, QString(p->separatorMii)), TiparireFacturaServ::kMascaSuma);
+    baza = formatNumber(numarFaraSeparatorMii(baza), TiparireFacturaServ::kMascaSuma);
     TiparireFacturaServ::completeazaTotaluriRaport(f, baza, tva, total, acciza, rap->QRLabel24, rap->QRLabel57,
                                                    rap->QRLabel58, rap->QRLabel59, rap->QRLabel60, rap->QRLabel64,
                                                    rap->QRLabel65, rap->QRLabel66, rap->QRLabel67, rap->QRLabel68,

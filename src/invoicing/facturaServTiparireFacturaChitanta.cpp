@@ -1,6 +1,7 @@
 // The invoice and the receipt of its cash payment on one A4 page, filled from
 // the invoice window for the preview of the unsaved invoice and after the save.
 #include "invoicing/facturaServ.h"
+#include "invoicing/campuriFactura.h"
 #include "invoicing/facturaServTiparire.h"
 #include "invoicing/formularTiparire.h"
 #include "invoicing/rapFacturaChitanta.h"
@@ -141,8 +142,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
         throw;
     }
     calculeazaTotalAcciza(acciza);
-    baza = formatNumber(u->textInNumarFaraSeparator(baza, QString(p->separatorMii)),
-                        QStringLiteral("###,###,###,##0.00"));
+    baza = formatNumber(numarFaraSeparatorMii(baza), TiparireFacturaServ::kMascaSuma);
     TiparireFacturaServ::completeazaTotaluriRaport(*this, baza, tva, total, acciza, rap->QRLabel24, rap->QRLabel57,
                                                    rap->QRLabel58, rap->QRLabel59, rap->QRLabel60, rap->QRLabel64,
                                                    rap->QRLabel65, rap->QRLabel66, rap->QRLabel67, rap->QRLabel68,
