@@ -1,9 +1,9 @@
 #include "invoicing/blancoVechi.h"
 
 #include "admin/ajutorFerestre.h"
-#include "app/calendar.h"
 #include "app/principal.h"
 #include "common/utility.h"
+#include "invoicing/perioadaCalendar.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -85,16 +85,7 @@ TblancoVechiFM::TblancoVechiFM(QWidget *parent)
     l->addLayout(jos);
     resize(880, 480);
 
-    interfata::laClick(delaEB, [this] { delaEBClick(); });
-    interfata::laClick(panalaEB, [this] { panalaEBClick(); });
-    onKeyPress(delaEB, [this](QChar &k) {
-        k = QChar();
-        delaEBClick();
-    });
-    onKeyPress(panalaEB, [this](QChar &k) {
-        k = QChar();
-        panalaEBClick();
-    });
+    leagaPerioadaLaCalendar(this, delaEB, panalaEB);
     connect(afiseazaBB, &QPushButton::clicked, this, [this] { afiseazaBBClick(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
 }
@@ -103,11 +94,7 @@ TblancoVechiFM::~TblancoVechiFM() = default;
 
 void TblancoVechiFM::FormShow()
 {
-    if (delaEB->text().trimmed().isEmpty() || panalaEB->text().trimmed().isEmpty()) {
-        const QString azi = calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy"));
-        delaEB->setText(azi);
-        panalaEB->setText(azi);
-    }
+    completeazaPerioadaAzi(delaEB, panalaEB);
     afiseazaBBClick();
 }
 
@@ -115,18 +102,6 @@ void TblancoVechiFM::FormClose(platform::ui::CloseAction &action)
 {
     Q_UNUSED(action);
     docBlancoQ->close();
-}
-
-void TblancoVechiFM::delaEBClick()
-{
-    platform::ui::showModal(calendarFM());
-    delaEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
-void TblancoVechiFM::panalaEBClick()
-{
-    platform::ui::showModal(calendarFM());
-    panalaEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 void TblancoVechiFM::afiseazaBBClick()

@@ -34,8 +34,6 @@ public:
     QPushButton *iesireBB = nullptr;
 
     void afiseazaBBClick();
-    void delaEBClick();
-    void panalaEBClick();
     void Anularedocument1Click();
     void iesireBBClick();
 

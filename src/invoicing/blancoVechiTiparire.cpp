@@ -13,6 +13,7 @@
 #include "common/utility.h"
 #include "invoicing/facturaServ.h"
 #include "invoicing/facturaServTiparire.h"
+#include "invoicing/formularTiparire.h"
 #include "invoicing/rapFactServ2007.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -58,27 +59,6 @@ bool executaBlancoVechiTiparire(const QString &sql)
         return false;
     }
     return true;
-}
-
-template <class T>
-T *creeazaFormular()
-{
-    try {
-        return createGlobalForm<T>();
-    } catch (const std::exception &) {
-        platform::ui::message(QStringLiteral("Imprimanta 'default' a calculatorului este inchisa."),
-                              QStringLiteral("Nu e valida imprimanta!"));
-        return nullptr;
-    }
-}
-
-template <class T>
-void elibereaza()
-{
-    try {
-        releaseGlobalForm<T>();
-    } catch (...) {
-    }
 }
 
 // Creates reperetemp with `coloane` and inserts `rand`; `mesajRand` is shown
@@ -143,7 +123,7 @@ void TblancoVechiFM::tiparesteFacturaBlanco()
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
     separatoriProgram();
-    TrapFactServ2007FM *rap = creeazaFormular<TrapFactServ2007FM>();
+    TrapFactServ2007FM *rap = creeazaFormularTiparire<TrapFactServ2007FM>();
     if (!rap)
         return;
     const bool a5 = docBlancoQ->field(QStringLiteral("a5")).asInteger() == 1;
@@ -208,7 +188,7 @@ void TblancoVechiFM::tiparesteFacturaBlanco()
     rap->Query1->close();
     u->stergeTabelaTemporara(QStringLiteral("reperetemp"));
     if (!pregatesteLiniiFacturaBlanco()) {
-        elibereaza<TrapFactServ2007FM>();
+        elibereazaFormularTiparire<TrapFactServ2007FM>();
         return;
     }
     rap->Query1->clearParams();
@@ -248,7 +228,7 @@ void TblancoVechiFM::tiparesteFacturaBlanco()
         rap->Query1->close();
     } catch (...) {
     }
-    elibereaza<TrapFactServ2007FM>();
+    elibereazaFormularTiparire<TrapFactServ2007FM>();
     u->stergeTabelaTemporara(QStringLiteral("reperetemp"));
 }
 
@@ -257,7 +237,7 @@ void TblancoVechiFM::tiparesteAvizBlanco()
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
     separatoriProgram();
-    TrapAvizLivrareFM *r = creeazaFormular<TrapAvizLivrareFM>();
+    TrapAvizLivrareFM *r = creeazaFormularTiparire<TrapAvizLivrareFM>();
     if (!r)
         return;
     const bool a5 = docBlancoQ->field(QStringLiteral("a5")).asInteger() == 1;
@@ -303,7 +283,7 @@ void TblancoVechiFM::tiparesteAvizBlanco()
     r->Query1->close();
     u->stergeTabelaTemporara(QStringLiteral("reperetemp"));
     if (!pregatesteLiniiAvizBlanco()) {
-        elibereaza<TrapAvizLivrareFM>();
+        elibereazaFormularTiparire<TrapAvizLivrareFM>();
         return;
     }
     QString sql = TtiparireLinii::construiesteSelectLiniiAviz(p->optiune3, false, QStringLiteral("AE"));
@@ -338,7 +318,7 @@ void TblancoVechiFM::tiparesteAvizBlanco()
         r->Query1->close();
     } catch (...) {
     }
-    elibereaza<TrapAvizLivrareFM>();
+    elibereazaFormularTiparire<TrapAvizLivrareFM>();
     u->stergeTabelaTemporara(QStringLiteral("reperetemp"));
 }
 

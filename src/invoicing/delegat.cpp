@@ -20,6 +20,36 @@
 #include <QMenu>
 #include <QPushButton>
 
+void modificaDelegat(int idDelegat, const QString &coloane, const QList<QPair<QString, QVariant>> &valori)
+{
+    platform::Database &db = principalFM()->facturareDB;
+    try {
+        platform::Transaction tranzactie(db);
+        platform::Query q(db);
+        q.setSql(QStringLiteral("update delegat set ") + coloane + QStringLiteral(" where iddelegat=:piddelegat "));
+        for (const auto &[nume, valoare] : valori)
+            q.setParam(nume, valoare);
+        q.setParam(QStringLiteral("piddelegat"), idDelegat);
+        q.exec();
+        tranzactie.commit();
+    } catch (const platform::DbError &) {
+        platform::ui::error(QStringLiteral("Eroare la modificarea datelor!"), QStringLiteral("Eroare"));
+    }
+}
+
+void alegeDelegat(const QString &idFirma, const CampuriDelegat &campuri)
+{
+    TdelegatFM *picker = delegatFM();
+    picker->seteazaFiltruFirma(idFirma);
+    platform::ui::showModal(picker);
+    campuri.nume->setText(picker->numeDelegat);
+    campuri.prenume->setText(picker->prenumeDelegat);
+    campuri.serieBuletin->setText(picker->serieBuletin);
+    campuri.nrBuletin->setText(picker->nrBuletin);
+    campuri.nrTransport->setText(picker->nrTransport);
+    campuri.transport->setKeyValue(QString::number(picker->idMijlocTransport));
+}
+
 TdelegatFM *delegatFM()
 {
     return platform::ui::instance<TdelegatFM>();

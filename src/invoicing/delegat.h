@@ -2,7 +2,10 @@
 
 #include "platform/ui/form.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 class QAction;
 class QCheckBox;
@@ -17,6 +20,7 @@ class Query;
 }
 namespace platform::ui {
 class DbGrid;
+class LookupCombo;
 }
 
 // The delegate picker: every document window opens it to choose the person
@@ -95,3 +99,23 @@ private:
 };
 
 TdelegatFM *delegatFM();
+
+// The boxes of a document that the delegate picker fills.
+struct CampuriDelegat
+{
+    QLineEdit *nume = nullptr;
+    QLineEdit *prenume = nullptr;
+    QLineEdit *serieBuletin = nullptr;
+    QLineEdit *nrBuletin = nullptr;
+    QLineEdit *nrTransport = nullptr;
+    platform::ui::LookupCombo *transport = nullptr;
+};
+
+// Shows the picker with the delegates of the partner (every delegate for an
+// empty id) and writes what it holds when it closes into the boxes.
+void alegeDelegat(const QString &idFirma, const CampuriDelegat &campuri);
+
+// Writes the delegate's changed columns ("update delegat set " + `coloane`
+// for its id, with the values bound by name) in a transaction of its own; a
+// database error is shown ("Eroare la modificarea datelor!").
+void modificaDelegat(int idDelegat, const QString &coloane, const QList<QPair<QString, QVariant>> &valori);

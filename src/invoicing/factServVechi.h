@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QSet>
 #include <QString>
 
 class QAction;
@@ -22,6 +23,10 @@ class QTabWidget;
 class QWidget;
 
 class TmodifTextDocumentFM;
+
+namespace efactura {
+class SesiuneExport;
+}
 
 namespace platform {
 class Query;
@@ -216,6 +221,9 @@ public:
     void ExportainSERIEDOARFACTURILESELECTATEinXMLformatUBL1Click();
     void ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click();
     QString scrieFacturaUBL();
+    // The files of the list's rows (of those in `selectate` only, when
+    // given), one result line each, in one run of the session.
+    QString exportaListaUBL(efactura::SesiuneExport &sesiune, const QSet<int> *selectate);
     void scrieRaportExportUBL(const QString &text);
     bool esteFacturaTrimisaANAF(QObject *owner, const QString &nrFactura, const QString &codFiscal,
                                 const QDate &dataFactura);

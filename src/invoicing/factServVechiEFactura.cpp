@@ -63,35 +63,42 @@ void TfsVechiFM::ExportaFacturainXMLformatUBL1Click()
     scrieRaportExportUBL(text);
 }
 
+QString TfsVechiFM::exportaListaUBL(efactura::SesiuneExport &sesiune, const QSet<int> *selectate)
+{
+    QString text;
+    if (!fsVechiQ->isActive())
+        return text;
+    const auto ales = [selectate](int r) { return !selectate || selectate->contains(r); };
+    QList<efactura::RandFactura> plan;
+    for (int r = 0; r < fsVechiQ->recordCount(); ++r)
+        if (ales(r))
+            plan << efactura::RandFactura::dinLista(*fsVechiQ, r);
+    sesiune.planifica(plan);
+    parcurgereSerie = true;
+    try {
+        for (int r = 0; r < fsVechiQ->recordCount(); ++r) {
+            if (!ales(r))
+                continue;
+            fsVechiQ->setRecNo(r);
+            text += scrieFacturaUBL() + QStringLiteral("\r\n");
+        }
+    } catch (...) {
+        parcurgereSerie = false;
+        throw;
+    }
+    parcurgereSerie = false;
+    sesiune.scrieRanduri();
+    fsVechiQ->first();
+    return text;
+}
+
 void TfsVechiFM::ExportainSERIEDOARFACTURILESELECTATEinXMLformatUBL1Click()
 {
-    QString text = QStringLiteral("S-au generat fisierele : \r\n");
     QSet<int> selectate;
     for (const QModelIndex &i : DBGrid1->selectionModel()->selectedRows())
         selectate.insert(i.row());
     efactura::SesiuneExport sesiune;
-    if (fsVechiQ->isActive()) {
-        QList<efactura::RandFactura> plan;
-        for (int r = 0; r < fsVechiQ->recordCount(); ++r)
-            if (selectate.contains(r))
-                plan << efactura::RandFactura::dinLista(*fsVechiQ, r);
-        sesiune.planifica(plan);
-        parcurgereSerie = true;
-        try {
-            for (int r = 0; r < fsVechiQ->recordCount(); ++r) {
-                if (!selectate.contains(r))
-                    continue;
-                fsVechiQ->setRecNo(r);
-                text += scrieFacturaUBL() + QStringLiteral("\r\n");
-            }
-        } catch (...) {
-            parcurgereSerie = false;
-            throw;
-        }
-        parcurgereSerie = false;
-        sesiune.scrieRanduri();
-        fsVechiQ->first();
-    }
+    const QString text = QStringLiteral("S-au generat fisierele : \r\n") + exportaListaUBL(sesiune, &selectate);
     succes(text);
     scrieRaportExportUBL(text);
 }
@@ -114,27 +121,8 @@ void TfsVechiFM::ExportainSERIETOATEFacturiledinlistainXMLformatUBI1Click()
         if (platform::ui::ask(intrebare) != platform::ui::Yes)
             return;
     }
-    QString text = QStringLiteral("S-au generat fisierele : \r\n");
     efactura::SesiuneExport sesiune;
-    if (fsVechiQ->isActive()) {
-        QList<efactura::RandFactura> plan;
-        for (int r = 0; r < fsVechiQ->recordCount(); ++r)
-            plan << efactura::RandFactura::dinLista(*fsVechiQ, r);
-        sesiune.planifica(plan);
-        parcurgereSerie = true;
-        try {
-            for (int r = 0; r < fsVechiQ->recordCount(); ++r) {
-                fsVechiQ->setRecNo(r);
-                text += scrieFacturaUBL() + QStringLiteral("\r\n");
-            }
-        } catch (...) {
-            parcurgereSerie = false;
-            throw;
-        }
-        parcurgereSerie = false;
-        sesiune.scrieRanduri();
-        fsVechiQ->first();
-    }
+    const QString text = QStringLiteral("S-au generat fisierele : \r\n") + exportaListaUBL(sesiune, nullptr);
     succes(text);
     scrieRaportExportUBL(text);
     if (fsVechiQ->isActive())

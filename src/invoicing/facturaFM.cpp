@@ -675,19 +675,11 @@ void TfacturaFM::FormShow()
                                           "incarcarea Cod IBAN Emitent.\r\n\r\nDaca stiti ca aveti conturi bancare "
                                           "adaugate VERIFICATI data calculatorului."),
                            platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
-        TemiBancaFM *conturi = emiBancaFM();
-        conturi->iesireBB->setVisible(false);
-        conturi->continuaBB->setVisible(false);
-        conturi->iesBB->setVisible(true);
-        platform::ui::showModal(conturi);
-        emiContBancaQ->close();
-        emiContBancaQ->open();
+        deschideConturiEmitent();
     }
     emiContBancaDBLCB->setDataset(emiContBancaQ, QStringLiteral("idemicontbanca"), QStringLiteral("nrcont"));
     if (!emiContBancaQ->isEmpty()) {
-        emiContBancaQ->first();
-        emiContBancaDBLCB->setKeyValue(emiContBancaQ->field(QStringLiteral("idemicontbanca")).asExactText());
-        emiBancaLL->setText(emiContBancaQ->field(QStringLiteral("denbanca")).asString());
+        alegePrimulContEmitent();
     }
 
     tvaQ->close();

@@ -323,6 +323,11 @@ protected:
     void FormClose(platform::ui::CloseAction &action) override;
 
 private:
+    // The issuer's bank accounts window (its exit button only); the accounts
+    // are read again when it closes.
+    void deschideConturiEmitent();
+    // The first of the issuer's accounts chosen and its bank shown.
+    void alegePrimulContEmitent();
     void creeazaControale();
     void initAvize();
     void initLinii();

@@ -11,6 +11,7 @@
 #include "common/office/officeLookups.h"
 #include "invoicing/alegTva.h"
 #include "invoicing/calculTva.h"
+#include "invoicing/campuriFactura.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
@@ -37,11 +38,6 @@ void puneSeparatori()
     platform::FormatSettings &format = platform::formatSettings();
     format.thousandSeparator = principalFM()->separatorMii;
     format.decimalSeparator = principalFM()->separatorZecimal;
-}
-
-double numarFacturaFMLinii(const QString &text)
-{
-    return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
 }
 
 QString bani(double valoare)
@@ -503,9 +499,9 @@ void TfacturaFM::modificaCantitateBBClick()
         return;
     }
     if (!cantitateEB->text().trimmed().isEmpty()) {
-        const double cant = numarFacturaFMLinii(cantitateEB->text());
+        const double cant = numarFaraSeparatorMii(cantitateEB->text());
         const QString rest = textLinie(r, colPozCantitateRamasa);
-        if (cant <= numarFacturaFMLinii(rest)) {
+        if (cant <= numarFaraSeparatorMii(rest)) {
             seteazaTextLinie(r, colPozCantitate, cantitateEB->text());
         } else if (platform::ui::ask(
                        {QStringLiteral("Atentie"),
@@ -527,7 +523,7 @@ void TfacturaFM::modificaCantitateBBClick()
         seteazaTextLinie(r, colPozPret, pretEB->text());
         if (cuTvaRB->isChecked()) {
             seteazaTextLinie(r, colPozPretFaraTva,
-                             TutilityFM::formateazaValoare(numarFacturaFMLinii(pretEB->text()) / (1 + numarFacturaFMLinii(tvaEB->text()) / 100),
+                             TutilityFM::formateazaValoare(numarFaraSeparatorMii(pretEB->text()) / (1 + numarFaraSeparatorMii(tvaEB->text()) / 100),
                                                            zecimalePret()));
             seteazaTextLinie(r, colPozFaraTva, QStringLiteral("0"));
         } else {
@@ -539,9 +535,9 @@ void TfacturaFM::modificaCantitateBBClick()
         seteazaTextLinie(r, colPozCotaTva, tvaEB->text());
     ListView1->setFocus();
     ListView1->selectRow(r);
-    const double q = numarFacturaFMLinii(textLinie(r, colPozCantitate));
-    const double p = numarFacturaFMLinii(textLinie(r, colPozPret));
-    const double cota = numarFacturaFMLinii(textLinie(r, colPozCotaTva));
+    const double q = numarFaraSeparatorMii(textLinie(r, colPozCantitate));
+    const double p = numarFaraSeparatorMii(textLinie(r, colPozPret));
+    const double cota = numarFaraSeparatorMii(textLinie(r, colPozCotaTva));
     seteazaTextLinie(r, colPozFaraTva, faraTvaRB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     double baza = 0;
     double tva = 0;
@@ -569,7 +565,7 @@ void TfacturaFM::aplicaCotaTva(bool toateLiniile, double cota)
             continue;
         seteazaTextLinie(i, colPozCotaTva,
                          toateLiniile ? bani(cota) : utilityFM()->formateazaNumar(textSimplu(cota), 2));
-        seteazaTextLinie(i, colPozValTva, bani(cota * numarFacturaFMLinii(textLinie(i, colPozValFaraTva)) / 100));
+        seteazaTextLinie(i, colPozValTva, bani(cota * numarFaraSeparatorMii(textLinie(i, colPozValFaraTva)) / 100));
     }
     afiseazaTotaluri();
 }
@@ -637,7 +633,7 @@ void TfacturaFM::okTaxeBBClick()
         return;
     }
     const QString cota = tvaDBLCB->currentText();
-    ListView2->addItem(taxaEB->text(), {valTaxaEB->text(), cota, bani(numarFacturaFMLinii(valTaxaEB->text()) * numarFacturaFMLinii(cota) / 100)});
+    ListView2->addItem(taxaEB->text(), {valTaxaEB->text(), cota, bani(numarFaraSeparatorMii(valTaxaEB->text()) * numarFaraSeparatorMii(cota) / 100)});
     taxaEB->clear();
     valTaxaEB->clear();
     afiseazaTotaluri();
@@ -673,11 +669,11 @@ QList<calcultva::Linie> liniiCalcul(TfacturaFM &f)
     QList<calcultva::Linie> linii;
     for (int i = 0; i < f.numarLinii(); ++i) {
         calcultva::Linie l;
-        l.cantitate = numarFacturaFMLinii(f.textLinie(i, f.colPozCantitate));
-        l.pret = numarFacturaFMLinii(f.textLinie(i, f.colPozPret));
-        l.cota = numarFacturaFMLinii(f.textLinie(i, f.colPozCotaTva));
+        l.cantitate = numarFaraSeparatorMii(f.textLinie(i, f.colPozCantitate));
+        l.pret = numarFaraSeparatorMii(f.textLinie(i, f.colPozPret));
+        l.cota = numarFaraSeparatorMii(f.textLinie(i, f.colPozCotaTva));
         l.faraTva = f.textLinie(i, f.colPozFaraTva).trimmed() != QLatin1String("0");
-        l.coeficient = numarFacturaFMLinii(f.textLinie(i, f.colPozCoef));
+        l.coeficient = numarFaraSeparatorMii(f.textLinie(i, f.colPozCoef));
         l.cotaCoeficient = l.cota;
         linii << l;
     }
@@ -711,8 +707,8 @@ void TfacturaFM::calculeazaTotaluriFactura(double &baza, QString &tva, QString &
     qint64 b = r.baza;
     qint64 v = r.tva;
     for (int i = 0; i < ListView2->itemCount(); ++i) {
-        b += calcultva::bani(numarFacturaFMLinii(ListView2->text(i, 1)));
-        v += calcultva::bani(numarFacturaFMLinii(ListView2->text(i, 3)));
+        b += calcultva::bani(numarFaraSeparatorMii(ListView2->text(i, 1)));
+        v += calcultva::bani(numarFaraSeparatorMii(ListView2->text(i, 3)));
     }
     baza = b / 100.0;
     tva = bani(v / 100.0);

@@ -144,16 +144,8 @@ void TfacturaFM::delegBBClick()
 {
     // The picker empties its name and card when it opens: closing it without
     // a choice empties them here too.
-    TdelegatFM *picker = delegatFM();
-    picker->seteazaFiltruFirma(idfirmaxEB->text().trimmed().isEmpty() ? QString()
-                                                                       : QString::number(citesteIdFirma()));
-    platform::ui::showModal(picker);
-    numeDelegEB->setText(picker->numeDelegat);
-    prenDelegEB->clear();
-    serieBuletinEB->setText(picker->serieBuletin);
-    nrBuletinEB->setText(picker->nrBuletin);
-    nrTranspEB->setText(picker->nrTransport);
-    transportLCB->setKeyValue(QString::number(picker->idMijlocTransport));
+    alegeDelegat(idfirmaxEB->text().trimmed().isEmpty() ? QString() : QString::number(citesteIdFirma()),
+                 {numeDelegEB, prenDelegEB, serieBuletinEB, nrBuletinEB, nrTranspEB, transportLCB});
 }
 
 void TfacturaFM::altCodibanBBClick()
@@ -179,6 +171,17 @@ void TfacturaFM::altCodibanBBClick()
 
 void TfacturaFM::AdaugaunnoucontbancarpentrufirmaemitentaFClick()
 {
+    deschideConturiEmitent();
+    emiContBancaDBLCB->reload();
+    if (emiContBancaQ->isEmpty()) {
+        emiBancaLL->clear();
+        return;
+    }
+    alegePrimulContEmitent();
+}
+
+void TfacturaFM::deschideConturiEmitent()
+{
     TemiBancaFM *conturi = emiBancaFM();
     conturi->iesireBB->setVisible(false);
     conturi->continuaBB->setVisible(false);
@@ -186,11 +189,10 @@ void TfacturaFM::AdaugaunnoucontbancarpentrufirmaemitentaFClick()
     platform::ui::showModal(conturi);
     emiContBancaQ->close();
     emiContBancaQ->open();
-    emiContBancaDBLCB->reload();
-    if (emiContBancaQ->isEmpty()) {
-        emiBancaLL->clear();
-        return;
-    }
+}
+
+void TfacturaFM::alegePrimulContEmitent()
+{
     emiContBancaQ->first();
     emiContBancaDBLCB->setKeyValue(emiContBancaQ->field(QStringLiteral("idemicontbanca")).asExactText());
     emiBancaLL->setText(emiContBancaQ->field(QStringLiteral("denbanca")).asString());

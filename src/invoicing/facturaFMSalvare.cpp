@@ -10,6 +10,7 @@
 #include "common/tiparireFisiere.h"
 #include "common/utility.h"
 #include "invoicing/calculTva.h"
+#include "invoicing/campuriFactura.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -24,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -45,30 +45,6 @@ bool intreaba(const QString &text, bool daImplicit)
     return platform::ui::ask({QStringLiteral("Atentie"), text, platform::ui::Icon::Warning,
                               platform::ui::Yes | platform::ui::No, daImplicit ? platform::ui::Yes : platform::ui::No})
         == platform::ui::Yes;
-}
-
-bool esteIntreg(const QString &text)
-{
-    static const QRegularExpression cifre(QStringLiteral("^[+-]?\\d{1,9}$"));
-    return cifre.match(text).hasMatch();
-}
-
-double numarFacturaFMSalvare(const QString &text)
-{
-    return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
-}
-
-QVariant dataSqlSauNul(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(utilityFM()->convertesteDataPentruSql(text.trimmed()));
-}
-
-bool areLinieCompletata(const QPlainTextEdit *memo)
-{
-    for (const QString &l : memo->toPlainText().split(QLatin1Char('\n')))
-        if (!l.trimmed().isEmpty())
-            return true;
-    return false;
 }
 
 } // namespace
@@ -113,7 +89,7 @@ bool TfacturaFM::valideazaFactura()
         return avertizeaza(QStringLiteral("Nu exista produse in lista de produse! Selectati cel putin un aviz!"),
                            QStringLiteral("Nu exista produse in lista de produse"), Icon::Warning, ListView3);
     if (m == QLatin1String("2") && preiaDocIncasareCB->isChecked()
-        && !u->verificaLimitaNumerar(numarFacturaFMSalvare(valoarePlataEB->text())))
+        && !u->verificaLimitaNumerar(numarFaraSeparatorMii(valoarePlataEB->text())))
         return false;
     if (DBLookupComboBox1->currentText().trimmed().isEmpty())
         return avertizeaza(QStringLiteral("Specificati modalitatea de plata. "), QStringLiteral("Atentie"), Icon::None,
@@ -247,7 +223,7 @@ DateFacturaServ TfacturaFM::colecteazaDate()
     d.codValutaEchivalent = d.codValuta;
     d.cursSchimbText = cursSchimbEB->text();
     if (d.codValuta.compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0) {
-        const double curs = numarFacturaFMSalvare(d.cursSchimbText);
+        const double curs = numarFaraSeparatorMii(d.cursSchimbText);
         d.cursSchimb = curs;
         d.rataSchimb = curs;
         d.codValutaEchivalentFactura = QStringLiteral("RON");
@@ -285,11 +261,11 @@ DateFacturaServ TfacturaFM::colecteazaDate()
     p.dataScadenta = dataScadentaEB->text();
     p.dataScadentaVizibila = true;
     p.valoareChitanta = valChiEB->text();
-    p.valoareChitantaNumar = numarFacturaFMSalvare(p.valoareChitanta);
+    p.valoareChitantaNumar = numarFaraSeparatorMii(p.valoareChitanta);
     p.seriaDocPlata = seriaDocPlataEB->text();
     p.dataDocPlata = dataDocPlataEB->text();
     p.valoarePlataText = valoarePlataEB->text();
-    p.valoarePlata = numarFacturaFMSalvare(p.valoarePlataText);
+    p.valoarePlata = numarFaraSeparatorMii(p.valoarePlataText);
     p.contBancarEmitent = emiContBancaDBLCB->currentText();
     p.dataScadentaSql = dataSqlSauNul(p.dataScadenta);
     p.dataDocPlataSql = p.dataDocPlata.trimmed().isEmpty() ? QVariant(d.dataSql) : dataSqlSauNul(p.dataDocPlata);
@@ -306,25 +282,25 @@ DateFacturaServ TfacturaFM::colecteazaDate()
     QList<calcultva::Linie> linii;
     for (int i = 0; i < numarLinii(); ++i) {
         calcultva::Linie l;
-        l.cantitate = numarFacturaFMSalvare(textLinie(i, colPozCantitate));
-        l.pret = numarFacturaFMSalvare(textLinie(i, colPozPret));
-        l.cota = numarFacturaFMSalvare(textLinie(i, colPozCotaTva));
+        l.cantitate = numarFaraSeparatorMii(textLinie(i, colPozCantitate));
+        l.pret = numarFaraSeparatorMii(textLinie(i, colPozPret));
+        l.cota = numarFaraSeparatorMii(textLinie(i, colPozCotaTva));
         l.faraTva = textLinie(i, colPozFaraTva).trimmed() != QLatin1String("0");
-        l.coeficient = numarFacturaFMSalvare(textLinie(i, colPozCoef));
+        l.coeficient = numarFaraSeparatorMii(textLinie(i, colPozCoef));
         l.cotaCoeficient = l.cota;
         linii << l;
     }
     d.totaluriPeCote = calcultva::calculeaza(linii, calcultva::Regim()).peCote;
     const bool faraTva = verificaLiniiFaraTva();
     d.baza = baza;
-    d.tva = faraTva ? 0.0 : numarFacturaFMSalvare(tva);
-    d.total = faraTva ? baza : numarFacturaFMSalvare(total);
+    d.tva = faraTva ? 0.0 : numarFaraSeparatorMii(tva);
+    d.total = faraTva ? baza : numarFaraSeparatorMii(total);
     const QString acciza = calculeazaTotalAcciza();
     if (!acciza.trimmed().isEmpty())
-        d.acciza = numarFacturaFMSalvare(acciza);
+        d.acciza = numarFaraSeparatorMii(acciza);
     d.cotaTvaText = compuneTextCotaTva();
     for (int i = 0; i < ListView2->itemCount(); ++i)
-        d.alteTaxe.append({ListView2->text(i, 0), numarFacturaFMSalvare(ListView2->text(i, 1)), numarFacturaFMSalvare(ListView2->text(i, 2))});
+        d.alteTaxe.append({ListView2->text(i, 0), numarFaraSeparatorMii(ListView2->text(i, 1)), numarFaraSeparatorMii(ListView2->text(i, 2))});
 
     // Lines and the notes they come from
     d.zecimalePret = principalFM()->optiune133 > 0 ? principalFM()->optiune133 : 2;
@@ -339,13 +315,13 @@ DateFacturaServ TfacturaFM::colecteazaDate()
         l.denumire = t(colPozDenProdus);
         l.cod = t(colPozCod);
         l.areCantitate = true;
-        l.cantitate = numarFacturaFMSalvare(t(colPozCantitate));
+        l.cantitate = numarFaraSeparatorMii(t(colPozCantitate));
         l.um = t(colPozUm);
-        l.pret = numarFacturaFMSalvare(t(colPozPret));
+        l.pret = numarFaraSeparatorMii(t(colPozPret));
         l.faraTva = t(colPozFaraTva).trimmed();
-        l.valoare = numarFacturaFMSalvare(l.faraTva == QLatin1String("1") ? t(colPozValFaraTva) : t(colPozValCuTva));
+        l.valoare = numarFaraSeparatorMii(l.faraTva == QLatin1String("1") ? t(colPozValFaraTva) : t(colPozValCuTva));
         l.areCotaTva = true;
-        l.cotaTva = numarFacturaFMSalvare(t(colPozCotaTva));
+        l.cotaTva = numarFaraSeparatorMii(t(colPozCotaTva));
         const QString coef = t(colPozCoef).trimmed();
         if (!coef.isEmpty()) {
             l.areCoeficient = true;
@@ -359,17 +335,17 @@ DateFacturaServ TfacturaFM::colecteazaDate()
         l.idGestiune = esteIntreg(idGestiune) ? idGestiune.toInt() : 0;
         if (!t(colPozIdAcciza).trimmed().isEmpty()) {
             l.idAcciza = t(colPozIdAcciza).trimmed().toInt();
-            l.valAcciza = numarFacturaFMSalvare(t(colPozAcciza));
+            l.valAcciza = numarFaraSeparatorMii(t(colPozAcciza));
         }
         // Lines whose notes left the goods in the warehouse leave the stock
         // here, allocated like any other exit; the others moved none.
         l.idReperNir = 0;
         l.faraValidareStoc = d.iesiriDinFactura && l.idReper > 0 ? QStringLiteral("0") : QStringLiteral("1");
         l.idReperAviz = t(colPozIdReperAviz).toInt();
-        l.cantitateRamasaIncarcata = numarFacturaFMSalvare(t(colPozCantitateRamasa));
+        l.cantitateRamasaIncarcata = numarFaraSeparatorMii(t(colPozCantitateRamasa));
         l.pozAviz = esteIntreg(t(colPozPozAviz).trimmed()) ? QVariant(t(colPozPozAviz).trimmed().toInt()) : QVariant();
         if (!t(colPozCursSchimb).trimmed().isEmpty())
-            l.cursSchimbLinie = numarFacturaFMSalvare(t(colPozCursSchimb));
+            l.cursSchimbLinie = numarFaraSeparatorMii(t(colPozCursSchimb));
         if (!t(colPozNrComandaClient).trimmed().isEmpty())
             l.nrComandaClient = t(colPozNrComandaClient);
         l.dataComandaClient = dataSqlSauNul(t(colPozDataComandaClient));

@@ -11,7 +11,9 @@
 #include "common/tiparireSigla.h"
 #include "common/tiparireTexte.h"
 #include "common/utility.h"
+#include "invoicing/campuriFactura.h"
 #include "invoicing/facturaServTiparire.h"
+#include "invoicing/formularTiparire.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/report/components.h"
@@ -29,15 +31,6 @@
 #include <cmath>
 
 using namespace platform::report;
-
-namespace {
-
-double numarFacturaFMTiparire(const QString &text)
-{
-    return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
-}
-
-} // namespace
 
 void TfacturaFM::citesteDateCumparator(QString &adresa, QString &judet, QString &cont, QString &banca, QString &nume,
                                        QString &codFiscal, QString &nrRegCom)
@@ -123,7 +116,7 @@ QString TfacturaFM::calculeazaTotalAcciza()
     for (int i = 0; i < numarLinii(); ++i) {
         const QString acciza = textLinie(i, colPozAcciza);
         are = are || !acciza.trimmed().isEmpty();
-        suma += numarFacturaFMTiparire(textLinie(i, colPozCantitate)) * numarFacturaFMTiparire(acciza);
+        suma += numarFaraSeparatorMii(textLinie(i, colPozCantitate)) * numarFaraSeparatorMii(acciza);
     }
     if (!are)
         return QString();
@@ -168,7 +161,7 @@ void TfacturaFM::colecteazaNumereAvize()
 bool TfacturaFM::verificaLiniiFaraTva() const
 {
     for (int i = 0; i < numarLinii(); ++i)
-        if (utilityFM()->textInNumarFaraSeparator(textLinie(i, colPozCotaTva), QString(principalFM()->separatorMii)) != 0)
+        if (numarFaraSeparatorMii(textLinie(i, colPozCotaTva)) != 0)
             return false;
     return true;
 }
@@ -182,20 +175,16 @@ void TfacturaFM::tiparesteFactura(int idFactura, bool douaCoduri)
     platform::FormatSettings &format = platform::formatSettings();
     format.thousandSeparator = p->separatorMii;
     format.decimalSeparator = p->separatorZecimal;
-    TraportFact2007FM *rap = nullptr;
-    try {
-        rap = douaCoduri ? static_cast<TraportFact2007FM *>(createGlobalForm<TraportFact20072CoduriFM>())
-                         : createGlobalForm<TraportFact2007FM>();
-    } catch (const std::exception &) {
-        platform::ui::message(QStringLiteral("Imprimanta 'default' a calculatorului este inchisa."),
-                              QStringLiteral("Nu e valida imprimanta!"));
+    TraportFact2007FM *rap = douaCoduri
+                                 ? static_cast<TraportFact2007FM *>(creeazaFormularTiparire<TraportFact20072CoduriFM>())
+                                 : creeazaFormularTiparire<TraportFact2007FM>();
+    if (!rap)
         return;
-    }
     const auto elibereaza = [douaCoduri] {
         if (douaCoduri)
-            releaseGlobalForm<TraportFact20072CoduriFM>();
+            elibereazaFormularTiparire<TraportFact20072CoduriFM>();
         else
-            releaseGlobalForm<TraportFact2007FM>();
+            elibereazaFormularTiparire<TraportFact2007FM>();
     };
 
     // The texts the window composes, read before the reset empties it.
@@ -303,14 +292,7 @@ void TfacturaFM::tiparesteFactura(int idFactura, bool douaCoduri)
         aranjeazaFormatFactura(a5CB->isChecked());
         formularInCompletare = nullptr;
         TtiparireGeometrie::ascundeColoaneTva(rap, p->optiune5);
-        if (a5CB->isChecked()) {
-            int inaltime = 48;
-            for (Band *b : {rap->QRBand1, rap->QRBand2, rap->QRBand3, rap->QRBand4, rap->QRBand5})
-                inaltime += b->height();
-            u->incarcaImagineStangaCuInaltime(rap->banerStangaQRI, inaltime);
-        } else {
-            u->incarcaImagineStanga(rap->banerStangaQRI);
-        }
+        TiparireFacturaServ::incarcaImagineStanga(rap, a5CB->isChecked());
     }
     TtiparireGeometrie::aplicaTiparNegruFacturaDinAvize();
     TiparireFacturaServ::coloreazaChenareRaport(rap, u->citesteSetareAlta(1));
@@ -342,19 +324,7 @@ void TfacturaFM::aranjeazaFormatFactura(bool a5)
         rap = principalFM()->optiune99 != 0 ? raportFact20072CoduriFM() : raportFact2007FM();
     if (!rap)
         return;
-    Report *r = rap->raport;
-    r->units = Unit::Inches;
-    double t = 0;
-    double b = 0;
-    if (a5) {
-        r->setBottomMargin(6.2);
-    } else {
-        t = TtiparireTexte::citesteSetareCamp(57, QStringLiteral("valoarecurenta")) * 0.1;
-        if (t > 0)
-            r->setTopMargin(t + 0.5);
-        b = TtiparireTexte::citesteSetareCamp(14, QStringLiteral("valoarecurenta")) * 0.1;
-        r->setBottomMargin(b + 0.5);
-    }
+    const auto [t, b] = TiparireFacturaServ::aplicaMarginiPagina(rap->raport, a5);
     rap->QRImage1->setTop(a5 ? 120 : 144);
     rap->QRMemo4->font.setPointSize(6);
     rap->QRMemo4->setHeight(30);

@@ -12,6 +12,7 @@
 #include "common/tiparireTraducere.h"
 #include "common/utility.h"
 #include "invoicing/facturaServTiparire.h"
+#include "invoicing/formularTiparire.h"
 #include "invoicing/rapFactServ2007.h"
 #include "invoicing/rapFactServ20072Coduri.h"
 #include "platform/db/dberror.h"
@@ -29,8 +30,6 @@ using namespace platform::report;
 
 namespace {
 
-const QString kMasca2 = QStringLiteral("###,###,###,##0.00");
-
 platform::Database &bd()
 {
     return principalFM()->facturareDB;
@@ -38,7 +37,7 @@ platform::Database &bd()
 
 QString sumaFacturaSalvataTiparire(double valoare)
 {
-    return formatNumber(valoare, kMasca2);
+    return formatNumber(valoare, TiparireFacturaServ::kMascaSuma);
 }
 
 QString textFacturaSalvataTiparire(platform::Query &q, const char *camp)
@@ -132,19 +131,7 @@ void TiparireFacturaSalvata::completeazaEmitentRaport(const FacturaSalvata &fact
                                                       Label *adresa, Label *judet, Label *codFiscal,
                                                       Label *capitalSocial, Label *cont, Label *banca)
 {
-    {
-        platform::Query q(bd());
-        q.setSql(QStringLiteral("select denemitent, adremitent, j.denjudet, nrregcom, codfiscal, capitalsocial "
-                                "from emitent AS e LEFT OUTER JOIN judet AS j ON e.codjudet=j.codjudet"));
-        q.open();
-        nume->caption = textFacturaSalvataTiparire(q, "denemitent");
-        nrRegCom->caption = textFacturaSalvataTiparire(q, "nrregcom");
-        adresa->caption = textFacturaSalvataTiparire(q, "adremitent");
-        judet->caption = textFacturaSalvataTiparire(q, "denjudet");
-        codFiscal->caption = textFacturaSalvataTiparire(q, "codfiscal");
-        const QString capital = textFacturaSalvataTiparire(q, "capitalsocial");
-        capitalSocial->caption = capital.trimmed().isEmpty() ? QStringLiteral("-") : capital;
-    }
+    TiparireFacturaServ::completeazaIdentitateEmitent(nume, nrRegCom, adresa, judet, codFiscal, capitalSocial);
     platform::Query q(bd());
     q.setSql(QStringLiteral("select ecb.idemicontbanca, ecb.nrcont, b.denbanca from emicontbanca AS ecb LEFT JOIN "
                             "banca AS b ON ecb.idbanca=b.idbanca WHERE idemicontbanca = :pidemicontbanca "
@@ -166,13 +153,7 @@ void TiparireFacturaSalvata::completeazaCumparatorRaport(const FacturaSalvata &f
                                 "LEFT JOIN tara AS t ON f.codtara=t.codtara where f.idfirma = :pidfirma"));
         q.setParam(QStringLiteral("pidfirma"), factura.idFirma);
         q.open();
-        nume->caption = textFacturaSalvataTiparire(q, "denfirma");
-        nrRegCom->caption = textFacturaSalvataTiparire(q, "nrregcom");
-        codFiscal->caption = textFacturaSalvataTiparire(q, "codfiscal");
-        judet->caption = textFacturaSalvataTiparire(q, "denjudet");
-        adresa->caption = adresaCumparatorTiparita(textFacturaSalvataTiparire(q, "adrfirma"),
-                                                   textFacturaSalvataTiparire(q, "dentara"),
-                                                   textFacturaSalvataTiparire(q, "codtara"));
+        TiparireFacturaServ::completeazaIdentitateCumparator(&q, nume, nrRegCom, codFiscal, adresa, judet);
     }
     QString nrCont;
     QString denBanca;
@@ -611,29 +592,20 @@ bool TiparireFacturaSalvata::tiparesteFactura(const FacturaSalvata &factura, con
     format.decimalSeparator = p->separatorZecimal;
 
     const bool douaCoduri = p->optiune99 != 0;
-    TrapFactServ2007FM *rap = nullptr;
-    try {
-        rap = douaCoduri ? static_cast<TrapFactServ2007FM *>(createGlobalForm<TrapFactServ20072CoduriFM>())
-                         : createGlobalForm<TrapFactServ2007FM>();
-    } catch (const std::exception &) {
-    }
-    if (!rap) {
-        platform::ui::message(QStringLiteral("Imprimanta 'default' a calculatorului este inchisa."),
-                              QStringLiteral("Nu e valida imprimanta!"));
+    TrapFactServ2007FM *rap = douaCoduri
+                                  ? static_cast<TrapFactServ2007FM *>(creeazaFormularTiparire<TrapFactServ20072CoduriFM>())
+                                  : creeazaFormularTiparire<TrapFactServ2007FM>();
+    if (!rap)
         return false;
-    }
     auto elibereaza = [&] {
         try {
             rap->Query1->close();
         } catch (...) {
         }
-        try {
-            if (douaCoduri)
-                releaseGlobalForm<TrapFactServ20072CoduriFM>();
-            else
-                releaseGlobalForm<TrapFactServ2007FM>();
-        } catch (...) {
-        }
+        if (douaCoduri)
+            elibereazaFormularTiparire<TrapFactServ20072CoduriFM>();
+        else
+            elibereazaFormularTiparire<TrapFactServ2007FM>();
     };
     // The VAT note may switch options 160 and 161 on for this print only.
     auto refaOptiuni = [&] {

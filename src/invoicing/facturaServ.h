@@ -402,6 +402,9 @@ public:
     bool esteModUmplere() const;
     // Code of the payment method the payment box shows; "" when it shows none.
     QString codModPlataCurent() const;
+    // "Seria <root> nr. <number>" of the number the chosen series gives next,
+    // for the preview of an invoice not saved yet.
+    QString textUrmatorulNumarFactura() const;
 
 private:
     void citesteAfisajClient();
@@ -410,6 +413,8 @@ private:
     void afiseazaCampuriLot();
     void afiseazaCampuriLivrare();
     void latimiColoaneCasa();
+    // The background of a box that takes (true) or leaves the focus.
+    static void coloreazaFundal(QWidget *control, bool evidentiat);
 
 public:
 

@@ -653,18 +653,10 @@ void TfacturaServFM::emiContBancaDBLCB1Click()
 
 void TfacturaServFM::BitBtn2Click()
 {
-    TdelegatFM *picker = delegatFM();
     QString idFirma;
     if (listaFirmeQ->isActive() && !listaFirmeQ->isEmpty() && listaFirmeQ->hasField(QStringLiteral("idfirma")))
         idFirma = listaFirmeQ->field(QStringLiteral("idfirma")).asExactText();
-    picker->seteazaFiltruFirma(idFirma);
-    platform::ui::showModal(picker);
-    numeDelegEB->setText(picker->numeDelegat);
-    prenDelegEB->setText(picker->prenumeDelegat);
-    serieBuletinEB->setText(picker->serieBuletin);
-    nrBuletinEB->setText(picker->nrBuletin);
-    nrTranspEB->setText(picker->nrTransport);
-    transportLCB->setKeyValue(QString::number(picker->idMijlocTransport));
+    alegeDelegat(idFirma, {numeDelegEB, prenDelegEB, serieBuletinEB, nrBuletinEB, nrTranspEB, transportLCB});
 }
 
 void TfacturaServFM::afiseazaCodProdusCBClick()

@@ -4,6 +4,7 @@
 // reverse-charge mark and the units of measure; also the highlighting of the
 // fields and the customer-display timers.
 #include "invoicing/facturaServ.h"
+#include "invoicing/campuriFactura.h"
 
 #include "app/principal.h"
 #include "catalog/prelUM.h"
@@ -35,7 +36,7 @@ namespace {
 bool citesteNumar(const QString &text, double &valoare)
 {
     try {
-        valoare = utilityFM()->textInNumarFaraSeparator(text.trimmed(), QString(principalFM()->separatorMii));
+        valoare = numarFaraSeparatorMii(text.trimmed());
         return true;
     } catch (const std::exception &) {
         return false;

@@ -84,13 +84,6 @@ bool filtreazaCifre(QChar &key, const QString &mesaj, const QString &titlu)
     return false;
 }
 
-void coloreazaFacturaServLoturi(QWidget *control, bool evidentiat)
-{
-    QPalette paleta = control->palette();
-    paleta.setColor(QPalette::Base, utilityFM()->alegeCuloareFundal(evidentiat));
-    control->setPalette(paleta);
-}
-
 } // namespace
 
 void TfacturaServFM::initLoturi()
@@ -408,14 +401,14 @@ void TfacturaServFM::actualizeazaAdaosDinPret()
 void TfacturaServFM::adaosProcentualEBEnter()
 {
     controlEvidentiat = adaosProcentualEB;
-    coloreazaFacturaServLoturi(adaosProcentualEB, true);
+    coloreazaFundal(adaosProcentualEB, true);
 }
 
 void TfacturaServFM::adaosProcentualEBExit()
 {
     pretEB->setText(calculeazaPretDinAdaos(adaosProcentualEB->text(), ultimulPretFurnizorEB->text(), tvaEB->text(),
                                            cuTvaRB->isChecked()));
-    coloreazaFacturaServLoturi(adaosProcentualEB, false);
+    coloreazaFundal(adaosProcentualEB, false);
 }
 
 void TfacturaServFM::adaosProcentualEBKeyPress(QChar &key)
@@ -431,7 +424,7 @@ void TfacturaServFM::adaosProcentualEBKeyPress(QChar &key)
 
 void TfacturaServFM::ultimulPretFurnizorEBEnter()
 {
-    coloreazaFacturaServLoturi(ultimulPretFurnizorEB, true);
+    coloreazaFundal(ultimulPretFurnizorEB, true);
     controlEvidentiat = ultimulPretFurnizorEB;
     ultimulControlIntrat = ultimulPretFurnizorEB;
     aplicaSeparatoriPrincipal();
@@ -439,7 +432,7 @@ void TfacturaServFM::ultimulPretFurnizorEBEnter()
 
 void TfacturaServFM::ultimulPretFurnizorEBExit()
 {
-    coloreazaFacturaServLoturi(ultimulPretFurnizorEB, false);
+    coloreazaFundal(ultimulPretFurnizorEB, false);
     ultimulPretFurnizorEB->setText(utilityFM()->formateazaNumar(ultimulPretFurnizorEB->text(), nrZecimalePret));
 }
 

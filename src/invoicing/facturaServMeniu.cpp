@@ -27,13 +27,6 @@
 
 namespace {
 
-void coloreazaFundal(QWidget *control, bool evidentiat)
-{
-    QPalette paleta = control->palette();
-    paleta.setColor(QPalette::Base, utilityFM()->alegeCuloareFundal(evidentiat));
-    control->setPalette(paleta);
-}
-
 // Runs a handler when the watched control takes or loses the focus.
 class UrmarireFocus : public QObject
 {
@@ -60,6 +53,13 @@ private:
 };
 
 } // namespace
+
+void TfacturaServFM::coloreazaFundal(QWidget *control, bool evidentiat)
+{
+    QPalette paleta = control->palette();
+    paleta.setColor(QPalette::Base, utilityFM()->alegeCuloareFundal(evidentiat));
+    control->setPalette(paleta);
+}
 
 void TfacturaServFM::initMeniu()
 {

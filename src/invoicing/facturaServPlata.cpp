@@ -3,6 +3,7 @@
 // the invoice, and the payment types and amounts of a fiscal receipt. Nothing
 // here writes to the database: the save reads the zone.
 #include "invoicing/facturaServ.h"
+#include "invoicing/campuriFactura.h"
 
 #include "admin/adaugaSerieFactura.h"
 #include "admin/ajutorFerestre.h"
@@ -51,7 +52,7 @@ double sumaFacturaServPlata(const QLineEdit *camp)
     if (text.isEmpty())
         return 0;
     try {
-        return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
+        return numarFaraSeparatorMii(text);
     } catch (const std::exception &) {
         return 0;
     }

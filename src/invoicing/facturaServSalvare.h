@@ -14,6 +14,7 @@ class TfacturaServFM;
 
 namespace platform {
 class Database;
+class DbError;
 }
 
 // Saving a free invoice, proforma invoice or offer of the invoice entry window.
@@ -247,6 +248,10 @@ private:
     void numeroteazaChitanta();
     void genereazaNumarFactura();
     void numeroteazaFactura();
+    // The number the series gave, into the result; or, when it failed, the
+    // message and no number.
+    void pastreazaNumarFactura(const QString &radacina, int numar);
+    void renuntaLaNumarFactura(const platform::DbError &eroare);
     int salveazaDocumentFactura();
     int salveazaFactura(int idDoc);
     void salveazaContBancarFactura(int idFactura);

@@ -211,15 +211,25 @@ void SalvareFacturaServ::genereazaNumarFactura()
             numar = q.field(1).asInteger();
         }
     } catch (const platform::DbError &e) {
-        mesaj(QStringLiteral("A aparut o eroare la generarea numarului facturii!\r\n\r\n") + e.message(), QString());
-        m_rezultat.nrFactura.clear();
-        m_rezultat.textSerieNumar.clear();
-        m_rezultat.numarFactura = 0;
+        renuntaLaNumarFactura(e);
         throw;
     }
+    pastreazaNumarFactura(radacina, numar);
+}
+
+void SalvareFacturaServ::pastreazaNumarFactura(const QString &radacina, int numar)
+{
     m_rezultat.numarFactura = numar;
     m_rezultat.nrFactura = radacina + QString::number(numar);
     m_rezultat.textSerieNumar = QStringLiteral("Seria ") + radacina + QStringLiteral(" nr. ") + QString::number(numar);
+}
+
+void SalvareFacturaServ::renuntaLaNumarFactura(const platform::DbError &e)
+{
+    mesaj(QStringLiteral("A aparut o eroare la generarea numarului facturii!\r\n\r\n") + e.message(), QString());
+    m_rezultat.nrFactura.clear();
+    m_rezultat.textSerieNumar.clear();
+    m_rezultat.numarFactura = 0;
 }
 
 void SalvareFacturaServ::numeroteazaFactura()
@@ -276,15 +286,10 @@ void SalvareFacturaServ::numeroteazaFactura()
         radacina = q.field(0).asString();
         numar = q.field(1).asInteger();
     } catch (const platform::DbError &e) {
-        mesaj(QStringLiteral("A aparut o eroare la generarea numarului facturii!\r\n\r\n") + e.message(), QString());
-        m_rezultat.nrFactura.clear();
-        m_rezultat.textSerieNumar.clear();
-        m_rezultat.numarFactura = 0;
+        renuntaLaNumarFactura(e);
         throw;
     }
-    m_rezultat.numarFactura = numar;
-    m_rezultat.nrFactura = radacina + QString::number(numar);
-    m_rezultat.textSerieNumar = QStringLiteral("Seria ") + radacina + QStringLiteral(" nr. ") + QString::number(numar);
+    pastreazaNumarFactura(radacina, numar);
 }
 
 void SalvareFacturaServ::actualizeazaNumarAjunsSerie()

@@ -1,6 +1,7 @@
 // Reading the invoice window into the data of one save, and the payment and
 // VAT-rate texts of the invoice header.
 #include "invoicing/facturaServ.h"
+#include "invoicing/campuriFactura.h"
 #include "invoicing/facturaServSalvare.h"
 
 #include "admin/utilityCurs.h"
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -60,11 +60,10 @@ QString campAles(const platform::ui::LookupCombo *combo, const platform::Query *
 
 int intregFacturaServSalvareDate(const QString &text)
 {
-    static const QRegularExpression cifre(QStringLiteral("^[+-]?\\d{1,9}$"));
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0;
-    if (!cifre.match(t).hasMatch())
+    if (!esteIntreg(t))
         throw std::invalid_argument("'" + t.toStdString() + "' is not a valid integer value");
     return t.toInt();
 }
@@ -80,23 +79,9 @@ QVariant intregSauNul(const QString &text)
     return text.trimmed().isEmpty() ? QVariant() : QVariant(intregFacturaServSalvareDate(text));
 }
 
-QVariant dataSqlSauNulFacturaServSalvareDate(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(utilityFM()->convertesteDataPentruSql(text.trimmed()));
-}
-
 QString textLinii(const QPlainTextEdit *memo)
 {
     return memo->toPlainText();
-}
-
-bool areLinieCompletataFacturaServSalvareDate(const QPlainTextEdit *memo)
-{
-    const QStringList linii = memo->toPlainText().split(QLatin1Char('\n'));
-    for (const QString &l : linii)
-        if (!l.trimmed().isEmpty())
-            return true;
-    return false;
 }
 
 // The remarks joined into one line, each line preceded by one blank.
@@ -206,7 +191,7 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
     d.factChiCuChitanta = bifatSiVizibil(f.factChiCB, f);
     d.factChi2X2 = bifatSiVizibil(f.factChi2X2CB, f);
     d.factChi3X3 = bifatSiVizibil(f.factChi3X3CB, f);
-    if (areLinieCompletataFacturaServSalvareDate(f.Memo1) || soldTiparit) {
+    if (areLinieCompletata(f.Memo1) || soldTiparit) {
         if (d.factChi2X2 || d.factChi3X3)
             f.Memo1->setPlainText(observatiiPeUnRand(f.Memo1));
         d.observatii = textLinii(f.Memo1);
@@ -249,7 +234,7 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
         d.stare = d.idTipTva == 1 ? QStringLiteral("X") : QStringLiteral("D");
     d.tvaLaIncasare = bifatSiVizibil(f.tvaLaIncasareCB, f);
     if (f.afiseazaDataLivrare) {
-        d.dataLivrare = dataSqlSauNulFacturaServSalvareDate(f.dataLivrareEB->text());
+        d.dataLivrare = dataSqlSauNul(f.dataLivrareEB->text());
         d.oraLivrare = f.oraLivrareME->text().trimmed();
     }
     d.idEmiContBanca = cheie(f.emiContBancaDBLCB1, f.emiContBancaQ, QStringLiteral("idemicontbanca")).toInt();
@@ -263,9 +248,9 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
     // Payment
     d.plata = citestePlata(f);
     d.plata.optiune31 = !d.plata.preiaDocument && d.plata.docBanca && u->citesteSetare(31);
-    d.plata.dataScadentaSql = dataSqlSauNulFacturaServSalvareDate(d.plata.dataScadenta);
+    d.plata.dataScadentaSql = dataSqlSauNul(d.plata.dataScadenta);
     d.plata.dataDocPlataSql = d.plata.dataDocPlata.trimmed().isEmpty() ? QVariant(d.dataSql)
-                                                                       : dataSqlSauNulFacturaServSalvareDate(d.plata.dataDocPlata);
+                                                                       : dataSqlSauNul(d.plata.dataDocPlata);
     if (d.plata.genereazaChitanta())
         intregFacturaServSalvareDate(d.plata.numarChitanta); // a receipt numbered from its series
     const bool cuChitanta = d.plata.codModPlata == 2 && d.plata.chitantaAutomata;
@@ -344,7 +329,7 @@ DateFacturaServ colecteazaDateFactura(TfacturaServFM &f)
             l.valAcciza = u->textInNumar(t(f.colAcciza));
         l.taxareInversa = intregSauNul(t(f.colTaxareInversa));
         l.dataExpirareText = t(f.colDataExpirare).trimmed();
-        l.dataExpirare = dataSqlSauNulFacturaServSalvareDate(l.dataExpirareText);
+        l.dataExpirare = dataSqlSauNul(l.dataExpirareText);
         l.lot = textSauNul(t(f.colLot));
         l.idReperNirLot = intregSauNul(t(f.colIdReperNirLot));
         l.bonus = !t(f.colBonus).trimmed().isEmpty();

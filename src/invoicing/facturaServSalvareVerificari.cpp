@@ -3,6 +3,7 @@
 // asks its question), usually moves the focus to the control concerned and
 // stops.
 #include "invoicing/facturaServ.h"
+#include "invoicing/campuriFactura.h"
 
 #include "app/principal.h"
 #include "common/utility.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <stdexcept>
@@ -36,12 +36,6 @@ bool intrebare(const QString &text, const QString &titlu, bool implicitDa)
     return platform::ui::ask({titlu, text, Icon::Warning, platform::ui::Yes | platform::ui::No,
                               implicitDa ? platform::ui::Yes : platform::ui::No})
         == platform::ui::Yes;
-}
-
-bool esteIntregFacturaServSalvareVerificari(const QString &text)
-{
-    static const QRegularExpression cifre(QStringLiteral("^[+-]?\\d{1,9}$"));
-    return cifre.match(text).hasMatch();
 }
 
 bool esteNumerar(const QString &denumire)
@@ -92,7 +86,7 @@ bool TfacturaServFM::valideazaFactura()
             const QString gestiune = textLinie(i, colIdGestiune).trimmed();
             if (gestiune.isEmpty())
                 continue;
-            if (!esteIntregFacturaServSalvareVerificari(gestiune))
+            if (!esteIntreg(gestiune))
                 throw std::invalid_argument("'" + gestiune.toStdString() + "' is not a valid integer value");
             const int idGestiune = gestiune.toInt();
             if (idGestiune <= 0)
@@ -135,7 +129,7 @@ bool TfacturaServFM::valideazaFactura()
                           zileEB);
         if ((cod == 3 || cod == 6) && !gol(zileEB)) {
             zileEB->setText(zileEB->text().trimmed());
-            if (!esteIntregFacturaServSalvareVerificari(zileEB->text()))
+            if (!esteIntreg(zileEB->text()))
                 return refuza(QStringLiteral("Nr.zile trebuie sa contina un numar de zile"), atentie);
         }
         if (cod == 2 && !u->verificaLimitaNumerar(u->textInNumar(valoarePlataEB->text()))) {
@@ -203,7 +197,7 @@ bool TfacturaServFM::valideazaFactura()
             nrBuletinEB->setFocus();
             return false;
         }
-        if (!esteIntregFacturaServSalvareVerificari(nrBuletinEB->text().trimmed())
+        if (!esteIntreg(nrBuletinEB->text().trimmed())
             && intrebare(QStringLiteral("Numarul buletinului este corect?\r\nTrebuie sa contina numai cifre 0 - 9.\r\n"
                                         "Corectati seria buletinului? "),
                          atentie, true)) {

@@ -3,6 +3,7 @@
 // picker; any other picks the product's quantity price break. Also the tax
 // line a product brings along when it is added.
 #include "invoicing/facturaServ.h"
+#include "invoicing/campuriFactura.h"
 #include "invoicing/listaFacturaStorno.h"
 
 #include "admin/utilityCurs.h"
@@ -24,7 +25,7 @@ void TfacturaServFM::cantEBExit()
         cantEB->setText(formatat);
     const QString text = cantEB->text().trimmed();
     if (text.startsWith(QLatin1Char('-'))) {
-        if (utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii)) < 0)
+        if (numarFaraSeparatorMii(text) < 0)
             propuneStorno();
         return;
     }
@@ -88,7 +89,7 @@ void TfacturaServFM::propuneStorno()
     dataExpirareEB->setText(s->dataExpirareAleasa);
     umLCB->setKeyValue(s->umAleasa);
     idrepernirEB->setText(QString::number(s->idReperNirAles));
-    const double cantitate = utilityFM()->textInNumarFaraSeparator(cantEB->text(), QString(principalFM()->separatorMii));
+    const double cantitate = numarFaraSeparatorMii(cantEB->text());
     if (cantitate < -s->cantitateDeStornat) {
         const double ramas = -s->cantitateDeStornat;
         const int zecimale = principalFM()->optiune29;

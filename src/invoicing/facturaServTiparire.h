@@ -10,12 +10,14 @@ class TraportFact2007FM;
 
 namespace platform {
 class Field;
+class Query;
 }
 namespace platform::report {
 class Band;
 class Image;
 class Label;
 class Memo;
+class Report;
 class ReportForm;
 }
 
@@ -60,6 +62,15 @@ struct TiparireFacturaServ
     static void completeazaDateEmitent(TfacturaServFM &f, Label *nume, Label *nrRegCom, Label *adresa,
                                        Label *judet, Label *codFiscal, Label *capitalSocial, Label *cont,
                                        Label *banca, Memo *memo);
+    // The issuer as the emitent row holds it: name, registry number, address,
+    // county, fiscal code and share capital ("-" when empty).
+    static void completeazaIdentitateEmitent(Label *nume, Label *nrRegCom, Label *adresa, Label *judet,
+                                             Label *codFiscal, Label *capitalSocial);
+    // The buyer from the current row of a query of its company with denjudet,
+    // dentara and codtara: name, registry number, fiscal code, address (a
+    // foreign buyer's address names the country) and county.
+    static void completeazaIdentitateCumparator(platform::Query *q, Label *nume, Label *nrRegCom, Label *codFiscal,
+                                                Label *adresa, Label *judet);
     static void completeazaObservatiiRaport(TfacturaServFM &f, Memo *memo);
     static void completeazaObservatiiBeneficiarRaport(TfacturaServFM &f, Memo *memo);
     static void completeazaModPlataRaport(TfacturaServFM &f, Label *modPlata);
@@ -79,6 +90,12 @@ struct TiparireFacturaServ
     static void completeazaMonedaRaport(TfacturaServFM &f, Label *legenda, Label *moneda, Label *moneda2);
 
     // ---- shared print helpers
+    // The mask of amounts on the invoice prints: thousands grouped, two decimals.
+    inline static const QString kMascaSuma = QStringLiteral("###,###,###,##0.00");
+    // The text of a column of the current row; "" when the query is missing,
+    // closed, empty or has no such column.
+    static QString campCurent(platform::Query *q, const QString &nume);
+
     // The print style of every document: line and band-frame thickness
     // (options 62, 63, 64 when above 1), black print (option 6), and no
     // vertical lines (option 51), in that order.
@@ -133,6 +150,19 @@ struct TiparireFacturaServ
     // otherwise the A4/A5 geometry, the VAT columns of invoice model 1 (when
     // `cuModel`) and the left picture as tall as the A5 page.
     static void aranjeazaPaginaFactura(TrapFactServ2007FM *formular, bool a5, int modelFactura, bool cuModel = true);
+    // The margins in inches of an invoice page: A5 a bottom margin of 6.2;
+    // A4 the top margin of option 57 (when set) and the bottom margin of
+    // option 14, both in tenths and half an inch more. Gives the two
+    // options' values in inches (0 on A5) that the column lines shorten by.
+    struct MarginiPagina
+    {
+        double sus = 0;
+        double jos = 0;
+    };
+    static MarginiPagina aplicaMarginiPagina(platform::report::Report *raport, bool a5);
+    // The picture down the left of the page; on A5 as tall as the five bands
+    // of the form and 48 more.
+    static void incarcaImagineStanga(TrapFactServ2007FM *formular, bool a5);
     // A number as the database returns it, without trailing zeros, in the
     // program's separators: 19.00 -> "19", 5.50 -> "5,5".
     static QString textNumarScurt(const platform::Field &camp);

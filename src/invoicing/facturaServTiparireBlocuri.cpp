@@ -36,16 +36,6 @@ using namespace platform::report;
 
 namespace {
 
-const QString kMasca2FacturaServTiparireBlocuri = QStringLiteral("###,###,###,##0.00");
-
-// The text of a column of the current row; "" when the query has no row.
-QString campCurentFacturaServTiparireBlocuri(platform::Query *q, const QString &nume)
-{
-    if (!q || !q->isActive() || q->isEmpty() || !q->hasField(nume))
-        return QString();
-    return q->field(nume).asString();
-}
-
 bool esteBlanco(TfacturaServFM &f)
 {
     return f.blancoCB->isChecked();
@@ -58,6 +48,13 @@ QStringList liniiMemo(QPlainTextEdit *memo)
 }
 
 } // namespace
+
+QString TiparireFacturaServ::campCurent(platform::Query *q, const QString &nume)
+{
+    if (!q || !q->isActive() || q->isEmpty() || !q->hasField(nume))
+        return QString();
+    return q->field(nume).asString();
+}
 
 QString adresaCumparatorTiparita(const QString &adresa, const QString &tara, const QString &codTara)
 {
@@ -83,16 +80,21 @@ void TiparireFacturaServ::completeazaDateCumparator(TfacturaServFM &f, Label *nu
         TtiparireTexte::completeazaCumparatorCuPuncte(nume, nrRegCom, codFiscal, adresa, judet, cont, banca);
         return;
     }
-    platform::Query *q = f.listaFirmeQ;
-    nume->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("denfirma"));
-    nrRegCom->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("nrregcom"));
-    codFiscal->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("codfiscal"));
-    adresa->caption = adresaCumparatorTiparita(campCurentFacturaServTiparireBlocuri(q, QStringLiteral("adrfirma")),
-                                               campCurentFacturaServTiparireBlocuri(q, QStringLiteral("dentara")),
-                                               campCurentFacturaServTiparireBlocuri(q, QStringLiteral("codtara")));
-    judet->caption = campCurentFacturaServTiparireBlocuri(q, QStringLiteral("denjudet"));
-    cont->caption = campCurentFacturaServTiparireBlocuri(f.contbancaQ, QStringLiteral("nrcont"));
-    banca->caption = campCurentFacturaServTiparireBlocuri(f.contbancaQ, QStringLiteral("denbanca"));
+    completeazaIdentitateCumparator(f.listaFirmeQ, nume, nrRegCom, codFiscal, adresa, judet);
+    cont->caption = campCurent(f.contbancaQ, QStringLiteral("nrcont"));
+    banca->caption = campCurent(f.contbancaQ, QStringLiteral("denbanca"));
+}
+
+void TiparireFacturaServ::completeazaIdentitateCumparator(platform::Query *q, Label *nume, Label *nrRegCom,
+                                                          Label *codFiscal, Label *adresa, Label *judet)
+{
+    nume->caption = campCurent(q, QStringLiteral("denfirma"));
+    nrRegCom->caption = campCurent(q, QStringLiteral("nrregcom"));
+    codFiscal->caption = campCurent(q, QStringLiteral("codfiscal"));
+    adresa->caption = adresaCumparatorTiparita(campCurent(q, QStringLiteral("adrfirma")),
+                                               campCurent(q, QStringLiteral("dentara")),
+                                               campCurent(q, QStringLiteral("codtara")));
+    judet->caption = campCurent(q, QStringLiteral("denjudet"));
 }
 
 void TiparireFacturaServ::completeazaDateDelegat(TfacturaServFM &f, Label *delegat, Label *buletin, Label *transport,
@@ -118,27 +120,30 @@ void TiparireFacturaServ::completeazaDateDelegat(TfacturaServFM &f, Label *deleg
     }
 }
 
+void TiparireFacturaServ::completeazaIdentitateEmitent(Label *nume, Label *nrRegCom, Label *adresa, Label *judet,
+                                                       Label *codFiscal, Label *capitalSocial)
+{
+    platform::Query q(principalFM()->facturareDB);
+    q.setSql(QStringLiteral("select denemitent, adremitent, j.denjudet, nrregcom, codfiscal, capitalsocial "
+                            "from emitent AS e LEFT OUTER JOIN judet AS j ON e.codjudet=j.codjudet"));
+    q.open();
+    nume->caption = campCurent(&q, QStringLiteral("denemitent"));
+    nrRegCom->caption = campCurent(&q, QStringLiteral("nrregcom"));
+    adresa->caption = campCurent(&q, QStringLiteral("adremitent"));
+    judet->caption = campCurent(&q, QStringLiteral("denjudet"));
+    codFiscal->caption = campCurent(&q, QStringLiteral("codfiscal"));
+    const QString capital = campCurent(&q, QStringLiteral("capitalsocial"));
+    capitalSocial->caption = capital.trimmed().isEmpty() ? QStringLiteral("-") : capital;
+}
+
 void TiparireFacturaServ::completeazaDateEmitent(TfacturaServFM &f, Label *nume, Label *nrRegCom, Label *adresa,
                                                  Label *judet, Label *codFiscal, Label *capitalSocial, Label *cont,
                                                  Label *banca, Memo *memo)
 {
-    platform::Database &db = principalFM()->facturareDB;
-    {
-        platform::Query q(db);
-        q.setSql(QStringLiteral("select denemitent, adremitent, j.denjudet, nrregcom, codfiscal, capitalsocial "
-                                "from emitent AS e LEFT OUTER JOIN judet AS j ON e.codjudet=j.codjudet"));
-        q.open();
-        nume->caption = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("denemitent"));
-        nrRegCom->caption = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("nrregcom"));
-        adresa->caption = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("adremitent"));
-        judet->caption = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("denjudet"));
-        codFiscal->caption = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("codfiscal"));
-        const QString capital = campCurentFacturaServTiparireBlocuri(&q, QStringLiteral("capitalsocial"));
-        capitalSocial->caption = capital.trimmed().isEmpty() ? QStringLiteral("-") : capital;
-    }
+    completeazaIdentitateEmitent(nume, nrRegCom, adresa, judet, codFiscal, capitalSocial);
 
     platform::Query *conturi = f.emiContBancaQ;
-    const QString contAles = campCurentFacturaServTiparireBlocuri(conturi, QStringLiteral("idemicontbanca"));
+    const QString contAles = campCurent(conturi, QStringLiteral("idemicontbanca"));
     f.alteDateMM->clear();
     memo->lines.clear();
     QStringList linii;
@@ -192,9 +197,9 @@ void TiparireFacturaServ::completeazaObservatiiBeneficiarRaport(TfacturaServFM &
 {
     memo->lines << liniiMemo(f.Memo2);
     try {
-        if (campCurentFacturaServTiparireBlocuri(f.listaFirmeQ, QStringLiteral("idfirmapunctlucru")).toInt() > 0) {
-            QString text = campCurentFacturaServTiparireBlocuri(f.listaFirmeQ, QStringLiteral("denfirmapunctlucru")).trimmed();
-            const QString adresa = campCurentFacturaServTiparireBlocuri(f.listaFirmeQ, QStringLiteral("adrfirmapunctlucru")).trimmed();
+        if (campCurent(f.listaFirmeQ, QStringLiteral("idfirmapunctlucru")).toInt() > 0) {
+            QString text = campCurent(f.listaFirmeQ, QStringLiteral("denfirmapunctlucru")).trimmed();
+            const QString adresa = campCurent(f.listaFirmeQ, QStringLiteral("adrfirmapunctlucru")).trimmed();
             if (!adresa.isEmpty())
                 text += QLatin1Char('/') + adresa;
             if (!text.isEmpty())
@@ -266,7 +271,7 @@ void TiparireFacturaServ::completeazaEchivalentValutaRaport(TfacturaServFM &f, c
     auto converteste = [&](double suma) {
         return formatNumber(curs::convertesteCuCursulDocumentului(suma, moneda, echivalent, f.cursSchimbEB->text(),
                                                                    f.dataEB->text()),
-                            kMasca2FacturaServTiparireBlocuri);
+                            kMascaSuma);
     };
     baza65->caption = converteste(u->textInNumar(baza));
     tva66->caption = principalFM()->optiune5 == 1 ? QString() : converteste(u->textInNumar(tva));

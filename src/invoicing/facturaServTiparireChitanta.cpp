@@ -26,13 +26,6 @@ using namespace platform::report;
 
 namespace {
 
-QString campCurentFacturaServTiparireChitanta(platform::Query *q, const QString &nume)
-{
-    if (!q || !q->isActive() || q->isEmpty() || !q->hasField(nume))
-        return QString();
-    return q->field(nume).asString();
-}
-
 TrapChitantaFM *formularChitanta()
 {
     switch (principalFM()->optiune120) {
@@ -79,9 +72,9 @@ void TfacturaServFM::tiparesteChitanta(int mod, int idDocChitanta)
 
     completeazaEmitentChitanta();
 
-    const QString codValuta = campCurentFacturaServTiparireChitanta(monedaQ, QStringLiteral("codvaluta")).isEmpty()
+    const QString codValuta = TiparireFacturaServ::campCurent(monedaQ, QStringLiteral("codvaluta")).isEmpty()
                                   ? monedaDBLCB->keyValue()
-                                  : campCurentFacturaServTiparireChitanta(monedaQ, QStringLiteral("codvaluta"));
+                                  : TiparireFacturaServ::campCurent(monedaQ, QStringLiteral("codvaluta"));
     QString data;
     QString platitor;
     QString adresa;
@@ -98,11 +91,11 @@ void TfacturaServFM::tiparesteChitanta(int mod, int idDocChitanta)
         reprezentand = QString(168, QLatin1Char('.'));
     } else {
         data = dataEB->text();
-        platitor = campCurentFacturaServTiparireChitanta(listaFirmeQ, QStringLiteral("denfirma"))
-                   + TiparireFacturaServ::formeazaTextRegComCodFiscal(campCurentFacturaServTiparireChitanta(listaFirmeQ, QStringLiteral("nrregcom")),
-                                                                      campCurentFacturaServTiparireChitanta(listaFirmeQ, QStringLiteral("codfiscal")));
-        adresa = campCurentFacturaServTiparireChitanta(listaFirmeQ, QStringLiteral("adrfirma")) + QStringLiteral(" - ")
-                 + campCurentFacturaServTiparireChitanta(listaFirmeQ, QStringLiteral("denjudet"));
+        platitor = TiparireFacturaServ::campCurent(listaFirmeQ, QStringLiteral("denfirma"))
+                   + TiparireFacturaServ::formeazaTextRegComCodFiscal(TiparireFacturaServ::campCurent(listaFirmeQ, QStringLiteral("nrregcom")),
+                                                                      TiparireFacturaServ::campCurent(listaFirmeQ, QStringLiteral("codfiscal")));
+        adresa = TiparireFacturaServ::campCurent(listaFirmeQ, QStringLiteral("adrfirma")) + QStringLiteral(" - ")
+                 + TiparireFacturaServ::campCurent(listaFirmeQ, QStringLiteral("denjudet"));
         suma = valChiEB->text();
         const platform::FormatSettings separatori = platform::formatSettings();
         litere = transformaSumaInLitere(suma.trimmed(), codValuta);
@@ -165,12 +158,12 @@ void TfacturaServFM::completeazaEmitentChitanta()
                                 "from emitent AS e LEFT OUTER JOIN judet AS j ON e.codjudet = j.codjudet"));
         q.open();
         for (const TrapChitantaFM::Copie &c : rap->copii()) {
-            c.emitentQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("denemitent"));
-            c.emNrRegQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("nrregcom"));
-            c.emAdrQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("adremitent"));
-            c.emJudetQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("denjudet"));
-            c.emCifQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("codfiscal"));
-            c.emCsQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("capitalsocial"));
+            c.emitentQRL->caption = TiparireFacturaServ::campCurent(&q, QStringLiteral("denemitent"));
+            c.emNrRegQRL->caption = TiparireFacturaServ::campCurent(&q, QStringLiteral("nrregcom"));
+            c.emAdrQRL->caption = TiparireFacturaServ::campCurent(&q, QStringLiteral("adremitent"));
+            c.emJudetQRL->caption = TiparireFacturaServ::campCurent(&q, QStringLiteral("denjudet"));
+            c.emCifQRL->caption = TiparireFacturaServ::campCurent(&q, QStringLiteral("codfiscal"));
+            c.emCsQRL->caption = TiparireFacturaServ::campCurent(&q, QStringLiteral("capitalsocial"));
         }
     }
     platform::Query q(db);
@@ -178,8 +171,8 @@ void TfacturaServFM::completeazaEmitentChitanta()
                             "LEFT JOIN banca AS b ON ec.idbanca = b.idbanca WHERE ec.implicit = '1'"));
     q.open();
     for (const TrapChitantaFM::Copie &c : rap->copii()) {
-        c.emContQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("nrcont"));
-        c.emBancaQRL->caption = campCurentFacturaServTiparireChitanta(&q, QStringLiteral("denbanca"));
+        c.emContQRL->caption = TiparireFacturaServ::campCurent(&q, QStringLiteral("nrcont"));
+        c.emBancaQRL->caption = TiparireFacturaServ::campCurent(&q, QStringLiteral("denbanca"));
     }
 }
 

@@ -3,6 +3,7 @@
 // window, for the preview of the unsaved invoice and after the save.
 #include "invoicing/facturaServ.h"
 #include "invoicing/facturaServTiparire.h"
+#include "invoicing/formularTiparire.h"
 #include "invoicing/rapFacturiPePagina.h"
 
 #include "app/principal.h"
@@ -27,29 +28,7 @@ using namespace platform::report;
 
 namespace {
 
-const QString kMasca2FacturaServTiparireCopii = QStringLiteral("###,###,###,##0.00");
 const QString kMasca5 = QStringLiteral("###,###,###,##0.00000");
-
-template <class T>
-T *creeazaFormularCopii()
-{
-    try {
-        return createGlobalForm<T>();
-    } catch (const std::exception &) {
-        platform::ui::message(QStringLiteral("Imprimanta 'default' a calculatorului este inchisa."),
-                              QStringLiteral("Nu e valida imprimanta!"));
-        return nullptr;
-    }
-}
-
-template <class T>
-void elibereazaFormularCopii()
-{
-    try {
-        releaseGlobalForm<T>();
-    } catch (...) {
-    }
-}
 
 // A component of the form that must exist: its layout names every one.
 template <class C>
@@ -95,6 +74,17 @@ QString TfacturaServFM::compuneTextObservatii()
     return text;
 }
 
+QString TfacturaServFM::textUrmatorulNumarFactura() const
+{
+    QString radacina;
+    int numar = 0;
+    const int idSerie = serieQ->isActive() && !serieQ->isEmpty()
+                            ? serieQ->field(QStringLiteral("idseriedoc")).asInteger()
+                            : seriaDBLCB->keyValue().toInt();
+    utilityFM()->citesteUrmatorulNumarSerie(idSerie, radacina, numar);
+    return QStringLiteral("Seria ") + radacina + QStringLiteral(" nr. ") + QString::number(numar);
+}
+
 void TfacturaServFM::tiparesteFacturiPePagina(int mod, int copii, bool cuChitanta)
 {
     TutilityFM *u = utilityFM();
@@ -108,22 +98,22 @@ void TfacturaServFM::tiparesteFacturiPePagina(int mod, int copii, bool cuChitant
     // 2. The form of the layout.
     TrapFacturiPePaginaFM *rap = nullptr;
     if (copii == 2)
-        rap = cuChitanta ? static_cast<TrapFacturiPePaginaFM *>(creeazaFormularCopii<Trap2Fact2ChiFM>())
-                         : creeazaFormularCopii<Trap2FactFM>();
+        rap = cuChitanta ? static_cast<TrapFacturiPePaginaFM *>(creeazaFormularTiparire<Trap2Fact2ChiFM>())
+                         : creeazaFormularTiparire<Trap2FactFM>();
     else
-        rap = cuChitanta ? static_cast<TrapFacturiPePaginaFM *>(creeazaFormularCopii<Trap3Fact3ChiFM>())
-                         : creeazaFormularCopii<Trap3FactFM>();
+        rap = cuChitanta ? static_cast<TrapFacturiPePaginaFM *>(creeazaFormularTiparire<Trap3Fact3ChiFM>())
+                         : creeazaFormularTiparire<Trap3FactFM>();
     if (!rap)
         return;
     const auto elibereaza = [&] {
         if (copii == 2 && cuChitanta)
-            elibereazaFormularCopii<Trap2Fact2ChiFM>();
+            elibereazaFormularTiparire<Trap2Fact2ChiFM>();
         else if (copii == 2)
-            elibereazaFormularCopii<Trap2FactFM>();
+            elibereazaFormularTiparire<Trap2FactFM>();
         else if (cuChitanta)
-            elibereazaFormularCopii<Trap3Fact3ChiFM>();
+            elibereazaFormularTiparire<Trap3Fact3ChiFM>();
         else
-            elibereazaFormularCopii<Trap3FactFM>();
+            elibereazaFormularTiparire<Trap3FactFM>();
     };
 
     // 3. Separators of every number below.
@@ -171,13 +161,7 @@ void TfacturaServFM::tiparesteFacturiPePagina(int mod, int copii, bool cuChitant
     if (mod == 1) {
         rap->modVizualizare = 1;
         rap->nrDocumentListat.clear();
-        QString radacina;
-        int numar = 0;
-        const int idSerie = serieQ->isActive() && !serieQ->isEmpty()
-                                ? serieQ->field(QStringLiteral("idseriedoc")).asInteger()
-                                : seriaDBLCB->keyValue().toInt();
-        u->citesteUrmatorulNumarSerie(idSerie, radacina, numar);
-        textNumar = QStringLiteral("Seria ") + radacina + QStringLiteral(" nr. ") + QString::number(numar);
+        textNumar = textUrmatorulNumarFactura();
     } else {
         rap->modVizualizare = 0;
         rap->nrDocumentListat = numarFacturaText;
@@ -290,9 +274,9 @@ void TfacturaServFM::tiparesteFacturiPePagina(int mod, int copii, bool cuChitant
 
     // 21. Totals of every copy.
     for (int k = 1; k <= copii; ++k) {
-        eticheta(rap, "total", 3 * k - 2)->caption = formatNumber(sumaValoare, kMasca2FacturaServTiparireCopii);
-        eticheta(rap, "total", 3 * k - 1)->caption = formatNumber(sumaTva, kMasca2FacturaServTiparireCopii);
-        eticheta(rap, "total", 3 * k)->caption = formatNumber(sumaValoare + sumaTva, kMasca2FacturaServTiparireCopii);
+        eticheta(rap, "total", 3 * k - 2)->caption = formatNumber(sumaValoare, TiparireFacturaServ::kMascaSuma);
+        eticheta(rap, "total", 3 * k - 1)->caption = formatNumber(sumaTva, TiparireFacturaServ::kMascaSuma);
+        eticheta(rap, "total", 3 * k)->caption = formatNumber(sumaValoare + sumaTva, TiparireFacturaServ::kMascaSuma);
     }
 
     // 22. The receipt beside every copy.

@@ -2,7 +2,9 @@
 // window: the saved invoice after its save, the unsaved one as a specimen
 // preview, and their page geometry for A4 or A5.
 #include "invoicing/facturaServ.h"
+#include "invoicing/campuriFactura.h"
 #include "invoicing/facturaServTiparire.h"
+#include "invoicing/formularTiparire.h"
 #include "invoicing/rapFactServ2007.h"
 #include "invoicing/rapFactServ20072Coduri.h"
 #include "invoicing/rapFactServ2007Client.h"
@@ -34,7 +36,6 @@ using namespace platform::report;
 
 namespace {
 
-const QString kMasca2FacturaServTiparireFactura = QStringLiteral("###,###,###,##0.00");
 
 // Which form is filled, and how.
 struct Completare
@@ -45,30 +46,15 @@ struct Completare
     bool client = false; // the layout of the one customer company
 };
 
-template <class T>
-T *creeazaFormularFacturaServTiparireFactura()
-{
-    try {
-        return createGlobalForm<T>();
-    } catch (const std::exception &) {
-        platform::ui::message(QStringLiteral("Imprimanta 'default' a calculatorului este inchisa."),
-                              QStringLiteral("Nu e valida imprimanta!"));
-        return nullptr;
-    }
-}
-
 // Releases the form of that kind; errors are of no interest any more.
 void elibereazaFacturaServTiparireFactura(bool douaCoduri, bool client = false)
 {
-    try {
-        if (client)
-            releaseGlobalForm<TrapFactServ2007ClientFM>();
-        else if (douaCoduri)
-            releaseGlobalForm<TrapFactServ20072CoduriFM>();
-        else
-            releaseGlobalForm<TrapFactServ2007FM>();
-    } catch (...) {
-    }
+    if (client)
+        elibereazaFormularTiparire<TrapFactServ2007ClientFM>();
+    else if (douaCoduri)
+        elibereazaFormularTiparire<TrapFactServ20072CoduriFM>();
+    else
+        elibereazaFormularTiparire<TrapFactServ2007FM>();
 }
 
 // Fills the form for the window's invoice and previews it. False when it
@@ -86,9 +72,9 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
             return false;
     }
 
-    TrapFactServ2007FM *rap = c.client ? static_cast<TrapFactServ2007FM *>(creeazaFormularFacturaServTiparireFactura<TrapFactServ2007ClientFM>())
-                              : c.douaCoduri ? static_cast<TrapFactServ2007FM *>(creeazaFormularFacturaServTiparireFactura<TrapFactServ20072CoduriFM>())
-                                             : creeazaFormularFacturaServTiparireFactura<TrapFactServ2007FM>();
+    TrapFactServ2007FM *rap = c.client ? static_cast<TrapFactServ2007FM *>(creeazaFormularTiparire<TrapFactServ2007ClientFM>())
+                              : c.douaCoduri ? static_cast<TrapFactServ2007FM *>(creeazaFormularTiparire<TrapFactServ20072CoduriFM>())
+                                             : creeazaFormularTiparire<TrapFactServ2007FM>();
     if (!rap)
         return false;
 
@@ -235,7 +221,7 @@ bool completeazaSiVizualizeaza(TfacturaServFM &f, const Completare &c)
         throw;
     }
     f.calculeazaTotalAcciza(acciza);
-    baza = formatNumber(u->textInNumarFaraSeparator(baza, QString(p->separatorMii)), kMasca2FacturaServTiparireFactura);
+    baza = formatNumber(numarFaraSeparatorMii(baza), TiparireFacturaServ::kMascaSuma);
     TiparireFacturaServ::completeazaTotaluriRaport(f, baza, tva, total, acciza, rap->QRLabel24, rap->QRLabel57,
                                                    rap->QRLabel58, rap->QRLabel59, rap->QRLabel60, rap->QRLabel64,
                                                    rap->QRLabel65, rap->QRLabel66, rap->QRLabel67, rap->QRLabel68,
@@ -444,6 +430,11 @@ void TiparireFacturaServ::aranjeazaPaginaFactura(TrapFactServ2007FM *rap, bool a
     aranjeazaFormatFactura(rap, a5);
     if (cuModel)
         ascundeColoaneTvaFactServ2007(rap, modelFactura);
+    incarcaImagineStanga(rap, a5);
+}
+
+void TiparireFacturaServ::incarcaImagineStanga(TrapFactServ2007FM *rap, bool a5)
+{
     TutilityFM *u = utilityFM();
     if (a5) {
         int inaltime = 48;
@@ -455,21 +446,25 @@ void TiparireFacturaServ::aranjeazaPaginaFactura(TrapFactServ2007FM *rap, bool a
     }
 }
 
-void TiparireFacturaServ::aranjeazaFormatFactura(TrapFactServ2007FM *rap, bool a5)
+TiparireFacturaServ::MarginiPagina TiparireFacturaServ::aplicaMarginiPagina(Report *r, bool a5)
 {
-    Report *r = rap->raport;
     r->units = Unit::Inches;
-    double t = 0;
-    double b = 0;
+    MarginiPagina m;
     if (a5) {
         r->setBottomMargin(6.2);
-    } else {
-        t = TtiparireTexte::citesteSetareCamp(57, QStringLiteral("valoarecurenta")) * 0.1;
-        if (t > 0)
-            r->setTopMargin(t + 0.5);
-        b = TtiparireTexte::citesteSetareCamp(14, QStringLiteral("valoarecurenta")) * 0.1;
-        r->setBottomMargin(b + 0.5);
+        return m;
     }
+    m.sus = TtiparireTexte::citesteSetareCamp(57, QStringLiteral("valoarecurenta")) * 0.1;
+    if (m.sus > 0)
+        r->setTopMargin(m.sus + 0.5);
+    m.jos = TtiparireTexte::citesteSetareCamp(14, QStringLiteral("valoarecurenta")) * 0.1;
+    r->setBottomMargin(m.jos + 0.5);
+    return m;
+}
+
+void TiparireFacturaServ::aranjeazaFormatFactura(TrapFactServ2007FM *rap, bool a5)
+{
+    const auto [t, b] = aplicaMarginiPagina(rap->raport, a5);
     rap->QRImage1->setTop(a5 ? 120 : 150);
     if (a5) {
         rap->QRMemo4->font.setPointSize(6);

@@ -1,7 +1,9 @@
 // The invoice and the receipt of its cash payment on one A4 page, filled from
 // the invoice window for the preview of the unsaved invoice and after the save.
 #include "invoicing/facturaServ.h"
+#include "invoicing/campuriFactura.h"
 #include "invoicing/facturaServTiparire.h"
+#include "invoicing/formularTiparire.h"
 #include "invoicing/rapFacturaChitanta.h"
 
 #include "app/principal.h"
@@ -40,14 +42,6 @@ void aranjeazaLiniiRaportFacturaChitanta(TrapFacturaChitantaFM *rap)
             s->setUnitHeight(3.5);
 }
 
-void elibereazaFacturaChitanta()
-{
-    try {
-        releaseGlobalForm<TrapFacturaChitantaFM>();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
@@ -59,14 +53,9 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
     stergeTabelaRepereTemp();
     if (!creeazaTabelaRepereTemp())
         return;
-    TrapFacturaChitantaFM *rap = nullptr;
-    try {
-        rap = createGlobalForm<TrapFacturaChitantaFM>();
-    } catch (const std::exception &) {
-        platform::ui::message(QStringLiteral("Imprimanta 'default' a calculatorului este inchisa."),
-                              QStringLiteral("Nu e valida imprimanta!"));
+    TrapFacturaChitantaFM *rap = creeazaFormularTiparire<TrapFacturaChitantaFM>();
+    if (!rap)
         return;
-    }
 
     // 3. Separators.
     platform::FormatSettings &format = platform::formatSettings();
@@ -75,7 +64,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
 
     // 4. This layout has no place on a pre-printed template.
     if (TtiparireSabloane::citesteSablonFacturaActiv() != 0) {
-        elibereazaFacturaChitanta();
+        elibereazaFormularTiparire<TrapFacturaChitantaFM>();
         stergeTabelaRepereTemp();
         return;
     }
@@ -88,13 +77,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
     if (mod == 1) {
         rap->modVizualizare = 1;
         rap->nrDocumentListat.clear();
-        QString radacina;
-        int numar = 0;
-        const int idSerie = serieQ->isActive() && !serieQ->isEmpty()
-                                ? serieQ->field(QStringLiteral("idseriedoc")).asInteger()
-                                : seriaDBLCB->keyValue().toInt();
-        u->citesteUrmatorulNumarSerie(idSerie, radacina, numar);
-        rap->nrfactQRL->caption = QStringLiteral("Seria ") + radacina + QStringLiteral(" nr. ") + QString::number(numar);
+        rap->nrfactQRL->caption = textUrmatorulNumarFactura();
     } else {
         rap->modVizualizare = 0;
         rap->nrDocumentListat = numarFacturaText;
@@ -123,7 +106,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
         rap->Query1->open();
     } catch (const platform::DbError &e) {
         stergeTabelaRepereTemp();
-        elibereazaFacturaChitanta();
+        elibereazaFormularTiparire<TrapFacturaChitantaFM>();
         platform::ui::message(QStringLiteral("Eroare la vizualizare! \r\n\r\n") + e.message(), QString());
         return;
     }
@@ -159,8 +142,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
         throw;
     }
     calculeazaTotalAcciza(acciza);
-    baza = formatNumber(u->textInNumarFaraSeparator(baza, QString(p->separatorMii)),
-                        QStringLiteral("###,###,###,##0.00"));
+    baza = formatNumber(numarFaraSeparatorMii(baza), TiparireFacturaServ::kMascaSuma);
     TiparireFacturaServ::completeazaTotaluriRaport(*this, baza, tva, total, acciza, rap->QRLabel24, rap->QRLabel57,
                                                    rap->QRLabel58, rap->QRLabel59, rap->QRLabel60, rap->QRLabel64,
                                                    rap->QRLabel65, rap->QRLabel66, rap->QRLabel67, rap->QRLabel68,
@@ -236,7 +218,7 @@ void TfacturaServFM::tiparesteFacturaChitanta(int mod, int idDocChitanta)
         rap->Query1->close();
     } catch (...) {
     }
-    elibereazaFacturaChitanta();
+    elibereazaFormularTiparire<TrapFacturaChitantaFM>();
     previzualizareDeschisa = false;
     stergeTabelaRepereTemp();
 }

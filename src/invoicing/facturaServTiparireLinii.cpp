@@ -64,7 +64,6 @@ QString TiparireFacturaServ::textNumarScurt(const platform::Field &camp)
 
 namespace {
 
-const QString kMasca2FacturaServTiparireLinii = QStringLiteral("###,###,###,##0.00");
 
 } // namespace
 
@@ -196,8 +195,8 @@ void TfacturaServFM::completeazaLiniiCoeficientiRaport()
                              + TiparireFacturaServ::compuneTextPozitiiCoeficient(
                                  q.field(QStringLiteral("descrcoef")).asString(), cota, numar);
         m.texte->lines << text;
-        m.baze->lines << platform::report::formatNumber(q.field(QStringLiteral("v1")).asFloat(), kMasca2FacturaServTiparireLinii);
-        m.tva->lines << platform::report::formatNumber(q.field(QStringLiteral("v2")).asFloat(), kMasca2FacturaServTiparireLinii);
+        m.baze->lines << platform::report::formatNumber(q.field(QStringLiteral("v1")).asFloat(), TiparireFacturaServ::kMascaSuma);
+        m.tva->lines << platform::report::formatNumber(q.field(QStringLiteral("v2")).asFloat(), TiparireFacturaServ::kMascaSuma);
     }
 }
 
@@ -223,8 +222,8 @@ void TfacturaServFM::completeazaTotaluriPartialeTvaRaport()
     for (q.first(); !q.eof(); q.next()) {
         m.texte->lines << TiparireFacturaServ::compuneTextTotalPartialTva(
             TiparireFacturaServ::textNumarScurt(q.field(QStringLiteral("cotatva"))));
-        m.baze->lines << platform::report::formatNumber(q.field(QStringLiteral("v1")).asFloat(), kMasca2FacturaServTiparireLinii);
-        m.tva->lines << platform::report::formatNumber(q.field(QStringLiteral("v2")).asFloat(), kMasca2FacturaServTiparireLinii);
+        m.baze->lines << platform::report::formatNumber(q.field(QStringLiteral("v1")).asFloat(), TiparireFacturaServ::kMascaSuma);
+        m.tva->lines << platform::report::formatNumber(q.field(QStringLiteral("v2")).asFloat(), TiparireFacturaServ::kMascaSuma);
     }
 }
 

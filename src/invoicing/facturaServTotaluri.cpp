@@ -6,6 +6,7 @@
 #include "app/principal.h"
 #include "common/utility.h"
 #include "invoicing/calculTva.h"
+#include "invoicing/campuriFactura.h"
 #include "invoicing/tabeleCoeficienti.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -31,12 +32,6 @@ void puneSeparatoriFirma()
     platform::FormatSettings &format = platform::formatSettings();
     format.thousandSeparator = principalFM()->separatorMii;
     format.decimalSeparator = principalFM()->separatorZecimal;
-}
-
-// A column text as a number: the company's thousand separator removed, empty is 0.
-double numarFacturaServTotaluri(const QString &text)
-{
-    return utilityFM()->textInNumarFaraSeparator(text, QString(principalFM()->separatorMii));
 }
 
 // x rounded to cents, halves to even (the processor's rounding).
@@ -139,13 +134,13 @@ calcultva::Rezultat TfacturaServFM::calculeazaValoriTva()
     linii.reserve(numarLinii());
     for (int i = 0; i < numarLinii(); ++i) {
         calcultva::Linie l;
-        l.cantitate = numarFacturaServTotaluri(textLinie(i, colCantitate));
-        l.pret = numarFacturaServTotaluri(textLinie(i, colPretNomenclator));
-        l.cota = numarFacturaServTotaluri(textLinie(i, colCotaTva));
+        l.cantitate = numarFaraSeparatorMii(textLinie(i, colCantitate));
+        l.pret = numarFaraSeparatorMii(textLinie(i, colPretNomenclator));
+        l.cota = numarFaraSeparatorMii(textLinie(i, colCotaTva));
         l.faraTva = textLinie(i, colFaraTva) == QLatin1String("1");
-        l.coeficient = numarFacturaServTotaluri(textLinie(i, colProcentCoef));
+        l.coeficient = numarFaraSeparatorMii(textLinie(i, colProcentCoef));
         const QString cotaCoeficient = textLinie(i, colTvaCoeficient);
-        l.cotaCoeficient = numarFacturaServTotaluri(cotaCoeficient);
+        l.cotaCoeficient = numarFaraSeparatorMii(cotaCoeficient);
         l.taxareInversa = textLinie(i, colTaxareInversa).trimmed() == QLatin1String("1");
         linii << l;
     }
@@ -197,8 +192,8 @@ void TfacturaServFM::calculeazaTotaluriCoeficienti(QString &bazaCoeficienti, QSt
         if (randuriScrise)
             randuriScrise = adaugaCoeficientTemporar(textLinie(i, colDescriereCoef), QString::number(i + 1),
                                                      textTotal(s.net / 100.0), textTotal(s.tva / 100.0),
-                                                     numarFacturaServTotaluri(textLinie(i, colTvaCoeficient)),
-                                                     numarFacturaServTotaluri(textLinie(i, colProcentCoef)));
+                                                     numarFaraSeparatorMii(textLinie(i, colTvaCoeficient)),
+                                                     numarFaraSeparatorMii(textLinie(i, colProcentCoef)));
         cb += s.net;
         cv += s.tva;
     }
@@ -230,7 +225,7 @@ void TfacturaServFM::calculeazaTotaluriPartialeTva(int mod)
         adaugaTotalPartialTva(QStringLiteral("Cota TVA ") + textCota + QStringLiteral(" % "), QString::number(i + 1),
                               textTotal((l.linie.net + l.coeficient.net) / 100.0),
                               textTotal((l.linie.tva + l.coeficient.tva) / 100.0),
-                              rotunjesteLaBani(numarFacturaServTotaluri(textCota)), 0);
+                              rotunjesteLaBani(numarFaraSeparatorMii(textCota)), 0);
     }
     if (scrieTotaluriPartialeInRaport)
         scrieTotaluriPartialeInRaport();
@@ -245,7 +240,7 @@ void TfacturaServFM::calculeazaTotalAcciza(QString &totalAcciza)
     for (int i = 0; i < numarLinii(); ++i) {
         const QString acciza = textLinie(i, colAcciza);
         areAcciza = areAcciza || !acciza.trimmed().isEmpty();
-        suma += numarFacturaServTotaluri(textLinie(i, colCantitate)) * numarFacturaServTotaluri(acciza);
+        suma += numarFaraSeparatorMii(textLinie(i, colCantitate)) * numarFaraSeparatorMii(acciza);
     }
     totalAcciza = areAcciza ? textTotal(suma) : QString();
 }

@@ -1,12 +1,12 @@
 #include "invoicing/listaFacturi.h"
 
 #include "admin/ajutorFerestre.h"
-#include "app/calendar.h"
 #include "app/principal.h"
 #include "common/office/officeAutomation.h"
 #include "common/office/officeCells.h"
 #include "common/office/officeProgress.h"
 #include "common/utility.h"
+#include "invoicing/perioadaCalendar.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -139,16 +139,7 @@ TlistaFacturiFM::TlistaFacturiFM(QWidget *parent)
     l->addLayout(firma);
     l->addLayout(butoane);
 
-    interfata::laClick(delaEB, [this] { delaEBClick(); });
-    interfata::laClick(panalaEB, [this] { panalaEBClick(); });
-    onKeyPress(delaEB, [this](QChar &k) {
-        k = QChar();
-        delaEBClick();
-    });
-    onKeyPress(panalaEB, [this](QChar &k) {
-        k = QChar();
-        panalaEBClick();
-    });
+    leagaPerioadaLaCalendar(this, delaEB, panalaEB);
     connect(excelBB, &QPushButton::clicked, this, [this] { excelBBClick(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
 }
@@ -157,23 +148,7 @@ TlistaFacturiFM::~TlistaFacturiFM() = default;
 
 void TlistaFacturiFM::FormShow()
 {
-    if (delaEB->text().trimmed().isEmpty() || panalaEB->text().trimmed().isEmpty()) {
-        const QString azi = calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy"));
-        delaEB->setText(azi);
-        panalaEB->setText(azi);
-    }
-}
-
-void TlistaFacturiFM::delaEBClick()
-{
-    platform::ui::showModal(calendarFM());
-    delaEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
-void TlistaFacturiFM::panalaEBClick()
-{
-    platform::ui::showModal(calendarFM());
-    panalaEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
+    completeazaPerioadaAzi(delaEB, panalaEB);
 }
 
 void TlistaFacturiFM::iesireBBClick()

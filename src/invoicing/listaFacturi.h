@@ -36,8 +36,6 @@ public:
     QString construiesteSelectDocumente() const;
     void excelBBClick();
     void iesireBBClick();
-    void delaEBClick();
-    void panalaEBClick();
 
 protected:
     void FormShow() override;

@@ -1,10 +1,10 @@
 #include "invoicing/listaFacturiCuDiscount.h"
 
 #include "admin/ajutorFerestre.h"
-#include "app/calendar.h"
 #include "app/principal.h"
 #include "common/office/officeGridExport.h"
 #include "common/utility.h"
+#include "invoicing/perioadaCalendar.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/ui/instances.h"
@@ -133,16 +133,7 @@ TlistaFacturiCuDiscountFM::TlistaFacturiCuDiscountFM(QWidget *parent)
     l->addLayout(jos);
     resize(1100, 560);
 
-    interfata::laClick(delaEB, [this] { delaEBClick(); });
-    interfata::laClick(panalaEB, [this] { panalaEBClick(); });
-    onKeyPress(delaEB, [this](QChar &k) {
-        k = QChar();
-        delaEBClick();
-    });
-    onKeyPress(panalaEB, [this](QChar &k) {
-        k = QChar();
-        panalaEBClick();
-    });
+    leagaPerioadaLaCalendar(this, delaEB, panalaEB);
     connect(excelBB, &QPushButton::clicked, this, [this] { excelBBClick(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
@@ -153,23 +144,7 @@ TlistaFacturiCuDiscountFM::~TlistaFacturiCuDiscountFM() = default;
 
 void TlistaFacturiCuDiscountFM::FormShow()
 {
-    if (delaEB->text().trimmed().isEmpty() || panalaEB->text().trimmed().isEmpty()) {
-        const QString azi = calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy"));
-        delaEB->setText(azi);
-        panalaEB->setText(azi);
-    }
-}
-
-void TlistaFacturiCuDiscountFM::delaEBClick()
-{
-    platform::ui::showModal(calendarFM());
-    delaEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
-void TlistaFacturiCuDiscountFM::panalaEBClick()
-{
-    platform::ui::showModal(calendarFM());
-    panalaEB->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
+    completeazaPerioadaAzi(delaEB, panalaEB);
 }
 
 void TlistaFacturiCuDiscountFM::seteazaPerioada()

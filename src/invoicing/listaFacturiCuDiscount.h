@@ -34,8 +34,6 @@ public:
     void excelBBClick();
     void DBGrid1TitleClick(int coloana);
     void BitBtn4Click();
-    void delaEBClick();
-    void panalaEBClick();
     void iesireBBClick();
 
 protected:

@@ -1,8 +1,6 @@
 #include "invoicing/modifNumeDeleg.h"
 
-#include "app/principal.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
+#include "invoicing/delegat.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 
@@ -52,18 +50,7 @@ void TmodifNumeDelegFM::BitBtn1Click()
         platform::ui::message(QStringLiteral("Completati numele."), QStringLiteral("Mesaj"));
         return;
     }
-    platform::Database &db = principalFM()->facturareDB;
-    try {
-        platform::Transaction tranzactie(db);
-        platform::Query q(db);
-        q.setSql(QStringLiteral("update delegat set nume=:pnume where iddelegat=:piddelegat "));
-        q.setParam(QStringLiteral("pnume"), nume);
-        q.setParam(QStringLiteral("piddelegat"), idDelegat);
-        q.exec();
-        tranzactie.commit();
-    } catch (const platform::DbError &) {
-        platform::ui::error(QStringLiteral("Eroare la modificarea datelor!"), QStringLiteral("Eroare"));
-    }
+    modificaDelegat(idDelegat, QStringLiteral("nume=:pnume"), {{QStringLiteral("pnume"), nume}});
     close();
 }
 

@@ -1,8 +1,6 @@
 #include "invoicing/modifbi.h"
 
-#include "app/principal.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
+#include "invoicing/delegat.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 
@@ -118,19 +116,8 @@ void TmodifbiFM::BitBtn1Click()
         platform::ui::message(QStringLiteral("Numarul trebuie sa contina numai cifre."), QStringLiteral("Mesaj"));
         return;
     }
-    platform::Database &db = principalFM()->facturareDB;
-    try {
-        platform::Transaction tranzactie(db);
-        platform::Query q(db);
-        q.setSql(QStringLiteral("update delegat set seriebi=:pserie, nrbi=:pnr where iddelegat=:piddelegat "));
-        q.setParam(QStringLiteral("pserie"), serie);
-        q.setParam(QStringLiteral("pnr"), numar);
-        q.setParam(QStringLiteral("piddelegat"), idDelegat);
-        q.exec();
-        tranzactie.commit();
-    } catch (const platform::DbError &) {
-        platform::ui::error(QStringLiteral("Eroare la modificarea datelor!"), QStringLiteral("Eroare"));
-    }
+    modificaDelegat(idDelegat, QStringLiteral("seriebi=:pserie, nrbi=:pnr"),
+                    {{QStringLiteral("pserie"), serie}, {QStringLiteral("pnr"), numar}});
     close();
 }
 

@@ -111,15 +111,8 @@ void TschimbaDelegatFM::FormClose(platform::ui::CloseAction &action)
 
 void TschimbaDelegatFM::BitBtn3Click()
 {
-    TdelegatFM *picker = delegatFM();
-    picker->seteazaFiltruFirma(QString::number(idFirma));
-    platform::ui::showModal(picker);
-    numeDelegEB->setText(picker->numeDelegat);
-    prenDelegEB->setText(picker->prenumeDelegat);
-    serieBuletinEB->setText(picker->serieBuletin);
-    nrBuletinEB->setText(picker->nrBuletin);
-    nrTranspEB->setText(picker->nrTransport);
-    transportLCB->setKeyValue(QString::number(picker->idMijlocTransport));
+    alegeDelegat(QString::number(idFirma),
+                 {numeDelegEB, prenDelegEB, serieBuletinEB, nrBuletinEB, nrTranspEB, transportLCB});
 }
 
 int TschimbaDelegatFM::gasesteSauAdaugaDelegat()

@@ -4,28 +4,16 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
-
-namespace {
-
-void mesajGol(const QString &text)
-{
-    platform::ui::ask({QString(), text, platform::ui::Icon::Information, platform::ui::Ok, platform::ui::Ok});
-}
-
-} // namespace
 
 TschimbaFormatFM *schimbaFormatFM()
 {
@@ -33,19 +21,8 @@ TschimbaFormatFM *schimbaFormatFM()
 }
 
 TschimbaFormatFM::TschimbaFormatFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : TschimbaFormatBazaFM(parent, QStringLiteral("schimbaFormatFM"), QStringLiteral("Schimba Formatul Facturii"))
 {
-    setObjectName(QStringLiteral("schimbaFormatFM"));
-    setWindowTitle(QStringLiteral("Schimba Formatul Facturii"));
-    auto *titlu = new QLabel(QStringLiteral("Schimba Formatul Facturii"), this);
-    QFont f = titlu->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    titlu->setFont(f);
-    Label1 = new QLabel(this);
-    Label1->setFont(f);
-    dataFactEB = new QLineEdit(this);
-    dataFactEB->setReadOnly(true);
     Label8 = new QLabel(this);
     modPlataLL = new QLabel(this);
     factChiRB = new QRadioButton(QStringLiteral("Factura Format 1/A4"), this);
@@ -66,8 +43,7 @@ TschimbaFormatFM::TschimbaFormatFM(QWidget *parent)
     niveluri->addWidget(niv1RB);
     niveluri->addWidget(niv2RB);
     Panel2->hide();
-    salveazaModificariBB = new QPushButton(QStringLiteral("SALVEAZA Modificarea"), this);
-    BitBtn1 = new QPushButton(QStringLiteral("IESIRE"), this);
+    creeazaButoane();
 
     auto *g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Data facturii"), this), 0, 0);
@@ -81,23 +57,13 @@ TschimbaFormatFM::TschimbaFormatFM(QWidget *parent)
     g->addWidget(factChi3X3RB, 5, 1);
     g->addWidget(maiMulteCB, 6, 0);
     g->addWidget(Panel2, 6, 1);
-    auto *butoane = new QHBoxLayout;
-    butoane->addWidget(salveazaModificariBB);
-    butoane->addStretch(1);
-    butoane->addWidget(BitBtn1);
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(titlu);
-    l->addWidget(Label1);
-    l->addLayout(g);
-    l->addLayout(butoane);
+    aseazaFereastra(g);
 
     for (QRadioButton *b : {factChiRB, fact1chi3RB})
         connect(b, &QRadioButton::clicked, this, [this] { arataRestrangere(true); });
     for (QRadioButton *b : {a5RB, factChi2X2RB, factChi3X3RB})
         connect(b, &QRadioButton::clicked, this, [this] { arataRestrangere(false); });
     connect(maiMulteCB, &QCheckBox::clicked, this, [this] { maiMulteCBClick(); });
-    connect(salveazaModificariBB, &QPushButton::clicked, this, [this] { salveazaModificariBBClick(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
 }
 
 TschimbaFormatFM::~TschimbaFormatFM() = default;
@@ -261,10 +227,10 @@ void TschimbaFormatFM::salveazaModificariBBClick()
     } catch (const platform::DbError &) {
         // Rolled back: the format and the level stay as they were.
         if (laNivel)
-            mesajGol(QStringLiteral("Eroare la salvare 'mai multe pe pagina'"));
-        mesajGol(QStringLiteral("Modificarea de formatare nu a fost realizata"));
+            anunta(QStringLiteral("Eroare la salvare 'mai multe pe pagina'"));
+        anunta(QStringLiteral("Modificarea de formatare nu a fost realizata"));
         return;
     }
-    mesajGol(QStringLiteral("Modificare realizata."));
+    anunta(QStringLiteral("Modificare realizata."));
     close();
 }

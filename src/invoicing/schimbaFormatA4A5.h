@@ -1,18 +1,16 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "invoicing/schimbaFormatBaza.h"
 
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 // "Schimba Formatul Facturii": the layout an issued invoice is printed again
 // on (one, two or three to an A4 page, with or without the receipt, or A5)
 // and the condense level of its lines.
-class TschimbaFormatFM : public platform::ui::Form
+class TschimbaFormatFM : public TschimbaFormatBazaFM
 {
     Q_OBJECT
 
@@ -24,8 +22,6 @@ public:
     int idFactura = 0;
     int codModPlata = 0;
 
-    QLabel *Label1 = nullptr;
-    QLineEdit *dataFactEB = nullptr;
     QLabel *Label8 = nullptr;
     QLabel *modPlataLL = nullptr;
     QRadioButton *factChiRB = nullptr;
@@ -37,14 +33,12 @@ public:
     QFrame *Panel2 = nullptr;
     QRadioButton *niv1RB = nullptr;
     QRadioButton *niv2RB = nullptr;
-    QPushButton *salveazaModificariBB = nullptr;
-    QPushButton *BitBtn1 = nullptr;
 
     QString citesteFormatFactura(int idFactura);
     void seteazaEticheteFormat(int codModPlata);
     void citesteNivelRestrangere();
     bool existaNivelRestrangere();
-    void salveazaModificariBBClick();
+    void salveazaModificariBBClick() override;
     void maiMulteCBClick();
 
 protected:

@@ -4,7 +4,6 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 
 #include <QButtonGroup>
@@ -16,16 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
-
-namespace {
-
-void mesajGolSchimbaFormatAviz(const QString &text)
-{
-    platform::ui::ask({QString(), text, platform::ui::Icon::Information, platform::ui::Ok, platform::ui::Ok});
-}
-
-} // namespace
 
 TschimbaFormatAvizFM *schimbaFormatAvizFM()
 {
@@ -33,19 +22,8 @@ TschimbaFormatAvizFM *schimbaFormatAvizFM()
 }
 
 TschimbaFormatAvizFM::TschimbaFormatAvizFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : TschimbaFormatBazaFM(parent, QStringLiteral("schimbaFormatAvizFM"), QStringLiteral("Schimba Formatul Avizului"))
 {
-    setObjectName(QStringLiteral("schimbaFormatAvizFM"));
-    setWindowTitle(QStringLiteral("Schimba Formatul Avizului"));
-    auto *titlu = new QLabel(QStringLiteral("Schimba Formatul Avizului"), this);
-    QFont f = titlu->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    titlu->setFont(f);
-    Label1 = new QLabel(this);
-    Label1->setFont(f);
-    dataFactEB = new QLineEdit(this);
-    dataFactEB->setReadOnly(true);
     a4RB = new QRadioButton(QStringLiteral("Aviz A4"), this);
     a5RB = new QRadioButton(QStringLiteral("Aviz A5"), this);
     auto *grup = new QButtonGroup(this);
@@ -59,8 +37,7 @@ TschimbaFormatAvizFM::TschimbaFormatAvizFM(QWidget *parent)
     niveluri->addWidget(new QRadioButton(QStringLiteral("nivel1"), Panel2));
     niveluri->addWidget(new QRadioButton(QStringLiteral("nivel2"), Panel2));
     Panel2->hide();
-    salveazaModificariBB = new QPushButton(QStringLiteral("SALVEAZA Modificarea"), this);
-    BitBtn1 = new QPushButton(QStringLiteral("IESIRE"), this);
+    creeazaButoane();
 
     auto *g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Data aviz"), this), 0, 0);
@@ -69,18 +46,7 @@ TschimbaFormatAvizFM::TschimbaFormatAvizFM(QWidget *parent)
     g->addWidget(a5RB, 1, 1);
     g->addWidget(maiMulteCB, 2, 0);
     g->addWidget(Panel2, 2, 1);
-    auto *butoane = new QHBoxLayout;
-    butoane->addWidget(salveazaModificariBB);
-    butoane->addStretch(1);
-    butoane->addWidget(BitBtn1);
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(titlu);
-    l->addWidget(Label1);
-    l->addLayout(g);
-    l->addLayout(butoane);
-
-    connect(salveazaModificariBB, &QPushButton::clicked, this, [this] { salveazaModificariBBClick(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    aseazaFereastra(g);
 }
 
 TschimbaFormatAvizFM::~TschimbaFormatAvizFM() = default;
@@ -97,10 +63,10 @@ void TschimbaFormatAvizFM::salveazaModificariBBClick()
         q.exec();
         t.commit();
     } catch (const platform::DbError &) {
-        mesajGolSchimbaFormatAviz(QStringLiteral("Modificarea de formatare nu a fost realizata"));
+        anunta(QStringLiteral("Modificarea de formatare nu a fost realizata"));
         return;
     }
-    mesajGolSchimbaFormatAviz(QStringLiteral("Modificare realizata."));
+    anunta(QStringLiteral("Modificare realizata."));
     close();
 }
 

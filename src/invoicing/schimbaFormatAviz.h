@@ -1,18 +1,15 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "invoicing/schimbaFormatBaza.h"
 
 class QCheckBox;
 class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 // "Schimba Formatul Avizului": the page a delivery note prints on, A4 or A5.
 // The opener sets Label1, idDoc, the date box and the radio button of the
 // stored format, shows the window modally and refreshes its list afterwards.
-class TschimbaFormatAvizFM : public platform::ui::Form
+class TschimbaFormatAvizFM : public TschimbaFormatBazaFM
 {
     Q_OBJECT
 
@@ -23,16 +20,12 @@ public:
     int idDoc = 0;
     int &idDocument = idDoc;
 
-    QLabel *Label1 = nullptr;
-    QLineEdit *dataFactEB = nullptr;
     QRadioButton *a4RB = nullptr;
     QRadioButton *a5RB = nullptr;
     QCheckBox *maiMulteCB = nullptr; // kept hidden
     QFrame *Panel2 = nullptr;        // kept hidden
-    QPushButton *salveazaModificariBB = nullptr;
-    QPushButton *BitBtn1 = nullptr;
 
-    void salveazaModificariBBClick();
+    void salveazaModificariBBClick() override;
     void BitBtn1Click();
 };
 
