@@ -14,15 +14,11 @@
 #include "platform/report/report.h"
 #include "platform/ui/dialogs.h"
 #include "stock/raportNir.h"
+#include "stock/prelNirInterne.h"
 
 #include <exception>
 
 namespace {
-
-bool golNirVechiTiparire(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
 
 // One row of a query by the note's id; empty texts when there is none.
 class Rand
@@ -72,7 +68,7 @@ void TnirVechiFM::afiseazaDateEmitent()
     r->emNrRegQRL->caption = c("nrregcom");
     r->emJudetQRL->caption = c("denjudet");
     r->emAdrQRL->caption = c("adremitent");
-    r->emCsQRL->caption = golNirVechiTiparire(c("capitalsocial")) ? QStringLiteral("-") : c("capitalsocial");
+    r->emCsQRL->caption = prelnir::gol(c("capitalsocial")) ? QStringLiteral("-") : c("capitalsocial");
 }
 
 void TnirVechiFM::afiseazaGestiune(int idDoc)
@@ -105,12 +101,12 @@ void TnirVechiFM::afiseazaDelegat(int idDoc)
                                 "on m.idmijltr = e.idmijltr where e.idfactura = (select df.idfactura from doc_factura df "
                                 "where df.iddoc = :piddoc order by df.idfactura limit 1) limit 1"),
                  idDoc);
-    r->numeDlgQRL->caption = golNirVechiTiparire(c("nume")) ? QStringLiteral(" ") : c("nume").trimmed() + QLatin1Char(' ') + c("prenume").trimmed();
+    r->numeDlgQRL->caption = prelnir::gol(c("nume")) ? QStringLiteral(" ") : c("nume").trimmed() + QLatin1Char(' ') + c("prenume").trimmed();
     QString nrBi = c("nrbi").trimmed();
     if (nrBi.size() == 5)
         nrBi.prepend(QLatin1Char('0'));
-    r->biQRL->caption = golNirVechiTiparire(c("seriebi")) ? QStringLiteral(" ") : c("seriebi").trimmed() + QLatin1Char(' ') + nrBi;
-    const bool cuNumar = !golNirVechiTiparire(c("nrtransp"));
+    r->biQRL->caption = prelnir::gol(c("seriebi")) ? QStringLiteral(" ") : c("seriebi").trimmed() + QLatin1Char(' ') + nrBi;
+    const bool cuNumar = !prelnir::gol(c("nrtransp"));
     r->transpQRL->caption = cuNumar ? c("denmijltr").trimmed() : QStringLiteral(" ");
     r->nrTranspQRL->caption = cuNumar ? c("nrtransp").trimmed() : QStringLiteral(" ");
 }

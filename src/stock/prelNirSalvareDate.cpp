@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "stock/prelNirInterne.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -75,11 +76,6 @@ QString textEroarePrelNirSalvareDate(const std::exception &e)
     if (const auto *s = dynamic_cast<const EroareSalvareNir *>(&e))
         return s->text();
     return QString::fromUtf8(e.what());
-}
-
-void mesajPrelNirSalvareDate(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::None)
-{
-    platform::ui::ask({titlu, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
 
 } // namespace
@@ -342,7 +338,7 @@ void TprelNirFM::salveazaBBClick()
         if (!valideazaNir())
             return;
     } catch (const std::exception &e) {
-        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
+        prelnir::mesajAtentie(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         return;
     }
     // Before the transaction and not undone by a later failure.
@@ -350,14 +346,14 @@ void TprelNirFM::salveazaBBClick()
         if (actualizeazaPreturiImportCB->isVisibleTo(this) && actualizeazaPreturiImportCB->isChecked())
             actualizeazaPreturiNomenclatorPozitii();
     } catch (const std::exception &e) {
-        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
+        prelnir::mesajAtentie(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         return;
     }
     DateNir date;
     try {
         date = colecteazaDateNir(*this);
     } catch (const std::exception &e) {
-        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
+        prelnir::mesajAtentie(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         return;
     }
 
@@ -367,14 +363,14 @@ void TprelNirFM::salveazaBBClick()
     } catch (const EroareSalvareNir &e) {
         // The transaction is rolled back: the step's own message, then the general
         // one.
-        mesajPrelNirSalvareDate(e.mesaj() + e.text(), e.titlu(), platform::ui::Icon::Warning);
-        mesajPrelNirSalvareDate(mesajGeneral + e.text(), titluGeneral);
+        prelnir::mesajAtentie(e.mesaj() + e.text(), e.titlu(), platform::ui::Icon::Warning);
+        prelnir::mesajAtentie(mesajGeneral + e.text(), titluGeneral);
         numarNir = 0;
         serieNumarNir.clear();
         nrDocNir.clear();
         return;
     } catch (const std::exception &e) {
-        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
+        prelnir::mesajAtentie(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         numarNir = 0;
         serieNumarNir.clear();
         nrDocNir.clear();
@@ -391,7 +387,7 @@ void TprelNirFM::salveazaBBClick()
             tiparesteNir(rezultat.idDoc);
         pastreazaPozitiile = false;
     } catch (const std::exception &) {
-        mesajPrelNirSalvareDate(QStringLiteral("Documentul ESTE salvat.\nA aparut o eroare la "
+        prelnir::mesajAtentie(QStringLiteral("Documentul ESTE salvat.\nA aparut o eroare la "
                              "vizualizare.\nPentru listare/vizualizare mergeti "
                              "in meniul de vizualizare NIR!"),
               QStringLiteral("Eroare vizualizare nir"));
@@ -406,6 +402,6 @@ void TprelNirFM::salveazaBBClick()
             numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
         }
     } catch (const std::exception &e) {
-        mesajPrelNirSalvareDate(QStringLiteral("Documentul ESTE salvat.\r\n") + textEroarePrelNirSalvareDate(e), QStringLiteral("Mesaj"));
+        prelnir::mesajAtentie(QStringLiteral("Documentul ESTE salvat.\r\n") + textEroarePrelNirSalvareDate(e), QStringLiteral("Mesaj"));
     }
 }

@@ -17,6 +17,7 @@
 #include "stock/motorStocCautari.h"
 #include "stock/prelNirSalvare.h"
 #include "stock/raportNir.h"
+#include "stock/prelNirInterne.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,15 +28,6 @@
 #include <cmath>
 
 using namespace platform::report;
-
-namespace {
-
-bool golPrelNirTiparire(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
-
-} // namespace
 
 double TprelNirFM::numarLinie(int rand, int coloana) const
 {
@@ -72,7 +64,7 @@ void TprelNirFM::completeazaEmitentRaport()
     r->emNrRegQRL->caption = camp("nrregcom");
     r->emJudetQRL->caption = camp("denjudet");
     r->emAdrQRL->caption = camp("adremitent");
-    r->emCsQRL->caption = golPrelNirTiparire(camp("capitalsocial")) ? QStringLiteral("-") : camp("capitalsocial");
+    r->emCsQRL->caption = prelnir::gol(camp("capitalsocial")) ? QStringLiteral("-") : camp("capitalsocial");
 }
 
 void TprelNirFM::completeazaDocumentLivrareRaport()
@@ -86,9 +78,9 @@ void TprelNirFM::completeazaDelegatInRaport()
 {
     TraportNirFM *r = raportNirFM();
     r->numeDlgQRL->caption = numeDelegEB->text().trimmed();
-    r->biQRL->caption = golPrelNirTiparire(serieBuletinEB->text()) ? QStringLiteral(" ")
+    r->biQRL->caption = prelnir::gol(serieBuletinEB->text()) ? QStringLiteral(" ")
                                                     : serieBuletinEB->text() + QLatin1Char(' ') + nrBuletinEB->text();
-    const bool cuNumar = !golPrelNirTiparire(nrTranspEB->text());
+    const bool cuNumar = !prelnir::gol(nrTranspEB->text());
     r->transpQRL->caption = cuNumar ? transportLCB->currentText() : QStringLiteral(" ");
     r->nrTranspQRL->caption = cuNumar ? nrTranspEB->text() : QStringLiteral(" ");
 }
@@ -239,13 +231,13 @@ bool TprelNirFM::completeazaRepereTemp()
         for (int i = 0; i < numarLinii(); ++i) {
             QString den = textLinie(i, colDenumire);
             const QString cod = ListView1->text(i, 0);
-            if (afiseazaCodProdusCB->isChecked() && !golPrelNirTiparire(cod))
+            if (afiseazaCodProdusCB->isChecked() && !prelnir::gol(cod))
                 den += QStringLiteral(" (") + cod + QLatin1Char(')');
             if (textLinie(i, colLotInDenumire) == QLatin1String("1"))
                 den += QStringLiteral(" (LOT") + textLinie(i, colLot) + QLatin1Char(')');
             if (textLinie(i, colExpirareInDenumire) == QLatin1String("1"))
                 den += QStringLiteral(" (Exp.") + textLinie(i, colExpirare) + QLatin1Char(')');
-            if (!golPrelNirTiparire(textLinie(i, colIdRepernirStorno)))
+            if (!prelnir::gol(textLinie(i, colIdRepernirStorno)))
                 den += QStringLiteral(" (storno la nir ") + textLinie(i, colStorno) + QLatin1Char(')');
             const double cantRecep = numarLinie(i, colCantRecep);
             const double tvaFurniz = numarLinie(i, colTvaFurniz);
