@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
+#include "stock/dataCalendar.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -52,12 +53,6 @@ void separatoriFirma()
 {
     platform::formatSettings().thousandSeparator = principalFM()->separatorMii;
     platform::formatSettings().decimalSeparator = principalFM()->separatorZecimal;
-}
-
-QString alegeData()
-{
-    platform::ui::showModal(calendarFM());
-    return calendarFM()->citesteData().toString(formatData);
 }
 
 // A number bound with its 15 significant digits.
@@ -631,13 +626,13 @@ void TfactIntrateFM::valDocPlataEBExit()
 
 void TfactIntrateFM::dataFactEBClick()
 {
-    dataFactEB->setText(alegeData());
+    dataFactEB->setText(dataDinCalendar());
     monedaDBLCB->setFocus();
 }
 
 void TfactIntrateFM::dataDocPlataEBClick()
 {
-    dataDocPlataEB->setText(alegeData());
+    dataDocPlataEB->setText(dataDinCalendar());
     valDocPlataEB->setFocus();
 }
 
@@ -663,7 +658,7 @@ void TfactIntrateFM::scadentZileEBExit()
 
 void TfactIntrateFM::scadentDataEBClick()
 {
-    scadentDataEB->setText(alegeData());
+    scadentDataEB->setText(dataDinCalendar());
     scadentZileEB->setText(
         QString::number(utilityFM()->calculeazaZileIntreDate(scadentDataEB->text(), dataFactEB->text())));
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
 #include "stock/nirVechiOperatii.h"
+#include "stock/dataCalendar.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -93,11 +94,6 @@ protected:
 private:
     TnirVechiFM *w;
 };
-
-void mesajNirVechi(const QString &text, const QString &captie, platform::ui::Icon icon = platform::ui::Icon::Information)
-{
-    platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
 
 QString tiparNirVechi(const QString &text)
 {
@@ -307,20 +303,14 @@ void TnirVechiFM::FormClose(platform::ui::CloseAction &action)
     nirVechiQ->close();
 }
 
-void TnirVechiFM::alegeData(QLineEdit *camp)
-{
-    platform::ui::showModal(calendarFM());
-    camp->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
 void TnirVechiFM::delaEBClick()
 {
-    alegeData(delaEB);
+    alegeDataInCaseta(delaEB);
 }
 
 void TnirVechiFM::panalaEBClick()
 {
-    alegeData(panalaEB);
+    alegeDataInCaseta(panalaEB);
 }
 
 QString TnirVechiFM::dataPerioada(QLineEdit *camp) const
@@ -442,12 +432,12 @@ void TnirVechiFM::afiseazaBBClick()
                    : QStringLiteral(" order by fact.datafactura desc, d.iddoc desc");
     nirVechiQ->setSql(sql);
     if (delaEB->text().trimmed().isEmpty()) {
-        mesajNirVechi(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
+        platform::ui::message(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
               QStringLiteral("Mesaj"));
         return;
     }
     if (panalaEB->text().trimmed().isEmpty()) {
-        mesajNirVechi(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
+        platform::ui::message(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
               QStringLiteral("Mesaj"));
         return;
     }
@@ -467,7 +457,7 @@ void TnirVechiFM::BitBtn2Click()
                       + QStringLiteral(" AND UPPER(d.nrdoc) LIKE UPPER(:pnrdoc) order by d.datadoc desc, d.iddoc desc"));
     const QString text = nrNIREB->text().trimmed();
     if (text.isEmpty()) {
-        mesajNirVechi(QStringLiteral("Scrieti numarul NIR-ului sau un o parte a acestuia."), QStringLiteral("Mesaj"));
+        platform::ui::message(QStringLiteral("Scrieti numarul NIR-ului sau un o parte a acestuia."), QStringLiteral("Mesaj"));
         nrNIREB->setFocus();
         nirVechiDSDataChange();
         return;
@@ -524,9 +514,9 @@ void TnirVechiFM::seteazaRestrangere(int nivel)
         return;
     try {
         seteazaRestrangereNir(principalFM()->facturareDB, idDoc, nivel);
-        mesajNirVechi(QStringLiteral("Modificare efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
+        platform::ui::message(QStringLiteral("Modificare efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
     } catch (const platform::DbError &) {
-        mesajNirVechi(QStringLiteral("Erorare la efectuarea modifcarii!"), QStringLiteral("EROARE"),
+        platform::ui::message(QStringLiteral("Erorare la efectuarea modifcarii!"), QStringLiteral("EROARE"),
               platform::ui::Icon::Warning);
     }
     reimprospateazaLista();

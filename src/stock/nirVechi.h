@@ -170,7 +170,6 @@ protected:
 private:
     void construiesteMeniurile();
     void construiestePanouScanate(QBoxLayout *radacina);
-    void alegeData(QLineEdit *camp);
     NirSelectat nirSelectat() const;
     QString dataPerioada(QLineEdit *camp) const;
     void tiparesteNir();
