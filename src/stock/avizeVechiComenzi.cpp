@@ -21,6 +21,7 @@
 #include "invoicing/schimbaDelegat.h"
 #include "invoicing/schimbaFormatAviz.h"
 #include "stock/sqlCuParametri.h"
+#include "stock/dataCalendar.h"
 
 #include <QAction>
 #include <QLabel>
@@ -523,34 +524,20 @@ void TavizeVechiFM::Corecetazadataintocmiriiavizului1Click()
     const int idDoc = idDocSelectat();
     if (idDoc <= 0)
         return;
-    platform::ui::showModal(calendarFM());
-    const int raspuns = platform::ui::ask({QStringLiteral("Mesaj"),
-                                           QStringLiteral("ATENTIE!\r\nDoriti modificarea DATEI de intocmire a AVIZULUI ?"),
-                                           Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No});
-    if (raspuns != platform::ui::Yes)
-        return;
-    const QString data = utilityFM()->convertesteDataPentruSql(
-        calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-    try {
-        platform::runTransaction(principalFM()->facturareDB, [&] {
-            for (const char *sql : {"update doc set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc",
-                                    "update miscare set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc"}) {
-                platform::Query q(principalFM()->facturareDB);
-                q.setSql(QLatin1String(sql));
-                q.setParam(QStringLiteral("pdata"), data);
-                q.setParam(QStringLiteral("piddoc"), idDoc);
-                q.exec();
-            }
-        });
-    } catch (const std::exception &e) {
-        platform::ui::message(QStringLiteral("Modificare data NEREALIZATA!\r\n") + sqlstoc::textEroare(e), QStringLiteral("Atentie"),
-              Icon::Warning);
-        return;
-    }
-    platform::ui::message(QStringLiteral("Data a fost modificata cu SUCCES!\r\n\r\nATENTIE - daca lucrati cu stocuri dupa metoda "
-                         "FIFO\r\nva recomandam sa rulati REFACERE STOC din fereastra Gestiune->STOC ."),
-          QStringLiteral("Mesaj"));
-    reimprospateazaLista();
+    const bool corectata
+        = corecteazaDataDocument(QStringLiteral("ATENTIE!\r\nDoriti modificarea DATEI de intocmire a AVIZULUI ?"),
+                                 [idDoc](const QString &data) {
+                                     platform::runTransaction(principalFM()->facturareDB, [&] {
+                                         for (const char *sql :
+                                              {"update doc set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc",
+                                               "update miscare set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc"})
+                                             sqlstoc::executa(principalFM()->facturareDB, QLatin1String(sql),
+                                                              {{QStringLiteral("pdata"), data},
+                                                               {QStringLiteral("piddoc"), idDoc}});
+                                     });
+                                 });
+    if (corectata)
+        reimprospateazaLista();
 }
 
 // ---------------------------------------------------------------- client

@@ -20,6 +20,7 @@
 #include "stock/prelNir.h"
 #include "stock/schFirmaNIR.h"
 #include "stock/sqlCuParametri.h"
+#include "stock/dataCalendar.h"
 
 #include <QAction>
 #include <QMenu>
@@ -295,23 +296,11 @@ void TnirVechiFM::CorecteazadataintocmireNIR1Click()
     const int idDoc = idDocSelectat();
     if (idDoc <= 0)
         return;
-    platform::ui::showModal(calendarFM());
-    if (!intreabaNirVechiComenzi(QStringLiteral("ATENTIE!\r\nDoriti modificarea datei de intocmire a NIR-ului?"), QStringLiteral("Mesaj"),
-                  Icon::Warning))
-        return;
-    const QString data
-        = utilityFM()->convertesteDataPentruSql(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-    try {
-        corecteazaDataNir(principalFM()->facturareDB, idDoc, data);
-    } catch (const std::exception &e) {
-        platform::ui::message(QStringLiteral("Modificare data NEREALIZATA!\r\n") + sqlstoc::textEroare(e), QStringLiteral("Atentie"),
-              Icon::Warning);
-        return;
-    }
-    platform::ui::message(QStringLiteral("Data a fost modificata cu SUCCES!\r\n\r\nATENTIE - daca lucrati cu stocuri dupa metoda "
-                         "FIFO\r\nva recomandam sa rulati REFACERE STOC din fereastra Gestiune->STOC ."),
-          QStringLiteral("Mesaj"));
-    reimprospateazaLista();
+    if (corecteazaDataDocument(QStringLiteral("ATENTIE!\r\nDoriti modificarea datei de intocmire a NIR-ului?"),
+                               [idDoc](const QString &data) {
+                                   corecteazaDataNir(principalFM()->facturareDB, idDoc, data);
+                               }))
+        reimprospateazaLista();
 }
 
 // ---------------------------------------------------------------- warehouse
