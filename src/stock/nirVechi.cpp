@@ -313,6 +313,22 @@ void TnirVechiFM::panalaEBClick()
     alegeDataInCaseta(panalaEB);
 }
 
+// Both ends of the period typed; the missing one asked for.
+bool TnirVechiFM::perioadaCompletata() const
+{
+    if (delaEB->text().trimmed().isEmpty()) {
+        platform::ui::message(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
+                              QStringLiteral("Mesaj"));
+        return false;
+    }
+    if (panalaEB->text().trimmed().isEmpty()) {
+        platform::ui::message(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
+                              QStringLiteral("Mesaj"));
+        return false;
+    }
+    return true;
+}
+
 QString TnirVechiFM::dataPerioada(QLineEdit *camp) const
 {
     return utilityFM()->convertesteDataPentruSql(camp->text().trimmed());
@@ -431,16 +447,8 @@ void TnirVechiFM::afiseazaBBClick()
     sql += dupaNir ? QStringLiteral(" order by d.datadoc desc, d.iddoc desc")
                    : QStringLiteral(" order by fact.datafactura desc, d.iddoc desc");
     nirVechiQ->setSql(sql);
-    if (delaEB->text().trimmed().isEmpty()) {
-        platform::ui::message(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
-              QStringLiteral("Mesaj"));
+    if (!perioadaCompletata())
         return;
-    }
-    if (panalaEB->text().trimmed().isEmpty()) {
-        platform::ui::message(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
-              QStringLiteral("Mesaj"));
-        return;
-    }
     for (const auto &p : parametri)
         nirVechiQ->setParam(p.first, p.second);
     nirVechiQ->setParam(QStringLiteral("pdela"), dataPerioada(delaEB));

@@ -171,6 +171,7 @@ private:
     void construiesteMeniurile();
     void construiestePanouScanate(QBoxLayout *radacina);
     NirSelectat nirSelectat() const;
+    bool perioadaCompletata() const;
     QString dataPerioada(QLineEdit *camp) const;
     void tiparesteNir();
 };

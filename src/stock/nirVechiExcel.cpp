@@ -129,16 +129,8 @@ bool TnirVechiFM::incarcaListaNirExcel()
 
 void TnirVechiFM::BitBtn1Click()
 {
-    if (delaEB->text().trimmed().isEmpty()) {
-        platform::ui::message(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
-              QStringLiteral("Mesaj"));
+    if (!perioadaCompletata())
         return;
-    }
-    if (panalaEB->text().trimmed().isEmpty()) {
-        platform::ui::message(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
-              QStringLiteral("Mesaj"));
-        return;
-    }
     TutilityFM *u = utilityFM();
     TprincipalFM *p = principalFM();
     u->stergeTabelaTemporara(kTabelaNirVechiExcel);
