@@ -11,6 +11,7 @@
 #include "platform/ui/widgets.h"
 #include "stock/nirVechiOperatii.h"
 #include "stock/dataCalendar.h"
+#include "stock/sqlCuParametri.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -94,11 +95,6 @@ protected:
 private:
     TnirVechiFM *w;
 };
-
-QString tiparNirVechi(const QString &text)
-{
-    return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
-}
 
 } // namespace
 
@@ -442,7 +438,7 @@ void TnirVechiFM::afiseazaBBClick()
         if (f.camp->text().trimmed().isEmpty())
             continue;
         sql += QLatin1String(f.conditie);
-        parametri << qMakePair(QLatin1String(f.parametru), tiparNirVechi(f.camp->text()));
+        parametri << qMakePair(QLatin1String(f.parametru), sqlstoc::tiparContine(f.camp->text()));
     }
     sql += dupaNir ? QStringLiteral(" order by d.datadoc desc, d.iddoc desc")
                    : QStringLiteral(" order by fact.datafactura desc, d.iddoc desc");
@@ -470,7 +466,7 @@ void TnirVechiFM::BitBtn2Click()
         nirVechiDSDataChange();
         return;
     }
-    nirVechiQ->setParam(QStringLiteral("pnrdoc"), tiparNirVechi(text));
+    nirVechiQ->setParam(QStringLiteral("pnrdoc"), sqlstoc::tiparContine(text));
     nirVechiQ->open();
 }
 

@@ -90,7 +90,7 @@ bool TnirVechiFM::incarcaListaNirExcel()
         "LEFT OUTER JOIN tipfactura tf ON fact.tipdoc = tf.tipfactura\nWHERE d.tipdoc='NIR'");
     sql += compuneFiltruGestiuniBifate();
     sqlstoc::Parametri parametri;
-    auto tipar = [](QLineEdit *e) -> QString { return QLatin1Char('%') + e->text().trimmed() + QLatin1Char('%'); };
+    auto tipar = [](QLineEdit *e) { return sqlstoc::tiparContine(e->text()); };
     if (cautareDupaNumar) {
         sql += QStringLiteral(" AND UPPER(d.nrdoc) LIKE UPPER(:pnrdoc) ");
         parametri << qMakePair(QStringLiteral("pnrdoc"), tipar(nrNIREB));

@@ -37,6 +37,12 @@ inline int executa(platform::Database &db, const QString &sql, const Parametri &
     return q.exec();
 }
 
+// A LIKE pattern: the trimmed text anywhere.
+inline QString tiparContine(const QString &text)
+{
+    return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
+}
+
 // What a failed command shows: the database's message, else the exception's text.
 inline QString textEroare(const std::exception &e)
 {
