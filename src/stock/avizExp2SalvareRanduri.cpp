@@ -17,11 +17,6 @@
 
 namespace {
 
-QVariant numar(double valoare)
-{
-    return QString::number(valoare, 'g', 15);
-}
-
 QVariant nulDacaZero(int valoare)
 {
     return valoare > 0 ? QVariant(valoare) : QVariant();
@@ -277,7 +272,7 @@ int SalvareAviz::salveazaAntetAviz()
         .camp(QStringLiteral("idang"), d.idAngajat)
         .camp(QStringLiteral("username"), d.numeUtilizator)
         .camp(QStringLiteral("stare"), QStringLiteral("1"))
-        .camp(QStringLiteral("valdoc"), numar(d.valoare))
+        .camp(QStringLiteral("valdoc"), sqlstoc::numar(d.valoare))
         .camp(QStringLiteral("codvaluta"), d.codValuta)
         .camp(QStringLiteral("serie"), d.radacinaSerie)
         .camp(QStringLiteral("descrieredoc"), d.descriere);
@@ -351,11 +346,11 @@ void SalvareAviz::salveazaPozitiiAviz(int idDoc)
                     .expresie(QStringLiteral("greutate"),
                               QStringLiteral("(SELECT greutate FROM nomenclator WHERE idreper = :pidreper)"));
             if (l.areCoeficient)
-                ins.camp(QStringLiteral("coeficient"), numar(l.coeficient))
+                ins.camp(QStringLiteral("coeficient"), sqlstoc::numar(l.coeficient))
                     .camp(QStringLiteral("descrcoef"), l.descriereCoeficient)
                     .camp(QStringLiteral("cotatvacoef"), l.cotaTvaCoeficient);
-            ins.camp(QStringLiteral("cotatva"), numar(l.cotaTva))
-                .camp(QStringLiteral("pretfaratva"), numar(l.pret))
+            ins.camp(QStringLiteral("cotatva"), sqlstoc::numar(l.cotaTva))
+                .camp(QStringLiteral("pretfaratva"), sqlstoc::numar(l.pret))
                 .camp(QStringLiteral("faratva"), l.faraTva)
                 .expresie(QStringLiteral("dataexpirare"), QStringLiteral("CAST(:pdataexpirare AS DATE)"))
                 .parametru(QStringLiteral("pdataexpirare"), l.dataExpirare)

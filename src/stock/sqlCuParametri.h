@@ -37,6 +37,12 @@ inline int executa(platform::Database &db, const QString &sql, const Parametri &
     return q.exec();
 }
 
+// A number bound with its 15 significant digits.
+inline QVariant numar(double valoare)
+{
+    return QString::number(valoare, 'g', 15);
+}
+
 // A LIKE pattern: the trimmed text anywhere.
 inline QString tiparContine(const QString &text)
 {
