@@ -46,29 +46,18 @@ private:
 
 void TnirVechiFM::afiseazaDateFurnizor(int idDoc)
 {
-    TraportNirFM *r = raportNirFM();
     const Rand c(QStringLiteral("SELECT f.*, j.denjudet FROM doc d JOIN firma f ON f.idfirma = d.idfirma "
                                 "LEFT JOIN judet j ON j.codjudet = f.codjudet WHERE d.iddoc = :piddoc"),
                  idDoc);
-    r->furnizorQRL->caption = c("denfirma");
-    r->furnCifQRL->caption = c("codfiscal");
-    r->furnNrRegQRL->caption = c("nrregcom");
-    r->furnJudetQRL->caption = c("denjudet");
-    r->furnAdrQRL->caption = c("adrfirma");
+    raportNirFM()->completeazaFurnizor([&c](const char *camp) { return c(camp); });
 }
 
 void TnirVechiFM::afiseazaDateEmitent()
 {
-    TraportNirFM *r = raportNirFM();
     const Rand c(QStringLiteral("SELECT e.*, j.denjudet FROM emitent e LEFT JOIN judet j ON j.codjudet = e.codjudet "
                                 "LIMIT 1"),
                  0);
-    r->emitentQRL->caption = c("denemitent");
-    r->emCifQRL->caption = c("codfiscal");
-    r->emNrRegQRL->caption = c("nrregcom");
-    r->emJudetQRL->caption = c("denjudet");
-    r->emAdrQRL->caption = c("adremitent");
-    r->emCsQRL->caption = prelnir::gol(c("capitalsocial")) ? QStringLiteral("-") : c("capitalsocial");
+    raportNirFM()->completeazaEmitent([&c](const char *camp) { return c(camp); });
 }
 
 void TnirVechiFM::afiseazaGestiune(int idDoc)

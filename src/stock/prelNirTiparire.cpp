@@ -43,12 +43,8 @@ void TprelNirFM::completeazaFurnizorRaport()
                             "LEFT JOIN judet j ON j.codjudet = f.codjudet WHERE f.idfirma = :pidfirma"));
     q.setParam(QStringLiteral("pidfirma"), deschis ? listaFirmeQ->field(QStringLiteral("idfirma")).asInteger() : 0);
     q.open();
-    auto camp = [&](const char *nume) { return q.isEmpty() ? QString() : q.field(QLatin1String(nume)).asString(); };
-    r->furnizorQRL->caption = camp("denfirma");
-    r->furnCifQRL->caption = camp("codfiscal");
-    r->furnNrRegQRL->caption = camp("nrregcom");
-    r->furnJudetQRL->caption = camp("denjudet");
-    r->furnAdrQRL->caption = camp("adrfirma");
+    r->completeazaFurnizor(
+        [&](const char *nume) { return q.isEmpty() ? QString() : q.field(QLatin1String(nume)).asString(); });
 }
 
 void TprelNirFM::completeazaEmitentRaport()
@@ -58,13 +54,8 @@ void TprelNirFM::completeazaEmitentRaport()
     q.setSql(QStringLiteral("select e.denemitent, e.codfiscal, e.nrregcom, j.denjudet, e.adremitent, e.capitalsocial "
                             "from emitent AS e LEFT OUTER JOIN judet AS j ON e.codjudet=j.codjudet"));
     q.open();
-    auto camp = [&](const char *nume) { return q.isEmpty() ? QString() : q.field(QLatin1String(nume)).asString(); };
-    r->emitentQRL->caption = camp("denemitent");
-    r->emCifQRL->caption = camp("codfiscal");
-    r->emNrRegQRL->caption = camp("nrregcom");
-    r->emJudetQRL->caption = camp("denjudet");
-    r->emAdrQRL->caption = camp("adremitent");
-    r->emCsQRL->caption = prelnir::gol(camp("capitalsocial")) ? QStringLiteral("-") : camp("capitalsocial");
+    r->completeazaEmitent(
+        [&](const char *nume) { return q.isEmpty() ? QString() : q.field(QLatin1String(nume)).asString(); });
 }
 
 void TprelNirFM::completeazaDocumentLivrareRaport()
