@@ -41,11 +41,11 @@ bool areFacturi(platform::Database &db, int idDoc)
 void dauInapoiCantitatileStornate(platform::Database &db, int idDoc)
 {
     sqlstoc::executa(db,
-            QStringLiteral("UPDATE repereaviz r SET cantitate_ramasa = r.cantitate_ramasa - s.cantitate "
-                           "FROM (SELECT idreperavizstorno, sum(cantitate) AS cantitate FROM repereaviz "
-                           "WHERE iddoc = :piddoc AND idreperavizstorno > 0 GROUP BY idreperavizstorno) s "
-                           "WHERE r.idreperaviz = s.idreperavizstorno"),
-            {{QStringLiteral("piddoc"), idDoc}});
+                     QStringLiteral("UPDATE repereaviz r SET cantitate_ramasa = r.cantitate_ramasa - s.cantitate "
+                                    "FROM (SELECT idreperavizstorno, sum(cantitate) AS cantitate FROM repereaviz "
+                                    "WHERE iddoc = :piddoc AND idreperavizstorno > 0 GROUP BY idreperavizstorno) s "
+                                    "WHERE r.idreperaviz = s.idreperavizstorno"),
+                     {{QStringLiteral("piddoc"), idDoc}});
 }
 
 // The movements of the note, after their charges: the engine's, then any the
@@ -55,9 +55,9 @@ void stergeMiscarile(platform::Database &db, const AvizEmis &a)
     motorstoc::dauInapoiStoculDocumentelor(db, a.validareStoc, {a.idDoc});
     const sqlstoc::Parametri doc{{QStringLiteral("piddoc"), a.idDoc}};
     sqlstoc::executa(db,
-            QStringLiteral("delete from miscarestoc where idmiscare_iesire in (select idmiscare from miscare "
-                           "where iddoc = :piddoc)"),
-            doc);
+                     QStringLiteral("delete from miscarestoc where idmiscare_iesire in (select idmiscare from miscare "
+                                    "where iddoc = :piddoc)"),
+                     doc);
     sqlstoc::executa(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
 }
 
@@ -74,8 +74,8 @@ void dauInapoiNumarul(platform::Database &db, const AvizEmis &a)
     if (q.isEmpty() || q.field(QStringLiteral("nrajuns")).asInteger() != a.nr || a.nr <= 0)
         return;
     sqlstoc::executa(db, QStringLiteral("update seriedoc set nrajuns=:pnrajuns where idseriedoc=:pidseriedoc "),
-            {{QStringLiteral("pnrajuns"), a.nr - 1},
-             {QStringLiteral("pidseriedoc"), q.field(QStringLiteral("idseriedoc")).asInteger()}});
+                     {{QStringLiteral("pnrajuns"), a.nr - 1},
+                      {QStringLiteral("pidseriedoc"), q.field(QStringLiteral("idseriedoc")).asInteger()}});
 }
 
 } // namespace
@@ -96,7 +96,8 @@ RezultatAviz anuleazaAvizEmis(platform::Database &db, const AvizEmis &a)
         if (rezultat != RezultatAviz::Efectuat)
             return;
         stergeMiscarile(db, a);
-        sqlstoc::executa(db, QStringLiteral("update doc set stare = 'A' where iddoc=:piddoc"), {{QStringLiteral("piddoc"), a.idDoc}});
+        sqlstoc::executa(db, QStringLiteral("update doc set stare = 'A' where iddoc=:piddoc"),
+                         {{QStringLiteral("piddoc"), a.idDoc}});
         dauInapoiCantitatileStornate(db, a.idDoc);
     });
     return rezultat;

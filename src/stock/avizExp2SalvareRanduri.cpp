@@ -157,8 +157,9 @@ RezultatSalvareAviz SalvareAviz::scrie()
         preiaNumarTastat();
     if (m_date.idDocumentSursa > 0) {
         try {
-            sqlstoc::executa(m_db, QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, :pgenerat)"),
-                    {{QStringLiteral("psursa"), m_date.idDocumentSursa}, {QStringLiteral("pgenerat"), idDoc}});
+            sqlstoc::executa(
+                m_db, QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, :pgenerat)"),
+                {{QStringLiteral("psursa"), m_date.idDocumentSursa}, {QStringLiteral("pgenerat"), idDoc}});
         } catch (const std::exception &e) {
             esueaza(QString(), QString(), e);
         }
@@ -231,11 +232,12 @@ void SalvareAviz::verificaStornari()
         CantitateStoc disponibil;
         try {
             platform::Query q(m_db);
-            sqlstoc::pregateste(q,
-                       QStringLiteral("SELECT COALESCE(sum(ra.cantitate), 0) FROM repereaviz ra LEFT JOIN doc d "
-                                      "ON d.iddoc = ra.iddoc WHERE (ra.idreperaviz = :pid OR ra.idreperavizstorno = :pid) "
-                                      "AND (d.stare IS NULL OR d.stare <> 'A')"),
-                       {{QStringLiteral("pid"), it.key()}});
+            sqlstoc::pregateste(
+                q,
+                QStringLiteral("SELECT COALESCE(sum(ra.cantitate), 0) FROM repereaviz ra LEFT JOIN doc d "
+                               "ON d.iddoc = ra.iddoc WHERE (ra.idreperaviz = :pid OR ra.idreperavizstorno = :pid) "
+                               "AND (d.stare IS NULL OR d.stare <> 'A')"),
+                {{QStringLiteral("pid"), it.key()}});
             q.open();
             disponibil = CantitateStoc::dinText(q.field(0).asExactText());
         } catch (const std::exception &e) {
@@ -309,12 +311,13 @@ int SalvareAviz::salveazaAntetAviz()
 void SalvareAviz::salveazaContBancarAviz(int idDoc)
 {
     try {
-        sqlstoc::executa(m_db,
-                QStringLiteral("INSERT INTO fact_contbanca (nrcont, idcontbanca, iddoc) VALUES (:pnrcont, :pidcontbanca, "
-                               ":piddoc)"),
-                {{QStringLiteral("pnrcont"), m_date.nrCont},
-                 {QStringLiteral("pidcontbanca"), m_date.idContBanca},
-                 {QStringLiteral("piddoc"), idDoc}});
+        sqlstoc::executa(
+            m_db,
+            QStringLiteral("INSERT INTO fact_contbanca (nrcont, idcontbanca, iddoc) VALUES (:pnrcont, :pidcontbanca, "
+                           ":piddoc)"),
+            {{QStringLiteral("pnrcont"), m_date.nrCont},
+             {QStringLiteral("pidcontbanca"), m_date.idContBanca},
+             {QStringLiteral("piddoc"), idDoc}});
     } catch (const std::exception &e) {
         esueaza(QStringLiteral("Eroare"),
                 QStringLiteral("Eroare la salvarea in tabela fact_contbanca.\r\n") + textEroare(e), e);
@@ -434,7 +437,8 @@ void SalvareAviz::salveazaExpediere(int idDoc)
     QString gasit = QStringLiteral("select iddelegat from delegat where nume=:pnume  ");
     QStringList coloane{QStringLiteral("nume"), QStringLiteral("prenume")};
     QStringList valori{QStringLiteral(":pnume"), QStringLiteral(":pprenume")};
-    sqlstoc::Parametri parametri{{QStringLiteral("pnume"), d.numeDelegat}, {QStringLiteral("pprenume"), d.prenumeDelegat}};
+    sqlstoc::Parametri parametri{{QStringLiteral("pnume"), d.numeDelegat},
+                                 {QStringLiteral("pprenume"), d.prenumeDelegat}};
     if (!d.prenumeDelegat.trimmed().isEmpty())
         gasit += QStringLiteral(" and prenume=:pprenume ");
     if (!d.serieBuletin.trimmed().isEmpty()) {
@@ -478,7 +482,8 @@ void SalvareAviz::preiaNumarTastat()
 {
     const QString numar = m_date.radacinaSerie + m_date.numarTastat;
     try {
-        sqlstoc::executa(m_db, QStringLiteral("delete from doc_blanco where nrdoc=:pnrdoc"), {{QStringLiteral("pnrdoc"), numar}});
+        sqlstoc::executa(m_db, QStringLiteral("delete from doc_blanco where nrdoc=:pnrdoc"),
+                         {{QStringLiteral("pnrdoc"), numar}});
     } catch (const std::exception &e) {
         esueaza(QString(), QStringLiteral("A aparut o eroare la stergerea facturii blanco initiale."), e);
     }
@@ -500,12 +505,13 @@ void SalvareAviz::genereazaNumarAviz(int idDoc)
     // waits here and then takes the next number.
     try {
         platform::Query q(m_db);
-        sqlstoc::pregateste(q,
-                   QStringLiteral("WITH s AS (UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 "
-                                  "WHERE idseriedoc = :pidseriedoc RETURNING trim(radacinaserie) AS radacina, nrajuns) "
-                                  "UPDATE doc SET nr = s.nrajuns, nrdoc = s.radacina || s.nrajuns FROM s "
-                                  "WHERE doc.iddoc = :piddoc RETURNING s.radacina, s.nrajuns"),
-                   {{QStringLiteral("pidseriedoc"), m_date.idSerie}, {QStringLiteral("piddoc"), idDoc}});
+        sqlstoc::pregateste(
+            q,
+            QStringLiteral("WITH s AS (UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 "
+                           "WHERE idseriedoc = :pidseriedoc RETURNING trim(radacinaserie) AS radacina, nrajuns) "
+                           "UPDATE doc SET nr = s.nrajuns, nrdoc = s.radacina || s.nrajuns FROM s "
+                           "WHERE doc.iddoc = :piddoc RETURNING s.radacina, s.nrajuns"),
+            {{QStringLiteral("pidseriedoc"), m_date.idSerie}, {QStringLiteral("piddoc"), idDoc}});
         q.open();
         if (q.isEmpty())
             throw platform::DbError(QStringLiteral("Seria avizului nu mai exista."));
@@ -523,16 +529,17 @@ void SalvareAviz::salveazaBlanco()
     // The number is taken and reserved in one statement.
     try {
         platform::Query q(m_db);
-        sqlstoc::pregateste(q,
-                   QStringLiteral("WITH s AS (UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 "
-                                  "WHERE idseriedoc = :pidseriedoc RETURNING trim(radacinaserie) AS radacina, nrajuns) "
-                                  ", i AS (INSERT INTO doc_blanco (tipdoc, nrdoc, username, computername, altedate, a5) "
-                                  "SELECT 'AE', s.radacina || s.nrajuns, :pusername, :pcomputername, '', :pa5 FROM s "
-                                  "RETURNING nrdoc) SELECT i.nrdoc, s.radacina, s.nrajuns FROM i, s"),
-                   {{QStringLiteral("pidseriedoc"), m_date.idSerie},
-                    {QStringLiteral("pusername"), m_date.numeUtilizator},
-                    {QStringLiteral("pcomputername"), m_date.numeCalculator},
-                    {QStringLiteral("pa5"), flag(m_date.a5)}});
+        sqlstoc::pregateste(
+            q,
+            QStringLiteral("WITH s AS (UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 "
+                           "WHERE idseriedoc = :pidseriedoc RETURNING trim(radacinaserie) AS radacina, nrajuns) "
+                           ", i AS (INSERT INTO doc_blanco (tipdoc, nrdoc, username, computername, altedate, a5) "
+                           "SELECT 'AE', s.radacina || s.nrajuns, :pusername, :pcomputername, '', :pa5 FROM s "
+                           "RETURNING nrdoc) SELECT i.nrdoc, s.radacina, s.nrajuns FROM i, s"),
+            {{QStringLiteral("pidseriedoc"), m_date.idSerie},
+             {QStringLiteral("pusername"), m_date.numeUtilizator},
+             {QStringLiteral("pcomputername"), m_date.numeCalculator},
+             {QStringLiteral("pa5"), flag(m_date.a5)}});
         q.open();
         if (q.isEmpty())
             throw platform::DbError(QStringLiteral("Seria avizului nu mai exista."));
@@ -546,8 +553,9 @@ void SalvareAviz::salveazaBlanco()
     }
     if (m_date.idDocumentSursa > 0) {
         try {
-            sqlstoc::executa(m_db, QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, 0)"),
-                    {{QStringLiteral("psursa"), m_date.idDocumentSursa}});
+            sqlstoc::executa(m_db,
+                             QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, 0)"),
+                             {{QStringLiteral("psursa"), m_date.idDocumentSursa}});
         } catch (const std::exception &e) {
             esueaza(QString(), QString(), e);
         }

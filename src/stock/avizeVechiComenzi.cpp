@@ -300,10 +300,11 @@ bool TavizeVechiFM::poateModificaAviz()
     const bool administrator = !d.isEmpty() && !d.field(0).isNull() && d.field(0).asInteger() == 0;
     if (autor.trimmed() == principalFM()->numeUtilizator.trimmed() || administrator)
         return true;
-    platform::ui::message(QStringLiteral("Numai utilizatorul cu drepturi de administrare sau care a creat avizul poate opera "
-                         "modificari.\nAvizul a fost preluat de utilizatorul '")
-              + autor + QStringLiteral("' = ") + numeAngajatAviz() + QStringLiteral(" ."),
-          QStringLiteral("Mesaj"));
+    platform::ui::message(
+        QStringLiteral("Numai utilizatorul cu drepturi de administrare sau care a creat avizul poate opera "
+                       "modificari.\nAvizul a fost preluat de utilizatorul '")
+            + autor + QStringLiteral("' = ") + numeAngajatAviz() + QStringLiteral(" ."),
+        QStringLiteral("Mesaj"));
     return false;
 }
 
@@ -336,8 +337,8 @@ void TavizeVechiFM::AnuleazaAvuzulselectat1Click()
         return;
     }
     if (rezultat == RezultatAviz::AreFacturi) // invoiced meanwhile
-        platform::ui::message(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()), QStringLiteral("ATENTIONARE"),
-              Icon::Warning);
+        platform::ui::message(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()),
+                              QStringLiteral("ATENTIONARE"), Icon::Warning);
     reimprospateazaLista();
 }
 
@@ -364,15 +365,16 @@ void TavizeVechiFM::STERGEAVIZULselectat1Click()
         return;
     }
     if (rezultat == RezultatAviz::AreFacturi) {
-        platform::ui::message(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()), QStringLiteral("ATENTIONARE"),
-              Icon::Warning);
+        platform::ui::message(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()),
+                              QStringLiteral("ATENTIONARE"), Icon::Warning);
         return;
     }
     if (rezultat == RezultatAviz::Efectuat)
-        platform::ui::message(principalFM()->optiune2 != 0
-                  ? QStringLiteral("Documentul A FOST STERS cu SUCCES!\r\nPentru refacerea stocurilor mergeti in meniul "
-                                   "Gestiune->STOCURI si efectuati o REFACERE de STOC")
-                  : QStringLiteral("Documentul A FOST STERS cu SUCCES!"), QString());
+        platform::ui::message(principalFM()->optiune2 != 0 ? QStringLiteral(
+                                  "Documentul A FOST STERS cu SUCCES!\r\nPentru refacerea stocurilor mergeti in meniul "
+                                  "Gestiune->STOCURI si efectuati o REFACERE de STOC")
+                                                           : QStringLiteral("Documentul A FOST STERS cu SUCCES!"),
+                              QString());
     avizeVechiQ->close();
     avizeVechiQ->open();
     if (!avizeVechiQ->isEmpty())
@@ -395,8 +397,9 @@ void TavizeVechiFM::ScadepozitiiledinAVIZdinSTOC1Click()
             idDoc);
     reimprospateazaLista();
     if (principalFM()->optiune2 != 0)
-        platform::ui::message(QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
-              QStringLiteral("ATENTIONARE"), Icon::Warning);
+        platform::ui::message(
+            QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
+            QStringLiteral("ATENTIONARE"), Icon::Warning);
 }
 
 void TavizeVechiFM::NUSCADEdinstocpozitiiledinAVIZ1Click()
@@ -408,8 +411,9 @@ void TavizeVechiFM::NUSCADEdinstocpozitiiledinAVIZ1Click()
     scoateAvizDinMiscare(principalFM()->facturareDB, avizSelectat(*avizeVechiQ));
     reimprospateazaLista();
     if (principalFM()->optiune2 != 0)
-        platform::ui::message(QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
-              QStringLiteral("ATENTIONARE"), Icon::Warning);
+        platform::ui::message(
+            QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
+            QStringLiteral("ATENTIONARE"), Icon::Warning);
 }
 
 // ---------------------------------------------------------------- flags
@@ -498,9 +502,10 @@ void TavizeVechiFM::avizulNuSeFactureazaMIClick()
     q.setParam(QStringLiteral("piddoc"), idDoc);
     q.open();
     if (q.field(0).asInteger() > 0) {
-        platform::ui::message(QStringLiteral("ATENTIE!\r\nAvizul are facturi atasate. Nu puteti seta AVIZUL NU SE FACTUREAZA daca sunt "
-                             "facturi emise la avizul selectat!"),
-              QStringLiteral("ATENTIONARE"), Icon::Warning);
+        platform::ui::message(
+            QStringLiteral("ATENTIE!\r\nAvizul are facturi atasate. Nu puteti seta AVIZUL NU SE FACTUREAZA daca sunt "
+                           "facturi emise la avizul selectat!"),
+            QStringLiteral("ATENTIONARE"), Icon::Warning);
         return;
     }
     try {
@@ -511,7 +516,8 @@ void TavizeVechiFM::avizulNuSeFactureazaMIClick()
                     idDoc);
         });
     } catch (const std::exception &e) {
-        platform::ui::message(QStringLiteral("Setarea nu a putut fi efectuata!\r\n") + sqlstoc::textEroare(e), QStringLiteral("EROARE"));
+        platform::ui::message(QStringLiteral("Setarea nu a putut fi efectuata!\r\n") + sqlstoc::textEroare(e),
+                              QStringLiteral("EROARE"));
         return;
     }
     reimprospateazaLista();
@@ -524,18 +530,15 @@ void TavizeVechiFM::Corecetazadataintocmiriiavizului1Click()
     const int idDoc = idDocSelectat();
     if (idDoc <= 0)
         return;
-    const bool corectata
-        = corecteazaDataDocument(QStringLiteral("ATENTIE!\r\nDoriti modificarea DATEI de intocmire a AVIZULUI ?"),
-                                 [idDoc](const QString &data) {
-                                     platform::runTransaction(principalFM()->facturareDB, [&] {
-                                         for (const char *sql :
-                                              {"update doc set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc",
-                                               "update miscare set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc"})
-                                             sqlstoc::executa(principalFM()->facturareDB, QLatin1String(sql),
-                                                              {{QStringLiteral("pdata"), data},
-                                                               {QStringLiteral("piddoc"), idDoc}});
-                                     });
-                                 });
+    const bool corectata = corecteazaDataDocument(
+        QStringLiteral("ATENTIE!\r\nDoriti modificarea DATEI de intocmire a AVIZULUI ?"), [idDoc](const QString &data) {
+            platform::runTransaction(principalFM()->facturareDB, [&] {
+                for (const char *sql : {"update doc set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc",
+                                        "update miscare set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc"})
+                    sqlstoc::executa(principalFM()->facturareDB, QLatin1String(sql),
+                                     {{QStringLiteral("pdata"), data}, {QStringLiteral("piddoc"), idDoc}});
+            });
+        });
     if (corectata)
         reimprospateazaLista();
 }
@@ -560,7 +563,8 @@ void TavizeVechiFM::Exportavizulinfisier1Click()
     if (idDocSelectat() <= 0)
         return;
     if (TtiparireFisiere::exportaAvizInFisierText(idDocSelectat(), true))
-        platform::ui::message(QStringLiteral("Fisierul a fost generat cu succes"), QStringLiteral("SUCCES"), Icon::Warning);
+        platform::ui::message(QStringLiteral("Fisierul a fost generat cu succes"), QStringLiteral("SUCCES"),
+                              Icon::Warning);
 }
 
 void TavizeVechiFM::Dictionar1Click()
@@ -594,7 +598,8 @@ void TavizeVechiFM::Schimbadelegat1Click()
     if (idDocSelectat() <= 0 || !poateModificaAviz())
         return;
     if (avizeVechiQ->field(QStringLiteral("stare")).asString().trimmed() == QLatin1String("A")) {
-        platform::ui::message(QStringLiteral("Nu poate fi schimbat delegatul pentru un aviz ANULAT."), QStringLiteral("Mesaj"));
+        platform::ui::message(QStringLiteral("Nu poate fi schimbat delegatul pentru un aviz ANULAT."),
+                              QStringLiteral("Mesaj"));
         return;
     }
     TschimbaDelegatFM *d = schimbaDelegatFM();

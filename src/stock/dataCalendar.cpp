@@ -25,8 +25,8 @@ bool corecteazaDataDocument(const QString &intrebare, const std::function<void(c
 {
     using platform::ui::Icon;
     platform::ui::showModal(calendarFM());
-    if (platform::ui::ask({QStringLiteral("Mesaj"), intrebare, Icon::Warning, platform::ui::Yes | platform::ui::No,
-                           platform::ui::No})
+    if (platform::ui::ask(
+            {QStringLiteral("Mesaj"), intrebare, Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No})
         != platform::ui::Yes)
         return false;
     const QString data

@@ -130,7 +130,8 @@ void TlistaAvizeNefacturateFM::excelBBClick()
                            : QStringLiteral("SELECT * FROM vanzariexcel ORDER BY denfirma, denprodus, cod, datadoc, nrdoc"));
     randuri.open();
     if (randuri.isEmpty()) {
-        platform::ui::message(QStringLiteral("Nu exista inregistrari."), QStringLiteral("Atentie"), platform::ui::Icon::Information);
+        platform::ui::message(QStringLiteral("Nu exista inregistrari."), QStringLiteral("Atentie"),
+                              platform::ui::Icon::Information);
         randuri.close();
         u->stergeTabelaTemporara(kTabela);
         return;

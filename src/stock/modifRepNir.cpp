@@ -347,7 +347,8 @@ void TmodifRepNirFM::stergeBBClick()
     if (idLinie <= 0)
         return;
     if (reperenirQ->recordCount() == 1) {
-        platform::ui::message(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"),
+                              Icon::Warning);
         return;
     }
     platform::Database &db = principalFM()->facturareDB;
@@ -375,13 +376,15 @@ void TmodifRepNirFM::stergeBBClick()
     try {
         r = stergeLinieNir(db, idLinie, principalFM()->optiune2 != 0, &t);
     } catch (const std::exception &) {
-        platform::ui::message(QStringLiteral("A aparut o eroare la stergerea reperului din NIR"), QStringLiteral("Mesaj"));
+        platform::ui::message(QStringLiteral("A aparut o eroare la stergerea reperului din NIR"),
+                              QStringLiteral("Mesaj"));
         return;
     }
     if (r == RezultatNir::AreStorno) {
         platform::ui::message(refuzStorno, QStringLiteral("Atentionare"), Icon::Warning);
     } else if (r == RezultatNir::UltimaLinie) {
-        platform::ui::message(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"),
+                              Icon::Warning);
     } else if (r == RezultatNir::Efectuat) {
         afiseazaTotaluriNoi(t);
         platform::ui::message(QStringLiteral("Reperul a fost sters din NIR"), QStringLiteral("SUCCES"));
@@ -499,7 +502,8 @@ void TmodifRepNirFM::AdaugapozitiaselectatainSTOC1Click()
                 MotorStoc(db, true).refaStocProdus(sold.field(0).asInteger(), idReper, data, false);
         });
     } catch (const platform::DbError &e) {
-        platform::ui::message(QStringLiteral("Eroare la salvare miscare stoc.\r\n") + e.message(), QStringLiteral("Eroare"));
+        platform::ui::message(QStringLiteral("Eroare la salvare miscare stoc.\r\n") + e.message(),
+                              QStringLiteral("Eroare"));
         return;
     }
     reincarcaLinii();
@@ -557,7 +561,8 @@ void TmodifRepNirFM::Recalculeazatotalurile1Click()
         platform::runTransaction(principalFM()->facturareDB,
                                  [&] { t = actualizeazaTotaluriNir(principalFM()->facturareDB, iddoc); });
     } catch (const platform::DbError &e) {
-        platform::ui::message(QStringLiteral("Eroare la salvarea totalurilor NIR.\r\n") + e.message(), QStringLiteral("Eroare"));
+        platform::ui::message(QStringLiteral("Eroare la salvarea totalurilor NIR.\r\n") + e.message(),
+                              QStringLiteral("Eroare"));
         return;
     }
     afiseazaTotaluriNoi(t);
@@ -588,9 +593,11 @@ void TmodifRepNirFM::salveazaObservatii()
         q.setParam(QStringLiteral("pobsnir"), obsMM->toPlainText());
         q.setParam(QStringLiteral("piddoc"), iddoc);
         q.exec();
-        platform::ui::message(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"), QStringLiteral("SUCCES"));
+        platform::ui::message(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"),
+                              QStringLiteral("SUCCES"));
     } catch (const platform::DbError &) {
-        platform::ui::message(QStringLiteral("EROARE la salvare!\r\nNoile modificari NU au fost salvate!"), QStringLiteral("EROARE"));
+        platform::ui::message(QStringLiteral("EROARE la salvare!\r\nNoile modificari NU au fost salvate!"),
+                              QStringLiteral("EROARE"));
     }
     obsMM->setEnabled(false);
     salveazaObservatiiBB->hide();

@@ -344,11 +344,12 @@ void TmodifRepNirFM::pozNirEBExit()
     bool ok = false;
     const int p = text.toInt(&ok);
     if (!ok) {
-        platform::ui::message(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!"), QStringLiteral("Atentionare"),
-              Icon::Warning);
+        platform::ui::message(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!"),
+                              QStringLiteral("Atentionare"), Icon::Warning);
     } else if (p > n + 1) {
-        platform::ui::message(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!Numarul maxim este ") + QString::number(n + 1),
-              QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!Numarul maxim este ")
+                                  + QString::number(n + 1),
+                              QStringLiteral("Atentionare"), Icon::Warning);
     } else {
         return;
     }
@@ -533,10 +534,11 @@ bool TmodifRepNirFM::verificaAdaos()
     if (v == calculadaos::Verificare::Corect)
         return true;
     if (v == calculadaos::Verificare::Diferit)
-        platform::ui::message(QStringLiteral("Calculul adaosului nu se verifica\nDin calcule rezulta Adaos comercial = ") + calculat
-                  + QStringLiteral("%\nClick dreapta in casuta 'Adaos comercial' daca doriti sa schimbati una din "
-                                   "valori."),
-              QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(
+            QStringLiteral("Calculul adaosului nu se verifica\nDin calcule rezulta Adaos comercial = ") + calculat
+                + QStringLiteral("%\nClick dreapta in casuta 'Adaos comercial' daca doriti sa schimbati una din "
+                                 "valori."),
+            QStringLiteral("Atentionare"), Icon::Warning);
     return false;
 }
 
@@ -635,7 +637,7 @@ void TmodifRepNirFM::salvBBClick()
             if (!esteNumar(camp)) {
                 // Not checked with the line: reported as the save's error, nothing written.
                 platform::ui::message(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n") + camp->text(),
-                      QStringLiteral("Eroare"), Icon::Warning);
+                                      QStringLiteral("Eroare"), Icon::Warning);
                 return;
             }
             l.coloane.append({QLatin1String(coloana), numarModifRepNirLinie(camp)});
@@ -667,8 +669,8 @@ void TmodifRepNirFM::salvBBClick()
     } catch (const std::exception &e) {
         const auto *db = dynamic_cast<const platform::DbError *>(&e);
         platform::ui::message(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n")
-                  + (db ? db->message() : QString::fromLocal8Bit(e.what())),
-              QStringLiteral("Eroare"), Icon::Warning);
+                                  + (db ? db->message() : QString::fromLocal8Bit(e.what())),
+                              QStringLiteral("Eroare"), Icon::Warning);
     }
     reperenirQ->close();
     reperenirQ->open();

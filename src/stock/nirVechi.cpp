@@ -313,13 +313,15 @@ void TnirVechiFM::panalaEBClick()
 bool TnirVechiFM::perioadaCompletata() const
 {
     if (delaEB->text().trimmed().isEmpty()) {
-        platform::ui::message(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
-                              QStringLiteral("Mesaj"));
+        platform::ui::message(
+            QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
+            QStringLiteral("Mesaj"));
         return false;
     }
     if (panalaEB->text().trimmed().isEmpty()) {
-        platform::ui::message(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
-                              QStringLiteral("Mesaj"));
+        platform::ui::message(
+            QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
+            QStringLiteral("Mesaj"));
         return false;
     }
     return true;
@@ -461,7 +463,8 @@ void TnirVechiFM::BitBtn2Click()
                       + QStringLiteral(" AND UPPER(d.nrdoc) LIKE UPPER(:pnrdoc) order by d.datadoc desc, d.iddoc desc"));
     const QString text = nrNIREB->text().trimmed();
     if (text.isEmpty()) {
-        platform::ui::message(QStringLiteral("Scrieti numarul NIR-ului sau un o parte a acestuia."), QStringLiteral("Mesaj"));
+        platform::ui::message(QStringLiteral("Scrieti numarul NIR-ului sau un o parte a acestuia."),
+                              QStringLiteral("Mesaj"));
         nrNIREB->setFocus();
         nirVechiDSDataChange();
         return;
@@ -521,7 +524,7 @@ void TnirVechiFM::seteazaRestrangere(int nivel)
         platform::ui::message(QStringLiteral("Modificare efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
     } catch (const platform::DbError &) {
         platform::ui::message(QStringLiteral("Erorare la efectuarea modifcarii!"), QStringLiteral("EROARE"),
-              platform::ui::Icon::Warning);
+                              platform::ui::Icon::Warning);
     }
     reimprospateazaLista();
 }

@@ -296,10 +296,9 @@ void TnirVechiFM::CorecteazadataintocmireNIR1Click()
     const int idDoc = idDocSelectat();
     if (idDoc <= 0)
         return;
-    if (corecteazaDataDocument(QStringLiteral("ATENTIE!\r\nDoriti modificarea datei de intocmire a NIR-ului?"),
-                               [idDoc](const QString &data) {
-                                   corecteazaDataNir(principalFM()->facturareDB, idDoc, data);
-                               }))
+    if (corecteazaDataDocument(
+            QStringLiteral("ATENTIE!\r\nDoriti modificarea datei de intocmire a NIR-ului?"),
+            [idDoc](const QString &data) { corecteazaDataNir(principalFM()->facturareDB, idDoc, data); }))
         reimprospateazaLista();
 }
 
@@ -337,9 +336,10 @@ void TnirVechiFM::AdaugareStergerereperdinNIR1Click()
     if (idDoc <= 0)
         return;
     if (!utilityFM()->esteDocumentInIntervalEditare(idDoc, 16)) {
-        platform::ui::message(QStringLiteral("Nu puteti modifica NIR-ul selectat.\r\nIntervalul de ") + valoareIntervalCorectii()
-                  + QStringLiteral(" zile permis pentru corectii s-a depasit!"),
-              QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(QStringLiteral("Nu puteti modifica NIR-ul selectat.\r\nIntervalul de ")
+                                  + valoareIntervalCorectii()
+                                  + QStringLiteral(" zile permis pentru corectii s-a depasit!"),
+                              QStringLiteral("Atentionare"), Icon::Warning);
         return;
     }
     TmodifRepNirFM *w = modifRepNirFM();
@@ -392,11 +392,12 @@ void TnirVechiFM::ActualizeazapreturileinnomenclatorlaproduseledinNIRulselectat1
             q.setParam(QStringLiteral("pidgestiune"), linii.field(QStringLiteral("idgestiune")).asInteger());
             q.exec();
         } catch (const platform::DbError &e) {
-            platform::ui::message(QStringLiteral("A aparut o eroare la actualizarea pretului.\r\n") + e.message(), QString(),
-                  Icon::Warning);
+            platform::ui::message(QStringLiteral("A aparut o eroare la actualizarea pretului.\r\n") + e.message(),
+                                  QString(), Icon::Warning);
         }
     }
-    platform::ui::message(QStringLiteral("Preturi actualizate cu succes in nomenclator pentru NIR-ul selectat"), QStringLiteral("SUCCES"));
+    platform::ui::message(QStringLiteral("Preturi actualizate cu succes in nomenclator pentru NIR-ul selectat"),
+                          QStringLiteral("SUCCES"));
 }
 
 namespace {
@@ -562,7 +563,8 @@ void TnirVechiFM::SchimbafirmaFurnizor1Click()
     if (idDocSelectat() <= 0)
         return;
     if (nirVechiQ->field(QStringLiteral("stare")).asString().trimmed() == QLatin1String("A")) {
-        platform::ui::message(QStringLiteral("Nu poate fi schimbata firma pentru un NIR ANULAT."), QStringLiteral("Mesaj"));
+        platform::ui::message(QStringLiteral("Nu poate fi schimbata firma pentru un NIR ANULAT."),
+                              QStringLiteral("Mesaj"));
         return;
     }
     auto text = [this](const char *camp) {

@@ -121,8 +121,8 @@ bool TnirVechiFM::incarcaListaNirExcel()
         sqlstoc::executa(principalFM()->facturareDB, sql, parametri);
         return true;
     } catch (const platform::DbError &e) {
-        platform::ui::message(QStringLiteral("Eroare la incarcarea datelor!\r\n") + e.message(), QStringLiteral("Mesaj eroare"),
-              platform::ui::Icon::Warning);
+        platform::ui::message(QStringLiteral("Eroare la incarcarea datelor!\r\n") + e.message(),
+                              QStringLiteral("Mesaj eroare"), platform::ui::Icon::Warning);
         return false;
     }
 }

@@ -48,7 +48,8 @@ struct ProduseAtinse
     QDate data;
 };
 
-void adaugaProduse(platform::Database &db, ProduseAtinse &p, const QString &conditie, const sqlstoc::Parametri &parametri)
+void adaugaProduse(platform::Database &db, ProduseAtinse &p, const QString &conditie,
+                   const sqlstoc::Parametri &parametri)
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT m.idgestiune, m.idreper, min(m.datadoc) FROM miscare m WHERE ") + conditie
@@ -91,9 +92,10 @@ void stergeDocumentFurnizor(platform::Database &db, int idFactura)
     const sqlstoc::Parametri f{{QStringLiteral("pidfactura"), idFactura}};
     sqlstoc::executa(db, QStringLiteral("delete from expediere where idfactura=:pidfactura"), f);
     sqlstoc::executa(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), f);
-    sqlstoc::executa(db, QStringLiteral("delete from plati where idplata in (select idplata from factura_plati "
-                               "where idfactura=:pidfactura)"),
-            f);
+    sqlstoc::executa(db,
+                     QStringLiteral("delete from plati where idplata in (select idplata from factura_plati "
+                                    "where idfactura=:pidfactura)"),
+                     f);
     sqlstoc::executa(db, QStringLiteral("delete from factura_plati where idfactura=:pidfactura"), f);
     sqlstoc::executa(db, QStringLiteral("delete from factura where idfactura=:pidfactura"), f);
 }
@@ -175,9 +177,11 @@ RezultatNir stergeNir(platform::Database &db, const NirSelectat &nir)
         sqlstoc::executa(db, QStringLiteral("delete from expediere where iddoc=:piddoc"), doc);
         sqlstoc::executa(db, QStringLiteral("delete from reperenir where iddoc=:piddoc"), doc);
         sqlstoc::executa(db, QStringLiteral("delete from totalurinir where iddoc=:piddoc"), doc);
-        sqlstoc::executa(db, QStringLiteral("delete from miscarestoc where idmiscare_intrare in (select idmiscare from miscare "
-                                   "where iddoc = :piddoc) "),
-                doc);
+        sqlstoc::executa(
+            db,
+            QStringLiteral("delete from miscarestoc where idmiscare_intrare in (select idmiscare from miscare "
+                           "where iddoc = :piddoc) "),
+            doc);
         sqlstoc::executa(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
         sqlstoc::executa(db, QStringLiteral("delete from doc where iddoc=:piddoc"), doc);
         stergeDocumentFurnizor(db, idFactura);
@@ -192,8 +196,8 @@ RezultatNir stergeNir(platform::Database &db, const NirSelectat &nir)
         serie.open();
         if (!serie.isEmpty() && nir.nr > 0 && serie.field(QStringLiteral("nrajuns")).asInteger() == nir.nr)
             sqlstoc::executa(db, QStringLiteral("update seriedoc set nrajuns=:pnrajuns where idseriedoc=:pidseriedoc "),
-                    {{QStringLiteral("pnrajuns"), nir.nr - 1},
-                     {QStringLiteral("pidseriedoc"), serie.field(QStringLiteral("idseriedoc")).asInteger()}});
+                             {{QStringLiteral("pnrajuns"), nir.nr - 1},
+                              {QStringLiteral("pidseriedoc"), serie.field(QStringLiteral("idseriedoc")).asInteger()}});
     });
     return rezultat;
 }
@@ -202,21 +206,23 @@ void deplaseazaNumarNir(platform::Database &db, const NirSelectat &nir, int pas)
 {
     platform::runTransaction(db, [&] {
         const sqlstoc::Parametri p{{QStringLiteral("pcate"), pas},
-                          {QStringLiteral("pnr"), nir.nr},
-                          {QStringLiteral("pserie"), nir.serie},
-                          {QStringLiteral("pan"), nir.an}};
+                                   {QStringLiteral("pnr"), nir.nr},
+                                   {QStringLiteral("pserie"), nir.serie},
+                                   {QStringLiteral("pan"), nir.an}};
+        sqlstoc::executa(
+            db,
+            QStringLiteral("UPDATE doc SET nr = nr + :pcate WHERE tipdoc='NIR' AND nr = :pnr AND serie = :pserie "
+                           "AND DATE_PART('YEAR',datadoc) = :pan"),
+            p);
+        sqlstoc::executa(
+            db,
+            QStringLiteral("UPDATE doc SET nrdoc = serie || (TRIM(CAST(nr AS CHAR(10)))) WHERE tipdoc='NIR' "
+                           "AND nr = :pnr + :pcate AND serie = :pserie AND DATE_PART('YEAR',datadoc) = :pan"),
+            p);
         sqlstoc::executa(db,
-                QStringLiteral("UPDATE doc SET nr = nr + :pcate WHERE tipdoc='NIR' AND nr = :pnr AND serie = :pserie "
-                               "AND DATE_PART('YEAR',datadoc) = :pan"),
-                p);
-        sqlstoc::executa(db,
-                QStringLiteral("UPDATE doc SET nrdoc = serie || (TRIM(CAST(nr AS CHAR(10)))) WHERE tipdoc='NIR' "
-                               "AND nr = :pnr + :pcate AND serie = :pserie AND DATE_PART('YEAR',datadoc) = :pan"),
-                p);
-        sqlstoc::executa(db,
-                QStringLiteral("UPDATE seriedoc SET nrajuns = nrajuns + :pcate WHERE tipfactura='NIR' AND "
-                               "nrajuns = :pnr AND radacinaserie = :pserie AND anul = :pan"),
-                p);
+                         QStringLiteral("UPDATE seriedoc SET nrajuns = nrajuns + :pcate WHERE tipfactura='NIR' AND "
+                                        "nrajuns = :pnr AND radacinaserie = :pserie AND anul = :pan"),
+                         p);
     });
 }
 
@@ -224,8 +230,10 @@ void corecteazaDataNir(platform::Database &db, int idDoc, const QString &dataSql
 {
     platform::runTransaction(db, [&] {
         const sqlstoc::Parametri p{{QStringLiteral("pdatadoc"), dataSql}, {QStringLiteral("piddoc"), idDoc}};
-        sqlstoc::executa(db, QStringLiteral("UPDATE doc SET datadoc = CAST(:pdatadoc AS DATE) WHERE iddoc = :piddoc"), p);
-        sqlstoc::executa(db, QStringLiteral("UPDATE miscare SET datadoc = CAST(:pdatadoc AS DATE) WHERE iddoc = :piddoc"), p);
+        sqlstoc::executa(db, QStringLiteral("UPDATE doc SET datadoc = CAST(:pdatadoc AS DATE) WHERE iddoc = :piddoc"),
+                         p);
+        sqlstoc::executa(
+            db, QStringLiteral("UPDATE miscare SET datadoc = CAST(:pdatadoc AS DATE) WHERE iddoc = :piddoc"), p);
     });
 }
 
@@ -267,8 +275,9 @@ void renumeroteazaPozitii(platform::Database &db, int idDoc, int start, int prim
     q.open();
     int k = 0;
     for (q.first(); !q.eof(); q.next(), ++k)
-        sqlstoc::executa(db, QStringLiteral("UPDATE reperenir SET poznir = :ppoznir WHERE idrepernir = :pidrepernir"),
-                {{QStringLiteral("ppoznir"), primul + k}, {QStringLiteral("pidrepernir"), q.field(0).asInteger()}});
+        sqlstoc::executa(
+            db, QStringLiteral("UPDATE reperenir SET poznir = :ppoznir WHERE idrepernir = :pidrepernir"),
+            {{QStringLiteral("ppoznir"), primul + k}, {QStringLiteral("pidrepernir"), q.field(0).asInteger()}});
 }
 
 TotaluriNir actualizeazaTotaluriNir(platform::Database &db, int idDoc)
@@ -294,16 +303,17 @@ TotaluriNir actualizeazaTotaluriNir(platform::Database &db, int idDoc)
     }
     t.recepCuTva = t.recepFaraTva + t.tva;
     t.adaos = t.recepFaraTva - t.furnizFaraTva;
-    sqlstoc::executa(db,
-            QStringLiteral("UPDATE totalurinir SET totvalfurnizftva = :p1, totaladaos = :p2, totaltva = :p3, "
-                           "totvalrecepftva = :p4, totvalrecepcutva = :p5, totvalfurnizcutva = :p6 WHERE iddoc = :piddoc"),
-            {{QStringLiteral("p1"), rotunjeste(t.furnizFaraTva)},
-             {QStringLiteral("p2"), rotunjeste(t.adaos)},
-             {QStringLiteral("p3"), rotunjeste(t.tva)},
-             {QStringLiteral("p4"), rotunjeste(t.recepFaraTva)},
-             {QStringLiteral("p5"), rotunjeste(t.recepCuTva)},
-             {QStringLiteral("p6"), rotunjeste(t.furnizCuTva)},
-             {QStringLiteral("piddoc"), idDoc}});
+    sqlstoc::executa(
+        db,
+        QStringLiteral("UPDATE totalurinir SET totvalfurnizftva = :p1, totaladaos = :p2, totaltva = :p3, "
+                       "totvalrecepftva = :p4, totvalrecepcutva = :p5, totvalfurnizcutva = :p6 WHERE iddoc = :piddoc"),
+        {{QStringLiteral("p1"), rotunjeste(t.furnizFaraTva)},
+         {QStringLiteral("p2"), rotunjeste(t.adaos)},
+         {QStringLiteral("p3"), rotunjeste(t.tva)},
+         {QStringLiteral("p4"), rotunjeste(t.recepFaraTva)},
+         {QStringLiteral("p5"), rotunjeste(t.recepCuTva)},
+         {QStringLiteral("p6"), rotunjeste(t.furnizCuTva)},
+         {QStringLiteral("piddoc"), idDoc}});
     return t;
 }
 
@@ -339,11 +349,12 @@ void stergePozitie(platform::Database &db, int idRepernir, bool validareStoc)
     ProduseAtinse atinse;
     adaugaProduse(db, atinse, QStringLiteral("m.idrepernir = :pidrepernir"), linie);
     // A reversal line's own charge to the line it reverses goes with it.
-    sqlstoc::executa(db,
-            QStringLiteral("delete from miscarestoc where idmiscare_intrare in (select idmiscare from miscare where "
-                           "idrepernir = :pidrepernir) or idmiscare_iesire in (select idmiscare from miscare where "
-                           "idrepernir = :pidrepernir)"),
-            linie);
+    sqlstoc::executa(
+        db,
+        QStringLiteral("delete from miscarestoc where idmiscare_intrare in (select idmiscare from miscare where "
+                       "idrepernir = :pidrepernir) or idmiscare_iesire in (select idmiscare from miscare where "
+                       "idrepernir = :pidrepernir)"),
+        linie);
     sqlstoc::executa(db, QStringLiteral("delete from miscare where idrepernir = :pidrepernir"), linie);
     sqlstoc::executa(db, QStringLiteral("delete from reperenir where idrepernir = :pidrepernir"), linie);
     if (l.idDoc > 0) {
@@ -398,12 +409,14 @@ RezultatNir mutaNirInGestiune(platform::Database &db, int idDoc, int idGestiune,
         ProduseAtinse atinse;
         adaugaProduse(db, atinse, QStringLiteral("m.iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
         sqlstoc::executa(db, QStringLiteral("UPDATE doc SET idgestiune = :pidgestiune WHERE iddoc=:piddoc "), p);
-        sqlstoc::executa(db, QStringLiteral("UPDATE reperenir SET idgestiune = :pidgestiune WHERE iddoc=:piddoc AND "
-                                   "idgestiune > 0 "),
-                p);
-        sqlstoc::executa(db, QStringLiteral("UPDATE miscare SET idgestiune = :pidgestiune WHERE iddoc=:piddoc AND "
-                                   "idgestiune > 0 "),
-                p);
+        sqlstoc::executa(db,
+                         QStringLiteral("UPDATE reperenir SET idgestiune = :pidgestiune WHERE iddoc=:piddoc AND "
+                                        "idgestiune > 0 "),
+                         p);
+        sqlstoc::executa(db,
+                         QStringLiteral("UPDATE miscare SET idgestiune = :pidgestiune WHERE iddoc=:piddoc AND "
+                                        "idgestiune > 0 "),
+                         p);
         // The old warehouse's exits lose the moved batches and are charged
         // again; the moved batches get their balance in the new one.
         ProduseAtinse dupa = atinse;
@@ -423,15 +436,16 @@ RezultatNir mutaNirInGestiune(platform::Database &db, int idDoc, int idGestiune,
 static int inregistreazaProdusInGestiune(platform::Database &db, const LinieCorectataNir &linie, int idGestiune)
 {
     auto inregistreazaInGestiune = [&](int idReper) {
-        sqlstoc::executa(db,
-                QStringLiteral("INSERT INTO gest_nom (idreper, idgestiune, pret, codvaluta, faratva) SELECT "
-                               ":pidreper, :pidgestiune, :ppret, :pcodvaluta, :pfaratva WHERE NOT EXISTS (SELECT 1 "
-                               "FROM gest_nom WHERE idreper = :pidreper AND idgestiune = :pidgestiune)"),
-                {{QStringLiteral("pidreper"), idReper},
-                 {QStringLiteral("pidgestiune"), idGestiune},
-                 {QStringLiteral("ppret"), linie.pretReceptie},
-                 {QStringLiteral("pcodvaluta"), linie.codValuta},
-                 {QStringLiteral("pfaratva"), linie.faraTva}});
+        sqlstoc::executa(
+            db,
+            QStringLiteral("INSERT INTO gest_nom (idreper, idgestiune, pret, codvaluta, faratva) SELECT "
+                           ":pidreper, :pidgestiune, :ppret, :pcodvaluta, :pfaratva WHERE NOT EXISTS (SELECT 1 "
+                           "FROM gest_nom WHERE idreper = :pidreper AND idgestiune = :pidgestiune)"),
+            {{QStringLiteral("pidreper"), idReper},
+             {QStringLiteral("pidgestiune"), idGestiune},
+             {QStringLiteral("ppret"), linie.pretReceptie},
+             {QStringLiteral("pcodvaluta"), linie.codValuta},
+             {QStringLiteral("pfaratva"), linie.faraTva}});
     };
     if (linie.idReper > 0) {
         if (linie.idGestiuneProdus > 0 && linie.idGestiuneProdus != idGestiune)
@@ -490,14 +504,15 @@ int salveazaLinieNir(platform::Database &db, const LinieCorectataNir &linie, boo
         if (linie.salveazaProdus)
             idReper = inregistreazaProdusInGestiune(db, linie, idGestiune);
         if (linie.actualizeazaPret && idReper > 0)
-            sqlstoc::executa(db,
-                    QStringLiteral("UPDATE gest_nom SET pret = :ppret, faratva = :pfaratva, codvaluta = :pcodvaluta "
-                                   "WHERE idreper = :pidreper AND idgestiune = :pidgestiune"),
-                    {{QStringLiteral("ppret"), linie.pretReceptie},
-                     {QStringLiteral("pfaratva"), linie.faraTva},
-                     {QStringLiteral("pcodvaluta"), linie.codValuta},
-                     {QStringLiteral("pidreper"), idReper},
-                     {QStringLiteral("pidgestiune"), idGestiune}});
+            sqlstoc::executa(
+                db,
+                QStringLiteral("UPDATE gest_nom SET pret = :ppret, faratva = :pfaratva, codvaluta = :pcodvaluta "
+                               "WHERE idreper = :pidreper AND idgestiune = :pidgestiune"),
+                {{QStringLiteral("ppret"), linie.pretReceptie},
+                 {QStringLiteral("pfaratva"), linie.faraTva},
+                 {QStringLiteral("pcodvaluta"), linie.codValuta},
+                 {QStringLiteral("pidreper"), idReper},
+                 {QStringLiteral("pidgestiune"), idGestiune}});
         const bool intraInStoc =
             idReper > 0 && (linie.idGestiuneProdus < 0 || linie.idGestiuneProdus == idGestiune || linie.salveazaProdus);
         renumeroteazaPozitii(db, linie.idDoc, linie.pozitie, linie.pozitie + 1);
@@ -529,24 +544,24 @@ int salveazaLinieNir(platform::Database &db, const LinieCorectataNir &linie, boo
         idNou = ins.field(0).asInteger();
         if (idReper > 0)
             sqlstoc::executa(db,
-                    QStringLiteral("UPDATE reperenir r SET idacciza = n.idacciza, valacciza = n.valacciza, "
-                                   "greutate = n.greutate, idcodtaric = n.idcodtaric, codtaraorigine = "
-                                   "n.codtaraorigine FROM nomenclator n WHERE n.idreper = r.idreper AND "
-                                   "r.idrepernir = :pidrepernir"),
-                    {{QStringLiteral("pidrepernir"), idNou}});
+                             QStringLiteral("UPDATE reperenir r SET idacciza = n.idacciza, valacciza = n.valacciza, "
+                                            "greutate = n.greutate, idcodtaric = n.idcodtaric, codtaraorigine = "
+                                            "n.codtaraorigine FROM nomenclator n WHERE n.idreper = r.idreper AND "
+                                            "r.idrepernir = :pidrepernir"),
+                             {{QStringLiteral("pidrepernir"), idNou}});
 
         if (intraInStoc) {
             sqlstoc::executa(db,
-                    QStringLiteral("insert into miscare( iddoc, idgestiune, idreper, cantitate, um, datadoc, "
-                                   "idtipmiscare, idrepernir) values( :piddoc, :pidgest, :pidreper, "
-                                   "CAST(:pcant AS numeric), :pum, CAST(:pdatadoc AS DATE), 1, :pidrepernir)"),
-                    {{QStringLiteral("piddoc"), linie.idDoc},
-                     {QStringLiteral("pidgest"), idGestiune},
-                     {QStringLiteral("pidreper"), idReper},
-                     {QStringLiteral("pcant"), linie.cantitateRecep},
-                     {QStringLiteral("pum"), linie.um},
-                     {QStringLiteral("pdatadoc"), data.toString(Qt::ISODate)},
-                     {QStringLiteral("pidrepernir"), idNou}});
+                             QStringLiteral("insert into miscare( iddoc, idgestiune, idreper, cantitate, um, datadoc, "
+                                            "idtipmiscare, idrepernir) values( :piddoc, :pidgest, :pidreper, "
+                                            "CAST(:pcant AS numeric), :pum, CAST(:pdatadoc AS DATE), 1, :pidrepernir)"),
+                             {{QStringLiteral("piddoc"), linie.idDoc},
+                              {QStringLiteral("pidgest"), idGestiune},
+                              {QStringLiteral("pidreper"), idReper},
+                              {QStringLiteral("pcant"), linie.cantitateRecep},
+                              {QStringLiteral("pum"), linie.um},
+                              {QStringLiteral("pdatadoc"), data.toString(Qt::ISODate)},
+                              {QStringLiteral("pidrepernir"), idNou}});
             if (validareStoc)
                 MotorStoc(db, true).refaStocProdus(idGestiune, idReper, data, true);
         }

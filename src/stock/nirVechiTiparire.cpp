@@ -90,11 +90,13 @@ void TnirVechiFM::afiseazaDelegat(int idDoc)
                                 "on m.idmijltr = e.idmijltr where e.idfactura = (select df.idfactura from doc_factura df "
                                 "where df.iddoc = :piddoc order by df.idfactura limit 1) limit 1"),
                  idDoc);
-    r->numeDlgQRL->caption = prelnir::gol(c("nume")) ? QStringLiteral(" ") : c("nume").trimmed() + QLatin1Char(' ') + c("prenume").trimmed();
+    r->numeDlgQRL->caption = prelnir::gol(c("nume")) ? QStringLiteral(" ")
+                                                     : c("nume").trimmed() + QLatin1Char(' ') + c("prenume").trimmed();
     QString nrBi = c("nrbi").trimmed();
     if (nrBi.size() == 5)
         nrBi.prepend(QLatin1Char('0'));
-    r->biQRL->caption = prelnir::gol(c("seriebi")) ? QStringLiteral(" ") : c("seriebi").trimmed() + QLatin1Char(' ') + nrBi;
+    r->biQRL->caption
+        = prelnir::gol(c("seriebi")) ? QStringLiteral(" ") : c("seriebi").trimmed() + QLatin1Char(' ') + nrBi;
     const bool cuNumar = !prelnir::gol(c("nrtransp"));
     r->transpQRL->caption = cuNumar ? c("denmijltr").trimmed() : QStringLiteral(" ");
     r->nrTranspQRL->caption = cuNumar ? c("nrtransp").trimmed() : QStringLiteral(" ");

@@ -517,11 +517,11 @@ void TprelNirFM::dataEBExit()
     if (serieQ->isEmpty()) {
         serieQ->close();
         prelnir::mesajAtentie(QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru "
-                                    "NIR-uri!\n\nFie incarcati datele "
-                                    "necesare in macheta care se va deschide, fie intrati ulterior in "
-                                    "meniul "
-                                    "'Administrare->Genereaza serii noi de documente' !\n\n\n"),
-                     QStringLiteral("Atentionare"));
+                                             "NIR-uri!\n\nFie incarcati datele "
+                                             "necesare in macheta care se va deschide, fie intrati ulterior in "
+                                             "meniul "
+                                             "'Administrare->Genereaza serii noi de documente' !\n\n\n"),
+                              QStringLiteral("Atentionare"));
         dataEB->clear();
         numarLL->clear();
         return;
@@ -585,7 +585,7 @@ bool TprelNirFM::verificaAntetNir()
 {
     if (prelnir::gol(dataEB)) {
         prelnir::mesajAtentie(QStringLiteral("Alegeti data NIR-ului si selectati gestiunea in care lucrati"), QString(),
-                     platform::ui::Icon::Warning);
+                              platform::ui::Icon::Warning);
         dataEB->setFocus();
         return false;
     }
@@ -594,7 +594,8 @@ bool TprelNirFM::verificaAntetNir()
         return false;
     }
     if (gestDBLCB->currentText().trimmed().isEmpty()) {
-        prelnir::mesajAtentie(QStringLiteral("Alegeti gestiunea in care intra marfa"), QString(), platform::ui::Icon::Warning);
+        prelnir::mesajAtentie(QStringLiteral("Alegeti gestiunea in care intra marfa"), QString(),
+                              platform::ui::Icon::Warning);
         return false;
     }
     return true;
@@ -752,8 +753,8 @@ void TprelNirFM::cifFurnizEBExit()
     const int gasite = cautaFirmaDupaCodFiscal(utilityFM()->codNumericFirma(text));
     if (gasite == 0) {
         prelnir::mesajAtentie(QStringLiteral("Aceasta firma nu este in nomenclator.\nAdaugati firma "
-                                    "noua sau selectati-o din lista!"),
-                     QStringLiteral("Mesaj"), platform::ui::Icon::Warning);
+                                             "noua sau selectati-o din lista!"),
+                              QStringLiteral("Mesaj"), platform::ui::Icon::Warning);
         adaugaFirmaFurnizor();
         return;
     }
@@ -790,7 +791,8 @@ void TprelNirFM::cautaFirmaBBClick()
 void TprelNirFM::delegBBClick()
 {
     if (!listaFirmeQ->isActive() || listaFirmeQ->isEmpty()) {
-        prelnir::mesajAtentie(QStringLiteral("Alegeti furnizorul. "), QStringLiteral("Atentie"), platform::ui::Icon::Warning);
+        prelnir::mesajAtentie(QStringLiteral("Alegeti furnizorul. "), QStringLiteral("Atentie"),
+                              platform::ui::Icon::Warning);
         cifFurnizEB->setFocus();
         return;
     }

@@ -451,7 +451,8 @@ void TprelNirFM::calculeazaTotalSauPretFurnizor(int mod)
         if (mod == 1 && !prelnir::gol(cant1EB) && !prelnir::gol(pret1EB))
             totalFaraTVAFurnizEB->setText(TutilityFM::formateazaValoare(numarPrelNirCalculator(pret1EB) * numarPrelNirCalculator(cant1EB), 2));
         // A quantity of 0 gives no price.
-        if (mod == 2 && !prelnir::gol(cant1EB) && !prelnir::gol(totalFaraTVAFurnizEB) && numarPrelNirCalculator(cant1EB) != 0)
+        if (mod == 2 && !prelnir::gol(cant1EB) && !prelnir::gol(totalFaraTVAFurnizEB)
+            && numarPrelNirCalculator(cant1EB) != 0)
             pret1EB->setText(textPretPrelNirCalculator(numarPrelNirCalculator(totalFaraTVAFurnizEB) / numarPrelNirCalculator(cant1EB), nrZecimalePret));
     } catch (const std::invalid_argument &) {
         // The line's checks name the box that is not a number.

@@ -72,9 +72,12 @@ void TprelNirFM::construiesteControale()
             e->setMaximumWidth(latime);
         return e;
     };
-    auto eticheta = [&](const char *nume, const QString &text) { return controale::numit(new QLabel(text, this), nume); };
-    auto bifa = [&](const char *nume, const QString &text) { return controale::numit(new QCheckBox(text, this), nume); };
-    auto buton = [&](const char *nume, const QString &text) { return controale::numit(new QPushButton(text, this), nume); };
+    auto eticheta
+        = [&](const char *nume, const QString &text) { return controale::numit(new QLabel(text, this), nume); };
+    auto bifa
+        = [&](const char *nume, const QString &text) { return controale::numit(new QCheckBox(text, this), nume); };
+    auto buton
+        = [&](const char *nume, const QString &text) { return controale::numit(new QPushButton(text, this), nume); };
     auto lista = [&](const char *nume, int latime = 0) {
         auto *c = controale::numit(new platform::ui::LookupCombo(this), nume);
         if (latime > 0)

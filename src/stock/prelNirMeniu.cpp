@@ -277,20 +277,22 @@ void TprelNirFM::Actualizeazapretinnomenclatorlaprodusulselectat1Click()
 {
     const int rand = ListView1->selectedRow();
     if (numarLinii() == 0 || rand < 0) {
-        prelnir::mesajAtentie(QStringLiteral("Selectati pozitia din NIR pentru care doriti actualizarea pretului in nomenclator"),
-                QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
+        prelnir::mesajAtentie(
+            QStringLiteral("Selectati pozitia din NIR pentru care doriti actualizarea pretului in nomenclator"),
+            QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
         return;
     }
     actualizeazaPretNomenclatorPozitie(rand);
-    prelnir::mesajAtentie(QStringLiteral("Pret actualizat cu succes in nomenclator la poztia") + QString::number(rand + 1),
-            QStringLiteral("SUCCES"));
+    prelnir::mesajAtentie(QStringLiteral("Pret actualizat cu succes in nomenclator la poztia")
+                              + QString::number(rand + 1),
+                          QStringLiteral("SUCCES"));
 }
 
 void TprelNirFM::Actualizeazapretinnomenclatorlatoateprodusele1Click()
 {
     if (numarLinii() == 0) {
         prelnir::mesajAtentie(QStringLiteral("Adaugati cel putin o pozitie in NIR!"), QStringLiteral("Atentionare"),
-                platform::ui::Icon::Warning);
+                              platform::ui::Icon::Warning);
         return;
     }
     for (int i = 0; i < numarLinii(); ++i)
@@ -309,15 +311,17 @@ void TprelNirFM::CalculeazapretulfurnizorfaraTVA1Click()
         return;
     }
     if (prelnir::gol(tva1EB) && prelnir::gol(tva2EB)) {
-        prelnir::mesajAtentie(QStringLiteral("Completati cel putin una din cotele de TVA ale produsului(la receptie sau la "
-                               "furnizor)!"));
+        prelnir::mesajAtentie(
+            QStringLiteral("Completati cel putin una din cotele de TVA ale produsului(la receptie sau la "
+                           "furnizor)!"));
         tva2EB->setFocus();
         return;
     }
     if (!prelnir::gol(tva1EB) && prelnir::gol(tva2EB)) {
         tva2EB->setText(firmaNeplatitoareTva ? QStringLiteral("0") : tva1EB->text().trimmed());
     } else if (prelnir::gol(tva1EB)) {
-        QString cota = prelnir::gol(idreperEB) ? QString() : office::citesteUltimaCotaTvaFurnizor(idreperEB->text().trimmed());
+        QString cota
+            = prelnir::gol(idreperEB) ? QString() : office::citesteUltimaCotaTvaFurnizor(idreperEB->text().trimmed());
         if (cota.trimmed().isEmpty())
             cota = QString::number(principalFM()->optiune85);
         tva1EB->setText(cota.trimmed());

@@ -354,12 +354,13 @@ void SalvareNir::salveazaPozitiiNir(int idDoc)
             const int idRepernir = q.field(0).asInteger();
             salveazaMiscareIntrare(linie, idRepernir, idDoc);
             if (linie.idReper > 0)
-                sqlstoc::executa(m_db,
-                        QStringLiteral("INSERT INTO reperfurnizori (idreper, idfirma) "
-                                       "SELECT :pidreper, :pidfirma WHERE NOT EXISTS "
-                                       "(SELECT 1 FROM reperfurnizori WHERE idreper = "
-                                       ":pidreper AND idfirma = :pidfirma)"),
-                        {{QStringLiteral("pidreper"), linie.idReper}, {QStringLiteral("pidfirma"), m_date.idFirma}});
+                sqlstoc::executa(
+                    m_db,
+                    QStringLiteral("INSERT INTO reperfurnizori (idreper, idfirma) "
+                                   "SELECT :pidreper, :pidfirma WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM reperfurnizori WHERE idreper = "
+                                   ":pidreper AND idfirma = :pidfirma)"),
+                    {{QStringLiteral("pidreper"), linie.idReper}, {QStringLiteral("pidfirma"), m_date.idFirma}});
         } catch (const EroareSalvareNir &) {
             throw;
         } catch (const std::exception &e) {
@@ -505,10 +506,10 @@ void SalvareNir::salveazaDelegatSiExpediere(int idFactura)
     }
     // The pair is a convenience for the next note: it never fails the save.
     sqlstoc::executa(m_db,
-            QStringLiteral("INSERT INTO firmadelegat (idfirma, iddelegat) SELECT :pidfirma, :piddelegat "
-                           "WHERE NOT EXISTS (SELECT 1 FROM firmadelegat WHERE idfirma = :pidfirma "
-                           "AND iddelegat = :piddelegat) ON CONFLICT DO NOTHING"),
-            {{QStringLiteral("pidfirma"), d.idFirma}, {QStringLiteral("piddelegat"), idDelegat}});
+                     QStringLiteral("INSERT INTO firmadelegat (idfirma, iddelegat) SELECT :pidfirma, :piddelegat "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM firmadelegat WHERE idfirma = :pidfirma "
+                                    "AND iddelegat = :piddelegat) ON CONFLICT DO NOTHING"),
+                     {{QStringLiteral("pidfirma"), d.idFirma}, {QStringLiteral("piddelegat"), idDelegat}});
 }
 
 // A payment to the supplier, applied to its document.
@@ -581,17 +582,17 @@ void SalvareNir::genereazaNumarNir(int idDoc)
             int numar = 0;
             TutilityFM::citesteUrmatorulNumarSerie(m_db, d.idSerie, radacina, numar);
             sqlstoc::executa(m_db,
-                    QStringLiteral("update seriedoc set nrajuns=:pnrajuns where "
-                                   "idseriedoc = :pidseriedoc"),
-                    {{QStringLiteral("pnrajuns"), numar}, {QStringLiteral("pidseriedoc"), d.idSerie}});
+                             QStringLiteral("update seriedoc set nrajuns=:pnrajuns where "
+                                            "idseriedoc = :pidseriedoc"),
+                             {{QStringLiteral("pnrajuns"), numar}, {QStringLiteral("pidseriedoc"), d.idSerie}});
             m_rezultat.numarNir = numar;
             m_rezultat.serieNumarNir = radacina + QString::number(numar);
             sqlstoc::executa(m_db,
-                    QStringLiteral("UPDATE doc SET nrdoc = :pnrdoc, nr = :pnr WHERE "
-                                   "iddoc = :piddoc"),
-                    {{QStringLiteral("pnrdoc"), m_rezultat.serieNumarNir},
-                     {QStringLiteral("pnr"), numar},
-                     {QStringLiteral("piddoc"), idDoc}});
+                             QStringLiteral("UPDATE doc SET nrdoc = :pnrdoc, nr = :pnr WHERE "
+                                            "iddoc = :piddoc"),
+                             {{QStringLiteral("pnrdoc"), m_rezultat.serieNumarNir},
+                              {QStringLiteral("pnr"), numar},
+                              {QStringLiteral("piddoc"), idDoc}});
         } catch (const platform::DbError &e) {
             m_rezultat.numarNir = 0;
             m_rezultat.serieNumarNir.clear();
@@ -603,9 +604,9 @@ void SalvareNir::genereazaNumarNir(int idDoc)
         = QStringLiteral("Seria ") + d.radacinaSerie + QStringLiteral(" nr. ") + QString::number(m_rezultat.numarNir);
     if (d.leagaSerieDeGestiune)
         sqlstoc::executa(m_db,
-                QStringLiteral("INSERT INTO seriedocgestiune (idseriedoc, "
-                               "idgestiune) SELECT :pidseriedoc, :pidgestiune "
-                               "WHERE NOT EXISTS (SELECT 1 FROM seriedocgestiune "
-                               "WHERE idseriedoc = :pidseriedoc)"),
-                {{QStringLiteral("pidseriedoc"), d.idSerie}, {QStringLiteral("pidgestiune"), d.idGestiune}});
+                         QStringLiteral("INSERT INTO seriedocgestiune (idseriedoc, "
+                                        "idgestiune) SELECT :pidseriedoc, :pidgestiune "
+                                        "WHERE NOT EXISTS (SELECT 1 FROM seriedocgestiune "
+                                        "WHERE idseriedoc = :pidseriedoc)"),
+                         {{QStringLiteral("pidseriedoc"), d.idSerie}, {QStringLiteral("pidgestiune"), d.idGestiune}});
 }

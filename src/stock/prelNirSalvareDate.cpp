@@ -154,8 +154,9 @@ DateNir colecteazaDateNir(TprelNirFM &f)
     date.v5 = sqlstoc::numar(nr(f.valfaratvaEB->text()));
     date.v6 = sqlstoc::numar(nr(f.tvaEB->text()));
     date.total = sqlstoc::numar(nr(f.totalEB->text()));
-    auto transport
-        = [&](const QLineEdit *e) { return e->text().trimmed().isEmpty() ? QVariant() : sqlstoc::numar(nr(e->text())); };
+    auto transport = [&](const QLineEdit *e) {
+        return e->text().trimmed().isEmpty() ? QVariant() : sqlstoc::numar(nr(e->text()));
+    };
     date.transportFaraTva = transport(f.cheltuieliTransportEB);
     date.transportTva = transport(f.tvaTransportEB);
     date.transportTotal = transport(f.totalTransportEB);
@@ -257,7 +258,8 @@ DateNir colecteazaDateNir(TprelNirFM &f)
           << qMakePair(QStringLiteral("cantrecep"), sqlstoc::numar(qR))
           << qMakePair(QStringLiteral("stoc_ramas_recep"), storno ? sqlstoc::numar(0) : sqlstoc::numar(qR))
           << qMakePair(QStringLiteral("pretftvafurniz"),
-                       platitor ? sqlstoc::numar(pF) : sqlstoc::numar(rotunjesteLaParZecimale(pF * (1 + rF / 100), p->optiune1)))
+                       platitor ? sqlstoc::numar(pF)
+                                : sqlstoc::numar(rotunjesteLaParZecimale(pF * (1 + rF / 100), p->optiune1)))
           << qMakePair(QStringLiteral("cotatvafurniz"), sqlstoc::numar(rF))
           << qMakePair(QStringLiteral("totalftvafurniz"), sqlstoc::numar(s))
           << qMakePair(QStringLiteral("totaltvafurniz"), platitor ? sqlstoc::numar(t) : sqlstoc::numar(0))
@@ -278,7 +280,8 @@ DateNir colecteazaDateNir(TprelNirFM &f)
           << qMakePair(QStringLiteral("cotatvarecep"), sqlstoc::numar(rR))
           << qMakePair(QStringLiteral("adaosprocent"), sqlstoc::numar(nr(cell(f.colAdaosProcent))))
           << qMakePair(QStringLiteral("adaosunitar"), sqlstoc::numar(a))
-          << qMakePair(QStringLiteral("adaosftvatotal"), sqlstoc::numar(u->rotunjesteValoare(nr(cell(f.colAdaosTotal)), 2)))
+          << qMakePair(QStringLiteral("adaosftvatotal"),
+                       sqlstoc::numar(u->rotunjesteValoare(nr(cell(f.colAdaosTotal)), 2)))
           << qMakePair(QStringLiteral("tvaunitarrecep"), sqlstoc::numar(unitar))
           << qMakePair(QStringLiteral("tvatotalrecep"), sqlstoc::numar(u->rotunjesteValoare(v, 2)))
           << qMakePair(QStringLiteral("totalftvarecep"), sqlstoc::numar(u->rotunjesteValoare(n, 2)))
@@ -293,7 +296,9 @@ DateNir colecteazaDateNir(TprelNirFM &f)
                            ? QVariant()
                            : QVariant(u->convertesteDataPentruSql(cell(f.colExpirare).trimmed())))
           << qMakePair(QStringLiteral("nrzecimalepretfurniz"),
-                       QVariant(pretFurnizText.contains(p->separatorZecimal) ? numaraZecimalePrelNirSalvareDate(pretFurnizText) : 0))
+                       QVariant(pretFurnizText.contains(p->separatorZecimal)
+                                    ? numaraZecimalePrelNirSalvareDate(pretFurnizText)
+                                    : 0))
           << qMakePair(QStringLiteral("nrzecimalepretrecep"), QVariant(zecRecep))
           << qMakePair(QStringLiteral("faratvafurniz"), QVariant(platitor ? 1 : 0));
         const bool cuTransport = !cell(f.colTransportUnitar).trimmed().isEmpty();
@@ -384,9 +389,9 @@ void TprelNirFM::salveazaBBClick()
         pastreazaPozitiile = false;
     } catch (const std::exception &) {
         prelnir::mesajAtentie(QStringLiteral("Documentul ESTE salvat.\nA aparut o eroare la "
-                             "vizualizare.\nPentru listare/vizualizare mergeti "
-                             "in meniul de vizualizare NIR!"),
-              QStringLiteral("Eroare vizualizare nir"));
+                                             "vizualizare.\nPentru listare/vizualizare mergeti "
+                                             "in meniul de vizualizare NIR!"),
+                              QStringLiteral("Eroare vizualizare nir"));
     }
     try {
         reinitializeazaFereastra();
@@ -398,6 +403,7 @@ void TprelNirFM::salveazaBBClick()
             numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
         }
     } catch (const std::exception &e) {
-        prelnir::mesajAtentie(QStringLiteral("Documentul ESTE salvat.\r\n") + textEroarePrelNirSalvareDate(e), QStringLiteral("Mesaj"));
+        prelnir::mesajAtentie(QStringLiteral("Documentul ESTE salvat.\r\n") + textEroarePrelNirSalvareDate(e),
+                              QStringLiteral("Mesaj"));
     }
 }

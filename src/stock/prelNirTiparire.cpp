@@ -69,8 +69,9 @@ void TprelNirFM::completeazaDelegatInRaport()
 {
     TraportNirFM *r = raportNirFM();
     r->numeDlgQRL->caption = numeDelegEB->text().trimmed();
-    r->biQRL->caption = prelnir::gol(serieBuletinEB->text()) ? QStringLiteral(" ")
-                                                    : serieBuletinEB->text() + QLatin1Char(' ') + nrBuletinEB->text();
+    r->biQRL->caption = prelnir::gol(serieBuletinEB->text())
+        ? QStringLiteral(" ")
+        : serieBuletinEB->text() + QLatin1Char(' ') + nrBuletinEB->text();
     const bool cuNumar = !prelnir::gol(nrTranspEB->text());
     r->transpQRL->caption = cuNumar ? transportLCB->currentText() : QStringLiteral(" ");
     r->nrTranspQRL->caption = cuNumar ? nrTranspEB->text() : QStringLiteral(" ");

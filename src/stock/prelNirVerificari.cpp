@@ -113,11 +113,11 @@ bool TprelNirFM::verificaPozitie()
         return refuzaPrelNirVerificari(QStringLiteral("Cantitatea furnizata nu este corecta"), atentieExcl, Icon::Warning, cant1EB);
     if (repartizeazaBB->isVisibleTo(this) && !prelnir::gol(cheltuieliTransportEB)
         && intreabaPrelNirVerificari(QStringLiteral("Nu ati repartizat cheltuielile de transport. "
-                                   "Doriti repartizarea lor ?\r\n\r\nYES - se "
-                                   "repartizeaza cheltuielile se adauga produsul in "
-                                   "NIR\r\nNO - nu se repartizeaza "
-                                   "cheltuielile si se adauga produsul in NIR"),
-                    atentieExcl))
+                                                    "Doriti repartizarea lor ?\r\n\r\nYES - se "
+                                                    "repartizeaza cheltuielile se adauga produsul in "
+                                                    "NIR\r\nNO - nu se repartizeaza "
+                                                    "cheltuielile si se adauga produsul in NIR"),
+                                     atentieExcl))
         repartizeazaBB->click();
     if (prelnir::gol(cant2EB)) {
         calculeazaValoareFurnizor();
@@ -278,9 +278,9 @@ bool TprelNirFM::valideazaNir()
     const QString atentie = QStringLiteral("Atentie");
     if (previzualizareDeschisa) {
         prelnir::mesajAtentie(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in "
-                             "vizualizare. Inchideti fereastra de vizualizare a "
-                             "documentului si apoi puteti continua."),
-              QStringLiteral("Mesaj atentionare"), Icon::Warning);
+                                             "vizualizare. Inchideti fereastra de vizualizare a "
+                                             "documentului si apoi puteti continua."),
+                              QStringLiteral("Mesaj atentionare"), Icon::Warning);
         return false;
     }
     if (prelnir::gol(dataEB))
@@ -336,9 +336,9 @@ bool TprelNirFM::valideazaNir()
                                                      utilityFM()->convertesteDataPentruSql(dataDocLivEB->text()),
                                                      listaFirmeQ->field(QStringLiteral("idfirma")).asInteger())) {
             prelnir::mesajAtentie(QStringLiteral("Documentul de plata a fost preluat la factura "
-                                 "specificata!\r\nNu puteti prelua un document "
-                                 "de plata cu aceeasi serie de mai multe ori la aceeasi factura."),
-                  QStringLiteral("Atentionare"), Icon::Warning);
+                                                 "specificata!\r\nNu puteti prelua un document "
+                                                 "de plata cu aceeasi serie de mai multe ori la aceeasi factura."),
+                                  QStringLiteral("Atentionare"), Icon::Warning);
             return false;
         }
     }
@@ -359,10 +359,10 @@ bool TprelNirFM::valideazaNir()
     q.setParam(QStringLiteral("pdatafact"), utilityFM()->convertesteDataPentruSql(dataDocLivEB->text()));
     q.open();
     if (!q.isEmpty()) {
-        prelnir::mesajAtentie(QStringLiteral("Exista factura ") + nrDocLivEB->text().trimmed() + QStringLiteral(" din data ")
-                  + dataDocLivEB->text() + QStringLiteral(" la firma ")
-                  + listaFirmeQ->field(QStringLiteral("denfirma")).asString(),
-              QString(), Icon::Warning);
+        prelnir::mesajAtentie(QStringLiteral("Exista factura ") + nrDocLivEB->text().trimmed()
+                                  + QStringLiteral(" din data ") + dataDocLivEB->text() + QStringLiteral(" la firma ")
+                                  + listaFirmeQ->field(QStringLiteral("denfirma")).asString(),
+                              QString(), Icon::Warning);
         return false;
     }
 

@@ -34,7 +34,7 @@ bool confirmaSchFirmaNIR(const QString &text, int implicit)
 
 // One statement of a change; a failure raises with the message to show.
 void executaSchFirmaNIR(platform::Database &db, const QString &sql, const sqlstoc::Parametri &parametri,
-             const QString &eroare)
+                        const QString &eroare)
 {
     try {
         sqlstoc::executa(db, sql, parametri);
@@ -260,7 +260,8 @@ void TschFirmaNIRFM::BitBtn1Click()
                         QStringLiteral("Eroare la modificarea contului bancar."));
         });
     } catch (const std::exception &e) {
-        platform::ui::message(mesajEroare(e), mesajEroare(e).startsWith(QStringLiteral("Eroare la salvarea legaturii"))
+        platform::ui::message(mesajEroare(e),
+                              mesajEroare(e).startsWith(QStringLiteral("Eroare la salvarea legaturii"))
                                   ? QStringLiteral("Eroare")
                                   : QString());
         return;
@@ -377,8 +378,9 @@ void TschFirmaNIRFM::Button1Click()
         });
     } catch (const std::exception &e) {
         const QString text = QString::fromStdString(e.what());
-        platform::ui::message(text.section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\r\n") + text.section(QLatin1Char('\n'), 1),
-              QString());
+        platform::ui::message(text.section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\r\n")
+                                  + text.section(QLatin1Char('\n'), 1),
+                              QString());
         return;
     }
     platform::ui::message(QStringLiteral("Corectie efectuata cu SUCCES!"), QStringLiteral("SUCCES"));

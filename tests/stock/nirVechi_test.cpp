@@ -528,7 +528,8 @@ TEST_F(NirVechiTest, TheConsumptionNoteTakesEachLineWithItsPriceLotAndExpiryByTh
 TEST_F(NirVechiTest, CorrectionWindowsWriteInsideTheIntervalAndRefuseOutsideIt)
 {
     const int id = salveazaNir(QStringLiteral("3"));
-    const int magazin = company.insertRow(QStringLiteral("gestiune"), {{"cod", "G2"}, {"den", "Magazin"}}, "idgestiune").toInt();
+    const int magazin
+        = company.insertRow(QStringLiteral("gestiune"), {{"cod", "G2"}, {"den", "Magazin"}}, "idgestiune").toInt();
     company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = 10 WHERE idsetaridiverse = 16"));
     TcorectieNIRObsFM *obs = corectieNIRObsFM();
     TnirVechiModifGestiuneFM *gest = nirVechiModifGestiuneFM();
@@ -542,15 +543,18 @@ TEST_F(NirVechiTest, CorrectionWindowsWriteInsideTheIntervalAndRefuseOutsideIt)
         gest->modificaGestiunea();
     };
     const auto nota = [&] {
-        return company.scalar(QStringLiteral("SELECT d.obsnir || '|' || d.idgestiune || '|' || (SELECT string_agg("
-                                             "DISTINCT m.idgestiune::text, ',') FROM miscare m WHERE m.iddoc = d.iddoc) "
-                                             "FROM doc d WHERE d.iddoc = %1")
-                                  .arg(id));
+        return company.scalar(
+            QStringLiteral("SELECT d.obsnir || '|' || d.idgestiune || '|' || (SELECT string_agg("
+                           "DISTINCT m.idgestiune::text, ',') FROM miscare m WHERE m.iddoc = d.iddoc) "
+                           "FROM doc d WHERE d.iddoc = %1")
+                .arg(id));
     };
     {
         testsupport::ScriptedDialogs dialogs;
-        dialogs.expect(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"), Ok, QStringLiteral("SUCCES"));
-        dialogs.expect(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"), Ok, QStringLiteral("SUCCES"));
+        dialogs.expect(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"), Ok,
+                       QStringLiteral("SUCCES"));
+        dialogs.expect(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"), Ok,
+                       QStringLiteral("SUCCES"));
         corecteaza(QStringLiteral("Marfa verificata"), magazin);
     }
     const QString corectata = QStringLiteral("Marfa verificata|%1|%1").arg(magazin);
@@ -560,10 +564,11 @@ TEST_F(NirVechiTest, CorrectionWindowsWriteInsideTheIntervalAndRefuseOutsideIt)
     {
         testsupport::ScriptedDialogs dialogs;
         for (const char *ce : {"observatiile", "gestiunea"})
-            dialogs.expect(QStringLiteral("Nu puteti modifica %1 la nir.\r\nIntervalul de 10 zile permis pentru corectii "
-                                          "s-a depasit!")
-                               .arg(QLatin1String(ce)),
-                           Ok, QStringLiteral("Atentionare"));
+            dialogs.expect(
+                QStringLiteral("Nu puteti modifica %1 la nir.\r\nIntervalul de 10 zile permis pentru corectii "
+                               "s-a depasit!")
+                    .arg(QLatin1String(ce)),
+                Ok, QStringLiteral("Atentionare"));
         corecteaza(QStringLiteral("Alt text"), idGestiune);
     }
     EXPECT_TEXT(nota(), corectata);
