@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "stock/motorStocDocument.h"
+#include "stock/sqlCuParametri.h"
 
 #include <QDate>
 #include <QList>
@@ -10,17 +11,6 @@
 #include <QVariant>
 
 namespace {
-
-using Parametri = QList<QPair<QString, QVariant>>;
-
-int executa(platform::Database &db, const QString &sql, const Parametri &parametri)
-{
-    platform::Query q(db);
-    q.setSql(sql);
-    for (const auto &p : parametri)
-        q.setParam(p.first, p.second);
-    return q.exec();
-}
 
 // The note's row, locked: its state ("" when NULL), or no value when it is gone.
 QVariant blocheazaAviz(platform::Database &db, int idDoc)
@@ -50,12 +40,12 @@ bool areFacturi(platform::Database &db, int idDoc)
 // quantity they still have to invoice.
 void dauInapoiCantitatileStornate(platform::Database &db, int idDoc)
 {
-    executa(db,
-            QStringLiteral("UPDATE repereaviz r SET cantitate_ramasa = r.cantitate_ramasa - s.cantitate "
-                           "FROM (SELECT idreperavizstorno, sum(cantitate) AS cantitate FROM repereaviz "
-                           "WHERE iddoc = :piddoc AND idreperavizstorno > 0 GROUP BY idreperavizstorno) s "
-                           "WHERE r.idreperaviz = s.idreperavizstorno"),
-            {{QStringLiteral("piddoc"), idDoc}});
+    sqlstoc::executa(db,
+                     QStringLiteral("UPDATE repereaviz r SET cantitate_ramasa = r.cantitate_ramasa - s.cantitate "
+                                    "FROM (SELECT idreperavizstorno, sum(cantitate) AS cantitate FROM repereaviz "
+                                    "WHERE iddoc = :piddoc AND idreperavizstorno > 0 GROUP BY idreperavizstorno) s "
+                                    "WHERE r.idreperaviz = s.idreperavizstorno"),
+                     {{QStringLiteral("piddoc"), idDoc}});
 }
 
 // The movements of the note, after their charges: the engine's, then any the
@@ -63,12 +53,12 @@ void dauInapoiCantitatileStornate(platform::Database &db, int idDoc)
 void stergeMiscarile(platform::Database &db, const AvizEmis &a)
 {
     motorstoc::dauInapoiStoculDocumentelor(db, a.validareStoc, {a.idDoc});
-    const Parametri doc{{QStringLiteral("piddoc"), a.idDoc}};
-    executa(db,
-            QStringLiteral("delete from miscarestoc where idmiscare_iesire in (select idmiscare from miscare "
-                           "where iddoc = :piddoc)"),
-            doc);
-    executa(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
+    const sqlstoc::Parametri doc{{QStringLiteral("piddoc"), a.idDoc}};
+    sqlstoc::executa(db,
+                     QStringLiteral("delete from miscarestoc where idmiscare_iesire in (select idmiscare from miscare "
+                                    "where iddoc = :piddoc)"),
+                     doc);
+    sqlstoc::executa(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
 }
 
 // The series gives its last number back when the note held it; its row is
@@ -83,9 +73,9 @@ void dauInapoiNumarul(platform::Database &db, const AvizEmis &a)
     q.open();
     if (q.isEmpty() || q.field(QStringLiteral("nrajuns")).asInteger() != a.nr || a.nr <= 0)
         return;
-    executa(db, QStringLiteral("update seriedoc set nrajuns=:pnrajuns where idseriedoc=:pidseriedoc "),
-            {{QStringLiteral("pnrajuns"), a.nr - 1},
-             {QStringLiteral("pidseriedoc"), q.field(QStringLiteral("idseriedoc")).asInteger()}});
+    sqlstoc::executa(db, QStringLiteral("update seriedoc set nrajuns=:pnrajuns where idseriedoc=:pidseriedoc "),
+                     {{QStringLiteral("pnrajuns"), a.nr - 1},
+                      {QStringLiteral("pidseriedoc"), q.field(QStringLiteral("idseriedoc")).asInteger()}});
 }
 
 } // namespace
@@ -106,7 +96,8 @@ RezultatAviz anuleazaAvizEmis(platform::Database &db, const AvizEmis &a)
         if (rezultat != RezultatAviz::Efectuat)
             return;
         stergeMiscarile(db, a);
-        executa(db, QStringLiteral("update doc set stare = 'A' where iddoc=:piddoc"), {{QStringLiteral("piddoc"), a.idDoc}});
+        sqlstoc::executa(db, QStringLiteral("update doc set stare = 'A' where iddoc=:piddoc"),
+                         {{QStringLiteral("piddoc"), a.idDoc}});
         dauInapoiCantitatileStornate(db, a.idDoc);
     });
     return rezultat;
@@ -129,11 +120,11 @@ RezultatAviz stergeAvizEmis(platform::Database &db, const AvizEmis &a)
         // A cancelled note gave the quantities back when it was cancelled.
         if (stare.toString() != QLatin1String("A"))
             dauInapoiCantitatileStornate(db, a.idDoc);
-        const Parametri doc{{QStringLiteral("piddoc"), a.idDoc}};
-        executa(db, QStringLiteral("delete from expediere where iddoc=:piddoc"), doc);
-        executa(db, QStringLiteral("delete from fact_contbanca where iddoc=:piddoc"), doc);
-        executa(db, QStringLiteral("DELETE FROM repereaviz WHERE iddoc=:piddoc"), doc);
-        executa(db, QStringLiteral("DELETE FROM doc WHERE iddoc=:piddoc"), doc);
+        const sqlstoc::Parametri doc{{QStringLiteral("piddoc"), a.idDoc}};
+        sqlstoc::executa(db, QStringLiteral("delete from expediere where iddoc=:piddoc"), doc);
+        sqlstoc::executa(db, QStringLiteral("delete from fact_contbanca where iddoc=:piddoc"), doc);
+        sqlstoc::executa(db, QStringLiteral("DELETE FROM repereaviz WHERE iddoc=:piddoc"), doc);
+        sqlstoc::executa(db, QStringLiteral("DELETE FROM doc WHERE iddoc=:piddoc"), doc);
         dauInapoiNumarul(db, a);
     });
     return rezultat;

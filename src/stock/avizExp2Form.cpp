@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
+#include "stock/controaleNumite.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,19 +40,9 @@ TavizExp2FM::TavizExp2FM(QWidget *parent)
 
 TavizExp2FM::~TavizExp2FM() = default;
 
-namespace {
-
-template<typename T>
-T *numit(T *w, const char *nume)
-{
-    w->setObjectName(QLatin1String(nume));
-    return w;
-}
-
-} // namespace
-
 void TavizExp2FM::creeazaControale()
 {
+    using controale::numit;
     platform::Database &db = principalFM()->facturareDB;
     auto interogare = [&](const char *nume) {
         auto *q = new platform::Query(db, this);

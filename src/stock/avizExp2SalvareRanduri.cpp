@@ -10,18 +10,12 @@
 #include "stock/metodaStoc.h"
 #include "stock/motorStoc.h"
 #include "stock/motorStocDocument.h"
+#include "stock/sqlCuParametri.h"
 
 #include <QMap>
 #include <QStringList>
 
 namespace {
-
-using ParametriAvizExp2SalvareRanduri = QList<QPair<QString, QVariant>>;
-
-QVariant numar(double valoare)
-{
-    return QString::number(valoare, 'g', 15);
-}
 
 QVariant nulDacaZero(int valoare)
 {
@@ -33,24 +27,10 @@ QVariant flag(bool bifat)
     return bifat ? QVariant(1) : QVariant();
 }
 
-void pregateste(platform::Query &q, const QString &sql, const ParametriAvizExp2SalvareRanduri &parametri)
-{
-    q.setSql(sql);
-    for (const auto &p : parametri)
-        q.setParam(p.first, p.second);
-}
-
-void executaAvizExp2SalvareRanduri(platform::Database &db, const QString &sql, const ParametriAvizExp2SalvareRanduri &parametri)
+int primulIntreg(platform::Database &db, const QString &sql, const sqlstoc::Parametri &parametri)
 {
     platform::Query q(db);
-    pregateste(q, sql, parametri);
-    q.exec();
-}
-
-int primulIntreg(platform::Database &db, const QString &sql, const ParametriAvizExp2SalvareRanduri &parametri)
-{
-    platform::Query q(db);
-    pregateste(q, sql, parametri);
+    sqlstoc::pregateste(q, sql, parametri);
     q.open();
     return q.isEmpty() ? 0 : q.field(0).asInteger();
 }
@@ -107,13 +87,13 @@ public:
             + QStringLiteral(") VALUES (") + m_valori.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ")
             + intoarce;
     }
-    const ParametriAvizExp2SalvareRanduri &parametri() const { return m_parametri; }
+    const sqlstoc::Parametri &parametri() const { return m_parametri; }
 
 private:
     QString m_tabela;
     QStringList m_coloane;
     QStringList m_valori;
-    ParametriAvizExp2SalvareRanduri m_parametri;
+    sqlstoc::Parametri m_parametri;
 };
 
 int insereaza(platform::Database &db, const Insert &ins, const QString &intoarce)
@@ -177,8 +157,9 @@ RezultatSalvareAviz SalvareAviz::scrie()
         preiaNumarTastat();
     if (m_date.idDocumentSursa > 0) {
         try {
-            executaAvizExp2SalvareRanduri(m_db, QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, :pgenerat)"),
-                    {{QStringLiteral("psursa"), m_date.idDocumentSursa}, {QStringLiteral("pgenerat"), idDoc}});
+            sqlstoc::executa(
+                m_db, QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, :pgenerat)"),
+                {{QStringLiteral("psursa"), m_date.idDocumentSursa}, {QStringLiteral("pgenerat"), idDoc}});
         } catch (const std::exception &e) {
             esueaza(QString(), QString(), e);
         }
@@ -228,7 +209,7 @@ void SalvareAviz::blocheaza()
     for (int i = 0; i < seturi.size(); ++i)
         blocate << QStringLiteral("(SELECT count(*) FROM (%1) AS s%2)").arg(seturi.at(i)).arg(i);
     try {
-        executaAvizExp2SalvareRanduri(m_db, QStringLiteral("SELECT ") + blocate.join(QStringLiteral(", ")), {});
+        sqlstoc::executa(m_db, QStringLiteral("SELECT ") + blocate.join(QStringLiteral(", ")), {});
     } catch (const std::exception &e) {
         esueaza(QString(), QString(), e);
     }
@@ -251,11 +232,12 @@ void SalvareAviz::verificaStornari()
         CantitateStoc disponibil;
         try {
             platform::Query q(m_db);
-            pregateste(q,
-                       QStringLiteral("SELECT COALESCE(sum(ra.cantitate), 0) FROM repereaviz ra LEFT JOIN doc d "
-                                      "ON d.iddoc = ra.iddoc WHERE (ra.idreperaviz = :pid OR ra.idreperavizstorno = :pid) "
-                                      "AND (d.stare IS NULL OR d.stare <> 'A')"),
-                       {{QStringLiteral("pid"), it.key()}});
+            sqlstoc::pregateste(
+                q,
+                QStringLiteral("SELECT COALESCE(sum(ra.cantitate), 0) FROM repereaviz ra LEFT JOIN doc d "
+                               "ON d.iddoc = ra.iddoc WHERE (ra.idreperaviz = :pid OR ra.idreperavizstorno = :pid) "
+                               "AND (d.stare IS NULL OR d.stare <> 'A')"),
+                {{QStringLiteral("pid"), it.key()}});
             q.open();
             disponibil = CantitateStoc::dinText(q.field(0).asExactText());
         } catch (const std::exception &e) {
@@ -292,7 +274,7 @@ int SalvareAviz::salveazaAntetAviz()
         .camp(QStringLiteral("idang"), d.idAngajat)
         .camp(QStringLiteral("username"), d.numeUtilizator)
         .camp(QStringLiteral("stare"), QStringLiteral("1"))
-        .camp(QStringLiteral("valdoc"), numar(d.valoare))
+        .camp(QStringLiteral("valdoc"), sqlstoc::numar(d.valoare))
         .camp(QStringLiteral("codvaluta"), d.codValuta)
         .camp(QStringLiteral("serie"), d.radacinaSerie)
         .camp(QStringLiteral("descrieredoc"), d.descriere);
@@ -329,12 +311,13 @@ int SalvareAviz::salveazaAntetAviz()
 void SalvareAviz::salveazaContBancarAviz(int idDoc)
 {
     try {
-        executaAvizExp2SalvareRanduri(m_db,
-                QStringLiteral("INSERT INTO fact_contbanca (nrcont, idcontbanca, iddoc) VALUES (:pnrcont, :pidcontbanca, "
-                               ":piddoc)"),
-                {{QStringLiteral("pnrcont"), m_date.nrCont},
-                 {QStringLiteral("pidcontbanca"), m_date.idContBanca},
-                 {QStringLiteral("piddoc"), idDoc}});
+        sqlstoc::executa(
+            m_db,
+            QStringLiteral("INSERT INTO fact_contbanca (nrcont, idcontbanca, iddoc) VALUES (:pnrcont, :pidcontbanca, "
+                           ":piddoc)"),
+            {{QStringLiteral("pnrcont"), m_date.nrCont},
+             {QStringLiteral("pidcontbanca"), m_date.idContBanca},
+             {QStringLiteral("piddoc"), idDoc}});
     } catch (const std::exception &e) {
         esueaza(QStringLiteral("Eroare"),
                 QStringLiteral("Eroare la salvarea in tabela fact_contbanca.\r\n") + textEroare(e), e);
@@ -366,11 +349,11 @@ void SalvareAviz::salveazaPozitiiAviz(int idDoc)
                     .expresie(QStringLiteral("greutate"),
                               QStringLiteral("(SELECT greutate FROM nomenclator WHERE idreper = :pidreper)"));
             if (l.areCoeficient)
-                ins.camp(QStringLiteral("coeficient"), numar(l.coeficient))
+                ins.camp(QStringLiteral("coeficient"), sqlstoc::numar(l.coeficient))
                     .camp(QStringLiteral("descrcoef"), l.descriereCoeficient)
                     .camp(QStringLiteral("cotatvacoef"), l.cotaTvaCoeficient);
-            ins.camp(QStringLiteral("cotatva"), numar(l.cotaTva))
-                .camp(QStringLiteral("pretfaratva"), numar(l.pret))
+            ins.camp(QStringLiteral("cotatva"), sqlstoc::numar(l.cotaTva))
+                .camp(QStringLiteral("pretfaratva"), sqlstoc::numar(l.pret))
                 .camp(QStringLiteral("faratva"), l.faraTva)
                 .expresie(QStringLiteral("dataexpirare"), QStringLiteral("CAST(:pdataexpirare AS DATE)"))
                 .parametru(QStringLiteral("pdataexpirare"), l.dataExpirare)
@@ -387,7 +370,7 @@ void SalvareAviz::salveazaPozitiiAviz(int idDoc)
             // validation, is charged now; the stock rebuild charges the others.
             const bool cuIesire = !m_date.docIntern && l.idReper > 0 && m_date.idGestiune > 0;
             const bool cuAlocare = cuIesire && m_date.validareStoc && !l.faraValidareStoc && l.idRepernir > 0;
-            ParametriAvizExp2SalvareRanduri parametri = ins.parametri();
+            sqlstoc::Parametri parametri = ins.parametri();
             QString sql = QStringLiteral("WITH linie AS (") + ins.sql(QStringLiteral("idreperaviz")) + QLatin1Char(')');
             if (cuIesire)
                 sql += QStringLiteral(", iesire AS (") + sqlIesireStoc(idDoc, l, parametri) + QLatin1Char(')');
@@ -407,7 +390,7 @@ void SalvareAviz::salveazaPozitiiAviz(int idDoc)
                    + (cuAlocare ? QStringLiteral("(SELECT stoc_ramas FROM alocare)") : QStringLiteral("NULL"))
                    + QStringLiteral(" AS stoc_ramas FROM linie");
             platform::Query q(m_db);
-            pregateste(q, sql, parametri);
+            sqlstoc::pregateste(q, sql, parametri);
             q.open();
             if (cuAlocare)
                 motorstoc::verificaStocRamas(CantitateStoc::dinText(q.field(1).asExactText()), -l.cantitate);
@@ -454,7 +437,8 @@ void SalvareAviz::salveazaExpediere(int idDoc)
     QString gasit = QStringLiteral("select iddelegat from delegat where nume=:pnume  ");
     QStringList coloane{QStringLiteral("nume"), QStringLiteral("prenume")};
     QStringList valori{QStringLiteral(":pnume"), QStringLiteral(":pprenume")};
-    ParametriAvizExp2SalvareRanduri parametri{{QStringLiteral("pnume"), d.numeDelegat}, {QStringLiteral("pprenume"), d.prenumeDelegat}};
+    sqlstoc::Parametri parametri{{QStringLiteral("pnume"), d.numeDelegat},
+                                 {QStringLiteral("pprenume"), d.prenumeDelegat}};
     if (!d.prenumeDelegat.trimmed().isEmpty())
         gasit += QStringLiteral(" and prenume=:pprenume ");
     if (!d.serieBuletin.trimmed().isEmpty()) {
@@ -486,7 +470,7 @@ void SalvareAviz::salveazaExpediere(int idDoc)
                          "INSERT INTO expediere (iddoc, iddelegat, idmijltr, nrtransp) SELECT :piddoc, del.iddelegat, "
                          ":pidmijltr, :pnrtransp FROM del");
     try {
-        executaAvizExp2SalvareRanduri(m_db, sql, parametri);
+        sqlstoc::executa(m_db, sql, parametri);
     } catch (const std::exception &e) {
         esueaza(QStringLiteral("Atentie"), QStringLiteral("Eroare - Salvare date expeditie"), e);
     }
@@ -498,7 +482,8 @@ void SalvareAviz::preiaNumarTastat()
 {
     const QString numar = m_date.radacinaSerie + m_date.numarTastat;
     try {
-        executaAvizExp2SalvareRanduri(m_db, QStringLiteral("delete from doc_blanco where nrdoc=:pnrdoc"), {{QStringLiteral("pnrdoc"), numar}});
+        sqlstoc::executa(m_db, QStringLiteral("delete from doc_blanco where nrdoc=:pnrdoc"),
+                         {{QStringLiteral("pnrdoc"), numar}});
     } catch (const std::exception &e) {
         esueaza(QString(), QStringLiteral("A aparut o eroare la stergerea facturii blanco initiale."), e);
     }
@@ -520,12 +505,13 @@ void SalvareAviz::genereazaNumarAviz(int idDoc)
     // waits here and then takes the next number.
     try {
         platform::Query q(m_db);
-        pregateste(q,
-                   QStringLiteral("WITH s AS (UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 "
-                                  "WHERE idseriedoc = :pidseriedoc RETURNING trim(radacinaserie) AS radacina, nrajuns) "
-                                  "UPDATE doc SET nr = s.nrajuns, nrdoc = s.radacina || s.nrajuns FROM s "
-                                  "WHERE doc.iddoc = :piddoc RETURNING s.radacina, s.nrajuns"),
-                   {{QStringLiteral("pidseriedoc"), m_date.idSerie}, {QStringLiteral("piddoc"), idDoc}});
+        sqlstoc::pregateste(
+            q,
+            QStringLiteral("WITH s AS (UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 "
+                           "WHERE idseriedoc = :pidseriedoc RETURNING trim(radacinaserie) AS radacina, nrajuns) "
+                           "UPDATE doc SET nr = s.nrajuns, nrdoc = s.radacina || s.nrajuns FROM s "
+                           "WHERE doc.iddoc = :piddoc RETURNING s.radacina, s.nrajuns"),
+            {{QStringLiteral("pidseriedoc"), m_date.idSerie}, {QStringLiteral("piddoc"), idDoc}});
         q.open();
         if (q.isEmpty())
             throw platform::DbError(QStringLiteral("Seria avizului nu mai exista."));
@@ -543,16 +529,17 @@ void SalvareAviz::salveazaBlanco()
     // The number is taken and reserved in one statement.
     try {
         platform::Query q(m_db);
-        pregateste(q,
-                   QStringLiteral("WITH s AS (UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 "
-                                  "WHERE idseriedoc = :pidseriedoc RETURNING trim(radacinaserie) AS radacina, nrajuns) "
-                                  ", i AS (INSERT INTO doc_blanco (tipdoc, nrdoc, username, computername, altedate, a5) "
-                                  "SELECT 'AE', s.radacina || s.nrajuns, :pusername, :pcomputername, '', :pa5 FROM s "
-                                  "RETURNING nrdoc) SELECT i.nrdoc, s.radacina, s.nrajuns FROM i, s"),
-                   {{QStringLiteral("pidseriedoc"), m_date.idSerie},
-                    {QStringLiteral("pusername"), m_date.numeUtilizator},
-                    {QStringLiteral("pcomputername"), m_date.numeCalculator},
-                    {QStringLiteral("pa5"), flag(m_date.a5)}});
+        sqlstoc::pregateste(
+            q,
+            QStringLiteral("WITH s AS (UPDATE seriedoc SET nrajuns = COALESCE(nrajuns, 0) + 1 "
+                           "WHERE idseriedoc = :pidseriedoc RETURNING trim(radacinaserie) AS radacina, nrajuns) "
+                           ", i AS (INSERT INTO doc_blanco (tipdoc, nrdoc, username, computername, altedate, a5) "
+                           "SELECT 'AE', s.radacina || s.nrajuns, :pusername, :pcomputername, '', :pa5 FROM s "
+                           "RETURNING nrdoc) SELECT i.nrdoc, s.radacina, s.nrajuns FROM i, s"),
+            {{QStringLiteral("pidseriedoc"), m_date.idSerie},
+             {QStringLiteral("pusername"), m_date.numeUtilizator},
+             {QStringLiteral("pcomputername"), m_date.numeCalculator},
+             {QStringLiteral("pa5"), flag(m_date.a5)}});
         q.open();
         if (q.isEmpty())
             throw platform::DbError(QStringLiteral("Seria avizului nu mai exista."));
@@ -566,8 +553,9 @@ void SalvareAviz::salveazaBlanco()
     }
     if (m_date.idDocumentSursa > 0) {
         try {
-            executaAvizExp2SalvareRanduri(m_db, QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, 0)"),
-                    {{QStringLiteral("psursa"), m_date.idDocumentSursa}});
+            sqlstoc::executa(m_db,
+                             QStringLiteral("INSERT INTO docimport (iddocimportat, iddocgenerat) VALUES (:psursa, 0)"),
+                             {{QStringLiteral("psursa"), m_date.idDocumentSursa}});
         } catch (const std::exception &e) {
             esueaza(QString(), QString(), e);
         }

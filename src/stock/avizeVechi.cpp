@@ -12,6 +12,7 @@
 #include "stock/avizExp2.h"
 #include "stock/avizExp2Interne.h"
 #include "stock/tiparireAviz.h"
+#include "stock/dataCalendar.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -56,11 +57,6 @@ protected:
 private:
     TavizeVechiFM *w;
 };
-
-void mesajAvizeVechi(const QString &text)
-{
-    platform::ui::ask({QString(), text, platform::ui::Icon::Information, platform::ui::Ok, platform::ui::Ok});
-}
 
 } // namespace
 
@@ -390,7 +386,7 @@ void TavizeVechiFM::BitBtn3Click()
     modCautare = 2;
     incarcaListaAvize();
     if (avizeVechiQ->isEmpty())
-        mesajAvizeVechi(QStringLiteral("Nu exista avize in aceasta perioada"));
+        platform::ui::message(QStringLiteral("Nu exista avize in aceasta perioada"), QString());
 }
 
 void TavizeVechiFM::okBBClick()
@@ -411,7 +407,7 @@ void TavizeVechiFM::okBBClick()
     }
     avizeVechiQ->open();
     if (avizeVechiQ->isEmpty())
-        mesajAvizeVechi(QStringLiteral("Nu a fost gasit avizul!"));
+        platform::ui::message(QStringLiteral("Nu a fost gasit avizul!"), QString());
 }
 
 void TavizeVechiFM::avizEBKeyPress(QChar &tasta)
@@ -429,20 +425,14 @@ void TavizeVechiFM::avizEBDblClick()
     avizEB->clear();
 }
 
-void TavizeVechiFM::alegeData(QLineEdit *camp)
-{
-    platform::ui::showModal(calendarFM());
-    camp->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
 void TavizeVechiFM::delaEBClick()
 {
-    alegeData(delaEB);
+    alegeDataInCaseta(delaEB);
 }
 
 void TavizeVechiFM::panalaEBClick()
 {
-    alegeData(panalaEB);
+    alegeDataInCaseta(panalaEB);
 }
 
 void TavizeVechiFM::DBGrid1TitleClick(int coloana)

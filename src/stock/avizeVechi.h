@@ -214,7 +214,6 @@ protected:
 private:
     void construiesteMeniurile();
     void construiestePanelColeteLeroy(QVBoxLayout *radacina);
-    void alegeData(QLineEdit *camp);
     void seteazaFlag(const QString &sql);
     void corecteazaText(TmodifTextDocumentFM *dialog, QString &tipDocument, int &idDocument,
                         const QString &coloana);

@@ -20,6 +20,8 @@
 #include "invoicing/modifTexteFactura.h"
 #include "invoicing/schimbaDelegat.h"
 #include "invoicing/schimbaFormatAviz.h"
+#include "stock/sqlCuParametri.h"
+#include "stock/dataCalendar.h"
 
 #include <QAction>
 #include <QLabel>
@@ -37,18 +39,6 @@ using platform::ui::Icon;
 
 const char *const kActivRegula = "activDupaRegula";
 const QString kCaptieAtentie = QStringLiteral("         ***  A T E N T I E  ***   ");
-
-QString textEroareAvizeVechiComenzi(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const platform::DbError *>(&e))
-        return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-void mesajAvizeVechiComenzi(const QString &text, const QString &captie = QString(), Icon icon = Icon::Information)
-{
-    platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
 
 // OK and Cancel, Cancel the default: true on OK.
 bool confirma(const QString &text)
@@ -310,10 +300,11 @@ bool TavizeVechiFM::poateModificaAviz()
     const bool administrator = !d.isEmpty() && !d.field(0).isNull() && d.field(0).asInteger() == 0;
     if (autor.trimmed() == principalFM()->numeUtilizator.trimmed() || administrator)
         return true;
-    mesajAvizeVechiComenzi(QStringLiteral("Numai utilizatorul cu drepturi de administrare sau care a creat avizul poate opera "
-                         "modificari.\nAvizul a fost preluat de utilizatorul '")
-              + autor + QStringLiteral("' = ") + numeAngajatAviz() + QStringLiteral(" ."),
-          QStringLiteral("Mesaj"));
+    platform::ui::message(
+        QStringLiteral("Numai utilizatorul cu drepturi de administrare sau care a creat avizul poate opera "
+                       "modificari.\nAvizul a fost preluat de utilizatorul '")
+            + autor + QStringLiteral("' = ") + numeAngajatAviz() + QStringLiteral(" ."),
+        QStringLiteral("Mesaj"));
     return false;
 }
 
@@ -324,14 +315,14 @@ void TavizeVechiFM::AnuleazaAvuzulselectat1Click()
     if (idDocSelectat() <= 0)
         return;
     if (avizeVechiQ->field(QStringLiteral("stare")).asString().trimmed() == QLatin1String("A")) {
-        mesajAvizeVechiComenzi(QStringLiteral("Acest aviz este deja ANULAT."), QString(), Icon::Warning);
+        platform::ui::message(QStringLiteral("Acest aviz este deja ANULAT."), QString(), Icon::Warning);
         return;
     }
     const QString facturi = listaFacturiAviz(principalFM()->facturareDB, idDocSelectat());
     const QString refuz = QStringLiteral("Avizul are factura atasata! Avizul poate fi anulat numai daca se anuleaza si "
                                          "factura. \r\n");
     if (!facturi.trimmed().isEmpty()) {
-        mesajAvizeVechiComenzi(refuz + facturi, QStringLiteral("ATENTIONARE"), Icon::Warning);
+        platform::ui::message(refuz + facturi, QStringLiteral("ATENTIONARE"), Icon::Warning);
         return;
     }
     if (!confirma(QStringLiteral("Anulati Avizul nr. - ") + avizeVechiQ->field(QStringLiteral("nrdoc")).asString()
@@ -342,12 +333,12 @@ void TavizeVechiFM::AnuleazaAvuzulselectat1Click()
     try {
         rezultat = anuleazaAvizEmis(principalFM()->facturareDB, avizSelectat(*avizeVechiQ));
     } catch (const std::exception &e) {
-        mesajAvizeVechiComenzi(QStringLiteral("Documentul nu a fost anulat!\r\n") + textEroareAvizeVechiComenzi(e));
+        platform::ui::message(QStringLiteral("Documentul nu a fost anulat!\r\n") + sqlstoc::textEroare(e), QString());
         return;
     }
     if (rezultat == RezultatAviz::AreFacturi) // invoiced meanwhile
-        mesajAvizeVechiComenzi(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()), QStringLiteral("ATENTIONARE"),
-              Icon::Warning);
+        platform::ui::message(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()),
+                              QStringLiteral("ATENTIONARE"), Icon::Warning);
     reimprospateazaLista();
 }
 
@@ -359,7 +350,7 @@ void TavizeVechiFM::STERGEAVIZULselectat1Click()
     const QString refuz = QStringLiteral("Avizul are factura atasata! Avizul poate fi sters numai daca se "
                                          "anuleaza/sterge si factura. \r\n");
     if (!facturi.trimmed().isEmpty()) {
-        mesajAvizeVechiComenzi(refuz + facturi, QStringLiteral("ATENTIONARE"), Icon::Warning);
+        platform::ui::message(refuz + facturi, QStringLiteral("ATENTIONARE"), Icon::Warning);
         return;
     }
     if (!confirma(QStringLiteral("STERGETI Avizul nr. - ") + avizeVechiQ->field(QStringLiteral("nrdoc")).asString()
@@ -370,19 +361,20 @@ void TavizeVechiFM::STERGEAVIZULselectat1Click()
     try {
         rezultat = stergeAvizEmis(principalFM()->facturareDB, avizSelectat(*avizeVechiQ));
     } catch (const std::exception &e) {
-        mesajAvizeVechiComenzi(QStringLiteral("Documentul NU A FOST STERS!\r\n") + textEroareAvizeVechiComenzi(e));
+        platform::ui::message(QStringLiteral("Documentul NU A FOST STERS!\r\n") + sqlstoc::textEroare(e), QString());
         return;
     }
     if (rezultat == RezultatAviz::AreFacturi) {
-        mesajAvizeVechiComenzi(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()), QStringLiteral("ATENTIONARE"),
-              Icon::Warning);
+        platform::ui::message(refuz + listaFacturiAviz(principalFM()->facturareDB, idDocSelectat()),
+                              QStringLiteral("ATENTIONARE"), Icon::Warning);
         return;
     }
     if (rezultat == RezultatAviz::Efectuat)
-        mesajAvizeVechiComenzi(principalFM()->optiune2 != 0
-                  ? QStringLiteral("Documentul A FOST STERS cu SUCCES!\r\nPentru refacerea stocurilor mergeti in meniul "
-                                   "Gestiune->STOCURI si efectuati o REFACERE de STOC")
-                  : QStringLiteral("Documentul A FOST STERS cu SUCCES!"));
+        platform::ui::message(principalFM()->optiune2 != 0 ? QStringLiteral(
+                                  "Documentul A FOST STERS cu SUCCES!\r\nPentru refacerea stocurilor mergeti in meniul "
+                                  "Gestiune->STOCURI si efectuati o REFACERE de STOC")
+                                                           : QStringLiteral("Documentul A FOST STERS cu SUCCES!"),
+                              QString());
     avizeVechiQ->close();
     avizeVechiQ->open();
     if (!avizeVechiQ->isEmpty())
@@ -405,8 +397,9 @@ void TavizeVechiFM::ScadepozitiiledinAVIZdinSTOC1Click()
             idDoc);
     reimprospateazaLista();
     if (principalFM()->optiune2 != 0)
-        mesajAvizeVechiComenzi(QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
-              QStringLiteral("ATENTIONARE"), Icon::Warning);
+        platform::ui::message(
+            QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
+            QStringLiteral("ATENTIONARE"), Icon::Warning);
 }
 
 void TavizeVechiFM::NUSCADEdinstocpozitiiledinAVIZ1Click()
@@ -418,8 +411,9 @@ void TavizeVechiFM::NUSCADEdinstocpozitiiledinAVIZ1Click()
     scoateAvizDinMiscare(principalFM()->facturareDB, avizSelectat(*avizeVechiQ));
     reimprospateazaLista();
     if (principalFM()->optiune2 != 0)
-        mesajAvizeVechiComenzi(QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
-              QStringLiteral("ATENTIONARE"), Icon::Warning);
+        platform::ui::message(
+            QStringLiteral("Dupa aceasta operatiune intrati in Gestiune->Stocuri si efectuati Refacere STOC."),
+            QStringLiteral("ATENTIONARE"), Icon::Warning);
 }
 
 // ---------------------------------------------------------------- flags
@@ -470,7 +464,7 @@ void TavizeVechiFM::inchisMIClick()
         platform::runTransaction(principalFM()->facturareDB,
                                  [&] { executaAvizeVechiComenzi(QStringLiteral("update doc set inchis = NULL where iddoc=:piddoc"), idDoc); });
     } catch (const std::exception &) {
-        mesajAvizeVechiComenzi(QStringLiteral("Setarea nu a putut fi efectuata!"));
+        platform::ui::message(QStringLiteral("Setarea nu a putut fi efectuata!"), QString());
         return;
     }
     reimprospateazaLista();
@@ -489,7 +483,7 @@ void TavizeVechiFM::docinternMIClick()
         platform::runTransaction(principalFM()->facturareDB,
                                  [&] { executaAvizeVechiComenzi(QStringLiteral("update doc set docintern = 1 where iddoc=:piddoc"), idDoc); });
     } catch (const std::exception &) {
-        mesajAvizeVechiComenzi(QStringLiteral("Setarea nu a putut fi efectuata!"));
+        platform::ui::message(QStringLiteral("Setarea nu a putut fi efectuata!"), QString());
         return;
     }
     reimprospateazaLista();
@@ -508,9 +502,10 @@ void TavizeVechiFM::avizulNuSeFactureazaMIClick()
     q.setParam(QStringLiteral("piddoc"), idDoc);
     q.open();
     if (q.field(0).asInteger() > 0) {
-        mesajAvizeVechiComenzi(QStringLiteral("ATENTIE!\r\nAvizul are facturi atasate. Nu puteti seta AVIZUL NU SE FACTUREAZA daca sunt "
-                             "facturi emise la avizul selectat!"),
-              QStringLiteral("ATENTIONARE"), Icon::Warning);
+        platform::ui::message(
+            QStringLiteral("ATENTIE!\r\nAvizul are facturi atasate. Nu puteti seta AVIZUL NU SE FACTUREAZA daca sunt "
+                           "facturi emise la avizul selectat!"),
+            QStringLiteral("ATENTIONARE"), Icon::Warning);
         return;
     }
     try {
@@ -521,7 +516,8 @@ void TavizeVechiFM::avizulNuSeFactureazaMIClick()
                     idDoc);
         });
     } catch (const std::exception &e) {
-        mesajAvizeVechiComenzi(QStringLiteral("Setarea nu a putut fi efectuata!\r\n") + textEroareAvizeVechiComenzi(e), QStringLiteral("EROARE"));
+        platform::ui::message(QStringLiteral("Setarea nu a putut fi efectuata!\r\n") + sqlstoc::textEroare(e),
+                              QStringLiteral("EROARE"));
         return;
     }
     reimprospateazaLista();
@@ -534,34 +530,17 @@ void TavizeVechiFM::Corecetazadataintocmiriiavizului1Click()
     const int idDoc = idDocSelectat();
     if (idDoc <= 0)
         return;
-    platform::ui::showModal(calendarFM());
-    const int raspuns = platform::ui::ask({QStringLiteral("Mesaj"),
-                                           QStringLiteral("ATENTIE!\r\nDoriti modificarea DATEI de intocmire a AVIZULUI ?"),
-                                           Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No});
-    if (raspuns != platform::ui::Yes)
-        return;
-    const QString data = utilityFM()->convertesteDataPentruSql(
-        calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-    try {
-        platform::runTransaction(principalFM()->facturareDB, [&] {
-            for (const char *sql : {"update doc set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc",
-                                    "update miscare set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc"}) {
-                platform::Query q(principalFM()->facturareDB);
-                q.setSql(QLatin1String(sql));
-                q.setParam(QStringLiteral("pdata"), data);
-                q.setParam(QStringLiteral("piddoc"), idDoc);
-                q.exec();
-            }
+    const bool corectata = corecteazaDataDocument(
+        QStringLiteral("ATENTIE!\r\nDoriti modificarea DATEI de intocmire a AVIZULUI ?"), [idDoc](const QString &data) {
+            platform::runTransaction(principalFM()->facturareDB, [&] {
+                for (const char *sql : {"update doc set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc",
+                                        "update miscare set datadoc = CAST(:pdata AS DATE) where iddoc = :piddoc"})
+                    sqlstoc::executa(principalFM()->facturareDB, QLatin1String(sql),
+                                     {{QStringLiteral("pdata"), data}, {QStringLiteral("piddoc"), idDoc}});
+            });
         });
-    } catch (const std::exception &e) {
-        mesajAvizeVechiComenzi(QStringLiteral("Modificare data NEREALIZATA!\r\n") + textEroareAvizeVechiComenzi(e), QStringLiteral("Atentie"),
-              Icon::Warning);
-        return;
-    }
-    mesajAvizeVechiComenzi(QStringLiteral("Data a fost modificata cu SUCCES!\r\n\r\nATENTIE - daca lucrati cu stocuri dupa metoda "
-                         "FIFO\r\nva recomandam sa rulati REFACERE STOC din fereastra Gestiune->STOC ."),
-          QStringLiteral("Mesaj"));
-    reimprospateazaLista();
+    if (corectata)
+        reimprospateazaLista();
 }
 
 // ---------------------------------------------------------------- client
@@ -584,7 +563,8 @@ void TavizeVechiFM::Exportavizulinfisier1Click()
     if (idDocSelectat() <= 0)
         return;
     if (TtiparireFisiere::exportaAvizInFisierText(idDocSelectat(), true))
-        mesajAvizeVechiComenzi(QStringLiteral("Fisierul a fost generat cu succes"), QStringLiteral("SUCCES"), Icon::Warning);
+        platform::ui::message(QStringLiteral("Fisierul a fost generat cu succes"), QStringLiteral("SUCCES"),
+                              Icon::Warning);
 }
 
 void TavizeVechiFM::Dictionar1Click()
@@ -618,7 +598,8 @@ void TavizeVechiFM::Schimbadelegat1Click()
     if (idDocSelectat() <= 0 || !poateModificaAviz())
         return;
     if (avizeVechiQ->field(QStringLiteral("stare")).asString().trimmed() == QLatin1String("A")) {
-        mesajAvizeVechiComenzi(QStringLiteral("Nu poate fi schimbat delegatul pentru un aviz ANULAT."), QStringLiteral("Mesaj"));
+        platform::ui::message(QStringLiteral("Nu poate fi schimbat delegatul pentru un aviz ANULAT."),
+                              QStringLiteral("Mesaj"));
         return;
     }
     TschimbaDelegatFM *d = schimbaDelegatFM();

@@ -15,6 +15,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
+#include "stock/dataCalendar.h"
+#include "stock/sqlCuParametri.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -52,18 +54,6 @@ void separatoriFirma()
 {
     platform::formatSettings().thousandSeparator = principalFM()->separatorMii;
     platform::formatSettings().decimalSeparator = principalFM()->separatorZecimal;
-}
-
-QString alegeData()
-{
-    platform::ui::showModal(calendarFM());
-    return calendarFM()->citesteData().toString(formatData);
-}
-
-// A number bound with its 15 significant digits.
-QVariant numarFactIntrate(double valoare)
-{
-    return QString::number(valoare, 'g', 15);
 }
 
 // What the save writes, read from the window before the transaction.
@@ -129,7 +119,7 @@ int insereazaFactura(platform::Database &db, const FacturaIntrata &f)
     q.setParam(QStringLiteral("pidfirma"), f.idFirma);
     q.setParam(QStringLiteral("pnrfactura"), f.nrFactura);
     q.setParam(QStringLiteral("pdenfactura"), f.descriere);
-    q.setParam(QStringLiteral("pvaloare"), numarFactIntrate(f.total));
+    q.setParam(QStringLiteral("pvaloare"), sqlstoc::numar(f.total));
     q.setParam(QStringLiteral("pcodvaluta"), f.codValuta);
     q.setParam(QStringLiteral("pusername"), principalFM()->numeUtilizator);
     q.setParam(QStringLiteral("pdatafactura"), f.dataSql);
@@ -146,9 +136,9 @@ int insereazaFactura(platform::Database &db, const FacturaIntrata &f)
     t.setSql(QStringLiteral("INSERT INTO totaluri (idfactura, v5, v6, total, codvaluta) "
                             "VALUES (:pidfactura, :pv5, :pv6, :ptotal, :pcodvaluta)"));
     t.setParam(QStringLiteral("pidfactura"), idFactura);
-    t.setParam(QStringLiteral("pv5"), numarFactIntrate(f.net));
-    t.setParam(QStringLiteral("pv6"), numarFactIntrate(f.tva));
-    t.setParam(QStringLiteral("ptotal"), numarFactIntrate(f.total));
+    t.setParam(QStringLiteral("pv5"), sqlstoc::numar(f.net));
+    t.setParam(QStringLiteral("pv6"), sqlstoc::numar(f.tva));
+    t.setParam(QStringLiteral("ptotal"), sqlstoc::numar(f.total));
     t.setParam(QStringLiteral("pcodvaluta"), f.codValuta);
     t.exec();
 
@@ -631,13 +621,13 @@ void TfactIntrateFM::valDocPlataEBExit()
 
 void TfactIntrateFM::dataFactEBClick()
 {
-    dataFactEB->setText(alegeData());
+    dataFactEB->setText(dataDinCalendar());
     monedaDBLCB->setFocus();
 }
 
 void TfactIntrateFM::dataDocPlataEBClick()
 {
-    dataDocPlataEB->setText(alegeData());
+    dataDocPlataEB->setText(dataDinCalendar());
     valDocPlataEB->setFocus();
 }
 
@@ -663,7 +653,7 @@ void TfactIntrateFM::scadentZileEBExit()
 
 void TfactIntrateFM::scadentDataEBClick()
 {
-    scadentDataEB->setText(alegeData());
+    scadentDataEB->setText(dataDinCalendar());
     scadentZileEB->setText(
         QString::number(utilityFM()->calculeazaZileIntreDate(scadentDataEB->text(), dataFactEB->text())));
 }

@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
+#include "stock/dataCalendar.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -133,20 +134,14 @@ bool TlistaAvizeNefacturateFM::eventFilter(QObject *obiect, QEvent *eveniment)
     return platform::ui::Form::eventFilter(obiect, eveniment);
 }
 
-void TlistaAvizeNefacturateFM::alegeData(QLineEdit *camp)
-{
-    platform::ui::showModal(calendarFM());
-    camp->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
 void TlistaAvizeNefacturateFM::delaEBClick()
 {
-    alegeData(delaEB);
+    alegeDataInCaseta(delaEB);
 }
 
 void TlistaAvizeNefacturateFM::panalaEBClick()
 {
-    alegeData(panalaEB);
+    alegeDataInCaseta(panalaEB);
 }
 
 void TlistaAvizeNefacturateFM::filtruNumarCBClick()

@@ -62,7 +62,6 @@ protected:
     bool eventFilter(QObject *obiect, QEvent *eveniment) override;
 
 private:
-    void alegeData(QLineEdit *camp);
     // true when the number range takes part in the filter.
     bool filtruNumarActiv() const;
     platform::Query *vanzariQ = nullptr;

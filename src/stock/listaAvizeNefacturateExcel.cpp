@@ -105,11 +105,6 @@ public:
     const QString format;
 };
 
-void mesajListaAvizeNefacturateExcel(const QString &text, const QString &captie, platform::ui::Icon icon)
-{
-    platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
-
 } // namespace
 
 void TlistaAvizeNefacturateFM::excelBBClick()
@@ -135,7 +130,8 @@ void TlistaAvizeNefacturateFM::excelBBClick()
                            : QStringLiteral("SELECT * FROM vanzariexcel ORDER BY denfirma, denprodus, cod, datadoc, nrdoc"));
     randuri.open();
     if (randuri.isEmpty()) {
-        mesajListaAvizeNefacturateExcel(QStringLiteral("Nu exista inregistrari."), QStringLiteral("Atentie"), platform::ui::Icon::Information);
+        platform::ui::message(QStringLiteral("Nu exista inregistrari."), QStringLiteral("Atentie"),
+                              platform::ui::Icon::Information);
         randuri.close();
         u->stergeTabelaTemporara(kTabela);
         return;

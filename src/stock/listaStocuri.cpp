@@ -13,15 +13,11 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
+#include "stock/sqlCuParametri.h"
 
 namespace listaStocuri {
 
 namespace {
-
-QString tipar(const QString &text)
-{
-    return QStringLiteral("%") + text.trimmed() + QStringLiteral("%");
-}
 
 bool incarcaStocuriFifoLaData(const Cerere &c);
 
@@ -221,9 +217,9 @@ bool incarcaStocuriLaData(const Cerere &c)
         q.setSql(sql);
         q.setParam(QStringLiteral("pdata"), utilityFM()->convertesteDataPentruSql(c.data));
         if (!cod.isEmpty())
-            q.setParam(QStringLiteral("pcod"), tipar(cod));
+            q.setParam(QStringLiteral("pcod"), sqlstoc::tiparContine(cod));
         if (!den.isEmpty())
-            q.setParam(QStringLiteral("pdenreper"), tipar(den));
+            q.setParam(QStringLiteral("pdenreper"), sqlstoc::tiparContine(den));
         executaUmplere(q);
     } catch (const platform::DbError &e) {
         platform::ui::message(QStringLiteral("Eroare la incarcarea datelor din NIR!\r\n") + e.message(),
@@ -383,11 +379,11 @@ void pregatesteInterogareLista(const Cerere &c, platform::Query &q)
 
     q.setSql(sql);
     if (!cod.isEmpty())
-        q.setParam(QStringLiteral("pcod"), tipar(cod));
+        q.setParam(QStringLiteral("pcod"), sqlstoc::tiparContine(cod));
     if (!den.isEmpty())
-        q.setParam(QStringLiteral("pdenreper"), tipar(den));
+        q.setParam(QStringLiteral("pdenreper"), sqlstoc::tiparContine(den));
     if (!furnizor.isEmpty())
-        q.setParam(QStringLiteral("pfurnizor"), tipar(furnizor));
+        q.setParam(QStringLiteral("pfurnizor"), sqlstoc::tiparContine(furnizor));
 }
 
 } // namespace listaStocuri

@@ -31,11 +31,6 @@ namespace {
 
 using platform::ui::Icon;
 
-void mesajModifRepNir(const QString &text, const QString &captie, Icon icon = Icon::Information)
-{
-    platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
-
 // A line out of stock on the info background, in red.
 class DelegatLinii : public QStyledItemDelegate
 {
@@ -352,7 +347,8 @@ void TmodifRepNirFM::stergeBBClick()
     if (idLinie <= 0)
         return;
     if (reperenirQ->recordCount() == 1) {
-        mesajModifRepNir(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"),
+                              Icon::Warning);
         return;
     }
     platform::Database &db = principalFM()->facturareDB;
@@ -372,7 +368,7 @@ void TmodifRepNirFM::stergeBBClick()
         return;
     const QString refuzStorno = QStringLiteral("Acest reper nu poate fi sters deoarece s-a realizat stornare pe el.");
     if (existaStornoPePozitie(db, idLinie)) {
-        mesajModifRepNir(refuzStorno, QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(refuzStorno, QStringLiteral("Atentionare"), Icon::Warning);
         return;
     }
     TotaluriNir t;
@@ -380,16 +376,18 @@ void TmodifRepNirFM::stergeBBClick()
     try {
         r = stergeLinieNir(db, idLinie, principalFM()->optiune2 != 0, &t);
     } catch (const std::exception &) {
-        mesajModifRepNir(QStringLiteral("A aparut o eroare la stergerea reperului din NIR"), QStringLiteral("Mesaj"));
+        platform::ui::message(QStringLiteral("A aparut o eroare la stergerea reperului din NIR"),
+                              QStringLiteral("Mesaj"));
         return;
     }
     if (r == RezultatNir::AreStorno) {
-        mesajModifRepNir(refuzStorno, QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(refuzStorno, QStringLiteral("Atentionare"), Icon::Warning);
     } else if (r == RezultatNir::UltimaLinie) {
-        mesajModifRepNir(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(QStringLiteral("NU puteti sterge toate reperele din NIR!"), QStringLiteral("Atentionare"),
+                              Icon::Warning);
     } else if (r == RezultatNir::Efectuat) {
         afiseazaTotaluriNoi(t);
-        mesajModifRepNir(QStringLiteral("Reperul a fost sters din NIR"), QStringLiteral("SUCCES"));
+        platform::ui::message(QStringLiteral("Reperul a fost sters din NIR"), QStringLiteral("SUCCES"));
     }
     reperenirQ->close();
     reperenirQ->open();
@@ -504,7 +502,8 @@ void TmodifRepNirFM::AdaugapozitiaselectatainSTOC1Click()
                 MotorStoc(db, true).refaStocProdus(sold.field(0).asInteger(), idReper, data, false);
         });
     } catch (const platform::DbError &e) {
-        mesajModifRepNir(QStringLiteral("Eroare la salvare miscare stoc.\r\n") + e.message(), QStringLiteral("Eroare"));
+        platform::ui::message(QStringLiteral("Eroare la salvare miscare stoc.\r\n") + e.message(),
+                              QStringLiteral("Eroare"));
         return;
     }
     reincarcaLinii();
@@ -562,7 +561,8 @@ void TmodifRepNirFM::Recalculeazatotalurile1Click()
         platform::runTransaction(principalFM()->facturareDB,
                                  [&] { t = actualizeazaTotaluriNir(principalFM()->facturareDB, iddoc); });
     } catch (const platform::DbError &e) {
-        mesajModifRepNir(QStringLiteral("Eroare la salvarea totalurilor NIR.\r\n") + e.message(), QStringLiteral("Eroare"));
+        platform::ui::message(QStringLiteral("Eroare la salvarea totalurilor NIR.\r\n") + e.message(),
+                              QStringLiteral("Eroare"));
         return;
     }
     afiseazaTotaluriNoi(t);
@@ -593,9 +593,11 @@ void TmodifRepNirFM::salveazaObservatii()
         q.setParam(QStringLiteral("pobsnir"), obsMM->toPlainText());
         q.setParam(QStringLiteral("piddoc"), iddoc);
         q.exec();
-        mesajModifRepNir(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"), QStringLiteral("SUCCES"));
+        platform::ui::message(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"),
+                              QStringLiteral("SUCCES"));
     } catch (const platform::DbError &) {
-        mesajModifRepNir(QStringLiteral("EROARE la salvare!\r\nNoile modificari NU au fost salvate!"), QStringLiteral("EROARE"));
+        platform::ui::message(QStringLiteral("EROARE la salvare!\r\nNoile modificari NU au fost salvate!"),
+                              QStringLiteral("EROARE"));
     }
     obsMM->setEnabled(false);
     salveazaObservatiiBB->hide();

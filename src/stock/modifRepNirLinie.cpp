@@ -30,11 +30,6 @@ namespace {
 
 using platform::ui::Icon;
 
-void mesajModifRepNirLinie(const QString &text, const QString &captie, Icon icon = Icon::Information)
-{
-    platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
-
 // Yes and No; true on Yes.
 bool intreabaModifRepNirLinie(const QString &text, const QString &captie, int implicit = platform::ui::Yes)
 {
@@ -349,11 +344,12 @@ void TmodifRepNirFM::pozNirEBExit()
     bool ok = false;
     const int p = text.toInt(&ok);
     if (!ok) {
-        mesajModifRepNirLinie(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!"), QStringLiteral("Atentionare"),
-              Icon::Warning);
+        platform::ui::message(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!"),
+                              QStringLiteral("Atentionare"), Icon::Warning);
     } else if (p > n + 1) {
-        mesajModifRepNirLinie(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!Numarul maxim este ") + QString::number(n + 1),
-              QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(QStringLiteral("Nu ati introdus o valoare corecta la pozitie NIR!Numarul maxim este ")
+                                  + QString::number(n + 1),
+                              QStringLiteral("Atentionare"), Icon::Warning);
     } else {
         return;
     }
@@ -377,7 +373,7 @@ void TmodifRepNirFM::calculeazaAdaos()
 bool TmodifRepNirFM::valideazaPozitie()
 {
     auto refuz = [](QLineEdit *e, const QString &text, const QString &captie, Icon icon) {
-        mesajModifRepNirLinie(text, captie, icon);
+        platform::ui::message(text, captie, icon);
         e->setFocus();
         return false;
     };
@@ -400,7 +396,7 @@ bool TmodifRepNirFM::valideazaPozitie()
     if (!completat(denEB))
         return refuz(denEB, QStringLiteral("Tastati denumirea produsului! "), QStringLiteral("Atentie"), Icon::Information);
     if (umLCB->currentText().trimmed().isEmpty()) {
-        mesajModifRepNirLinie(QStringLiteral("Alegeti unitatea de masura! "), QStringLiteral("Atentie"));
+        platform::ui::message(QStringLiteral("Alegeti unitatea de masura! "), QStringLiteral("Atentie"));
         umLCB->setFocus();
         return false;
     }
@@ -538,10 +534,11 @@ bool TmodifRepNirFM::verificaAdaos()
     if (v == calculadaos::Verificare::Corect)
         return true;
     if (v == calculadaos::Verificare::Diferit)
-        mesajModifRepNirLinie(QStringLiteral("Calculul adaosului nu se verifica\nDin calcule rezulta Adaos comercial = ") + calculat
-                  + QStringLiteral("%\nClick dreapta in casuta 'Adaos comercial' daca doriti sa schimbati una din "
-                                   "valori."),
-              QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(
+            QStringLiteral("Calculul adaosului nu se verifica\nDin calcule rezulta Adaos comercial = ") + calculat
+                + QStringLiteral("%\nClick dreapta in casuta 'Adaos comercial' daca doriti sa schimbati una din "
+                                 "valori."),
+            QStringLiteral("Atentionare"), Icon::Warning);
     return false;
 }
 
@@ -639,8 +636,8 @@ void TmodifRepNirFM::salvBBClick()
         if (camp->isVisibleTo(this) && completat(camp)) {
             if (!esteNumar(camp)) {
                 // Not checked with the line: reported as the save's error, nothing written.
-                mesajModifRepNirLinie(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n") + camp->text(),
-                      QStringLiteral("Eroare"), Icon::Warning);
+                platform::ui::message(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n") + camp->text(),
+                                      QStringLiteral("Eroare"), Icon::Warning);
                 return;
             }
             l.coloane.append({QLatin1String(coloana), numarModifRepNirLinie(camp)});
@@ -671,9 +668,9 @@ void TmodifRepNirFM::salvBBClick()
                                   QStringLiteral("Mesaj"));
     } catch (const std::exception &e) {
         const auto *db = dynamic_cast<const platform::DbError *>(&e);
-        mesajModifRepNirLinie(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n")
-                  + (db ? db->message() : QString::fromLocal8Bit(e.what())),
-              QStringLiteral("Eroare"), Icon::Warning);
+        platform::ui::message(QStringLiteral("Eroare la adaugarea unui nou reper in NIR!\r\n")
+                                  + (db ? db->message() : QString::fromLocal8Bit(e.what())),
+                              QStringLiteral("Eroare"), Icon::Warning);
     }
     reperenirQ->close();
     reperenirQ->open();

@@ -10,6 +10,8 @@
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
 #include "stock/nirVechiOperatii.h"
+#include "stock/dataCalendar.h"
+#include "stock/sqlCuParametri.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -93,16 +95,6 @@ protected:
 private:
     TnirVechiFM *w;
 };
-
-void mesajNirVechi(const QString &text, const QString &captie, platform::ui::Icon icon = platform::ui::Icon::Information)
-{
-    platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
-
-QString tiparNirVechi(const QString &text)
-{
-    return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
-}
 
 } // namespace
 
@@ -307,20 +299,32 @@ void TnirVechiFM::FormClose(platform::ui::CloseAction &action)
     nirVechiQ->close();
 }
 
-void TnirVechiFM::alegeData(QLineEdit *camp)
-{
-    platform::ui::showModal(calendarFM());
-    camp->setText(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
 void TnirVechiFM::delaEBClick()
 {
-    alegeData(delaEB);
+    alegeDataInCaseta(delaEB);
 }
 
 void TnirVechiFM::panalaEBClick()
 {
-    alegeData(panalaEB);
+    alegeDataInCaseta(panalaEB);
+}
+
+// Both ends of the period typed; the missing one asked for.
+bool TnirVechiFM::perioadaCompletata() const
+{
+    if (delaEB->text().trimmed().isEmpty()) {
+        platform::ui::message(
+            QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
+            QStringLiteral("Mesaj"));
+        return false;
+    }
+    if (panalaEB->text().trimmed().isEmpty()) {
+        platform::ui::message(
+            QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
+            QStringLiteral("Mesaj"));
+        return false;
+    }
+    return true;
 }
 
 QString TnirVechiFM::dataPerioada(QLineEdit *camp) const
@@ -436,21 +440,13 @@ void TnirVechiFM::afiseazaBBClick()
         if (f.camp->text().trimmed().isEmpty())
             continue;
         sql += QLatin1String(f.conditie);
-        parametri << qMakePair(QLatin1String(f.parametru), tiparNirVechi(f.camp->text()));
+        parametri << qMakePair(QLatin1String(f.parametru), sqlstoc::tiparContine(f.camp->text()));
     }
     sql += dupaNir ? QStringLiteral(" order by d.datadoc desc, d.iddoc desc")
                    : QStringLiteral(" order by fact.datafactura desc, d.iddoc desc");
     nirVechiQ->setSql(sql);
-    if (delaEB->text().trimmed().isEmpty()) {
-        mesajNirVechi(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
-              QStringLiteral("Mesaj"));
+    if (!perioadaCompletata())
         return;
-    }
-    if (panalaEB->text().trimmed().isEmpty()) {
-        mesajNirVechi(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
-              QStringLiteral("Mesaj"));
-        return;
-    }
     for (const auto &p : parametri)
         nirVechiQ->setParam(p.first, p.second);
     nirVechiQ->setParam(QStringLiteral("pdela"), dataPerioada(delaEB));
@@ -467,12 +463,13 @@ void TnirVechiFM::BitBtn2Click()
                       + QStringLiteral(" AND UPPER(d.nrdoc) LIKE UPPER(:pnrdoc) order by d.datadoc desc, d.iddoc desc"));
     const QString text = nrNIREB->text().trimmed();
     if (text.isEmpty()) {
-        mesajNirVechi(QStringLiteral("Scrieti numarul NIR-ului sau un o parte a acestuia."), QStringLiteral("Mesaj"));
+        platform::ui::message(QStringLiteral("Scrieti numarul NIR-ului sau un o parte a acestuia."),
+                              QStringLiteral("Mesaj"));
         nrNIREB->setFocus();
         nirVechiDSDataChange();
         return;
     }
-    nirVechiQ->setParam(QStringLiteral("pnrdoc"), tiparNirVechi(text));
+    nirVechiQ->setParam(QStringLiteral("pnrdoc"), sqlstoc::tiparContine(text));
     nirVechiQ->open();
 }
 
@@ -524,10 +521,10 @@ void TnirVechiFM::seteazaRestrangere(int nivel)
         return;
     try {
         seteazaRestrangereNir(principalFM()->facturareDB, idDoc, nivel);
-        mesajNirVechi(QStringLiteral("Modificare efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
+        platform::ui::message(QStringLiteral("Modificare efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
     } catch (const platform::DbError &) {
-        mesajNirVechi(QStringLiteral("Erorare la efectuarea modifcarii!"), QStringLiteral("EROARE"),
-              platform::ui::Icon::Warning);
+        platform::ui::message(QStringLiteral("Erorare la efectuarea modifcarii!"), QStringLiteral("EROARE"),
+                              platform::ui::Icon::Warning);
     }
     reimprospateazaLista();
 }

@@ -170,8 +170,8 @@ protected:
 private:
     void construiesteMeniurile();
     void construiestePanouScanate(QBoxLayout *radacina);
-    void alegeData(QLineEdit *camp);
     NirSelectat nirSelectat() const;
+    bool perioadaCompletata() const;
     QString dataPerioada(QLineEdit *camp) const;
     void tiparesteNir();
 };

@@ -19,6 +19,8 @@
 #include "stock/nirVechiOperatii.h"
 #include "stock/prelNir.h"
 #include "stock/schFirmaNIR.h"
+#include "stock/sqlCuParametri.h"
+#include "stock/dataCalendar.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,18 +35,6 @@
 namespace {
 
 using platform::ui::Icon;
-
-QString textEroareNirVechiComenzi(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const platform::DbError *>(&e))
-        return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-void mesajNirVechiComenzi(const QString &text, const QString &captie = QString(), Icon icon = Icon::Information)
-{
-    platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
 
 // Yes and No, No the default: true on Yes.
 bool intreabaNirVechiComenzi(const QString &text, const QString &captie, Icon icon)
@@ -204,7 +194,7 @@ void TnirVechiFM::AnuleazaNIRulselectat1Click()
     if (n.idDoc <= 0)
         return;
     if (nirVechiQ->field(QStringLiteral("stare")).asString().trimmed() == QLatin1String("A")) {
-        mesajNirVechiComenzi(QStringLiteral("Acest NIR este deja ANULAT"));
+        platform::ui::message(QStringLiteral("Acest NIR este deja ANULAT"), QString());
         return;
     }
     if (MotorStoc(principalFM()->facturareDB, n.validareStoc).existaAlocariPeDocument(n.idDoc)) {
@@ -230,11 +220,11 @@ void TnirVechiFM::AnuleazaNIRulselectat1Click()
     try {
         rezultat = anuleazaNir(principalFM()->facturareDB, n);
     } catch (const std::exception &e) {
-        mesajNirVechiComenzi(QStringLiteral("Documentul nu a fost anulat!\r\n") + textEroareNirVechiComenzi(e));
+        platform::ui::message(QStringLiteral("Documentul nu a fost anulat!\r\n") + sqlstoc::textEroare(e), QString());
         return;
     }
     if (rezultat == RezultatNir::DejaAnulat)
-        mesajNirVechiComenzi(QStringLiteral("Acest NIR este deja ANULAT"));
+        platform::ui::message(QStringLiteral("Acest NIR este deja ANULAT"), QString());
     nirVechiQ->close();
     nirVechiQ->open();
     nirVechiQ->first();
@@ -257,7 +247,7 @@ void TnirVechiFM::StergeNIRulselectat1Click()
         q.setParam(QStringLiteral("pidfactura"), n.idFactura);
         q.open();
         if (n.idFactura > 0 && !q.isEmpty()) {
-            mesajNirVechiComenzi(refuz, QStringLiteral("Atentionare"), Icon::Warning);
+            platform::ui::message(refuz, QStringLiteral("Atentionare"), Icon::Warning);
             return;
         }
     }
@@ -271,13 +261,13 @@ void TnirVechiFM::StergeNIRulselectat1Click()
     try {
         rezultat = stergeNir(principalFM()->facturareDB, n);
     } catch (const std::exception &) {
-        mesajNirVechiComenzi(QStringLiteral("Eroare la stergere!"), QStringLiteral("Atentie"));
+        platform::ui::message(QStringLiteral("Eroare la stergere!"), QStringLiteral("Atentie"));
         return;
     }
     if (rezultat == RezultatNir::ArePlati) // paid meanwhile
-        mesajNirVechiComenzi(refuz, QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(refuz, QStringLiteral("Atentionare"), Icon::Warning);
     else if (rezultat == RezultatNir::Efectuat)
-        mesajNirVechiComenzi(QStringLiteral("Stergere realizata."), QStringLiteral("Atentie"));
+        platform::ui::message(QStringLiteral("Stergere realizata."), QStringLiteral("Atentie"));
     reimprospateazaLista();
 }
 
@@ -294,7 +284,7 @@ void TnirVechiFM::deplaseazaNumarNir(int pas)
     try {
         ::deplaseazaNumarNir(principalFM()->facturareDB, n, pas);
     } catch (const std::exception &e) {
-        mesajNirVechiComenzi(QStringLiteral("Operatiune nerealizata!\r\n") + textEroareNirVechiComenzi(e));
+        platform::ui::message(QStringLiteral("Operatiune nerealizata!\r\n") + sqlstoc::textEroare(e), QString());
     }
     reimprospateazaLista();
 }
@@ -306,23 +296,10 @@ void TnirVechiFM::CorecteazadataintocmireNIR1Click()
     const int idDoc = idDocSelectat();
     if (idDoc <= 0)
         return;
-    platform::ui::showModal(calendarFM());
-    if (!intreabaNirVechiComenzi(QStringLiteral("ATENTIE!\r\nDoriti modificarea datei de intocmire a NIR-ului?"), QStringLiteral("Mesaj"),
-                  Icon::Warning))
-        return;
-    const QString data
-        = utilityFM()->convertesteDataPentruSql(calendarFM()->citesteData().toString(QStringLiteral("dd.MM.yyyy")));
-    try {
-        corecteazaDataNir(principalFM()->facturareDB, idDoc, data);
-    } catch (const std::exception &e) {
-        mesajNirVechiComenzi(QStringLiteral("Modificare data NEREALIZATA!\r\n") + textEroareNirVechiComenzi(e), QStringLiteral("Atentie"),
-              Icon::Warning);
-        return;
-    }
-    mesajNirVechiComenzi(QStringLiteral("Data a fost modificata cu SUCCES!\r\n\r\nATENTIE - daca lucrati cu stocuri dupa metoda "
-                         "FIFO\r\nva recomandam sa rulati REFACERE STOC din fereastra Gestiune->STOC ."),
-          QStringLiteral("Mesaj"));
-    reimprospateazaLista();
+    if (corecteazaDataDocument(
+            QStringLiteral("ATENTIE!\r\nDoriti modificarea datei de intocmire a NIR-ului?"),
+            [idDoc](const QString &data) { corecteazaDataNir(principalFM()->facturareDB, idDoc, data); }))
+        reimprospateazaLista();
 }
 
 // ---------------------------------------------------------------- warehouse
@@ -359,9 +336,10 @@ void TnirVechiFM::AdaugareStergerereperdinNIR1Click()
     if (idDoc <= 0)
         return;
     if (!utilityFM()->esteDocumentInIntervalEditare(idDoc, 16)) {
-        mesajNirVechiComenzi(QStringLiteral("Nu puteti modifica NIR-ul selectat.\r\nIntervalul de ") + valoareIntervalCorectii()
-                  + QStringLiteral(" zile permis pentru corectii s-a depasit!"),
-              QStringLiteral("Atentionare"), Icon::Warning);
+        platform::ui::message(QStringLiteral("Nu puteti modifica NIR-ul selectat.\r\nIntervalul de ")
+                                  + valoareIntervalCorectii()
+                                  + QStringLiteral(" zile permis pentru corectii s-a depasit!"),
+                              QStringLiteral("Atentionare"), Icon::Warning);
         return;
     }
     TmodifRepNirFM *w = modifRepNirFM();
@@ -414,11 +392,12 @@ void TnirVechiFM::ActualizeazapreturileinnomenclatorlaproduseledinNIRulselectat1
             q.setParam(QStringLiteral("pidgestiune"), linii.field(QStringLiteral("idgestiune")).asInteger());
             q.exec();
         } catch (const platform::DbError &e) {
-            mesajNirVechiComenzi(QStringLiteral("A aparut o eroare la actualizarea pretului.\r\n") + e.message(), QString(),
-                  Icon::Warning);
+            platform::ui::message(QStringLiteral("A aparut o eroare la actualizarea pretului.\r\n") + e.message(),
+                                  QString(), Icon::Warning);
         }
     }
-    mesajNirVechiComenzi(QStringLiteral("Preturi actualizate cu succes in nomenclator pentru NIR-ul selectat"), QStringLiteral("SUCCES"));
+    platform::ui::message(QStringLiteral("Preturi actualizate cu succes in nomenclator pentru NIR-ul selectat"),
+                          QStringLiteral("SUCCES"));
 }
 
 namespace {
@@ -443,10 +422,10 @@ void TnirVechiFM::ActualizeazalaproduseledinNIRcodurileTARIC1Click()
     try {
         platform::runTransaction(db, [&] { actualizeazaCoduriTaric(db, idDoc); });
     } catch (const platform::DbError &e) {
-        mesajNirVechiComenzi(QStringLiteral("Operatiune nerealizata!\r\n") + e.message(), QStringLiteral("Eroare"));
+        platform::ui::message(QStringLiteral("Operatiune nerealizata!\r\n") + e.message(), QStringLiteral("Eroare"));
         return;
     }
-    mesajNirVechiComenzi(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
+    platform::ui::message(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
 }
 
 void TnirVechiFM::ActualizeazalaproduseledinTOATENIRuriledinlistacodurileTARIC1Click()
@@ -463,10 +442,10 @@ void TnirVechiFM::ActualizeazalaproduseledinTOATENIRuriledinlistacodurileTARIC1C
                 actualizeazaCoduriTaric(db, idDoc);
         });
     } catch (const platform::DbError &e) {
-        mesajNirVechiComenzi(QStringLiteral("Operatiune nerealizata!\r\n") + e.message(), QStringLiteral("Eroare"));
+        platform::ui::message(QStringLiteral("Operatiune nerealizata!\r\n") + e.message(), QStringLiteral("Eroare"));
         return;
     }
-    mesajNirVechiComenzi(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
+    platform::ui::message(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
 }
 
 void TnirVechiFM::AdauganomenclatorulcuproduseledingestiuneaNIRuluiincelelaltegestiuni1Click()
@@ -495,10 +474,10 @@ void TnirVechiFM::AdauganomenclatorulcuproduseledingestiuneaNIRuluiincelelaltege
             q.exec();
         }
     } catch (const platform::DbError &e) {
-        mesajNirVechiComenzi(QStringLiteral("Operatiune nereusita!\r\n") + e.message(), QStringLiteral("Eroare"));
+        platform::ui::message(QStringLiteral("Operatiune nereusita!\r\n") + e.message(), QStringLiteral("Eroare"));
         return;
     }
-    mesajNirVechiComenzi(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
+    platform::ui::message(QStringLiteral("Operatiune efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
 }
 
 // ---------------------------------------------------------------- duplicate
@@ -584,7 +563,8 @@ void TnirVechiFM::SchimbafirmaFurnizor1Click()
     if (idDocSelectat() <= 0)
         return;
     if (nirVechiQ->field(QStringLiteral("stare")).asString().trimmed() == QLatin1String("A")) {
-        mesajNirVechiComenzi(QStringLiteral("Nu poate fi schimbata firma pentru un NIR ANULAT."), QStringLiteral("Mesaj"));
+        platform::ui::message(QStringLiteral("Nu poate fi schimbata firma pentru un NIR ANULAT."),
+                              QStringLiteral("Mesaj"));
         return;
     }
     auto text = [this](const char *camp) {

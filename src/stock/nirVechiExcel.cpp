@@ -10,6 +10,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
+#include "stock/sqlCuParametri.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -19,11 +20,6 @@
 namespace {
 
 const QString kTabelaNirVechiExcel = QStringLiteral("listanirexcel");
-
-void mesajNirVechiExcel(const QString &text, const QString &captie, platform::ui::Icon icon = platform::ui::Icon::Information)
-{
-    platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
 
 // A column of the sheet: caption, the table's column, summed or text.
 struct ColoanaFoaie
@@ -93,8 +89,8 @@ bool TnirVechiFM::incarcaListaNirExcel()
         "fact.idfactura = df.idfactura LEFT OUTER JOIN totaluri tot ON tot.idfactura = fact.idfactura "
         "LEFT OUTER JOIN tipfactura tf ON fact.tipdoc = tf.tipfactura\nWHERE d.tipdoc='NIR'");
     sql += compuneFiltruGestiuniBifate();
-    QList<QPair<QString, QString>> parametri;
-    auto tipar = [](QLineEdit *e) { return QLatin1Char('%') + e->text().trimmed() + QLatin1Char('%'); };
+    sqlstoc::Parametri parametri;
+    auto tipar = [](QLineEdit *e) { return sqlstoc::tiparContine(e->text()); };
     if (cautareDupaNumar) {
         sql += QStringLiteral(" AND UPPER(d.nrdoc) LIKE UPPER(:pnrdoc) ");
         parametri << qMakePair(QStringLiteral("pnrdoc"), tipar(nrNIREB));
@@ -122,31 +118,19 @@ bool TnirVechiFM::incarcaListaNirExcel()
     sql += dataNIRRB->isChecked() ? QStringLiteral(" order by d.nrdoc ) ")
                                   : QStringLiteral(" order by fact.datafactura desc, d.nrdoc ) ");
     try {
-        platform::Query q(principalFM()->facturareDB);
-        q.setSql(sql);
-        for (const auto &p : parametri)
-            q.setParam(p.first, p.second);
-        q.exec();
+        sqlstoc::executa(principalFM()->facturareDB, sql, parametri);
         return true;
     } catch (const platform::DbError &e) {
-        mesajNirVechiExcel(QStringLiteral("Eroare la incarcarea datelor!\r\n") + e.message(), QStringLiteral("Mesaj eroare"),
-              platform::ui::Icon::Warning);
+        platform::ui::message(QStringLiteral("Eroare la incarcarea datelor!\r\n") + e.message(),
+                              QStringLiteral("Mesaj eroare"), platform::ui::Icon::Warning);
         return false;
     }
 }
 
 void TnirVechiFM::BitBtn1Click()
 {
-    if (delaEB->text().trimmed().isEmpty()) {
-        mesajNirVechiExcel(QStringLiteral("Alegeti data de pornire pentru intervalul in care doriti lista nir-urilor."),
-              QStringLiteral("Mesaj"));
+    if (!perioadaCompletata())
         return;
-    }
-    if (panalaEB->text().trimmed().isEmpty()) {
-        mesajNirVechiExcel(QStringLiteral("Alegeti data de final pentru intervalul in care doriti lista nir-urilor."),
-              QStringLiteral("Mesaj"));
-        return;
-    }
     TutilityFM *u = utilityFM();
     TprincipalFM *p = principalFM();
     u->stergeTabelaTemporara(kTabelaNirVechiExcel);
@@ -158,7 +142,7 @@ void TnirVechiFM::BitBtn1Click()
     q.setSql(QStringLiteral("select * from listanirexcel order by ordine"));
     q.open();
     if (q.isEmpty()) {
-        mesajNirVechiExcel(QStringLiteral("Nu exista inregistrari."), QStringLiteral("Mesaj"));
+        platform::ui::message(QStringLiteral("Nu exista inregistrari."), QStringLiteral("Mesaj"));
         q.close();
         return;
     }

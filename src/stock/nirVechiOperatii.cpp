@@ -5,6 +5,7 @@
 #include "stock/motorStoc.h"
 #include "stock/motorStocDocument.h"
 #include "stock/prelNirSalvare.h"
+#include "stock/sqlCuParametri.h"
 
 #include <QDate>
 #include <QPair>
@@ -13,17 +14,6 @@
 #include <cmath>
 
 namespace {
-
-using ParametriNirVechiOperatii = QList<QPair<QString, QVariant>>;
-
-int executaNirVechiOperatii(platform::Database &db, const QString &sql, const ParametriNirVechiOperatii &parametri)
-{
-    platform::Query q(db);
-    q.setSql(sql);
-    for (const auto &p : parametri)
-        q.setParam(p.first, p.second);
-    return q.exec();
-}
 
 // The note's row, locked: its state ("" when NULL) and date, or nothing when
 // it is gone.
@@ -58,14 +48,14 @@ struct ProduseAtinse
     QDate data;
 };
 
-void adaugaProduse(platform::Database &db, ProduseAtinse &p, const QString &conditie, const ParametriNirVechiOperatii &parametri)
+void adaugaProduse(platform::Database &db, ProduseAtinse &p, const QString &conditie,
+                   const sqlstoc::Parametri &parametri)
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("SELECT m.idgestiune, m.idreper, min(m.datadoc) FROM miscare m WHERE ") + conditie
              + QStringLiteral(" AND m.idreper > 0 AND m.idgestiune > 0 GROUP BY m.idgestiune, m.idreper "
                               "ORDER BY m.idreper, m.idgestiune"));
-    for (const auto &x : parametri)
-        q.setParam(x.first, x.second);
+    sqlstoc::legaParametri(q, parametri);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         const QPair<int, int> cheie{q.field(0).asInteger(), q.field(1).asInteger()};
@@ -99,14 +89,15 @@ void stergeDocumentFurnizor(platform::Database &db, int idFactura)
 {
     if (idFactura <= 0)
         return;
-    const ParametriNirVechiOperatii f{{QStringLiteral("pidfactura"), idFactura}};
-    executaNirVechiOperatii(db, QStringLiteral("delete from expediere where idfactura=:pidfactura"), f);
-    executaNirVechiOperatii(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), f);
-    executaNirVechiOperatii(db, QStringLiteral("delete from plati where idplata in (select idplata from factura_plati "
-                               "where idfactura=:pidfactura)"),
-            f);
-    executaNirVechiOperatii(db, QStringLiteral("delete from factura_plati where idfactura=:pidfactura"), f);
-    executaNirVechiOperatii(db, QStringLiteral("delete from factura where idfactura=:pidfactura"), f);
+    const sqlstoc::Parametri f{{QStringLiteral("pidfactura"), idFactura}};
+    sqlstoc::executa(db, QStringLiteral("delete from expediere where idfactura=:pidfactura"), f);
+    sqlstoc::executa(db, QStringLiteral("delete from totaluri where idfactura=:pidfactura"), f);
+    sqlstoc::executa(db,
+                     QStringLiteral("delete from plati where idplata in (select idplata from factura_plati "
+                                    "where idfactura=:pidfactura)"),
+                     f);
+    sqlstoc::executa(db, QStringLiteral("delete from factura_plati where idfactura=:pidfactura"), f);
+    sqlstoc::executa(db, QStringLiteral("delete from factura where idfactura=:pidfactura"), f);
 }
 
 // The supplier document linked to the note now (0 when none): the register's
@@ -138,16 +129,16 @@ RezultatNir anuleazaNir(platform::Database &db, const NirSelectat &nir)
                                                  : RezultatNir::Efectuat;
         if (rezultat != RezultatNir::Efectuat)
             return;
-        const ParametriNirVechiOperatii doc{{QStringLiteral("piddoc"), nir.idDoc}};
+        const sqlstoc::Parametri doc{{QStringLiteral("piddoc"), nir.idDoc}};
         ProduseAtinse atinse;
         adaugaProduse(db, atinse, QStringLiteral("m.iddoc = :piddoc"), doc);
         const int idFactura = documentFurnizor(db, nir.idDoc);
         // Reversal lines of the note give back what they took from the
         // lines they reverse.
         motorstoc::dauInapoiStoculDocumentelor(db, nir.validareStoc, {nir.idDoc});
-        executaNirVechiOperatii(db, QStringLiteral("update doc set stare = 'A' where iddoc=:piddoc"), doc);
-        executaNirVechiOperatii(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
-        executaNirVechiOperatii(db, QStringLiteral("delete from doc_factura where iddoc=:piddoc"), doc);
+        sqlstoc::executa(db, QStringLiteral("update doc set stare = 'A' where iddoc=:piddoc"), doc);
+        sqlstoc::executa(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
+        sqlstoc::executa(db, QStringLiteral("delete from doc_factura where iddoc=:piddoc"), doc);
         stergeDocumentFurnizor(db, idFactura);
         refaStocProduse(db, nir.validareStoc, atinse, s.data);
     });
@@ -164,7 +155,7 @@ RezultatNir stergeNir(platform::Database &db, const NirSelectat &nir)
             return;
         }
         const int idFactura = documentFurnizor(db, nir.idDoc);
-        const ParametriNirVechiOperatii f{{QStringLiteral("pidfactura"), idFactura}};
+        const sqlstoc::Parametri f{{QStringLiteral("pidfactura"), idFactura}};
         platform::Query plati(db);
         plati.setSql(QStringLiteral("select count(*) from factura_plati where idfactura=:pidfactura"));
         plati.setParam(QStringLiteral("pidfactura"), idFactura);
@@ -174,23 +165,25 @@ RezultatNir stergeNir(platform::Database &db, const NirSelectat &nir)
             return;
         }
         rezultat = RezultatNir::Efectuat;
-        const ParametriNirVechiOperatii doc{{QStringLiteral("piddoc"), nir.idDoc}};
+        const sqlstoc::Parametri doc{{QStringLiteral("piddoc"), nir.idDoc}};
         ProduseAtinse atinse;
         adaugaProduse(db, atinse, QStringLiteral("m.iddoc = :piddoc"), doc);
         motorstoc::dauInapoiStoculDocumentelor(db, nir.validareStoc, {nir.idDoc});
         if (idFactura > 0) {
-            executaNirVechiOperatii(db, QStringLiteral("delete from fact_contbanca where idfactura=:pidfactura"), f);
-            executaNirVechiOperatii(db, QStringLiteral("delete from doc_factura where idfactura=:pidfactura"), f);
+            sqlstoc::executa(db, QStringLiteral("delete from fact_contbanca where idfactura=:pidfactura"), f);
+            sqlstoc::executa(db, QStringLiteral("delete from doc_factura where idfactura=:pidfactura"), f);
         }
-        executaNirVechiOperatii(db, QStringLiteral("delete from doc_factura where iddoc=:piddoc"), doc);
-        executaNirVechiOperatii(db, QStringLiteral("delete from expediere where iddoc=:piddoc"), doc);
-        executaNirVechiOperatii(db, QStringLiteral("delete from reperenir where iddoc=:piddoc"), doc);
-        executaNirVechiOperatii(db, QStringLiteral("delete from totalurinir where iddoc=:piddoc"), doc);
-        executaNirVechiOperatii(db, QStringLiteral("delete from miscarestoc where idmiscare_intrare in (select idmiscare from miscare "
-                                   "where iddoc = :piddoc) "),
-                doc);
-        executaNirVechiOperatii(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
-        executaNirVechiOperatii(db, QStringLiteral("delete from doc where iddoc=:piddoc"), doc);
+        sqlstoc::executa(db, QStringLiteral("delete from doc_factura where iddoc=:piddoc"), doc);
+        sqlstoc::executa(db, QStringLiteral("delete from expediere where iddoc=:piddoc"), doc);
+        sqlstoc::executa(db, QStringLiteral("delete from reperenir where iddoc=:piddoc"), doc);
+        sqlstoc::executa(db, QStringLiteral("delete from totalurinir where iddoc=:piddoc"), doc);
+        sqlstoc::executa(
+            db,
+            QStringLiteral("delete from miscarestoc where idmiscare_intrare in (select idmiscare from miscare "
+                           "where iddoc = :piddoc) "),
+            doc);
+        sqlstoc::executa(db, QStringLiteral("delete from miscare where iddoc=:piddoc"), doc);
+        sqlstoc::executa(db, QStringLiteral("delete from doc where iddoc=:piddoc"), doc);
         stergeDocumentFurnizor(db, idFactura);
         refaStocProduse(db, nir.validareStoc, atinse, s.data);
 
@@ -202,9 +195,9 @@ RezultatNir stergeNir(platform::Database &db, const NirSelectat &nir)
         serie.setParam(QStringLiteral("pan"), nir.an);
         serie.open();
         if (!serie.isEmpty() && nir.nr > 0 && serie.field(QStringLiteral("nrajuns")).asInteger() == nir.nr)
-            executaNirVechiOperatii(db, QStringLiteral("update seriedoc set nrajuns=:pnrajuns where idseriedoc=:pidseriedoc "),
-                    {{QStringLiteral("pnrajuns"), nir.nr - 1},
-                     {QStringLiteral("pidseriedoc"), serie.field(QStringLiteral("idseriedoc")).asInteger()}});
+            sqlstoc::executa(db, QStringLiteral("update seriedoc set nrajuns=:pnrajuns where idseriedoc=:pidseriedoc "),
+                             {{QStringLiteral("pnrajuns"), nir.nr - 1},
+                              {QStringLiteral("pidseriedoc"), serie.field(QStringLiteral("idseriedoc")).asInteger()}});
     });
     return rezultat;
 }
@@ -212,31 +205,35 @@ RezultatNir stergeNir(platform::Database &db, const NirSelectat &nir)
 void deplaseazaNumarNir(platform::Database &db, const NirSelectat &nir, int pas)
 {
     platform::runTransaction(db, [&] {
-        const ParametriNirVechiOperatii p{{QStringLiteral("pcate"), pas},
-                          {QStringLiteral("pnr"), nir.nr},
-                          {QStringLiteral("pserie"), nir.serie},
-                          {QStringLiteral("pan"), nir.an}};
-        executaNirVechiOperatii(db,
-                QStringLiteral("UPDATE doc SET nr = nr + :pcate WHERE tipdoc='NIR' AND nr = :pnr AND serie = :pserie "
-                               "AND DATE_PART('YEAR',datadoc) = :pan"),
-                p);
-        executaNirVechiOperatii(db,
-                QStringLiteral("UPDATE doc SET nrdoc = serie || (TRIM(CAST(nr AS CHAR(10)))) WHERE tipdoc='NIR' "
-                               "AND nr = :pnr + :pcate AND serie = :pserie AND DATE_PART('YEAR',datadoc) = :pan"),
-                p);
-        executaNirVechiOperatii(db,
-                QStringLiteral("UPDATE seriedoc SET nrajuns = nrajuns + :pcate WHERE tipfactura='NIR' AND "
-                               "nrajuns = :pnr AND radacinaserie = :pserie AND anul = :pan"),
-                p);
+        const sqlstoc::Parametri p{{QStringLiteral("pcate"), pas},
+                                   {QStringLiteral("pnr"), nir.nr},
+                                   {QStringLiteral("pserie"), nir.serie},
+                                   {QStringLiteral("pan"), nir.an}};
+        sqlstoc::executa(
+            db,
+            QStringLiteral("UPDATE doc SET nr = nr + :pcate WHERE tipdoc='NIR' AND nr = :pnr AND serie = :pserie "
+                           "AND DATE_PART('YEAR',datadoc) = :pan"),
+            p);
+        sqlstoc::executa(
+            db,
+            QStringLiteral("UPDATE doc SET nrdoc = serie || (TRIM(CAST(nr AS CHAR(10)))) WHERE tipdoc='NIR' "
+                           "AND nr = :pnr + :pcate AND serie = :pserie AND DATE_PART('YEAR',datadoc) = :pan"),
+            p);
+        sqlstoc::executa(db,
+                         QStringLiteral("UPDATE seriedoc SET nrajuns = nrajuns + :pcate WHERE tipfactura='NIR' AND "
+                                        "nrajuns = :pnr AND radacinaserie = :pserie AND anul = :pan"),
+                         p);
     });
 }
 
 void corecteazaDataNir(platform::Database &db, int idDoc, const QString &dataSql)
 {
     platform::runTransaction(db, [&] {
-        const ParametriNirVechiOperatii p{{QStringLiteral("pdatadoc"), dataSql}, {QStringLiteral("piddoc"), idDoc}};
-        executaNirVechiOperatii(db, QStringLiteral("UPDATE doc SET datadoc = CAST(:pdatadoc AS DATE) WHERE iddoc = :piddoc"), p);
-        executaNirVechiOperatii(db, QStringLiteral("UPDATE miscare SET datadoc = CAST(:pdatadoc AS DATE) WHERE iddoc = :piddoc"), p);
+        const sqlstoc::Parametri p{{QStringLiteral("pdatadoc"), dataSql}, {QStringLiteral("piddoc"), idDoc}};
+        sqlstoc::executa(db, QStringLiteral("UPDATE doc SET datadoc = CAST(:pdatadoc AS DATE) WHERE iddoc = :piddoc"),
+                         p);
+        sqlstoc::executa(
+            db, QStringLiteral("UPDATE miscare SET datadoc = CAST(:pdatadoc AS DATE) WHERE iddoc = :piddoc"), p);
     });
 }
 
@@ -278,8 +275,9 @@ void renumeroteazaPozitii(platform::Database &db, int idDoc, int start, int prim
     q.open();
     int k = 0;
     for (q.first(); !q.eof(); q.next(), ++k)
-        executaNirVechiOperatii(db, QStringLiteral("UPDATE reperenir SET poznir = :ppoznir WHERE idrepernir = :pidrepernir"),
-                {{QStringLiteral("ppoznir"), primul + k}, {QStringLiteral("pidrepernir"), q.field(0).asInteger()}});
+        sqlstoc::executa(
+            db, QStringLiteral("UPDATE reperenir SET poznir = :ppoznir WHERE idrepernir = :pidrepernir"),
+            {{QStringLiteral("ppoznir"), primul + k}, {QStringLiteral("pidrepernir"), q.field(0).asInteger()}});
 }
 
 TotaluriNir actualizeazaTotaluriNir(platform::Database &db, int idDoc)
@@ -305,16 +303,17 @@ TotaluriNir actualizeazaTotaluriNir(platform::Database &db, int idDoc)
     }
     t.recepCuTva = t.recepFaraTva + t.tva;
     t.adaos = t.recepFaraTva - t.furnizFaraTva;
-    executaNirVechiOperatii(db,
-            QStringLiteral("UPDATE totalurinir SET totvalfurnizftva = :p1, totaladaos = :p2, totaltva = :p3, "
-                           "totvalrecepftva = :p4, totvalrecepcutva = :p5, totvalfurnizcutva = :p6 WHERE iddoc = :piddoc"),
-            {{QStringLiteral("p1"), rotunjeste(t.furnizFaraTva)},
-             {QStringLiteral("p2"), rotunjeste(t.adaos)},
-             {QStringLiteral("p3"), rotunjeste(t.tva)},
-             {QStringLiteral("p4"), rotunjeste(t.recepFaraTva)},
-             {QStringLiteral("p5"), rotunjeste(t.recepCuTva)},
-             {QStringLiteral("p6"), rotunjeste(t.furnizCuTva)},
-             {QStringLiteral("piddoc"), idDoc}});
+    sqlstoc::executa(
+        db,
+        QStringLiteral("UPDATE totalurinir SET totvalfurnizftva = :p1, totaladaos = :p2, totaltva = :p3, "
+                       "totvalrecepftva = :p4, totvalrecepcutva = :p5, totvalfurnizcutva = :p6 WHERE iddoc = :piddoc"),
+        {{QStringLiteral("p1"), rotunjeste(t.furnizFaraTva)},
+         {QStringLiteral("p2"), rotunjeste(t.adaos)},
+         {QStringLiteral("p3"), rotunjeste(t.tva)},
+         {QStringLiteral("p4"), rotunjeste(t.recepFaraTva)},
+         {QStringLiteral("p5"), rotunjeste(t.recepCuTva)},
+         {QStringLiteral("p6"), rotunjeste(t.furnizCuTva)},
+         {QStringLiteral("piddoc"), idDoc}});
     return t;
 }
 
@@ -346,17 +345,18 @@ LinieNirSalvata citesteLinie(platform::Database &db, int idRepernir)
 void stergePozitie(platform::Database &db, int idRepernir, bool validareStoc)
 {
     const LinieNirSalvata l = citesteLinie(db, idRepernir);
-    const ParametriNirVechiOperatii linie{{QStringLiteral("pidrepernir"), idRepernir}};
+    const sqlstoc::Parametri linie{{QStringLiteral("pidrepernir"), idRepernir}};
     ProduseAtinse atinse;
     adaugaProduse(db, atinse, QStringLiteral("m.idrepernir = :pidrepernir"), linie);
     // A reversal line's own charge to the line it reverses goes with it.
-    executaNirVechiOperatii(db,
-            QStringLiteral("delete from miscarestoc where idmiscare_intrare in (select idmiscare from miscare where "
-                           "idrepernir = :pidrepernir) or idmiscare_iesire in (select idmiscare from miscare where "
-                           "idrepernir = :pidrepernir)"),
-            linie);
-    executaNirVechiOperatii(db, QStringLiteral("delete from miscare where idrepernir = :pidrepernir"), linie);
-    executaNirVechiOperatii(db, QStringLiteral("delete from reperenir where idrepernir = :pidrepernir"), linie);
+    sqlstoc::executa(
+        db,
+        QStringLiteral("delete from miscarestoc where idmiscare_intrare in (select idmiscare from miscare where "
+                       "idrepernir = :pidrepernir) or idmiscare_iesire in (select idmiscare from miscare where "
+                       "idrepernir = :pidrepernir)"),
+        linie);
+    sqlstoc::executa(db, QStringLiteral("delete from miscare where idrepernir = :pidrepernir"), linie);
+    sqlstoc::executa(db, QStringLiteral("delete from reperenir where idrepernir = :pidrepernir"), linie);
     if (l.idDoc > 0) {
         renumeroteazaPozitii(db, l.idDoc, 1, 1);
         actualizeazaTotaluriNir(db, l.idDoc);
@@ -405,16 +405,18 @@ RezultatNir mutaNirInGestiune(platform::Database &db, int idDoc, int idGestiune,
             return;
         }
         rezultat = RezultatNir::Efectuat;
-        const ParametriNirVechiOperatii p{{QStringLiteral("pidgestiune"), idGestiune}, {QStringLiteral("piddoc"), idDoc}};
+        const sqlstoc::Parametri p{{QStringLiteral("pidgestiune"), idGestiune}, {QStringLiteral("piddoc"), idDoc}};
         ProduseAtinse atinse;
         adaugaProduse(db, atinse, QStringLiteral("m.iddoc = :piddoc"), {{QStringLiteral("piddoc"), idDoc}});
-        executaNirVechiOperatii(db, QStringLiteral("UPDATE doc SET idgestiune = :pidgestiune WHERE iddoc=:piddoc "), p);
-        executaNirVechiOperatii(db, QStringLiteral("UPDATE reperenir SET idgestiune = :pidgestiune WHERE iddoc=:piddoc AND "
-                                   "idgestiune > 0 "),
-                p);
-        executaNirVechiOperatii(db, QStringLiteral("UPDATE miscare SET idgestiune = :pidgestiune WHERE iddoc=:piddoc AND "
-                                   "idgestiune > 0 "),
-                p);
+        sqlstoc::executa(db, QStringLiteral("UPDATE doc SET idgestiune = :pidgestiune WHERE iddoc=:piddoc "), p);
+        sqlstoc::executa(db,
+                         QStringLiteral("UPDATE reperenir SET idgestiune = :pidgestiune WHERE iddoc=:piddoc AND "
+                                        "idgestiune > 0 "),
+                         p);
+        sqlstoc::executa(db,
+                         QStringLiteral("UPDATE miscare SET idgestiune = :pidgestiune WHERE iddoc=:piddoc AND "
+                                        "idgestiune > 0 "),
+                         p);
         // The old warehouse's exits lose the moved batches and are charged
         // again; the moved batches get their balance in the new one.
         ProduseAtinse dupa = atinse;
@@ -434,15 +436,16 @@ RezultatNir mutaNirInGestiune(platform::Database &db, int idDoc, int idGestiune,
 static int inregistreazaProdusInGestiune(platform::Database &db, const LinieCorectataNir &linie, int idGestiune)
 {
     auto inregistreazaInGestiune = [&](int idReper) {
-        executaNirVechiOperatii(db,
-                QStringLiteral("INSERT INTO gest_nom (idreper, idgestiune, pret, codvaluta, faratva) SELECT "
-                               ":pidreper, :pidgestiune, :ppret, :pcodvaluta, :pfaratva WHERE NOT EXISTS (SELECT 1 "
-                               "FROM gest_nom WHERE idreper = :pidreper AND idgestiune = :pidgestiune)"),
-                {{QStringLiteral("pidreper"), idReper},
-                 {QStringLiteral("pidgestiune"), idGestiune},
-                 {QStringLiteral("ppret"), linie.pretReceptie},
-                 {QStringLiteral("pcodvaluta"), linie.codValuta},
-                 {QStringLiteral("pfaratva"), linie.faraTva}});
+        sqlstoc::executa(
+            db,
+            QStringLiteral("INSERT INTO gest_nom (idreper, idgestiune, pret, codvaluta, faratva) SELECT "
+                           ":pidreper, :pidgestiune, :ppret, :pcodvaluta, :pfaratva WHERE NOT EXISTS (SELECT 1 "
+                           "FROM gest_nom WHERE idreper = :pidreper AND idgestiune = :pidgestiune)"),
+            {{QStringLiteral("pidreper"), idReper},
+             {QStringLiteral("pidgestiune"), idGestiune},
+             {QStringLiteral("ppret"), linie.pretReceptie},
+             {QStringLiteral("pcodvaluta"), linie.codValuta},
+             {QStringLiteral("pfaratva"), linie.faraTva}});
     };
     if (linie.idReper > 0) {
         if (linie.idGestiuneProdus > 0 && linie.idGestiuneProdus != idGestiune)
@@ -501,14 +504,15 @@ int salveazaLinieNir(platform::Database &db, const LinieCorectataNir &linie, boo
         if (linie.salveazaProdus)
             idReper = inregistreazaProdusInGestiune(db, linie, idGestiune);
         if (linie.actualizeazaPret && idReper > 0)
-            executaNirVechiOperatii(db,
-                    QStringLiteral("UPDATE gest_nom SET pret = :ppret, faratva = :pfaratva, codvaluta = :pcodvaluta "
-                                   "WHERE idreper = :pidreper AND idgestiune = :pidgestiune"),
-                    {{QStringLiteral("ppret"), linie.pretReceptie},
-                     {QStringLiteral("pfaratva"), linie.faraTva},
-                     {QStringLiteral("pcodvaluta"), linie.codValuta},
-                     {QStringLiteral("pidreper"), idReper},
-                     {QStringLiteral("pidgestiune"), idGestiune}});
+            sqlstoc::executa(
+                db,
+                QStringLiteral("UPDATE gest_nom SET pret = :ppret, faratva = :pfaratva, codvaluta = :pcodvaluta "
+                               "WHERE idreper = :pidreper AND idgestiune = :pidgestiune"),
+                {{QStringLiteral("ppret"), linie.pretReceptie},
+                 {QStringLiteral("pfaratva"), linie.faraTva},
+                 {QStringLiteral("pcodvaluta"), linie.codValuta},
+                 {QStringLiteral("pidreper"), idReper},
+                 {QStringLiteral("pidgestiune"), idGestiune}});
         const bool intraInStoc =
             idReper > 0 && (linie.idGestiuneProdus < 0 || linie.idGestiuneProdus == idGestiune || linie.salveazaProdus);
         renumeroteazaPozitii(db, linie.idDoc, linie.pozitie, linie.pozitie + 1);
@@ -539,25 +543,25 @@ int salveazaLinieNir(platform::Database &db, const LinieCorectataNir &linie, boo
         ins.open();
         idNou = ins.field(0).asInteger();
         if (idReper > 0)
-            executaNirVechiOperatii(db,
-                    QStringLiteral("UPDATE reperenir r SET idacciza = n.idacciza, valacciza = n.valacciza, "
-                                   "greutate = n.greutate, idcodtaric = n.idcodtaric, codtaraorigine = "
-                                   "n.codtaraorigine FROM nomenclator n WHERE n.idreper = r.idreper AND "
-                                   "r.idrepernir = :pidrepernir"),
-                    {{QStringLiteral("pidrepernir"), idNou}});
+            sqlstoc::executa(db,
+                             QStringLiteral("UPDATE reperenir r SET idacciza = n.idacciza, valacciza = n.valacciza, "
+                                            "greutate = n.greutate, idcodtaric = n.idcodtaric, codtaraorigine = "
+                                            "n.codtaraorigine FROM nomenclator n WHERE n.idreper = r.idreper AND "
+                                            "r.idrepernir = :pidrepernir"),
+                             {{QStringLiteral("pidrepernir"), idNou}});
 
         if (intraInStoc) {
-            executaNirVechiOperatii(db,
-                    QStringLiteral("insert into miscare( iddoc, idgestiune, idreper, cantitate, um, datadoc, "
-                                   "idtipmiscare, idrepernir) values( :piddoc, :pidgest, :pidreper, "
-                                   "CAST(:pcant AS numeric), :pum, CAST(:pdatadoc AS DATE), 1, :pidrepernir)"),
-                    {{QStringLiteral("piddoc"), linie.idDoc},
-                     {QStringLiteral("pidgest"), idGestiune},
-                     {QStringLiteral("pidreper"), idReper},
-                     {QStringLiteral("pcant"), linie.cantitateRecep},
-                     {QStringLiteral("pum"), linie.um},
-                     {QStringLiteral("pdatadoc"), data.toString(Qt::ISODate)},
-                     {QStringLiteral("pidrepernir"), idNou}});
+            sqlstoc::executa(db,
+                             QStringLiteral("insert into miscare( iddoc, idgestiune, idreper, cantitate, um, datadoc, "
+                                            "idtipmiscare, idrepernir) values( :piddoc, :pidgest, :pidreper, "
+                                            "CAST(:pcant AS numeric), :pum, CAST(:pdatadoc AS DATE), 1, :pidrepernir)"),
+                             {{QStringLiteral("piddoc"), linie.idDoc},
+                              {QStringLiteral("pidgest"), idGestiune},
+                              {QStringLiteral("pidreper"), idReper},
+                              {QStringLiteral("pcant"), linie.cantitateRecep},
+                              {QStringLiteral("pum"), linie.um},
+                              {QStringLiteral("pdatadoc"), data.toString(Qt::ISODate)},
+                              {QStringLiteral("pidrepernir"), idNou}});
             if (validareStoc)
                 MotorStoc(db, true).refaStocProdus(idGestiune, idReper, data, true);
         }

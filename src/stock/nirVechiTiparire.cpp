@@ -14,15 +14,11 @@
 #include "platform/report/report.h"
 #include "platform/ui/dialogs.h"
 #include "stock/raportNir.h"
+#include "stock/prelNirInterne.h"
 
 #include <exception>
 
 namespace {
-
-bool golNirVechiTiparire(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
 
 // One row of a query by the note's id; empty texts when there is none.
 class Rand
@@ -50,29 +46,18 @@ private:
 
 void TnirVechiFM::afiseazaDateFurnizor(int idDoc)
 {
-    TraportNirFM *r = raportNirFM();
     const Rand c(QStringLiteral("SELECT f.*, j.denjudet FROM doc d JOIN firma f ON f.idfirma = d.idfirma "
                                 "LEFT JOIN judet j ON j.codjudet = f.codjudet WHERE d.iddoc = :piddoc"),
                  idDoc);
-    r->furnizorQRL->caption = c("denfirma");
-    r->furnCifQRL->caption = c("codfiscal");
-    r->furnNrRegQRL->caption = c("nrregcom");
-    r->furnJudetQRL->caption = c("denjudet");
-    r->furnAdrQRL->caption = c("adrfirma");
+    raportNirFM()->completeazaFurnizor([&c](const char *camp) { return c(camp); });
 }
 
 void TnirVechiFM::afiseazaDateEmitent()
 {
-    TraportNirFM *r = raportNirFM();
     const Rand c(QStringLiteral("SELECT e.*, j.denjudet FROM emitent e LEFT JOIN judet j ON j.codjudet = e.codjudet "
                                 "LIMIT 1"),
                  0);
-    r->emitentQRL->caption = c("denemitent");
-    r->emCifQRL->caption = c("codfiscal");
-    r->emNrRegQRL->caption = c("nrregcom");
-    r->emJudetQRL->caption = c("denjudet");
-    r->emAdrQRL->caption = c("adremitent");
-    r->emCsQRL->caption = golNirVechiTiparire(c("capitalsocial")) ? QStringLiteral("-") : c("capitalsocial");
+    raportNirFM()->completeazaEmitent([&c](const char *camp) { return c(camp); });
 }
 
 void TnirVechiFM::afiseazaGestiune(int idDoc)
@@ -105,12 +90,14 @@ void TnirVechiFM::afiseazaDelegat(int idDoc)
                                 "on m.idmijltr = e.idmijltr where e.idfactura = (select df.idfactura from doc_factura df "
                                 "where df.iddoc = :piddoc order by df.idfactura limit 1) limit 1"),
                  idDoc);
-    r->numeDlgQRL->caption = golNirVechiTiparire(c("nume")) ? QStringLiteral(" ") : c("nume").trimmed() + QLatin1Char(' ') + c("prenume").trimmed();
+    r->numeDlgQRL->caption = prelnir::gol(c("nume")) ? QStringLiteral(" ")
+                                                     : c("nume").trimmed() + QLatin1Char(' ') + c("prenume").trimmed();
     QString nrBi = c("nrbi").trimmed();
     if (nrBi.size() == 5)
         nrBi.prepend(QLatin1Char('0'));
-    r->biQRL->caption = golNirVechiTiparire(c("seriebi")) ? QStringLiteral(" ") : c("seriebi").trimmed() + QLatin1Char(' ') + nrBi;
-    const bool cuNumar = !golNirVechiTiparire(c("nrtransp"));
+    r->biQRL->caption
+        = prelnir::gol(c("seriebi")) ? QStringLiteral(" ") : c("seriebi").trimmed() + QLatin1Char(' ') + nrBi;
+    const bool cuNumar = !prelnir::gol(c("nrtransp"));
     r->transpQRL->caption = cuNumar ? c("denmijltr").trimmed() : QStringLiteral(" ");
     r->nrTranspQRL->caption = cuNumar ? c("nrtransp").trimmed() : QStringLiteral(" ");
 }

@@ -18,6 +18,7 @@
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "stock/prelNirInterne.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,22 +32,11 @@
 
 namespace {
 
-void mesajAtentie(const QString &text, const QString &titlu = QStringLiteral("Atentie"),
-                  platform::ui::Icon icon = platform::ui::Icon::None)
-{
-    platform::ui::ask({titlu, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
-
 bool intreabaDa(const QString &text, const QString &titlu)
 {
     return platform::ui::ask(
                {titlu, text, platform::ui::Icon::Warning, platform::ui::Yes | platform::ui::No, platform::ui::No})
         == platform::ui::Yes;
-}
-
-bool golPrelNir(const QLineEdit *e)
-{
-    return e->text().trimmed().isEmpty();
 }
 
 } // namespace
@@ -140,7 +130,7 @@ void TprelNirFM::conecteazaHandlere()
     conecteazaPlata();
     onExit(cant1EB, [this] {
         verificaPozitieStorno();
-        if (golPrelNir(cant2EB))
+        if (prelnir::gol(cant2EB))
             cant2EB->setText(cant1EB->text());
     });
     connect(ListView1, &QTreeWidget::itemClicked, this,
@@ -430,9 +420,9 @@ void TprelNirFM::reinitializeazaFereastra()
     nrDocLivEB->clear();
     dataDocLivEB->clear();
     codTaraEB->clear();
-    if (golPrelNir(tva1EB))
+    if (prelnir::gol(tva1EB))
         tva1EB->setText(QString::number(p->optiune85));
-    if (golPrelNir(tva2EB))
+    if (prelnir::gol(tva2EB))
         tva2EB->setText(firmaNeplatitoareTva ? QStringLiteral("0") : QString::number(p->optiune86));
     salveazaBB->setVisible(false);
     ok1CB->setChecked(false);
@@ -502,7 +492,7 @@ void TprelNirFM::ok1CBClick()
 void TprelNirFM::iesireBBClick()
 {
     if (ok1CB->isChecked()) {
-        mesajAtentie(
+        prelnir::mesajAtentie(
             QStringLiteral("Atentie! Nu ati salvat documentul! \nDaca doriti sa iesiti fara salvare debifati 'NIR "
                            "Corect'."));
         return;
@@ -514,7 +504,7 @@ void TprelNirFM::iesireBBClick()
 
 void TprelNirFM::dataEBExit()
 {
-    if (golPrelNir(dataEB))
+    if (prelnir::gol(dataEB))
         return;
     const QDate data = QDate::fromString(dataEB->text().trimmed(), QStringLiteral("dd.MM.yyyy"));
     if (!data.isValid())
@@ -526,12 +516,12 @@ void TprelNirFM::dataEBExit()
     serieQ->open();
     if (serieQ->isEmpty()) {
         serieQ->close();
-        mesajAtentie(QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru "
-                                    "NIR-uri!\n\nFie incarcati datele "
-                                    "necesare in macheta care se va deschide, fie intrati ulterior in "
-                                    "meniul "
-                                    "'Administrare->Genereaza serii noi de documente' !\n\n\n"),
-                     QStringLiteral("Atentionare"));
+        prelnir::mesajAtentie(QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru "
+                                             "NIR-uri!\n\nFie incarcati datele "
+                                             "necesare in macheta care se va deschide, fie intrati ulterior in "
+                                             "meniul "
+                                             "'Administrare->Genereaza serii noi de documente' !\n\n\n"),
+                              QStringLiteral("Atentionare"));
         dataEB->clear();
         numarLL->clear();
         return;
@@ -548,7 +538,7 @@ void TprelNirFM::seriaDBLCBCloseUp()
     if (seriaDBLCB->currentText().trimmed().isEmpty())
         return;
     if (!serieQ->isActive()) {
-        mesajAtentie(QStringLiteral("Seria se va afisa automat dupa selectarea datei"), QString());
+        prelnir::mesajAtentie(QStringLiteral("Seria se va afisa automat dupa selectarea datei"), QString());
         return;
     }
     serieQ->locate(QStringLiteral("idseriedoc"), seriaDBLCB->keyValue().toInt());
@@ -593,18 +583,19 @@ bool serieLaGestiune(TprelNirFM *f)
 
 bool TprelNirFM::verificaAntetNir()
 {
-    if (golPrelNir(dataEB)) {
-        mesajAtentie(QStringLiteral("Alegeti data NIR-ului si selectati gestiunea in care lucrati"), QString(),
-                     platform::ui::Icon::Warning);
+    if (prelnir::gol(dataEB)) {
+        prelnir::mesajAtentie(QStringLiteral("Alegeti data NIR-ului si selectati gestiunea in care lucrati"), QString(),
+                              platform::ui::Icon::Warning);
         dataEB->setFocus();
         return false;
     }
     if (seriaDBLCB->currentText().trimmed().isEmpty()) {
-        mesajAtentie(QStringLiteral("Alegeti seria NIR-ului"), QString(), platform::ui::Icon::Warning);
+        prelnir::mesajAtentie(QStringLiteral("Alegeti seria NIR-ului"), QString(), platform::ui::Icon::Warning);
         return false;
     }
     if (gestDBLCB->currentText().trimmed().isEmpty()) {
-        mesajAtentie(QStringLiteral("Alegeti gestiunea in care intra marfa"), QString(), platform::ui::Icon::Warning);
+        prelnir::mesajAtentie(QStringLiteral("Alegeti gestiunea in care intra marfa"), QString(),
+                              platform::ui::Icon::Warning);
         return false;
     }
     return true;
@@ -641,7 +632,7 @@ void TprelNirFM::gestDBLCBCloseUp()
     gestiuneAnterioara = gestDBLCB->keyValue();
     deschideLocatiiSiGrupe();
     if (!serieLaGestiune(this)) {
-        mesajAtentie(
+        prelnir::mesajAtentie(
             QStringLiteral("Atentie! Corelati corect gestiunea cu seria de NIR.\nO serie de NIR poate fi doar la o "
                            "singura gestiune.\n\nAlegeti o serie de NIR corespunzatoare gestiunii selectate."),
             QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
@@ -660,7 +651,7 @@ void TprelNirFM::descrDocLivEBKeyPress(QChar &tasta)
         text = QStringLiteral("Atentie! Alegeti seria de NIR");
     if (text.isEmpty())
         return;
-    mesajAtentie(text, QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
+    prelnir::mesajAtentie(text, QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
     golesteSeria(this);
     tasta = QChar();
 }
@@ -686,7 +677,7 @@ void TprelNirFM::GenereazaserienouadeNIR1Click()
     TadaugaSerieDocumentFM *serii = adaugaSerieDocumentFM();
     serii->tipDocumentInitial = 5;
     platform::ui::showModal(serii);
-    if (serii->existaSerieNIR && !serieQ->isActive() && !golPrelNir(dataEB)) {
+    if (serii->existaSerieNIR && !serieQ->isActive() && !prelnir::gol(dataEB)) {
         dataEBExit();
         return;
     }
@@ -718,7 +709,7 @@ int TprelNirFM::cautaFirmaDupaCodFiscal(const QString &text)
 // The partner found stands in the box with its stored code and country.
 void TprelNirFM::corecteazaCodFiscalFurnizor()
 {
-    if (golPrelNir(cifFurnizEB) || !listaFirmeQ->isActive() || listaFirmeQ->isEmpty())
+    if (prelnir::gol(cifFurnizEB) || !listaFirmeQ->isActive() || listaFirmeQ->isEmpty())
         return;
     const QString cod = listaFirmeQ->field(QStringLiteral("codfiscal")).asString();
     if (cod != cifFurnizEB->text().trimmed()) {
@@ -732,7 +723,7 @@ void TprelNirFM::cifFurnizEBKeyUp(int tasta)
 {
     if (tasta == Qt::Key_Return || tasta == Qt::Key_Enter) {
         corecteazaCodFiscalFurnizor();
-        if (!golPrelNir(cifFurnizEB))
+        if (!prelnir::gol(cifFurnizEB))
             monedaDBLCB->setFocus();
         return;
     }
@@ -761,9 +752,9 @@ void TprelNirFM::cifFurnizEBExit()
     // The digits of the code: an "RO" typed before them does not matter.
     const int gasite = cautaFirmaDupaCodFiscal(utilityFM()->codNumericFirma(text));
     if (gasite == 0) {
-        mesajAtentie(QStringLiteral("Aceasta firma nu este in nomenclator.\nAdaugati firma "
-                                    "noua sau selectati-o din lista!"),
-                     QStringLiteral("Mesaj"), platform::ui::Icon::Warning);
+        prelnir::mesajAtentie(QStringLiteral("Aceasta firma nu este in nomenclator.\nAdaugati firma "
+                                             "noua sau selectati-o din lista!"),
+                              QStringLiteral("Mesaj"), platform::ui::Icon::Warning);
         adaugaFirmaFurnizor();
         return;
     }
@@ -800,7 +791,8 @@ void TprelNirFM::cautaFirmaBBClick()
 void TprelNirFM::delegBBClick()
 {
     if (!listaFirmeQ->isActive() || listaFirmeQ->isEmpty()) {
-        mesajAtentie(QStringLiteral("Alegeti furnizorul. "), QStringLiteral("Atentie"), platform::ui::Icon::Warning);
+        prelnir::mesajAtentie(QStringLiteral("Alegeti furnizorul. "), QStringLiteral("Atentie"),
+                              platform::ui::Icon::Warning);
         cifFurnizEB->setFocus();
         return;
     }
@@ -838,7 +830,7 @@ void TprelNirFM::verificaTvaLaIncasare()
         tvaLaIncasareCB->setVisible(false);
         return;
     }
-    if (!listaFirmeQ->isActive() || listaFirmeQ->isEmpty() || golPrelNir(dataDocLivEB))
+    if (!listaFirmeQ->isActive() || listaFirmeQ->isEmpty() || prelnir::gol(dataDocLivEB))
         return;
     platform::Query q(principalFM()->facturareDB);
     q.setSql(QStringLiteral("SELECT * FROM firmatvalaincasare WHERE idfirma=:pidfirma and datastart <=:pdata AND "
@@ -862,10 +854,10 @@ void TprelNirFM::completeazaTotalDocumentLivrare()
     separatoriFirma();
     TutilityFM *u = utilityFM();
     try {
-        if (!golPrelNir(valfaratvaEB) && !golPrelNir(tvaEB)) {
+        if (!prelnir::gol(valfaratvaEB) && !prelnir::gol(tvaEB)) {
             totalEB->setText(formateaza(u->textInNumar(valfaratvaEB->text()) + u->textInNumar(tvaEB->text()), 2));
             valPlatitaEB->setText(totalEB->text());
-        } else if (golPrelNir(valfaratvaEB) && !golPrelNir(tvaEB) && !golPrelNir(totalEB)) {
+        } else if (prelnir::gol(valfaratvaEB) && !prelnir::gol(tvaEB) && !prelnir::gol(totalEB)) {
             valfaratvaEB->setText(formateaza(u->textInNumar(totalEB->text()) - u->textInNumar(tvaEB->text()), 2));
             valPlatitaEB->setText(totalEB->text());
         }
@@ -907,7 +899,7 @@ void TprelNirFM::schimbaMoneda()
     monedaAnterioara = codValuta();
     if (codValuta().compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0) {
         nirInValutaCB->setVisible(true);
-        if (!golPrelNir(dataEB))
+        if (!prelnir::gol(dataEB))
             cursSchimbEB->setText(curs::citesteCursLaData(codValuta(), dataEB->text().trimmed()));
         verificaNirInValuta();
         if (cursSchimbEB->isVisibleTo(this))
@@ -969,7 +961,7 @@ void TprelNirFM::nirInValutaCBClick()
 void TprelNirFM::convertestePretValutaFurnizor()
 {
     separatoriFirma();
-    if (!golPrelNir(pretValutaFEB) && !golPrelNir(cursSchimbEB)) {
+    if (!prelnir::gol(pretValutaFEB) && !prelnir::gol(cursSchimbEB)) {
         TutilityFM *u = utilityFM();
         if (verificaNirInValuta())
             pret1EB->setText(pretValutaFEB->text());
@@ -979,7 +971,7 @@ void TprelNirFM::convertestePretValutaFurnizor()
     }
     // The supplier total (once the quantity is known) and the markup follow the
     // new price.
-    if (!golPrelNir(pret1EB) && !golPrelNir(cant1EB)) {
+    if (!prelnir::gol(pret1EB) && !prelnir::gol(cant1EB)) {
         totalFaraTVAFurnizEB->clear();
         calculeazaValoareFurnizor();
     }
@@ -989,7 +981,7 @@ void TprelNirFM::convertestePretValutaFurnizor()
 void TprelNirFM::convertestePretValutaReceptie()
 {
     separatoriFirma();
-    if (golPrelNir(pretValutaREB) || golPrelNir(cursSchimbEB))
+    if (prelnir::gol(pretValutaREB) || prelnir::gol(cursSchimbEB))
         return;
     TutilityFM *u = utilityFM();
     if (verificaNirInValuta())
@@ -1002,7 +994,7 @@ void TprelNirFM::convertestePretValutaReceptie()
 void TprelNirFM::calculeazaPretValutaReceptie()
 {
     separatoriFirma();
-    if (golPrelNir(pret2EB) || golPrelNir(cursSchimbEB))
+    if (prelnir::gol(pret2EB) || prelnir::gol(cursSchimbEB))
         return;
     TutilityFM *u = utilityFM();
     if (verificaNirInValuta()) {

@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "stock/calculAdaos.h"
+#include "stock/prelNirInterne.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,11 +31,6 @@
 using platform::ui::Icon;
 
 namespace {
-
-bool golPrelNirCalculator(const QLineEdit *e)
-{
-    return e->text().trimmed().isEmpty();
-}
 
 double numarPrelNirCalculator(const QLineEdit *e)
 {
@@ -186,7 +182,7 @@ void TprelNirFM::calculeazaAdaosSiPret(int mod)
     separatoriFirma();
     TutilityFM *u = utilityFM();
     if (mod == 1) {
-        if (golPrelNirCalculator(tva2EB))
+        if (prelnir::gol(tva2EB))
             return;
         const bool ratesDiffer = tva2EB->text().trimmed() != tva1EB->text().trimmed();
         double a = 0;
@@ -277,7 +273,7 @@ void TprelNirFM::recalculeazaLinie(int mod)
 void TprelNirFM::recalculeazaTotalSiPreturi(int mod)
 {
     separatoriFirma();
-    if (!golPrelNirCalculator(cant1EB) && !golPrelNirCalculator(pret1EB)) {
+    if (!prelnir::gol(cant1EB) && !prelnir::gol(pret1EB)) {
         try {
             totalFaraTVAFurnizEB->setText(TutilityFM::formateazaValoare(numarPrelNirCalculator(pret1EB) * numarPrelNirCalculator(cant1EB), 2));
         } catch (const std::invalid_argument &) {
@@ -290,7 +286,7 @@ void TprelNirFM::recalculeazaTotalSiPreturi(int mod)
 void TprelNirFM::recalculeazaPretDinTotal()
 {
     separatoriFirma();
-    if (golPrelNirCalculator(totalFaraTVAFurnizEB)) {
+    if (prelnir::gol(totalFaraTVAFurnizEB)) {
         pret1EB->clear();
         return;
     }
@@ -300,7 +296,7 @@ void TprelNirFM::recalculeazaPretDinTotal()
             return;
         const double total = numarPrelNirCalculator(totalFaraTVAFurnizEB);
         pret1EB->setText(textPretPrelNirCalculator(total / cantitate, nrZecimalePretFurnizor));
-        if (pretValutaFEB->isVisibleTo(this) && !golPrelNirCalculator(cursSchimbEB)) {
+        if (pretValutaFEB->isVisibleTo(this) && !prelnir::gol(cursSchimbEB)) {
             const double curs = numarPrelNirCalculator(cursSchimbEB);
             // A rate of 0 gives no price in currency.
             if (curs != 0)
@@ -326,7 +322,7 @@ void TprelNirFM::pret2EBEnter()
 void TprelNirFM::adaosEBEnter()
 {
     textAdaosLaIntrare = adaosEB->text().trimmed();
-    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(pret2EB))
+    if (!prelnir::gol(pret1EB) && !prelnir::gol(pret2EB))
         calculeazaAdaosSiPret(1);
 }
 
@@ -335,7 +331,7 @@ namespace {
 // The discount once per line: d % added to the amount just left.
 bool aplicaDiscount(TprelNirFM *f, QLineEdit *suma)
 {
-    if (f->discountAplicat || golPrelNirCalculator(f->discountFacturaEB) || golPrelNirCalculator(suma))
+    if (f->discountAplicat || prelnir::gol(f->discountFacturaEB) || prelnir::gol(suma))
         return false;
     try {
         const double d = numarFaraSeparator(f->discountFacturaEB->text());
@@ -357,9 +353,9 @@ void TprelNirFM::pret1EBExit()
     separatoriFirma();
     if (aplicaDiscount(this, pret1EB))
         recalculeazaTotalSiPreturi(1);
-    if (golPrelNirCalculator(totalFaraTVAFurnizEB))
+    if (prelnir::gol(totalFaraTVAFurnizEB))
         calculeazaValoareFurnizor();
-    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(pret2EB) && pret1EB->text().trimmed() != textPret1LaIntrare) {
+    if (!prelnir::gol(pret1EB) && !prelnir::gol(pret2EB) && pret1EB->text().trimmed() != textPret1LaIntrare) {
         calculeazaAdaosSiPret(1);
         textPret1LaIntrare = pret1EB->text().trimmed();
     }
@@ -375,11 +371,11 @@ void TprelNirFM::pret1EBChange()
 
 void TprelNirFM::pret2EBExit()
 {
-    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(pret2EB) && pret2EB->text().trimmed() != textPret2LaIntrare) {
+    if (!prelnir::gol(pret1EB) && !prelnir::gol(pret2EB) && pret2EB->text().trimmed() != textPret2LaIntrare) {
         calculeazaAdaosSiPret(1);
         textPret2LaIntrare = pret2EB->text().trimmed();
     }
-    if (pretValutaREB->isVisibleTo(this) && golPrelNirCalculator(pretValutaREB))
+    if (pretValutaREB->isVisibleTo(this) && prelnir::gol(pretValutaREB))
         calculeazaPretValutaReceptie();
 }
 
@@ -387,7 +383,7 @@ void TprelNirFM::tva1EBExit()
 {
     separatoriFirma();
     tva1EB->setText(utilityFM()->formateazaNumar(tva1EB->text(), 2));
-    if (golPrelNirCalculator(tva2EB))
+    if (prelnir::gol(tva2EB))
         tva2EB->setText(firmaNeplatitoareTva ? QStringLiteral("0") : tva1EB->text());
     calculeazaAdaosSiPret(1);
 }
@@ -396,7 +392,7 @@ void TprelNirFM::tva2EBExit()
 {
     separatoriFirma();
     tva2EB->setText(utilityFM()->formateazaNumar(tva2EB->text(), 0));
-    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(pret2EB))
+    if (!prelnir::gol(pret1EB) && !prelnir::gol(pret2EB))
         calculeazaAdaosSiPret(1);
 }
 
@@ -404,7 +400,7 @@ void TprelNirFM::adaosEBExit()
 {
     separatoriFirma();
     adaosEB->setText(utilityFM()->formateazaNumar(adaosEB->text(), 2));
-    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(adaosEB) && adaosEB->text().trimmed() != textAdaosLaIntrare) {
+    if (!prelnir::gol(pret1EB) && !prelnir::gol(adaosEB) && adaosEB->text().trimmed() != textAdaosLaIntrare) {
         calculeazaAdaosSiPret(faraTvaRB->isChecked() ? 2 : 3);
         textAdaosLaIntrare = adaosEB->text().trimmed();
     }
@@ -412,7 +408,7 @@ void TprelNirFM::adaosEBExit()
 
 void TprelNirFM::cuTvaRBClick()
 {
-    if (!golPrelNirCalculator(pret1EB) && !golPrelNirCalculator(pret2EB))
+    if (!prelnir::gol(pret1EB) && !prelnir::gol(pret2EB))
         calculeazaAdaosSiPret(1);
 }
 
@@ -431,7 +427,7 @@ void TprelNirFM::pretValutaFEBExit()
 void TprelNirFM::totalFaraTVAFurnizEBEnter()
 {
     separatoriFirma();
-    if (!golPrelNirCalculator(pret1EB) && golPrelNirCalculator(totalFaraTVAFurnizEB))
+    if (!prelnir::gol(pret1EB) && prelnir::gol(totalFaraTVAFurnizEB))
         calculeazaTotalSauPretFurnizor(1);
 }
 
@@ -440,8 +436,8 @@ void TprelNirFM::totalFaraTVAFurnizEBExit()
     separatoriFirma();
     if (aplicaDiscount(this, totalFaraTVAFurnizEB))
         recalculeazaPretDinTotal();
-    if (!golPrelNirCalculator(pret1EB)) {
-        if (golPrelNirCalculator(totalFaraTVAFurnizEB))
+    if (!prelnir::gol(pret1EB)) {
+        if (prelnir::gol(totalFaraTVAFurnizEB))
             calculeazaTotalSauPretFurnizor(1);
     } else {
         calculeazaTotalSauPretFurnizor(2);
@@ -452,10 +448,11 @@ void TprelNirFM::calculeazaTotalSauPretFurnizor(int mod)
 {
     separatoriFirma();
     try {
-        if (mod == 1 && !golPrelNirCalculator(cant1EB) && !golPrelNirCalculator(pret1EB))
+        if (mod == 1 && !prelnir::gol(cant1EB) && !prelnir::gol(pret1EB))
             totalFaraTVAFurnizEB->setText(TutilityFM::formateazaValoare(numarPrelNirCalculator(pret1EB) * numarPrelNirCalculator(cant1EB), 2));
         // A quantity of 0 gives no price.
-        if (mod == 2 && !golPrelNirCalculator(cant1EB) && !golPrelNirCalculator(totalFaraTVAFurnizEB) && numarPrelNirCalculator(cant1EB) != 0)
+        if (mod == 2 && !prelnir::gol(cant1EB) && !prelnir::gol(totalFaraTVAFurnizEB)
+            && numarPrelNirCalculator(cant1EB) != 0)
             pret1EB->setText(textPretPrelNirCalculator(numarPrelNirCalculator(totalFaraTVAFurnizEB) / numarPrelNirCalculator(cant1EB), nrZecimalePret));
     } catch (const std::invalid_argument &) {
         // The line's checks name the box that is not a number.
@@ -464,7 +461,7 @@ void TprelNirFM::calculeazaTotalSauPretFurnizor(int mod)
 
 void TprelNirFM::completeazaUltimulPretFurnizor()
 {
-    if (golPrelNirCalculator(idreperEB) || !preiaUltimulPretFurnizor || !listaFirmeQ->isActive() || listaFirmeQ->isEmpty())
+    if (prelnir::gol(idreperEB) || !preiaUltimulPretFurnizor || !listaFirmeQ->isActive() || listaFirmeQ->isEmpty())
         return;
     separatoriFirma();
     platform::Query q(principalFM()->facturareDB);
@@ -491,7 +488,7 @@ void TprelNirFM::completeazaUltimulPretFurnizor()
         pretValutaFEB->setText(textPretPrelNirCalculator(valutaF, nrZecimalePret));
     if (valutaR != 0)
         pretValutaREB->setText(textPretPrelNirCalculator(valutaR, nrZecimalePretReceptie));
-    if (copiazaPretFurnizorLaReceptie && !golPrelNirCalculator(pret1EB)) {
+    if (copiazaPretFurnizorLaReceptie && !prelnir::gol(pret1EB)) {
         if (firmaNeplatitoareTva) {
             pret2EB->setText(textPretPrelNirCalculator(pret * (1 + cotaTva / 100), nrZecimalePretReceptie));
             cuTvaRB->setChecked(true);
@@ -504,7 +501,7 @@ void TprelNirFM::completeazaUltimulPretFurnizor()
 
 void TprelNirFM::totalFaraTVAFurnizEBChange()
 {
-    if (totalFaraTVAFurnizEB->hasFocus() && !golPrelNirCalculator(cant2EB))
+    if (totalFaraTVAFurnizEB->hasFocus() && !prelnir::gol(cant2EB))
         recalculeazaPretDinTotal();
 }
 
@@ -558,11 +555,11 @@ void TprelNirFM::Repartizeazacheltuielitransport1Click()
 void TprelNirFM::cheltuieliTransportEBChange()
 {
     separatoriFirma();
-    if (golPrelNirCalculator(cheltuieliTransportEB)) {
+    if (prelnir::gol(cheltuieliTransportEB)) {
         echivalentRONLL->setText(QStringLiteral("0"));
     } else {
         try {
-            const double curs = golPrelNirCalculator(cursSchimbEB) ? 1 : numarPrelNirCalculator(cursSchimbEB);
+            const double curs = prelnir::gol(cursSchimbEB) ? 1 : numarPrelNirCalculator(cursSchimbEB);
             echivalentRONLL->setText(textPretPrelNirCalculator(numarPrelNirCalculator(cheltuieliTransportEB) * curs, nrZecimalePret));
         } catch (const std::invalid_argument &) {
             echivalentRONLL->setText(QStringLiteral("0"));
@@ -583,7 +580,7 @@ void TprelNirFM::cheltuieliTransportEBExit()
 // at 0 (a share already added stays in the price).
 void TprelNirFM::reinitializeazaTransportPozitie()
 {
-    const bool arata = !golPrelNirCalculator(cheltuieliTransportEB);
+    const bool arata = !prelnir::gol(cheltuieliTransportEB);
     repartizeazaBB->setVisible(arata);
     for (QLineEdit *e : {transportUnitarEB, transportTotalEB}) {
         e->setVisible(arata);
@@ -606,7 +603,7 @@ void TprelNirFM::repartizeazaTransport()
         {tvaEB, QStringLiteral("Atentie! Nu ati completat valoarea TVA de pe factura .")},
         {totalEB, QStringLiteral("Atentie! Nu ati completat total valoare factura.")}};
     for (const auto &o : obligatorii) {
-        if (!golPrelNirCalculator(o.first))
+        if (!prelnir::gol(o.first))
             continue;
         platform::ui::message(o.second, atentie);
         if (o.first->isVisibleTo(this))
@@ -649,9 +646,9 @@ void TprelNirFM::repartizeazaTransport()
         const double total = numarFaraSeparator(totalFaraTVAFurnizEB->text()) + s;
         totalFaraTVAFurnizEB->setText(TutilityFM::formateazaValoare(total, 2));
         pret1EB->setText(textPretPrelNirCalculator(numarFaraSeparator(totalFaraTVAFurnizEB->text()) / q, nrZecimalePretFurnizor));
-    } else if (pretValutaFEB->isVisibleTo(this) && !golPrelNirCalculator(pretValutaFEB)) {
+    } else if (pretValutaFEB->isVisibleTo(this) && !prelnir::gol(pretValutaFEB)) {
         const bool receptiaUrmeaza
-            = pretValutaREB->text().trimmed() == pretValutaFEB->text().trimmed() || golPrelNirCalculator(pretValutaREB);
+            = pretValutaREB->text().trimmed() == pretValutaFEB->text().trimmed() || prelnir::gol(pretValutaREB);
         pretValutaFEB->setText(textPretPrelNirCalculator(p + unitar, nrZecimalePret));
         convertestePretValutaFurnizor();
         if (receptiaUrmeaza) {

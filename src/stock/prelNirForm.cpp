@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
+#include "stock/controaleNumite.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -40,12 +41,6 @@ TprelNirFM::~TprelNirFM() = default;
 
 namespace {
 
-template <typename T> T *numitPrelNirForm(T *w, const char *nume)
-{
-    w->setObjectName(QLatin1String(nume));
-    return w;
-}
-
 // A caption above its box, as the entry rows show them.
 QWidget *cuEticheta(QWidget *parinte, const QString &text, QWidget *camp, QLabel **eticheta = nullptr)
 {
@@ -72,16 +67,19 @@ void TprelNirFM::construiesteControale()
         return q;
     };
     auto camp = [&](const char *nume, int latime = 0) {
-        auto *e = numitPrelNirForm(new QLineEdit(this), nume);
+        auto *e = controale::numit(new QLineEdit(this), nume);
         if (latime > 0)
             e->setMaximumWidth(latime);
         return e;
     };
-    auto eticheta = [&](const char *nume, const QString &text) { return numitPrelNirForm(new QLabel(text, this), nume); };
-    auto bifa = [&](const char *nume, const QString &text) { return numitPrelNirForm(new QCheckBox(text, this), nume); };
-    auto buton = [&](const char *nume, const QString &text) { return numitPrelNirForm(new QPushButton(text, this), nume); };
+    auto eticheta
+        = [&](const char *nume, const QString &text) { return controale::numit(new QLabel(text, this), nume); };
+    auto bifa
+        = [&](const char *nume, const QString &text) { return controale::numit(new QCheckBox(text, this), nume); };
+    auto buton
+        = [&](const char *nume, const QString &text) { return controale::numit(new QPushButton(text, this), nume); };
     auto lista = [&](const char *nume, int latime = 0) {
-        auto *c = numitPrelNirForm(new platform::ui::LookupCombo(this), nume);
+        auto *c = controale::numit(new platform::ui::LookupCombo(this), nume);
         if (latime > 0)
             c->setMinimumWidth(latime);
         return c;
@@ -104,7 +102,7 @@ void TprelNirFM::construiesteControale()
 
     // Header and supplier document, side by side.
     auto *sus = new QHBoxLayout;
-    auto *antet = numitPrelNirForm(new QGroupBox(QStringLiteral("N.I.R."), this), "Panel1");
+    auto *antet = controale::numit(new QGroupBox(QStringLiteral("N.I.R."), this), "Panel1");
     auto *ga = new QGridLayout(antet);
     dataEB = camp("dataEB", 90);
     dataEB->setReadOnly(true);
@@ -126,7 +124,7 @@ void TprelNirFM::construiesteControale()
     ga->addWidget(gestDBLCB, 3, 1);
     sus->addWidget(antet);
 
-    auto *document = numitPrelNirForm(new QGroupBox(QStringLiteral("Document livrare"), this), "Panel5");
+    auto *document = controale::numit(new QGroupBox(QStringLiteral("Document livrare"), this), "Panel5");
     Panel5 = document;
     auto *gd = new QGridLayout(document);
     tipDocLivDBLCB = lista("tipDocLivDBLCB", 130);
@@ -194,7 +192,7 @@ void TprelNirFM::construiesteControale()
     sus->addWidget(Image1, 0, Qt::AlignTop);
 
     // Payment of the supplier document.
-    auto *plata = numitPrelNirForm(new QGroupBox(QStringLiteral("Informatii privind plata facturii"), this), "Panel2");
+    auto *plata = controale::numit(new QGroupBox(QStringLiteral("Informatii privind plata facturii"), this), "Panel2");
     Panel2 = plata;
     auto *gp = new QGridLayout(plata);
     modPlataDBLCB = lista("modPlataDBLCB", 130);
@@ -208,7 +206,7 @@ void TprelNirFM::construiesteControale()
     gp->addWidget(cuEticheta(plata, QStringLiteral("Modalitatea de plata"), modPlataDBLCB), 0, 0);
     gp->addWidget(preiaDocPlataCB, 0, 1);
     // The payment document, shown while "Preia documentul de plata" is ticked.
-    Panel8 = numitPrelNirForm(new QWidget(plata), "Panel8");
+    Panel8 = controale::numit(new QWidget(plata), "Panel8");
     auto *h8 = new QHBoxLayout(Panel8);
     h8->setContentsMargins(0, 0, 0, 0);
     h8->addWidget(cuEticheta(Panel8, QString(), infoModPlataEB, &infoModPlataLL));
@@ -252,7 +250,7 @@ void TprelNirFM::construiesteControale()
     radacina->addWidget(plata);
 
     // Line entry.
-    auto *linii = numitPrelNirForm(new QGroupBox(QStringLiteral("Produse receptionate"), this), "Panel3");
+    auto *linii = controale::numit(new QGroupBox(QStringLiteral("Produse receptionate"), this), "Panel3");
     auto *gl = new QGridLayout(linii);
     gl->setHorizontalSpacing(4);
     codEB = camp("codEB", 90);
@@ -266,8 +264,8 @@ void TprelNirFM::construiesteControale()
     tva1EB = camp("tva1EB", 40);
     pret2EB = camp("pret2EB", 80);
     tva2EB = camp("tva2EB", 40);
-    cuTvaRB = numitPrelNirForm(new QRadioButton(QStringLiteral("cu TVA"), this), "cuTvaRB");
-    faraTvaRB = numitPrelNirForm(new QRadioButton(QStringLiteral("fara TVA"), this), "faraTvaRB");
+    cuTvaRB = controale::numit(new QRadioButton(QStringLiteral("cu TVA"), this), "cuTvaRB");
+    faraTvaRB = controale::numit(new QRadioButton(QStringLiteral("fara TVA"), this), "faraTvaRB");
     faraTvaRB->setChecked(true);
     adaosEB = camp("adaosEB", 60);
     pretValutaFEB = camp("pretValutaFEB", 70);
@@ -377,7 +375,7 @@ void TprelNirFM::construiesteControale()
     butoane->addWidget(adaugProdBB);
     gl->addLayout(butoane, 2, 0, 1, 10);
 
-    ListView1 = numitPrelNirForm(new platform::ui::ListView(this), "ListView1");
+    ListView1 = controale::numit(new platform::ui::ListView(this), "ListView1");
     ListView1->setColumns({QStringLiteral("Cod"),
                            QStringLiteral("Denumire produs"),
                            QStringLiteral("UM"),
@@ -442,10 +440,10 @@ void TprelNirFM::construiesteControale()
     radacina->addLayout(vl, 1);
 
     // Observations and buttons.
-    auto *jos = numitPrelNirForm(new QWidget(this), "Panel10");
+    auto *jos = controale::numit(new QWidget(this), "Panel10");
     auto *hj = new QHBoxLayout(jos);
     hj->setContentsMargins(0, 0, 0, 0);
-    obsMM = numitPrelNirForm(new QPlainTextEdit(this), "obsMM");
+    obsMM = controale::numit(new QPlainTextEdit(this), "obsMM");
     obsMM->setMaximumHeight(54);
     hj->addWidget(cuEticheta(jos, QStringLiteral("   Observatii ( comisia de receptie, etc.)"), obsMM), 1);
     auto *optiuni = new QVBoxLayout;

@@ -20,6 +20,7 @@
 #include "stock/motorStocCautari.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "stock/prelNirInterne.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,17 +37,6 @@
 namespace {
 
 const QString numeFereastraPrelNirMeniu = QStringLiteral("prelNirFM");
-
-bool golPrelNirMeniu(const QLineEdit *e)
-{
-    return e->text().trimmed().isEmpty();
-}
-
-void atentie(const QString &text, const QString &titlu = QStringLiteral("Atentie"),
-             platform::ui::Icon icon = platform::ui::Icon::None)
-{
-    platform::ui::ask({titlu, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
 
 void ingrosaBifat(QCheckBox *b)
 {
@@ -287,25 +277,27 @@ void TprelNirFM::Actualizeazapretinnomenclatorlaprodusulselectat1Click()
 {
     const int rand = ListView1->selectedRow();
     if (numarLinii() == 0 || rand < 0) {
-        atentie(QStringLiteral("Selectati pozitia din NIR pentru care doriti actualizarea pretului in nomenclator"),
-                QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
+        prelnir::mesajAtentie(
+            QStringLiteral("Selectati pozitia din NIR pentru care doriti actualizarea pretului in nomenclator"),
+            QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
         return;
     }
     actualizeazaPretNomenclatorPozitie(rand);
-    atentie(QStringLiteral("Pret actualizat cu succes in nomenclator la poztia") + QString::number(rand + 1),
-            QStringLiteral("SUCCES"));
+    prelnir::mesajAtentie(QStringLiteral("Pret actualizat cu succes in nomenclator la poztia")
+                              + QString::number(rand + 1),
+                          QStringLiteral("SUCCES"));
 }
 
 void TprelNirFM::Actualizeazapretinnomenclatorlatoateprodusele1Click()
 {
     if (numarLinii() == 0) {
-        atentie(QStringLiteral("Adaugati cel putin o pozitie in NIR!"), QStringLiteral("Atentionare"),
-                platform::ui::Icon::Warning);
+        prelnir::mesajAtentie(QStringLiteral("Adaugati cel putin o pozitie in NIR!"), QStringLiteral("Atentionare"),
+                              platform::ui::Icon::Warning);
         return;
     }
     for (int i = 0; i < numarLinii(); ++i)
         actualizeazaPretNomenclatorPozitie(i);
-    atentie(QStringLiteral("Preturi actualizate cu succes in nomenclator"), QStringLiteral("SUCCES"));
+    prelnir::mesajAtentie(QStringLiteral("Preturi actualizate cu succes in nomenclator"), QStringLiteral("SUCCES"));
 }
 
 // ------------------------------------------------ aids of the line being entered
@@ -313,21 +305,23 @@ void TprelNirFM::Actualizeazapretinnomenclatorlatoateprodusele1Click()
 // The supplier price without VAT from the reception price and the VAT rates.
 void TprelNirFM::CalculeazapretulfurnizorfaraTVA1Click()
 {
-    if (golPrelNirMeniu(pret2EB)) {
-        atentie(QStringLiteral("Completati pretul la receptie"));
+    if (prelnir::gol(pret2EB)) {
+        prelnir::mesajAtentie(QStringLiteral("Completati pretul la receptie"));
         pret2EB->setFocus();
         return;
     }
-    if (golPrelNirMeniu(tva1EB) && golPrelNirMeniu(tva2EB)) {
-        atentie(QStringLiteral("Completati cel putin una din cotele de TVA ale produsului(la receptie sau la "
-                               "furnizor)!"));
+    if (prelnir::gol(tva1EB) && prelnir::gol(tva2EB)) {
+        prelnir::mesajAtentie(
+            QStringLiteral("Completati cel putin una din cotele de TVA ale produsului(la receptie sau la "
+                           "furnizor)!"));
         tva2EB->setFocus();
         return;
     }
-    if (!golPrelNirMeniu(tva1EB) && golPrelNirMeniu(tva2EB)) {
+    if (!prelnir::gol(tva1EB) && prelnir::gol(tva2EB)) {
         tva2EB->setText(firmaNeplatitoareTva ? QStringLiteral("0") : tva1EB->text().trimmed());
-    } else if (golPrelNirMeniu(tva1EB)) {
-        QString cota = golPrelNirMeniu(idreperEB) ? QString() : office::citesteUltimaCotaTvaFurnizor(idreperEB->text().trimmed());
+    } else if (prelnir::gol(tva1EB)) {
+        QString cota
+            = prelnir::gol(idreperEB) ? QString() : office::citesteUltimaCotaTvaFurnizor(idreperEB->text().trimmed());
         if (cota.trimmed().isEmpty())
             cota = QString::number(principalFM()->optiune85);
         tva1EB->setText(cota.trimmed());
@@ -344,19 +338,19 @@ void TprelNirFM::CalculeazapretulfurnizorfaraTVA1Click()
 
 void TprelNirFM::cant1EBKeyUp()
 {
-    if (!golPrelNirMeniu(cant1EB))
+    if (!prelnir::gol(cant1EB))
         cant2EB->setText(cant1EB->text());
 }
 
 void TprelNirFM::pretValutaFEBKeyUp()
 {
-    if (copiazaPretFurnizorLaReceptie && !golPrelNirMeniu(pretValutaFEB))
+    if (copiazaPretFurnizorLaReceptie && !prelnir::gol(pretValutaFEB))
         pretValutaREB->setText(pretValutaFEB->text());
 }
 
 void TprelNirFM::pret1EBKeyUp()
 {
-    if (!copiazaPretFurnizorLaReceptie || golPrelNirMeniu(pret1EB))
+    if (!copiazaPretFurnizorLaReceptie || prelnir::gol(pret1EB))
         return;
     separatoriFirma();
     TutilityFM *u = utilityFM();

@@ -10,6 +10,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "stock/prelNirInterne.h"
+#include "stock/dataCalendar.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -18,11 +20,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-bool golPrelNirPlata(const QLineEdit *e)
-{
-    return e->text().trimmed().isEmpty();
-}
 
 class ClickCamp : public QObject {
 public:
@@ -49,13 +46,6 @@ private:
 QString dataText(const QDate &d)
 {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-// The date picker, shown modally; the date it hands back.
-QString alegeDataPrelNirPlata()
-{
-    platform::ui::showModal(calendarFM());
-    return dataText(calendarFM()->citesteData());
 }
 
 } // namespace
@@ -146,7 +136,7 @@ void TprelNirFM::aranjeazaPanouPlata()
 // Due days into the due date, from the note's date.
 void TprelNirFM::scadentZileEBKeyUp()
 {
-    if (golPrelNirPlata(scadentZileEB))
+    if (prelnir::gol(scadentZileEB))
         return;
     bool intreg = false;
     const int zile = scadentZileEB->text().trimmed().toInt(&intreg);
@@ -159,23 +149,23 @@ void TprelNirFM::scadentZileEBKeyUp()
 
 void TprelNirFM::scadentZileEBExit()
 {
-    if (golPrelNirPlata(scadentZileEB))
+    if (prelnir::gol(scadentZileEB))
         scadentDataEB->clear();
 }
 
 // The due date from the picker; the days from the note's date to it.
 void TprelNirFM::scadentDataEBClick()
 {
-    scadentDataEB->setText(alegeDataPrelNirPlata());
+    scadentDataEB->setText(dataDinCalendar());
     scadentZileEB->setText(
         QString::number(utilityFM()->calculeazaZileIntreDate(scadentDataEB->text(), dataEB->text())));
 }
 
 void TprelNirFM::dataPlataEBClick()
 {
-    dataPlataEB->setText(alegeDataPrelNirPlata());
+    dataPlataEB->setText(dataDinCalendar());
     if (modPlataDBLCB->keyValue() == QLatin1String("6")) {
-        if (golPrelNirPlata(dataDocLivEB)) {
+        if (prelnir::gol(dataDocLivEB)) {
             platform::ui::ask({QStringLiteral("Atentionare"),
                                QStringLiteral("Nu ati completat data documentului de livrare"),
                                platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
@@ -194,7 +184,7 @@ void TprelNirFM::infoModPlataEBKeyUp()
 {
     if (modPlataDBLCB->keyValue() != QLatin1String("6"))
         return;
-    if (golPrelNirPlata(dataDocLivEB)) {
+    if (prelnir::gol(dataDocLivEB)) {
         platform::ui::ask({QStringLiteral("Atentionare"), QStringLiteral("Nu ati completat data documentului de livrare"),
                            platform::ui::Icon::Warning, platform::ui::Ok, platform::ui::Ok});
         dataDocLivEB->setFocus();
@@ -211,7 +201,7 @@ void TprelNirFM::infoModPlataEBKeyUp()
 
 void TprelNirFM::infoModPlataEBExit()
 {
-    if (golPrelNirPlata(infoModPlataEB))
+    if (prelnir::gol(infoModPlataEB))
         infoModPlataEB->clear();
 }
 

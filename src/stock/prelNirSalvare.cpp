@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "stock/cantitateStoc.h"
 #include "stock/motorStoc.h"
+#include "stock/sqlCuParametri.h"
 
 #include <QHash>
 #include <QStringList>
@@ -41,23 +42,25 @@ void legaColoane(platform::Query &q, const ColoaneNir &coloane)
             q.setParam(QStringLiteral("p") + c.first, c.second);
 }
 
-// Runs an INSERT ... RETURNING and gives the returned id.
-int insereazaPrelNirSalvare(platform::Database &db, const QString &tabela, const ColoaneNir &coloane, const QString &intoarce)
+// Runs an INSERT ... RETURNING and gives the returned id. A document row
+// that keeps when it was entered names the column (`coloanaMarca`) that takes
+// the server's time, and its date columns, cast to DATE.
+int insereazaPrelNirSalvare(platform::Database &db, const QString &tabela, const ColoaneNir &coloane,
+                            const QString &intoarce, const QString &coloanaMarca = QString(),
+                            const QStringList &coloaneData = {})
 {
+    QString sql = sqlInsert(tabela, coloane, intoarce);
+    for (const QString &data : coloaneData)
+        sql.replace(QStringLiteral(":p") + data, QStringLiteral("CAST(:p") + data + QStringLiteral(" AS DATE)"));
+    if (!coloanaMarca.isEmpty()) {
+        sql.replace(QStringLiteral(") VALUES ("), QStringLiteral(", ") + coloanaMarca + QStringLiteral(") VALUES ("));
+        sql.replace(QStringLiteral(") RETURNING"), QStringLiteral(", CURRENT_TIMESTAMP) RETURNING"));
+    }
     platform::Query q(db);
-    q.setSql(sqlInsert(tabela, coloane, intoarce));
+    q.setSql(sql);
     legaColoane(q, coloane);
     q.open();
     return q.field(0).asInteger();
-}
-
-int executaPrelNirSalvare(platform::Database &db, const QString &sql, const ColoaneNir &parametri = {})
-{
-    platform::Query q(db);
-    q.setSql(sql);
-    for (const auto &p : parametri)
-        q.setParam(p.first, p.second);
-    return q.exec();
 }
 
 QString textEroarePrelNirSalvare(const std::exception &e)
@@ -351,12 +354,13 @@ void SalvareNir::salveazaPozitiiNir(int idDoc)
             const int idRepernir = q.field(0).asInteger();
             salveazaMiscareIntrare(linie, idRepernir, idDoc);
             if (linie.idReper > 0)
-                executaPrelNirSalvare(m_db,
-                        QStringLiteral("INSERT INTO reperfurnizori (idreper, idfirma) "
-                                       "SELECT :pidreper, :pidfirma WHERE NOT EXISTS "
-                                       "(SELECT 1 FROM reperfurnizori WHERE idreper = "
-                                       ":pidreper AND idfirma = :pidfirma)"),
-                        {{QStringLiteral("pidreper"), linie.idReper}, {QStringLiteral("pidfirma"), m_date.idFirma}});
+                sqlstoc::executa(
+                    m_db,
+                    QStringLiteral("INSERT INTO reperfurnizori (idreper, idfirma) "
+                                   "SELECT :pidreper, :pidfirma WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM reperfurnizori WHERE idreper = "
+                                   ":pidreper AND idfirma = :pidfirma)"),
+                    {{QStringLiteral("pidreper"), linie.idReper}, {QStringLiteral("pidfirma"), m_date.idFirma}});
         } catch (const EroareSalvareNir &) {
             throw;
         } catch (const std::exception &e) {
@@ -426,16 +430,9 @@ int SalvareNir::salveazaFacturaFurnizor(int idDoc)
     c << qMakePair(QStringLiteral("tvalaincasare"), d.tvaLaIncasare);
     int idFactura = 0;
     try {
-        platform::Query q(m_db);
-        QString sql = sqlInsert(QStringLiteral("factura"), c, QStringLiteral("idfactura"));
-        sql.replace(QStringLiteral(":pdatafactura"), QStringLiteral("CAST(:pdatafactura AS DATE)"));
-        sql.replace(QStringLiteral(":pdatascadenta"), QStringLiteral("CAST(:pdatascadenta AS DATE)"));
-        sql.replace(QStringLiteral(") VALUES ("), QStringLiteral(", data_prel) VALUES ("));
-        sql.replace(QStringLiteral(") RETURNING"), QStringLiteral(", CURRENT_TIMESTAMP) RETURNING"));
-        q.setSql(sql);
-        legaColoane(q, c);
-        q.open();
-        idFactura = q.field(0).asInteger();
+        idFactura = insereazaPrelNirSalvare(m_db, QStringLiteral("factura"), c, QStringLiteral("idfactura"),
+                                            QStringLiteral("data_prel"),
+                                            {QStringLiteral("datafactura"), QStringLiteral("datascadenta")});
     } catch (const platform::DbError &e) {
         throw EroareSalvareNir(QStringLiteral("Eroare la salvarea datelor documentului de livrare"),
                                QStringLiteral("Eroare"), e.message());
@@ -490,8 +487,7 @@ void SalvareNir::salveazaDelegatSiExpediere(int idFactura)
         }
         platform::Query q(m_db);
         q.setSql(sql + QStringLiteral(" ORDER BY iddelegat LIMIT 1"));
-        for (const auto &x : p)
-            q.setParam(x.first, x.second);
+        sqlstoc::legaParametri(q, p);
         q.open();
         idDelegat = q.isEmpty() ? insereazaPrelNirSalvare(m_db, QStringLiteral("delegat"), c, QStringLiteral("iddelegat"))
                                 : q.field(0).asInteger();
@@ -509,11 +505,11 @@ void SalvareNir::salveazaDelegatSiExpediere(int idFactura)
                                e.message());
     }
     // The pair is a convenience for the next note: it never fails the save.
-    executaPrelNirSalvare(m_db,
-            QStringLiteral("INSERT INTO firmadelegat (idfirma, iddelegat) SELECT :pidfirma, :piddelegat "
-                           "WHERE NOT EXISTS (SELECT 1 FROM firmadelegat WHERE idfirma = :pidfirma "
-                           "AND iddelegat = :piddelegat) ON CONFLICT DO NOTHING"),
-            {{QStringLiteral("pidfirma"), d.idFirma}, {QStringLiteral("piddelegat"), idDelegat}});
+    sqlstoc::executa(m_db,
+                     QStringLiteral("INSERT INTO firmadelegat (idfirma, iddelegat) SELECT :pidfirma, :piddelegat "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM firmadelegat WHERE idfirma = :pidfirma "
+                                    "AND iddelegat = :piddelegat) ON CONFLICT DO NOTHING"),
+                     {{QStringLiteral("pidfirma"), d.idFirma}, {QStringLiteral("piddelegat"), idDelegat}});
 }
 
 // A payment to the supplier, applied to its document.
@@ -537,15 +533,8 @@ void SalvareNir::salveazaPlataLaReceptie(int idFactura)
           << qMakePair(QStringLiteral("computername"), QVariant(d.numeCalculator))
           << qMakePair(QStringLiteral("idfirma"), QVariant(d.idFirma))
           << qMakePair(QStringLiteral("idoperatiune"), QVariant(2));
-        platform::Query q(m_db);
-        QString sql = sqlInsert(QStringLiteral("plati"), c, QStringLiteral("idplata"));
-        sql.replace(QStringLiteral(":pdatadocplata"), QStringLiteral("CAST(:pdatadocplata AS DATE)"));
-        sql.replace(QStringLiteral(") VALUES ("), QStringLiteral(", dataprel) VALUES ("));
-        sql.replace(QStringLiteral(") RETURNING"), QStringLiteral(", CURRENT_TIMESTAMP) RETURNING"));
-        q.setSql(sql);
-        legaColoane(q, c);
-        q.open();
-        const int idPlata = q.field(0).asInteger();
+        const int idPlata = insereazaPrelNirSalvare(m_db, QStringLiteral("plati"), c, QStringLiteral("idplata"),
+                                                    QStringLiteral("dataprel"), {QStringLiteral("datadocplata")});
         insereazaPrelNirSalvare(m_db, QStringLiteral("factura_plati"),
                   {{QStringLiteral("idfactura"), idFactura},
                    {QStringLiteral("idplata"), idPlata},
@@ -592,18 +581,18 @@ void SalvareNir::genereazaNumarNir(int idDoc)
             QString radacina;
             int numar = 0;
             TutilityFM::citesteUrmatorulNumarSerie(m_db, d.idSerie, radacina, numar);
-            executaPrelNirSalvare(m_db,
-                    QStringLiteral("update seriedoc set nrajuns=:pnrajuns where "
-                                   "idseriedoc = :pidseriedoc"),
-                    {{QStringLiteral("pnrajuns"), numar}, {QStringLiteral("pidseriedoc"), d.idSerie}});
+            sqlstoc::executa(m_db,
+                             QStringLiteral("update seriedoc set nrajuns=:pnrajuns where "
+                                            "idseriedoc = :pidseriedoc"),
+                             {{QStringLiteral("pnrajuns"), numar}, {QStringLiteral("pidseriedoc"), d.idSerie}});
             m_rezultat.numarNir = numar;
             m_rezultat.serieNumarNir = radacina + QString::number(numar);
-            executaPrelNirSalvare(m_db,
-                    QStringLiteral("UPDATE doc SET nrdoc = :pnrdoc, nr = :pnr WHERE "
-                                   "iddoc = :piddoc"),
-                    {{QStringLiteral("pnrdoc"), m_rezultat.serieNumarNir},
-                     {QStringLiteral("pnr"), numar},
-                     {QStringLiteral("piddoc"), idDoc}});
+            sqlstoc::executa(m_db,
+                             QStringLiteral("UPDATE doc SET nrdoc = :pnrdoc, nr = :pnr WHERE "
+                                            "iddoc = :piddoc"),
+                             {{QStringLiteral("pnrdoc"), m_rezultat.serieNumarNir},
+                              {QStringLiteral("pnr"), numar},
+                              {QStringLiteral("piddoc"), idDoc}});
         } catch (const platform::DbError &e) {
             m_rezultat.numarNir = 0;
             m_rezultat.serieNumarNir.clear();
@@ -614,10 +603,10 @@ void SalvareNir::genereazaNumarNir(int idDoc)
     m_rezultat.nrDocNir
         = QStringLiteral("Seria ") + d.radacinaSerie + QStringLiteral(" nr. ") + QString::number(m_rezultat.numarNir);
     if (d.leagaSerieDeGestiune)
-        executaPrelNirSalvare(m_db,
-                QStringLiteral("INSERT INTO seriedocgestiune (idseriedoc, "
-                               "idgestiune) SELECT :pidseriedoc, :pidgestiune "
-                               "WHERE NOT EXISTS (SELECT 1 FROM seriedocgestiune "
-                               "WHERE idseriedoc = :pidseriedoc)"),
-                {{QStringLiteral("pidseriedoc"), d.idSerie}, {QStringLiteral("pidgestiune"), d.idGestiune}});
+        sqlstoc::executa(m_db,
+                         QStringLiteral("INSERT INTO seriedocgestiune (idseriedoc, "
+                                        "idgestiune) SELECT :pidseriedoc, :pidgestiune "
+                                        "WHERE NOT EXISTS (SELECT 1 FROM seriedocgestiune "
+                                        "WHERE idseriedoc = :pidseriedoc)"),
+                         {{QStringLiteral("pidseriedoc"), d.idSerie}, {QStringLiteral("pidgestiune"), d.idGestiune}});
 }

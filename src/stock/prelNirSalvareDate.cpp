@@ -10,6 +10,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "stock/prelNirInterne.h"
+#include "stock/sqlCuParametri.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,11 +22,6 @@
 #include <cmath>
 
 namespace {
-
-QVariant numarSql(double valoare)
-{
-    return QString::number(valoare, 'g', 15);
-}
 
 // At `zecimale` decimals, a tie going to the even neighbour.
 double rotunjesteLaParZecimale(double valoare, int zecimale)
@@ -75,11 +72,6 @@ QString textEroarePrelNirSalvareDate(const std::exception &e)
     if (const auto *s = dynamic_cast<const EroareSalvareNir *>(&e))
         return s->text();
     return QString::fromUtf8(e.what());
-}
-
-void mesajPrelNirSalvareDate(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::None)
-{
-    platform::ui::ask({titlu, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
 
 } // namespace
@@ -141,11 +133,11 @@ DateNir colecteazaDateNir(TprelNirFM &f)
     date.nrDocument = f.nrDocLivEB->text().trimmed();
     date.denDocument
         = f.descrDocLivEB->text().trimmed().isEmpty() ? QStringLiteral("MARFA") : f.descrDocLivEB->text().trimmed();
-    date.valoareDocument = numarSql(nr(f.totalEB->text()));
+    date.valoareDocument = sqlstoc::numar(nr(f.totalEB->text()));
     date.codValutaDocument = moneda;
     date.dataDocumentSql = u->convertesteDataPentruSql(f.dataDocLivEB->text().trimmed());
     if (!f.cursSchimbEB->text().trimmed().isEmpty())
-        date.rataSchimb = numarSql(nr(f.cursSchimbEB->text()));
+        date.rataSchimb = sqlstoc::numar(nr(f.cursSchimbEB->text()));
     if (f.preiaDocPlataCB->isChecked()) {
         date.cecChitanta = f.infoModPlataEB->text();
         if (f.modPlataDBLCB->keyValue() == QLatin1String("6")) {
@@ -159,11 +151,12 @@ DateNir colecteazaDateNir(TprelNirFM &f)
     }
     if (f.tvaLaIncasareCB->isVisibleTo(&f) && f.tvaLaIncasareCB->isChecked())
         date.tvaLaIncasare = 1;
-    date.v5 = numarSql(nr(f.valfaratvaEB->text()));
-    date.v6 = numarSql(nr(f.tvaEB->text()));
-    date.total = numarSql(nr(f.totalEB->text()));
-    auto transport
-        = [&](const QLineEdit *e) { return e->text().trimmed().isEmpty() ? QVariant() : numarSql(nr(e->text())); };
+    date.v5 = sqlstoc::numar(nr(f.valfaratvaEB->text()));
+    date.v6 = sqlstoc::numar(nr(f.tvaEB->text()));
+    date.total = sqlstoc::numar(nr(f.totalEB->text()));
+    auto transport = [&](const QLineEdit *e) {
+        return e->text().trimmed().isEmpty() ? QVariant() : sqlstoc::numar(nr(e->text()));
+    };
     date.transportFaraTva = transport(f.cheltuieliTransportEB);
     date.transportTva = transport(f.tvaTransportEB);
     date.transportTotal = transport(f.totalTransportEB);
@@ -186,8 +179,8 @@ DateNir colecteazaDateNir(TprelNirFM &f)
         if (!f.dataPlataEB->text().trimmed().isEmpty())
             date.dataDocPlata = u->convertesteDataPentruSql(f.dataPlataEB->text().trimmed());
         if (!f.cursSchimbEB->text().trimmed().isEmpty())
-            date.cursSchimbPlata = numarSql(nr(f.cursSchimbEB->text()));
-        date.valoarePlata = numarSql(nr(f.valPlatitaEB->text()));
+            date.cursSchimbPlata = sqlstoc::numar(nr(f.cursSchimbEB->text()));
+        date.valoarePlata = sqlstoc::numar(nr(f.valPlatitaEB->text()));
         date.observatiiPlata = QStringLiteral("Plata ") + f.tipDocLivDBLCB->currentText() + QLatin1Char(' ')
             + f.nrDocLivEB->text() + QStringLiteral(" din data ") + f.dataDocLivEB->text();
     }
@@ -261,20 +254,21 @@ DateNir colecteazaDateNir(TprelNirFM &f)
         ColoaneNir &c = l.coloane;
         c << qMakePair(QStringLiteral("cod"), QVariant(cod)) << qMakePair(QStringLiteral("denprodus"), QVariant(den))
           << qMakePair(QStringLiteral("um"), QVariant(cell(f.colUm)))
-          << qMakePair(QStringLiteral("cantfurniz"), numarSql(qF))
-          << qMakePair(QStringLiteral("cantrecep"), numarSql(qR))
-          << qMakePair(QStringLiteral("stoc_ramas_recep"), storno ? numarSql(0) : numarSql(qR))
+          << qMakePair(QStringLiteral("cantfurniz"), sqlstoc::numar(qF))
+          << qMakePair(QStringLiteral("cantrecep"), sqlstoc::numar(qR))
+          << qMakePair(QStringLiteral("stoc_ramas_recep"), storno ? sqlstoc::numar(0) : sqlstoc::numar(qR))
           << qMakePair(QStringLiteral("pretftvafurniz"),
-                       platitor ? numarSql(pF) : numarSql(rotunjesteLaParZecimale(pF * (1 + rF / 100), p->optiune1)))
-          << qMakePair(QStringLiteral("cotatvafurniz"), numarSql(rF))
-          << qMakePair(QStringLiteral("totalftvafurniz"), numarSql(s))
-          << qMakePair(QStringLiteral("totaltvafurniz"), platitor ? numarSql(t) : numarSql(0))
-          << qMakePair(QStringLiteral("pretctvarecep"), numarSql(pG))
+                       platitor ? sqlstoc::numar(pF)
+                                : sqlstoc::numar(rotunjesteLaParZecimale(pF * (1 + rF / 100), p->optiune1)))
+          << qMakePair(QStringLiteral("cotatvafurniz"), sqlstoc::numar(rF))
+          << qMakePair(QStringLiteral("totalftvafurniz"), sqlstoc::numar(s))
+          << qMakePair(QStringLiteral("totaltvafurniz"), platitor ? sqlstoc::numar(t) : sqlstoc::numar(0))
+          << qMakePair(QStringLiteral("pretctvarecep"), sqlstoc::numar(pG))
           << qMakePair(QStringLiteral("faratva"), QVariant(faraTvaText.toInt()));
         if (!cell(f.colPretValutaFurnizor).trimmed().isEmpty())
-            c << qMakePair(QStringLiteral("pretvaluta"), numarSql(nr(cell(f.colPretValutaFurnizor))));
+            c << qMakePair(QStringLiteral("pretvaluta"), sqlstoc::numar(nr(cell(f.colPretValutaFurnizor))));
         if (!cell(f.colPretValutaReceptie).trimmed().isEmpty()) {
-            c << qMakePair(QStringLiteral("pretvalutareceptie"), numarSql(nr(cell(f.colPretValutaReceptie))));
+            c << qMakePair(QStringLiteral("pretvalutareceptie"), sqlstoc::numar(nr(cell(f.colPretValutaReceptie))));
             c << qMakePair(QStringLiteral("codvalutafurnizor"), QVariant(moneda));
         }
         c << qMakePair(QStringLiteral("codvaluta"), QVariant(inValuta ? moneda : QStringLiteral("RON")));
@@ -282,15 +276,16 @@ DateNir colecteazaDateNir(TprelNirFM &f)
             c << qMakePair(QStringLiteral("cursschimb"), curs);
         if (storno)
             c << qMakePair(QStringLiteral("idrepernirstorno"), QVariant(l.idRepernirStorno));
-        c << qMakePair(QStringLiteral("pretftvarecep"), numarSql(pR))
-          << qMakePair(QStringLiteral("cotatvarecep"), numarSql(rR))
-          << qMakePair(QStringLiteral("adaosprocent"), numarSql(nr(cell(f.colAdaosProcent))))
-          << qMakePair(QStringLiteral("adaosunitar"), numarSql(a))
-          << qMakePair(QStringLiteral("adaosftvatotal"), numarSql(u->rotunjesteValoare(nr(cell(f.colAdaosTotal)), 2)))
-          << qMakePair(QStringLiteral("tvaunitarrecep"), numarSql(unitar))
-          << qMakePair(QStringLiteral("tvatotalrecep"), numarSql(u->rotunjesteValoare(v, 2)))
-          << qMakePair(QStringLiteral("totalftvarecep"), numarSql(u->rotunjesteValoare(n, 2)))
-          << qMakePair(QStringLiteral("totalcutvarecep"), numarSql(u->rotunjesteValoare(g, 2)))
+        c << qMakePair(QStringLiteral("pretftvarecep"), sqlstoc::numar(pR))
+          << qMakePair(QStringLiteral("cotatvarecep"), sqlstoc::numar(rR))
+          << qMakePair(QStringLiteral("adaosprocent"), sqlstoc::numar(nr(cell(f.colAdaosProcent))))
+          << qMakePair(QStringLiteral("adaosunitar"), sqlstoc::numar(a))
+          << qMakePair(QStringLiteral("adaosftvatotal"),
+                       sqlstoc::numar(u->rotunjesteValoare(nr(cell(f.colAdaosTotal)), 2)))
+          << qMakePair(QStringLiteral("tvaunitarrecep"), sqlstoc::numar(unitar))
+          << qMakePair(QStringLiteral("tvatotalrecep"), sqlstoc::numar(u->rotunjesteValoare(v, 2)))
+          << qMakePair(QStringLiteral("totalftvarecep"), sqlstoc::numar(u->rotunjesteValoare(n, 2)))
+          << qMakePair(QStringLiteral("totalcutvarecep"), sqlstoc::numar(u->rotunjesteValoare(g, 2)))
           << qMakePair(QStringLiteral("poznir"), QVariant(r + 1))
           << qMakePair(QStringLiteral("neplatitortva"), platitor ? QVariant() : QVariant(1))
           << qMakePair(QStringLiteral("lot"), textSauNull(cell(f.colLot)))
@@ -301,14 +296,16 @@ DateNir colecteazaDateNir(TprelNirFM &f)
                            ? QVariant()
                            : QVariant(u->convertesteDataPentruSql(cell(f.colExpirare).trimmed())))
           << qMakePair(QStringLiteral("nrzecimalepretfurniz"),
-                       QVariant(pretFurnizText.contains(p->separatorZecimal) ? numaraZecimalePrelNirSalvareDate(pretFurnizText) : 0))
+                       QVariant(pretFurnizText.contains(p->separatorZecimal)
+                                    ? numaraZecimalePrelNirSalvareDate(pretFurnizText)
+                                    : 0))
           << qMakePair(QStringLiteral("nrzecimalepretrecep"), QVariant(zecRecep))
           << qMakePair(QStringLiteral("faratvafurniz"), QVariant(platitor ? 1 : 0));
         const bool cuTransport = !cell(f.colTransportUnitar).trimmed().isEmpty();
         c << qMakePair(QStringLiteral("transportftvafurnizunitar"),
-                       cuTransport ? numarSql(nr(cell(f.colTransportUnitar))) : QVariant())
+                       cuTransport ? sqlstoc::numar(nr(cell(f.colTransportUnitar))) : QVariant())
           << qMakePair(QStringLiteral("transportftvafurniztotal"),
-                       cuTransport ? numarSql(nr(cell(f.colTransportTotal))) : QVariant())
+                       cuTransport ? sqlstoc::numar(nr(cell(f.colTransportTotal))) : QVariant())
           << qMakePair(QStringLiteral("codalternativ"), textSauNull(cell(f.colCodAlternativ)));
 
         // The warehouse row of a product created or added by the save.
@@ -316,21 +313,21 @@ DateNir colecteazaDateNir(TprelNirFM &f)
         l.adaugaInGestiune = l.salveaza && l.idReper > 0;
         l.cotaTvaRecep = QString::number(rR, 'g', 15);
         l.faraTvaCatalog = faraTvaText == QLatin1String("1") ? 1 : 0;
-        l.pretCatalog = numarSql(l.faraTvaCatalog ? pR : pG);
+        l.pretCatalog = sqlstoc::numar(l.faraTvaCatalog ? pR : pG);
         if (!cell(f.colPretValutaReceptie).trimmed().isEmpty()) {
-            l.pretValutaCatalog = numarSql(nrFaraSep(cell(f.colPretValutaReceptie)));
+            l.pretValutaCatalog = sqlstoc::numar(nrFaraSep(cell(f.colPretValutaReceptie)));
             l.codValutaPretValuta = moneda;
         }
         date.linii << l;
     }
     const double rc = rf + tv;
     const double adaos = platitor ? rf - sf : rf - sc;
-    date.totalFurnizFaraTva = numarSql(rotunjesteNirLaPar(sf));
-    date.totalFurnizCuTva = numarSql(rotunjesteNirLaPar(sc));
-    date.totalAdaos = numarSql(rotunjesteNirLaPar(adaos));
-    date.totalTva = numarSql(rotunjesteNirLaPar(tv));
-    date.totalRecepFaraTva = numarSql(rotunjesteNirLaPar(rf));
-    date.totalRecepCuTva = numarSql(rotunjesteNirLaPar(rc));
+    date.totalFurnizFaraTva = sqlstoc::numar(rotunjesteNirLaPar(sf));
+    date.totalFurnizCuTva = sqlstoc::numar(rotunjesteNirLaPar(sc));
+    date.totalAdaos = sqlstoc::numar(rotunjesteNirLaPar(adaos));
+    date.totalTva = sqlstoc::numar(rotunjesteNirLaPar(tv));
+    date.totalRecepFaraTva = sqlstoc::numar(rotunjesteNirLaPar(rf));
+    date.totalRecepCuTva = sqlstoc::numar(rotunjesteNirLaPar(rc));
     return date;
 }
 
@@ -342,7 +339,7 @@ void TprelNirFM::salveazaBBClick()
         if (!valideazaNir())
             return;
     } catch (const std::exception &e) {
-        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
+        prelnir::mesajAtentie(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         return;
     }
     // Before the transaction and not undone by a later failure.
@@ -350,14 +347,14 @@ void TprelNirFM::salveazaBBClick()
         if (actualizeazaPreturiImportCB->isVisibleTo(this) && actualizeazaPreturiImportCB->isChecked())
             actualizeazaPreturiNomenclatorPozitii();
     } catch (const std::exception &e) {
-        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
+        prelnir::mesajAtentie(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         return;
     }
     DateNir date;
     try {
         date = colecteazaDateNir(*this);
     } catch (const std::exception &e) {
-        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
+        prelnir::mesajAtentie(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         return;
     }
 
@@ -367,14 +364,14 @@ void TprelNirFM::salveazaBBClick()
     } catch (const EroareSalvareNir &e) {
         // The transaction is rolled back: the step's own message, then the general
         // one.
-        mesajPrelNirSalvareDate(e.mesaj() + e.text(), e.titlu(), platform::ui::Icon::Warning);
-        mesajPrelNirSalvareDate(mesajGeneral + e.text(), titluGeneral);
+        prelnir::mesajAtentie(e.mesaj() + e.text(), e.titlu(), platform::ui::Icon::Warning);
+        prelnir::mesajAtentie(mesajGeneral + e.text(), titluGeneral);
         numarNir = 0;
         serieNumarNir.clear();
         nrDocNir.clear();
         return;
     } catch (const std::exception &e) {
-        mesajPrelNirSalvareDate(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
+        prelnir::mesajAtentie(mesajGeneral + textEroarePrelNirSalvareDate(e), titluGeneral);
         numarNir = 0;
         serieNumarNir.clear();
         nrDocNir.clear();
@@ -391,10 +388,10 @@ void TprelNirFM::salveazaBBClick()
             tiparesteNir(rezultat.idDoc);
         pastreazaPozitiile = false;
     } catch (const std::exception &) {
-        mesajPrelNirSalvareDate(QStringLiteral("Documentul ESTE salvat.\nA aparut o eroare la "
-                             "vizualizare.\nPentru listare/vizualizare mergeti "
-                             "in meniul de vizualizare NIR!"),
-              QStringLiteral("Eroare vizualizare nir"));
+        prelnir::mesajAtentie(QStringLiteral("Documentul ESTE salvat.\nA aparut o eroare la "
+                                             "vizualizare.\nPentru listare/vizualizare mergeti "
+                                             "in meniul de vizualizare NIR!"),
+                              QStringLiteral("Eroare vizualizare nir"));
     }
     try {
         reinitializeazaFereastra();
@@ -406,6 +403,7 @@ void TprelNirFM::salveazaBBClick()
             numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
         }
     } catch (const std::exception &e) {
-        mesajPrelNirSalvareDate(QStringLiteral("Documentul ESTE salvat.\r\n") + textEroarePrelNirSalvareDate(e), QStringLiteral("Mesaj"));
+        prelnir::mesajAtentie(QStringLiteral("Documentul ESTE salvat.\r\n") + textEroarePrelNirSalvareDate(e),
+                              QStringLiteral("Mesaj"));
     }
 }

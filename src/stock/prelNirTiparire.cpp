@@ -17,6 +17,7 @@
 #include "stock/motorStocCautari.h"
 #include "stock/prelNirSalvare.h"
 #include "stock/raportNir.h"
+#include "stock/prelNirInterne.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,15 +28,6 @@
 #include <cmath>
 
 using namespace platform::report;
-
-namespace {
-
-bool golPrelNirTiparire(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
-
-} // namespace
 
 double TprelNirFM::numarLinie(int rand, int coloana) const
 {
@@ -51,12 +43,8 @@ void TprelNirFM::completeazaFurnizorRaport()
                             "LEFT JOIN judet j ON j.codjudet = f.codjudet WHERE f.idfirma = :pidfirma"));
     q.setParam(QStringLiteral("pidfirma"), deschis ? listaFirmeQ->field(QStringLiteral("idfirma")).asInteger() : 0);
     q.open();
-    auto camp = [&](const char *nume) { return q.isEmpty() ? QString() : q.field(QLatin1String(nume)).asString(); };
-    r->furnizorQRL->caption = camp("denfirma");
-    r->furnCifQRL->caption = camp("codfiscal");
-    r->furnNrRegQRL->caption = camp("nrregcom");
-    r->furnJudetQRL->caption = camp("denjudet");
-    r->furnAdrQRL->caption = camp("adrfirma");
+    r->completeazaFurnizor(
+        [&](const char *nume) { return q.isEmpty() ? QString() : q.field(QLatin1String(nume)).asString(); });
 }
 
 void TprelNirFM::completeazaEmitentRaport()
@@ -66,13 +54,8 @@ void TprelNirFM::completeazaEmitentRaport()
     q.setSql(QStringLiteral("select e.denemitent, e.codfiscal, e.nrregcom, j.denjudet, e.adremitent, e.capitalsocial "
                             "from emitent AS e LEFT OUTER JOIN judet AS j ON e.codjudet=j.codjudet"));
     q.open();
-    auto camp = [&](const char *nume) { return q.isEmpty() ? QString() : q.field(QLatin1String(nume)).asString(); };
-    r->emitentQRL->caption = camp("denemitent");
-    r->emCifQRL->caption = camp("codfiscal");
-    r->emNrRegQRL->caption = camp("nrregcom");
-    r->emJudetQRL->caption = camp("denjudet");
-    r->emAdrQRL->caption = camp("adremitent");
-    r->emCsQRL->caption = golPrelNirTiparire(camp("capitalsocial")) ? QStringLiteral("-") : camp("capitalsocial");
+    r->completeazaEmitent(
+        [&](const char *nume) { return q.isEmpty() ? QString() : q.field(QLatin1String(nume)).asString(); });
 }
 
 void TprelNirFM::completeazaDocumentLivrareRaport()
@@ -86,9 +69,10 @@ void TprelNirFM::completeazaDelegatInRaport()
 {
     TraportNirFM *r = raportNirFM();
     r->numeDlgQRL->caption = numeDelegEB->text().trimmed();
-    r->biQRL->caption = golPrelNirTiparire(serieBuletinEB->text()) ? QStringLiteral(" ")
-                                                    : serieBuletinEB->text() + QLatin1Char(' ') + nrBuletinEB->text();
-    const bool cuNumar = !golPrelNirTiparire(nrTranspEB->text());
+    r->biQRL->caption = prelnir::gol(serieBuletinEB->text())
+        ? QStringLiteral(" ")
+        : serieBuletinEB->text() + QLatin1Char(' ') + nrBuletinEB->text();
+    const bool cuNumar = !prelnir::gol(nrTranspEB->text());
     r->transpQRL->caption = cuNumar ? transportLCB->currentText() : QStringLiteral(" ");
     r->nrTranspQRL->caption = cuNumar ? nrTranspEB->text() : QStringLiteral(" ");
 }
@@ -239,13 +223,13 @@ bool TprelNirFM::completeazaRepereTemp()
         for (int i = 0; i < numarLinii(); ++i) {
             QString den = textLinie(i, colDenumire);
             const QString cod = ListView1->text(i, 0);
-            if (afiseazaCodProdusCB->isChecked() && !golPrelNirTiparire(cod))
+            if (afiseazaCodProdusCB->isChecked() && !prelnir::gol(cod))
                 den += QStringLiteral(" (") + cod + QLatin1Char(')');
             if (textLinie(i, colLotInDenumire) == QLatin1String("1"))
                 den += QStringLiteral(" (LOT") + textLinie(i, colLot) + QLatin1Char(')');
             if (textLinie(i, colExpirareInDenumire) == QLatin1String("1"))
                 den += QStringLiteral(" (Exp.") + textLinie(i, colExpirare) + QLatin1Char(')');
-            if (!golPrelNirTiparire(textLinie(i, colIdRepernirStorno)))
+            if (!prelnir::gol(textLinie(i, colIdRepernirStorno)))
                 den += QStringLiteral(" (storno la nir ") + textLinie(i, colStorno) + QLatin1Char(')');
             const double cantRecep = numarLinie(i, colCantRecep);
             const double tvaFurniz = numarLinie(i, colTvaFurniz);

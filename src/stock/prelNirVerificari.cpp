@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "stock/prelNirInterne.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,21 +22,11 @@ using platform::ui::Icon;
 
 namespace {
 
-void mesajPrelNirVerificari(const QString &text, const QString &titlu, Icon icon = Icon::None)
-{
-    platform::ui::ask({titlu, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
-
 bool intreabaPrelNirVerificari(const QString &text, const QString &titlu, Icon icon = Icon::Warning, bool implicitNu = false)
 {
     return platform::ui::ask({titlu, text, icon, platform::ui::Yes | platform::ui::No,
                               implicitNu ? platform::ui::No : platform::ui::Yes})
         == platform::ui::Yes;
-}
-
-bool golPrelNirVerificari(const QLineEdit *e)
-{
-    return e->text().trimmed().isEmpty();
 }
 
 // The number of a box; nothing when it is not one.
@@ -51,7 +42,7 @@ std::optional<double> numarPrelNirVerificari(const QLineEdit *e)
 // Refuses with the message and puts the focus on the box.
 bool refuzaPrelNirVerificari(const QString &text, const QString &titlu, Icon icon, QWidget *focus)
 {
-    mesajPrelNirVerificari(text, titlu, icon);
+    prelnir::mesajAtentie(text, titlu, icon);
     if (focus)
         focus->setFocus();
     return false;
@@ -68,7 +59,7 @@ bool TprelNirFM::verificaPozitie()
     const QString atentionare = QStringLiteral("Atentionare");
 
     // 1-3: name, the save-in-warehouse warning, unit.
-    if (golPrelNirVerificari(denEB))
+    if (prelnir::gol(denEB))
         return refuzaPrelNirVerificari(QStringLiteral("Tastati denumirea produsului! "), atentie, Icon::None, denEB);
     if (salveazaProdusCB->isVisibleTo(this) && !salveazaProdusCB->isChecked() && !optiune37 && optiune42) {
         const bool corect = intreabaPrelNirVerificari(QStringLiteral("Atentie!\r\nOptiunea de salvare produs in gestiunea "
@@ -107,7 +98,7 @@ bool TprelNirFM::verificaPozitie()
                                   "si coduri diferite.\r\nCodul si/sau denumirea "
                                   "produsului trebuie sa fie unice.");
         if (!text.isEmpty()) {
-            mesajPrelNirVerificari(text, atentie, Icon::Error);
+            prelnir::mesajAtentie(text, atentie, Icon::Error);
             ListView1->setFocus();
             ListView1->selectRow(i);
             return false;
@@ -115,20 +106,20 @@ bool TprelNirFM::verificaPozitie()
     }
 
     // 5-8: quantities.
-    if (golPrelNirVerificari(cant1EB))
+    if (prelnir::gol(cant1EB))
         return refuzaPrelNirVerificari(QStringLiteral("Cantitatea furnizata nu este completata"), atentieExcl, Icon::Warning, cant1EB);
     const auto cantFurniz = numarPrelNirVerificari(cant1EB);
     if (!cantFurniz)
         return refuzaPrelNirVerificari(QStringLiteral("Cantitatea furnizata nu este corecta"), atentieExcl, Icon::Warning, cant1EB);
-    if (repartizeazaBB->isVisibleTo(this) && !golPrelNirVerificari(cheltuieliTransportEB)
+    if (repartizeazaBB->isVisibleTo(this) && !prelnir::gol(cheltuieliTransportEB)
         && intreabaPrelNirVerificari(QStringLiteral("Nu ati repartizat cheltuielile de transport. "
-                                   "Doriti repartizarea lor ?\r\n\r\nYES - se "
-                                   "repartizeaza cheltuielile se adauga produsul in "
-                                   "NIR\r\nNO - nu se repartizeaza "
-                                   "cheltuielile si se adauga produsul in NIR"),
-                    atentieExcl))
+                                                    "Doriti repartizarea lor ?\r\n\r\nYES - se "
+                                                    "repartizeaza cheltuielile se adauga produsul in "
+                                                    "NIR\r\nNO - nu se repartizeaza "
+                                                    "cheltuielile si se adauga produsul in NIR"),
+                                     atentieExcl))
         repartizeazaBB->click();
-    if (golPrelNirVerificari(cant2EB)) {
+    if (prelnir::gol(cant2EB)) {
         calculeazaValoareFurnizor();
         return refuzaPrelNirVerificari(QStringLiteral("Cantitatea receptionata nu este completata"), atentieExcl, Icon::Warning,
                       cant2EB);
@@ -154,12 +145,12 @@ bool TprelNirFM::verificaPozitie()
     }
 
     // 9-11: supplier price and total.
-    if (golPrelNirVerificari(pret1EB))
+    if (prelnir::gol(pret1EB))
         return refuzaPrelNirVerificari(QStringLiteral("Pretul la furnizor nu este completat"), atentieExcl, Icon::Warning, pret1EB);
     const auto pretFurniz = numarPrelNirVerificari(pret1EB);
     if (!pretFurniz)
         return refuzaPrelNirVerificari(QStringLiteral("Pretul la furnizor nu este corect"), atentieExcl, Icon::Warning, pret1EB);
-    if (golPrelNirVerificari(totalFaraTVAFurnizEB))
+    if (prelnir::gol(totalFaraTVAFurnizEB))
         return refuzaPrelNirVerificari(QStringLiteral("Total valoare fara TVA la furnizor nu este completata!"), atentieExcl,
                       Icon::Warning, totalFaraTVAFurnizEB);
     const auto totalFurniz = numarPrelNirVerificari(totalFaraTVAFurnizEB);
@@ -179,7 +170,7 @@ bool TprelNirFM::verificaPozitie()
 
     // 12-14: supplier VAT.
     tva1EB->setText(tva1EB->text().trimmed());
-    if (golPrelNirVerificari(tva1EB))
+    if (prelnir::gol(tva1EB))
         return refuzaPrelNirVerificari(QStringLiteral("TVA (furnizor) nu are completata valoarea !"), atentionare, Icon::None, tva1EB);
     if (!numarPrelNirVerificari(tva1EB))
         return refuzaPrelNirVerificari(QStringLiteral("TVA-ul (la furnizor) trebuie sa fie numeric !"), atentionare, Icon::None, tva1EB);
@@ -209,12 +200,12 @@ bool TprelNirFM::verificaPozitie()
     }
 
     // 15-19: reception price, reception VAT, markup and its check.
-    if (golPrelNirVerificari(pret2EB))
+    if (prelnir::gol(pret2EB))
         return refuzaPrelNirVerificari(QStringLiteral("Pretul la receptie nu este completat"), atentieExcl, Icon::Warning, pret2EB);
     if (!numarPrelNirVerificari(pret2EB))
         return refuzaPrelNirVerificari(QStringLiteral("Pretul la receptie nu este corect"), atentieExcl, Icon::Warning, pret2EB);
     tva2EB->setText(tva2EB->text().trimmed());
-    if (golPrelNirVerificari(tva2EB))
+    if (prelnir::gol(tva2EB))
         return refuzaPrelNirVerificari(QStringLiteral("TVA (la receptie) nu are completata valoarea !"), atentionare, Icon::None,
                       tva2EB);
     if (!numarPrelNirVerificari(tva2EB))
@@ -229,7 +220,7 @@ bool TprelNirFM::verificaPozitie()
         tva2EB->setFocus();
         return false;
     }
-    if (golPrelNirVerificari(adaosEB))
+    if (prelnir::gol(adaosEB))
         return refuzaPrelNirVerificari(QStringLiteral("Completati adaosul comercial !\r\nPentru completare "
                                      "automata apasati click dreapta "
                                      "pe casuta de preluare a adaosului comercial."),
@@ -238,9 +229,9 @@ bool TprelNirFM::verificaPozitie()
         return false;
 
     // 20-21: the catalogue once more, and the same product twice.
-    if (golPrelNirVerificari(idreperEB))
+    if (prelnir::gol(idreperEB))
         cautaProdusDupaDenumire();
-    if (golPrelNirVerificari(pozEB)) {
+    if (prelnir::gol(pozEB)) {
         for (int i = 0; i < numarLinii(); ++i) {
             if (textLinie(i, colDenumire).toUpper() != den)
                 continue;
@@ -256,7 +247,7 @@ bool TprelNirFM::verificaPozitie()
     if (!preiaDocPlataCB->isChecked())
         return true;
     if (modPlataDBLCB->keyValue() == QLatin1String("6")) {
-        if (golPrelNirVerificari(infoModPlataEB))
+        if (prelnir::gol(infoModPlataEB))
             return refuzaPrelNirVerificari(QStringLiteral("Modalitatea de plata este 'Scadent la ... "
                                          "zile'. Completati nr. zile"),
                           atentie, Icon::None, infoModPlataEB);
@@ -265,18 +256,18 @@ bool TprelNirFM::verificaPozitie()
         infoModPlataEB->text().toInt(&intreg);
         if (!intreg)
             return refuzaPrelNirVerificari(QStringLiteral("Nr.zile trebuie sa contina un numar de zile"), atentie, Icon::None, nullptr);
-        if (golPrelNirVerificari(dataPlataEB))
+        if (prelnir::gol(dataPlataEB))
             return refuzaPrelNirVerificari(QStringLiteral("Modalitatea de plata este 'Scadent la ... "
                                          "zile'. Completati data scadenta"),
                           atentie, Icon::None, infoModPlataEB);
         return true;
     }
-    if (golPrelNirVerificari(infoModPlataEB))
+    if (prelnir::gol(infoModPlataEB))
         return refuzaPrelNirVerificari(QStringLiteral("Atentie! NU ati completat seria documentului de plata!"), atentie, Icon::Warning,
                       infoModPlataEB);
-    if (golPrelNirVerificari(dataPlataEB))
+    if (prelnir::gol(dataPlataEB))
         return refuzaPrelNirVerificari(QStringLiteral("Completati data documentului de plata!"), atentie, Icon::None, dataPlataEB);
-    if (golPrelNirVerificari(valPlatitaEB))
+    if (prelnir::gol(valPlatitaEB))
         return refuzaPrelNirVerificari(QStringLiteral("Completati valoarea documentului de plata!"), atentie, Icon::None, valPlatitaEB);
     return true;
 }
@@ -286,13 +277,13 @@ bool TprelNirFM::valideazaNir()
     separatoriFirma();
     const QString atentie = QStringLiteral("Atentie");
     if (previzualizareDeschisa) {
-        mesajPrelNirVerificari(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in "
-                             "vizualizare. Inchideti fereastra de vizualizare a "
-                             "documentului si apoi puteti continua."),
-              QStringLiteral("Mesaj atentionare"), Icon::Warning);
+        prelnir::mesajAtentie(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in "
+                                             "vizualizare. Inchideti fereastra de vizualizare a "
+                                             "documentului si apoi puteti continua."),
+                              QStringLiteral("Mesaj atentionare"), Icon::Warning);
         return false;
     }
-    if (golPrelNirVerificari(dataEB))
+    if (prelnir::gol(dataEB))
         return refuzaPrelNirVerificari(QStringLiteral("Completati data NIR-ului."), atentie, Icon::None, dataEB);
     if (seriaDBLCB->currentText().trimmed().isEmpty())
         return refuzaPrelNirVerificari(QStringLiteral("Completati seria NIR-ului."), atentie, Icon::None, seriaDBLCB);
@@ -304,16 +295,16 @@ bool TprelNirFM::valideazaNir()
                       nullptr);
     if (tipDocLivDBLCB->currentText().trimmed().isEmpty())
         return refuzaPrelNirVerificari(QStringLiteral("Alegeti 'Tip document livrare' "), atentie, Icon::None, tipDocLivDBLCB);
-    if (golPrelNirVerificari(nrDocLivEB))
+    if (prelnir::gol(nrDocLivEB))
         return refuzaPrelNirVerificari(QStringLiteral("Completati numarul documentului de livrare. "), atentie, Icon::None, nrDocLivEB);
-    if (golPrelNirVerificari(dataDocLivEB))
+    if (prelnir::gol(dataDocLivEB))
         return refuzaPrelNirVerificari(QStringLiteral("Completati data documentului de livrare. "), atentie, Icon::None, dataDocLivEB);
     if (denFurnizLL->text().trimmed().isEmpty())
         return refuzaPrelNirVerificari(QStringLiteral("Alegeti furnizorul. "), atentie, Icon::None, cifFurnizEB);
-    if (codValuta().compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0 && golPrelNirVerificari(cursSchimbEB)
+    if (codValuta().compare(QLatin1String("RON"), Qt::CaseInsensitive) != 0 && prelnir::gol(cursSchimbEB)
         && !nirInValutaCB->isChecked())
         return refuzaPrelNirVerificari(QStringLiteral("Completati cursul de schimb "), atentie, Icon::None, cursSchimbEB);
-    if (golPrelNirVerificari(totalEB))
+    if (prelnir::gol(totalEB))
         return refuzaPrelNirVerificari(QStringLiteral("Completati 'TOTAL Valoare' a documentului de livrare. "), atentie, Icon::None,
                       totalEB);
 
@@ -321,40 +312,40 @@ bool TprelNirFM::valideazaNir()
     const bool cuPlata = tip == QLatin1String("FI") || tip == QLatin1String("BF");
     const bool metoda6 = modPlataDBLCB->keyValue() == QLatin1String("6");
     if (cuPlata) {
-        if (golPrelNirVerificari(valfaratvaEB))
+        if (prelnir::gol(valfaratvaEB))
             return refuzaPrelNirVerificari(QStringLiteral("Completati 'Valoarea fara TVA' a documentului de livrare. "), atentie,
                           Icon::None, valfaratvaEB);
-        if (golPrelNirVerificari(tvaEB))
+        if (prelnir::gol(tvaEB))
             return refuzaPrelNirVerificari(QStringLiteral("Completati 'Valoarea TVA' a documentului de livrare. "), atentie, Icon::None,
                           tvaEB);
         if (modPlataDBLCB->currentText().trimmed().isEmpty())
             return refuzaPrelNirVerificari(QStringLiteral("Alegeti 'Modalitatea de plata' "), atentie, Icon::None, modPlataDBLCB);
-        if (preiaDocPlataCB->isChecked() && valPlatitaEB->isVisibleTo(this) && golPrelNirVerificari(valPlatitaEB))
+        if (preiaDocPlataCB->isChecked() && valPlatitaEB->isVisibleTo(this) && prelnir::gol(valPlatitaEB))
             return refuzaPrelNirVerificari(QStringLiteral("Specificati 'Valoarea platita' "), atentie, Icon::None, valPlatitaEB);
-        if (preiaDocPlataCB->isChecked() && golPrelNirVerificari(infoModPlataEB))
+        if (preiaDocPlataCB->isChecked() && prelnir::gol(infoModPlataEB))
             return refuzaPrelNirVerificari(metoda6 ? QStringLiteral("Completati 'Nr.zile' ")
                                   : QStringLiteral("Completati 'Valoarea platita' "),
                           atentie, Icon::None, infoModPlataEB);
-        if (preiaDocPlataCB->isChecked() && golPrelNirVerificari(dataPlataEB))
+        if (preiaDocPlataCB->isChecked() && prelnir::gol(dataPlataEB))
             return refuzaPrelNirVerificari(metoda6 ? QStringLiteral("Completati Data scadentei ")
                                   : QStringLiteral("Completati Data documentului de plata "),
                           atentie, Icon::None, dataPlataEB);
-        if (!golPrelNirVerificari(infoModPlataEB)
+        if (!prelnir::gol(infoModPlataEB)
             && utilityFM()->existaPlataPentruFactura(modPlataDBLCB->keyValue().toInt(),
                                                      infoModPlataEB->text().trimmed(), nrDocLivEB->text(),
                                                      utilityFM()->convertesteDataPentruSql(dataDocLivEB->text()),
                                                      listaFirmeQ->field(QStringLiteral("idfirma")).asInteger())) {
-            mesajPrelNirVerificari(QStringLiteral("Documentul de plata a fost preluat la factura "
-                                 "specificata!\r\nNu puteti prelua un document "
-                                 "de plata cu aceeasi serie de mai multe ori la aceeasi factura."),
-                  QStringLiteral("Atentionare"), Icon::Warning);
+            prelnir::mesajAtentie(QStringLiteral("Documentul de plata a fost preluat la factura "
+                                                 "specificata!\r\nNu puteti prelua un document "
+                                                 "de plata cu aceeasi serie de mai multe ori la aceeasi factura."),
+                                  QStringLiteral("Atentionare"), Icon::Warning);
             return false;
         }
     }
     if (numarLinii() == 0)
         return refuzaPrelNirVerificari(QStringLiteral("Nu exista repere preluate pentru a intocmi NIR-ul. "), atentie, Icon::None,
                       nullptr);
-    if (!transportLCB->currentText().trimmed().isEmpty() && !golPrelNirVerificari(nrTranspEB) && golPrelNirVerificari(numeDelegEB))
+    if (!transportLCB->currentText().trimmed().isEmpty() && !prelnir::gol(nrTranspEB) && prelnir::gol(numeDelegEB))
         return refuzaPrelNirVerificari(QStringLiteral("Completati informatiile privind delegatul "), atentie, Icon::None, numeDelegEB);
 
     // 21: the supplier's document must not be recorded already.
@@ -368,10 +359,10 @@ bool TprelNirFM::valideazaNir()
     q.setParam(QStringLiteral("pdatafact"), utilityFM()->convertesteDataPentruSql(dataDocLivEB->text()));
     q.open();
     if (!q.isEmpty()) {
-        mesajPrelNirVerificari(QStringLiteral("Exista factura ") + nrDocLivEB->text().trimmed() + QStringLiteral(" din data ")
-                  + dataDocLivEB->text() + QStringLiteral(" la firma ")
-                  + listaFirmeQ->field(QStringLiteral("denfirma")).asString(),
-              QString(), Icon::Warning);
+        prelnir::mesajAtentie(QStringLiteral("Exista factura ") + nrDocLivEB->text().trimmed()
+                                  + QStringLiteral(" din data ") + dataDocLivEB->text() + QStringLiteral(" la firma ")
+                                  + listaFirmeQ->field(QStringLiteral("denfirma")).asString(),
+                              QString(), Icon::Warning);
         return false;
     }
 

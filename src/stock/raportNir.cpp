@@ -270,6 +270,26 @@ TraportNirFM::TraportNirFM()
     aranjeazaColoane(false);
 }
 
+void TraportNirFM::completeazaEmitent(const CampRand &camp)
+{
+    emitentQRL->caption = camp("denemitent");
+    emCifQRL->caption = camp("codfiscal");
+    emNrRegQRL->caption = camp("nrregcom");
+    emJudetQRL->caption = camp("denjudet");
+    emAdrQRL->caption = camp("adremitent");
+    const QString capital = camp("capitalsocial");
+    emCsQRL->caption = capital.trimmed().isEmpty() ? QStringLiteral("-") : capital;
+}
+
+void TraportNirFM::completeazaFurnizor(const CampRand &camp)
+{
+    furnizorQRL->caption = camp("denfirma");
+    furnCifQRL->caption = camp("codfiscal");
+    furnNrRegQRL->caption = camp("nrregcom");
+    furnJudetQRL->caption = camp("denjudet");
+    furnAdrQRL->caption = camp("adrfirma");
+}
+
 void TraportNirFM::aranjeazaColoane(bool neplatitorTva)
 {
     // The columns with VAT give their width to the product name.

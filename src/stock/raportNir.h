@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+#include <functional>
+
 namespace platform {
 class Query;
 }
@@ -85,6 +87,13 @@ public:
     // the reception price and value with VAT are left out and the VAT-free
     // captions used.
     void aranjeazaColoane(bool neplatitorTva);
+
+    // The issuer's and the supplier's captions from the fields of their row
+    // (by column name, empty when there is none); a blank share capital
+    // prints as "-".
+    using CampRand = std::function<QString(const char *camp)>;
+    void completeazaEmitent(const CampRand &camp);
+    void completeazaFurnizor(const CampRand &camp);
 
     // Events of the report.
     void raportBeforePrint(bool &print);

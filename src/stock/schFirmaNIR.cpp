@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
+#include "stock/sqlCuParametri.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -24,11 +25,6 @@ namespace {
 
 using platform::ui::Icon;
 
-void mesajSchFirmaNIR(const QString &text, const QString &captie, Icon icon = Icon::Information)
-{
-    platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
-}
-
 bool confirmaSchFirmaNIR(const QString &text, int implicit)
 {
     return platform::ui::ask({QStringLiteral("Mesaj"), text, Icon::Warning, platform::ui::Yes | platform::ui::No,
@@ -37,15 +33,11 @@ bool confirmaSchFirmaNIR(const QString &text, int implicit)
 }
 
 // One statement of a change; a failure raises with the message to show.
-void executaSchFirmaNIR(platform::Database &db, const QString &sql, const QList<QPair<QString, QVariant>> &parametri,
-             const QString &eroare)
+void executaSchFirmaNIR(platform::Database &db, const QString &sql, const sqlstoc::Parametri &parametri,
+                        const QString &eroare)
 {
     try {
-        platform::Query q(db);
-        q.setSql(sql);
-        for (const auto &p : parametri)
-            q.setParam(p.first, p.second);
-        q.exec();
+        sqlstoc::executa(db, sql, parametri);
     } catch (const platform::DbError &e) {
         throw std::runtime_error(QString(eroare + QStringLiteral("\n") + e.message()).toStdString());
     }
@@ -143,7 +135,7 @@ TschFirmaNIRFM::TschFirmaNIRFM(QWidget *parent)
             if (k.isDigit() || k == QLatin1Char(',') || k == QLatin1Char('-') || k == QChar(8) || k == QLatin1Char('\r'))
                 return;
             k = QChar();
-            mesajSchFirmaNIR(QStringLiteral("Valoarea accepta numai CIFRE !"), QStringLiteral("Mesaj"));
+            platform::ui::message(QStringLiteral("Valoarea accepta numai CIFRE !"), QStringLiteral("Mesaj"));
         });
 }
 
@@ -268,7 +260,8 @@ void TschFirmaNIRFM::BitBtn1Click()
                         QStringLiteral("Eroare la modificarea contului bancar."));
         });
     } catch (const std::exception &e) {
-        mesajSchFirmaNIR(mesajEroare(e), mesajEroare(e).startsWith(QStringLiteral("Eroare la salvarea legaturii"))
+        platform::ui::message(mesajEroare(e),
+                              mesajEroare(e).startsWith(QStringLiteral("Eroare la salvarea legaturii"))
                                   ? QStringLiteral("Eroare")
                                   : QString());
         return;
@@ -297,7 +290,7 @@ void TschFirmaNIRFM::modificaDataBTClick()
                     {{QStringLiteral("pdatafactura"), data}, {QStringLiteral("pidfactura"), idfactura}}, eroare);
         });
     } catch (const std::exception &) {
-        mesajSchFirmaNIR(eroare, QString());
+        platform::ui::message(eroare, QString());
         return;
     }
     modificaDataBT->hide();
@@ -321,7 +314,7 @@ void TschFirmaNIRFM::modificaSeriaBTClick()
                     eroare);
         });
     } catch (const std::exception &) {
-        mesajSchFirmaNIR(eroare, QString());
+        platform::ui::message(eroare, QString());
         return;
     }
     modificaSeriaBT->hide();
@@ -342,7 +335,7 @@ void TschFirmaNIRFM::modificaTipDocBBClick()
                     {{QStringLiteral("ptipdoc"), tip}, {QStringLiteral("pidfactura"), idfactura}}, eroare);
         });
     } catch (const std::exception &) {
-        mesajSchFirmaNIR(eroare, QString());
+        platform::ui::message(eroare, QString());
         return;
     }
     modificaTipDocBB->hide();
@@ -353,7 +346,7 @@ void TschFirmaNIRFM::Button1Click()
 {
     for (QLineEdit *e : {valfaratvaEB, tvaEB, totalEB}) {
         if (e->text().trimmed().isEmpty()) {
-            mesajSchFirmaNIR(QStringLiteral("Nu ati completat valoarea fara TVA"), QStringLiteral("Atentionare"));
+            platform::ui::message(QStringLiteral("Nu ati completat valoarea fara TVA"), QStringLiteral("Atentionare"));
             e->setFocus();
             return;
         }
@@ -385,9 +378,10 @@ void TschFirmaNIRFM::Button1Click()
         });
     } catch (const std::exception &e) {
         const QString text = QString::fromStdString(e.what());
-        mesajSchFirmaNIR(text.section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\r\n") + text.section(QLatin1Char('\n'), 1),
-              QString());
+        platform::ui::message(text.section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\r\n")
+                                  + text.section(QLatin1Char('\n'), 1),
+                              QString());
         return;
     }
-    mesajSchFirmaNIR(QStringLiteral("Corectie efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
+    platform::ui::message(QStringLiteral("Corectie efectuata cu SUCCES!"), QStringLiteral("SUCCES"));
 }

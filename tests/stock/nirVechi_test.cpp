@@ -4,6 +4,7 @@
 // density), the printed note and the detailed spreadsheet as the spreadsheet
 // program reads it back.
 #include "stock/bonConsum.h"
+#include "stock/corectieNIRObs.h"
 #include "stock/nirVechi.h"
 
 #include "app/principal.h"
@@ -24,6 +25,7 @@
 #include "stock/schFirmaNIR.h"
 #include "stock/nirSalvatFixtura.h"
 #include "stock/nirVechiBonConsum.h"
+#include "stock/nirVechiModifGestiune.h"
 #include "support/fixturaNir.h"
 #include "support/poza.h"
 #include "support/scripteddialogs.h"
@@ -517,6 +519,59 @@ TEST_F(NirVechiTest, TheConsumptionNoteTakesEachLineWithItsPriceLotAndExpiryByTh
     EXPECT_TEXT(randuri.join(QLatin1Char(';')), "A1|10|L1|31.12.2030;|4|L1|31.12.2030");
     principalFM()->optiune76 = 0;
     principalFM()->optiune69 = 0;
+}
+
+// The correction windows of a saved note (observations, warehouse) share one
+// frame: inside the correction interval each writes its change and says so;
+// once the note is older than the interval each refuses, naming what it
+// would have changed, and writes nothing.
+TEST_F(NirVechiTest, CorrectionWindowsWriteInsideTheIntervalAndRefuseOutsideIt)
+{
+    const int id = salveazaNir(QStringLiteral("3"));
+    const int magazin
+        = company.insertRow(QStringLiteral("gestiune"), {{"cod", "G2"}, {"den", "Magazin"}}, "idgestiune").toInt();
+    company.exec(QStringLiteral("UPDATE setaridiverse SET valoarecurenta = 10 WHERE idsetaridiverse = 16"));
+    TcorectieNIRObsFM *obs = corectieNIRObsFM();
+    TnirVechiModifGestiuneFM *gest = nirVechiModifGestiuneFM();
+    const auto corecteaza = [&](const QString &observatii, int gestiune) {
+        obs->iddoc = id;
+        obs->obsMM->setPlainText(observatii);
+        obs->salveazaObservatii();
+        gest->iddoc = id;
+        gest->afiseazaDateNir(id);
+        ASSERT_TRUE(gest->gestiuneQ->locate(QStringLiteral("idgestiune"), gestiune));
+        gest->modificaGestiunea();
+    };
+    const auto nota = [&] {
+        return company.scalar(
+            QStringLiteral("SELECT d.obsnir || '|' || d.idgestiune || '|' || (SELECT string_agg("
+                           "DISTINCT m.idgestiune::text, ',') FROM miscare m WHERE m.iddoc = d.iddoc) "
+                           "FROM doc d WHERE d.iddoc = %1")
+                .arg(id));
+    };
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"), Ok,
+                       QStringLiteral("SUCCES"));
+        dialogs.expect(QStringLiteral("Salvarea noilor informatii s-a efectuat cu SUCCES!"), Ok,
+                       QStringLiteral("SUCCES"));
+        corecteaza(QStringLiteral("Marfa verificata"), magazin);
+    }
+    const QString corectata = QStringLiteral("Marfa verificata|%1|%1").arg(magazin);
+    EXPECT_TEXT(nota(), corectata);
+
+    company.exec(QStringLiteral("UPDATE doc SET datadoc = current_date - 11 WHERE iddoc = %1").arg(id));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        for (const char *ce : {"observatiile", "gestiunea"})
+            dialogs.expect(
+                QStringLiteral("Nu puteti modifica %1 la nir.\r\nIntervalul de 10 zile permis pentru corectii "
+                               "s-a depasit!")
+                    .arg(QLatin1String(ce)),
+                Ok, QStringLiteral("Atentionare"));
+        corecteaza(QStringLiteral("Alt text"), idGestiune);
+    }
+    EXPECT_TEXT(nota(), corectata);
 }
 
 } // namespace
