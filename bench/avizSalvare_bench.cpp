@@ -4,29 +4,15 @@
 // scripts/bench-delivery-note-save, which starts a throw-away server with one
 // company database (MERIVALTO_BENCH_DSN_AVIZ) and passes the administrator's
 // password file in MERIVALTO_BENCH_PASSFILE.
-#include "parolaBench.h"
 #include "salvareBench.h"
-#include "app/principal.h"
-#include "common/utility.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
-#include "platform/formatsettings.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "stock/avizExp2.h"
 #include "stock/avizExp2Salvare.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -34,63 +20,32 @@ using namespace salvarebench;
 
 constexpr int linii = 10;
 
-struct Date
-{
-    int idFirma = 0;
-    int idGestiune = 0;
-    int idSerie = 0;
-    int idSerieDirect = 0;
-    QList<int> produse;
-    QList<int> intrari;
-};
-
 // The company: one client, ten products each received on one entry line
 // with plenty of stock, two delivery-note series.
-Date &date()
+Firma pregatesteFirma()
 {
-    static Date d;
-    static bool gata = false;
-    if (gata)
-        return d;
-    gata = true;
+    platform::Database &db = bench::deschideFirma("MERIVALTO_BENCH_DSN_AVIZ", QStringLiteral("bench"));
     TprincipalFM *p = principalFM();
-    platform::Database &db = p->facturareDB;
-    db.setParams(qEnvironmentVariable("MERIVALTO_BENCH_DSN_AVIZ"), QStringLiteral("postgres"), parola());
-    db.open();
-    p->numeUtilizator = QStringLiteral("bench");
-    p->esteConectat = true;
     p->optiune2 = 1;
     p->optiune133 = 2;
-    platform::formatSettings() = utilityFM()->setariFormat;
     const int an = QDate::currentDate().year();
     executa(db, QStringLiteral("INSERT INTO cotatva (cotatva, datastart) VALUES (19, '2000-01-01'), (9, '2000-01-01')"));
     executa(db, QStringLiteral("INSERT INTO um (um) VALUES ('BUC')"));
-    d.idFirma = scalar(db, QStringLiteral("INSERT INTO firma (denfirma, codfiscal) VALUES ('CLIENT SRL', 'RO111') "
-                                          "RETURNING idfirma")).toInt();
-    d.idGestiune = scalar(db, QStringLiteral("INSERT INTO gestiune (cod, den) VALUES ('G1', 'Gestiune') RETURNING idgestiune")).toInt();
-    d.idSerie = scalar(db, QStringLiteral("INSERT INTO seriedoc (tipfactura, anul, radacinaserie, nrajuns) "
-                                          "VALUES ('AL', %1, 'AV', 0) RETURNING idseriedoc").arg(an)).toInt();
-    d.idSerieDirect = scalar(db, QStringLiteral("INSERT INTO seriedoc (tipfactura, anul, radacinaserie, nrajuns) "
-                                                "VALUES ('AL', %1, 'SQ', 0) RETURNING idseriedoc").arg(an)).toInt();
+    Firma d = clientSiGestiune(db);
+    d.idSerie = serie(db, "AL", an, QStringLiteral("AV"));
+    d.idSerieDirect = serie(db, "AL", an, QStringLiteral("SQ"));
     for (int i = 1; i <= linii; ++i) {
-        const QString den = scalar(db, QStringLiteral("INSERT INTO denreper (denreper_ro) VALUES ('Produs %1') "
-                                                      "RETURNING iddenreper").arg(i));
-        const int idReper = scalar(db, QStringLiteral("INSERT INTO nomenclator (iddenreper, cod, um, codvaluta) "
-                                                      "VALUES (%1, 'P%2', 'BUC', 'RON') RETURNING idreper").arg(den).arg(i)).toInt();
-        executa(db, QStringLiteral("INSERT INTO gest_nom (idreper, idgestiune, pret, faratva) VALUES (%1, %2, 10, 1)")
-                        .arg(idReper).arg(d.idGestiune));
-        const QString nir = scalar(db, QStringLiteral("INSERT INTO doc (tipdoc, nrdoc, datadoc, stare) VALUES "
-                                                      "('NIR', 'NIR%1', '2020-01-01', '2') RETURNING iddoc").arg(i));
-        const QString linie = scalar(db, QStringLiteral("INSERT INTO reperenir (iddoc, idreper, idgestiune, cantrecep, "
-                                                        "stoc_ramas_recep, um) VALUES (%1, %2, %3, 1000000, 1000000, 'BUC') "
-                                                        "RETURNING idrepernir").arg(nir).arg(idReper).arg(d.idGestiune));
-        executa(db, QStringLiteral("INSERT INTO miscare (iddoc, idgestiune, idreper, cantitate, um, datadoc, idtipmiscare, "
-                                   "idrepernir) VALUES (%1, %2, %3, 1000000, 'BUC', '2020-01-01', 1, %4)")
-                        .arg(nir).arg(d.idGestiune).arg(idReper).arg(linie));
-        d.produse << idReper;
-        d.intrari << linie.toInt();
+        const ProdusCuStoc intrare = produsCuStoc(db, d.idGestiune, QString::number(i), QStringLiteral("NIR%1").arg(i));
+        d.produse << intrare.idReper;
+        d.intrari << intrare.idLinie;
     }
     executa(db, QStringLiteral("INSERT INTO delegat (nume, prenume) VALUES ('Ionescu', '')"));
+    return d;
+}
+
+Firma &firma()
+{
+    static Firma d = pregatesteFirma();
     return d;
 }
 
@@ -98,7 +53,7 @@ Date &date()
 // taken from their entry lines.
 TavizExp2FM *fereastra()
 {
-    Date &d = date();
+    Firma &d = firma();
     TavizExp2FM *f = avizExp2FM();
     f->reinitializeazaAviz();
     f->dataEB->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
@@ -132,14 +87,11 @@ TavizExp2FM *fereastra()
 // the charge of its entry line, the delegate's dispatch row).
 void salveazaSqlDirect()
 {
-    Date &d = date();
+    Firma &d = firma();
     platform::Database &db = principalFM()->facturareDB;
     platform::Transaction tr(db);
     platform::Query q(db);
-    q.setSql(QStringLiteral("UPDATE seriedoc SET nrajuns = nrajuns + 1 WHERE idseriedoc = :p RETURNING nrajuns"));
-    q.setParam(QStringLiteral("p"), d.idSerieDirect);
-    q.open();
-    const QString nr = q.field(0).asString();
+    const QString nr = numarUrmator(q, d.idSerieDirect);
     q.setSql(QStringLiteral("INSERT INTO doc (tipdoc, nrdoc, serie, nr, datadoc, idfirma, idang, username, stare, valdoc, "
                             "codvaluta, idgestiune, altedate, idseriedoc) VALUES ('AE', 'SQ' || :nr, 'SQ', "
                             "CAST(:nr AS integer), CURRENT_DATE, :f, 0, 'bench', '1', 100, 'RON', :g, '', :s) RETURNING iddoc"));
@@ -197,28 +149,12 @@ void BM_SalvareAviz(benchmark::State &state)
     TavizExp2FM *f = fereastra();
     const DateAviz dateAviz = colecteazaDateAviz(*f);
     platform::Database &db = principalFM()->facturareDB;
-    double fereastraS = 0, tranzactieS = 0, sqlS = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fereastra();
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        f->salvezBBClick();
-        fereastraS += t.nsecsElapsed() / 1e9;
-        t.restart();
-        SalvareAviz::salveaza(db, dateAviz);
-        tranzactieS += t.nsecsElapsed() / 1e9;
-        t.restart();
-        salveazaSqlDirect();
-        sqlS += t.nsecsElapsed() / 1e9;
-    }
-    platform::ui::setDialogService(nullptr);
-    if (raspunsuri.mesaje > 0)
-        state.SkipWithError("the save showed a message");
-    noteaza(state, QStringLiteral("fereastra"), fereastraS);
-    noteaza(state, QStringLiteral("tranzactie"), tranzactieS);
-    noteaza(state, QStringLiteral("sql"), sqlS);
+    masoaraSalvari(state, raspunsuri,
+                   {.pregateste = [] { fereastra(); },
+                    .clic = [f] { f->salvezBBClick(); },
+                    .tranzactie = [&] { SalvareAviz::salveaza(db, dateAviz); },
+                    .sql = [] { salveazaSqlDirect(); },
+                    .verifica = nullptr});
 }
 BENCHMARK(BM_SalvareAviz)->Unit(benchmark::kMillisecond)->MinTime(10);
 
@@ -226,5 +162,5 @@ BENCHMARK(BM_SalvareAviz)->Unit(benchmark::kMillisecond)->MinTime(10);
 
 int main(int argc, char **argv)
 {
-    return salvarebench::ruleaza(argc, argv, [] { date(); }, "salvare aviz 10 linii");
+    return salvarebench::ruleaza(argc, argv, [] { firma(); }, "salvare aviz 10 linii");
 }

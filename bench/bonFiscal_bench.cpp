@@ -6,20 +6,11 @@
 // which starts a throw-away server with one company database
 // (MERIVALTO_BENCH_DSN_BON) and passes the administrator's password file in
 // MERIVALTO_BENCH_PASSFILE.
-#include "parolaBench.h"
 #include "salvareBench.h"
-#include "app/principal.h"
-#include "common/utility.h"
 #include "fiscal/cmEmiteBonFiscal.h"
-#include "platform/db/database.h"
-#include "platform/db/query.h"
-#include "platform/formatsettings.h"
 #include "platform/ui/widgets.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -27,45 +18,22 @@ using namespace salvarebench;
 
 constexpr int linii = 10;
 
-struct Date
+// The question F10 asks before recording the receipt in the program alone:
+// answered Yes; every other dialog is counted.
+Raspunsuri raspunsuriBon()
 {
-    int idGestiune = 0;
-    QList<int> produse;
-};
-
-// Answers Yes to the F10 question and counts every other dialog.
-class RaspunsuriBon : public platform::ui::DialogService
-{
-public:
-    int ask(const platform::ui::DialogRequest &r) override
-    {
-        if (r.text.contains(QStringLiteral("se va inregistra doar in program")))
-            return platform::ui::Yes;
-        ++mesaje;
-        std::fprintf(stderr, "dialog: %s\n", qPrintable(r.text));
-        return r.buttons & platform::ui::Yes ? platform::ui::Yes : platform::ui::Ok;
-    }
-    int mesaje = 0;
-};
+    return Raspunsuri(QStringLiteral("se va inregistra doar in program"));
+}
 
 // The company: ten products in one shop with plenty of stock, a register row
 // for every computer (model 1) and its cash payment mode.
-Date &date()
+Firma pregatesteFirma()
 {
-    static Date d;
-    static bool gata = false;
-    if (gata)
-        return d;
-    gata = true;
+    Firma d;
+    platform::Database &db = bench::deschideFirma("MERIVALTO_BENCH_DSN_BON", QStringLiteral("bench"));
     TprincipalFM *p = principalFM();
-    platform::Database &db = p->facturareDB;
-    db.setParams(qEnvironmentVariable("MERIVALTO_BENCH_DSN_BON"), QStringLiteral("postgres"), parola());
-    db.open();
-    p->numeUtilizator = QStringLiteral("bench");
-    p->esteConectat = true;
     p->optiune3 = 2;
     p->optiune45 = 1;
-    platform::formatSettings() = utilityFM()->setariFormat;
     executa(db, QStringLiteral("INSERT INTO cotatva (cotatva, datastart) VALUES (19, '2000-01-01')"));
     executa(db, QStringLiteral("INSERT INTO um (um) VALUES ('BUC')"));
     executa(db, QStringLiteral("INSERT INTO cmnumarlogic (ip, idcmmodel, cmnumarlogic) VALUES ('127.0.0.1', 1, 1)"));
@@ -103,9 +71,15 @@ Date &date()
     return d;
 }
 
+Firma &firma()
+{
+    static Firma d = pregatesteFirma();
+    return d;
+}
+
 TcmEmiteBonFiscalFM *fereastra()
 {
-    date();
+    firma();
     TcmEmiteBonFiscalFM *w = cmEmiteBonFiscalFM();
     if (!w->isVisible())
         w->show();
@@ -121,7 +95,7 @@ void scaneaza(TcmEmiteBonFiscalFM *w, int i)
 // One line scanned into a receipt that already holds up to nine.
 void BM_LinieScanata(benchmark::State &state)
 {
-    RaspunsuriBon raspunsuri;
+    Raspunsuri raspunsuri = raspunsuriBon();
     platform::ui::setDialogService(&raspunsuri);
     TcmEmiteBonFiscalFM *w = fereastra();
     int i = 0;
@@ -143,7 +117,7 @@ BENCHMARK(BM_LinieScanata)->Unit(benchmark::kMillisecond)->MinTime(5);
 // Plain SQL: the log row, the payment, and per line the line and its exit.
 void salveazaSqlDirect()
 {
-    Date &d = date();
+    Firma &d = firma();
     platform::Database &db = principalFM()->facturareDB;
     platform::Transaction tr(db);
     platform::Query q(db);
@@ -181,32 +155,28 @@ void salveazaSqlDirect()
 // by F10 from the amount field, then the plain SQL of the same rows.
 void BM_SalvareBon(benchmark::State &state)
 {
-    RaspunsuriBon raspunsuri;
+    Raspunsuri raspunsuri = raspunsuriBon();
     platform::ui::setDialogService(&raspunsuri);
     TcmEmiteBonFiscalFM *w = fereastra();
-    double fereastraS = 0, sqlS = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->initializeazaBonNou();
-        for (int i = 0; i < linii; ++i)
-            scaneaza(w, i);
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        w->ultimaTastaApasata = 121;
-        w->emiteBonDinTastatura();
-        fereastraS += t.nsecsElapsed() / 1e9;
-        t.restart();
-        salveazaSqlDirect();
-        sqlS += t.nsecsElapsed() / 1e9;
-        if (w->ListView2->itemCount() != 0)
-            state.SkipWithError("the receipt was not saved");
-    }
-    platform::ui::setDialogService(nullptr);
-    if (raspunsuri.mesaje > 0)
-        state.SkipWithError("the save showed a message");
-    noteaza(state, QStringLiteral("fereastra"), fereastraS);
-    noteaza(state, QStringLiteral("sql"), sqlS);
+    masoaraSalvari(state, raspunsuri,
+                   {.pregateste =
+                        [w] {
+                            w->initializeazaBonNou();
+                            for (int i = 0; i < linii; ++i)
+                                scaneaza(w, i);
+                        },
+                    .clic =
+                        [w] {
+                            w->ultimaTastaApasata = 121;
+                            w->emiteBonDinTastatura();
+                        },
+                    .tranzactie = nullptr, // the till has no transaction of its own to time
+                    .sql = [] { salveazaSqlDirect(); },
+                    .verifica =
+                        [w, &state] {
+                            if (w->ListView2->itemCount() != 0)
+                                state.SkipWithError("the receipt was not saved");
+                        }});
 }
 BENCHMARK(BM_SalvareBon)->Unit(benchmark::kMillisecond)->MinTime(10);
 
@@ -214,5 +184,5 @@ BENCHMARK(BM_SalvareBon)->Unit(benchmark::kMillisecond)->MinTime(10);
 
 int main(int argc, char **argv)
 {
-    return salvarebench::ruleaza(argc, argv, [] { date(); }, "bon fiscal 10 linii");
+    return salvarebench::ruleaza(argc, argv, [] { firma(); }, "bon fiscal 10 linii");
 }

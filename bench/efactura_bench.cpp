@@ -6,16 +6,9 @@
 // database (the invoices are generated on first use):
 //   MERIVALTO_BENCH_DSN_EFACTURA  the company database's data source
 //   MERIVALTO_BENCH_PASSFILE      the administrator's password file
-#include "parolaBench.h"
-#include "app/principal.h"
-#include "common/utility.h"
+#include "bazaBench.h"
 #include "invoicing/efacturaExport.h"
 #include "invoicing/factServVechi.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
-#include "platform/formatsettings.h"
-#include "platform/ui/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +24,9 @@
 #include <memory>
 
 namespace {
+
+using bench::executa;
+using bench::scalar;
 
 constexpr int facturi = 1000;
 constexpr int liniiPeFactura = 10;
@@ -64,23 +60,6 @@ const char *const kSablon = R"(<?xml version="1.0" encoding="UTF-8"?>
  </cac:AccountingSupplierParty>
 </Invoice>
 )";
-
-void executa(const QString &sql, const QVariantMap &parametri = {})
-{
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(sql);
-    for (auto it = parametri.cbegin(); it != parametri.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.exec();
-}
-
-QString scalar(const QString &sql)
-{
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asExactText();
-}
 
 // Invoices as the save writes them: document, invoice, link, totals, lines
 // (rates 19 and 9 alternately) and totals per rate.
@@ -144,20 +123,9 @@ void conecteaza()
     if (gata)
         return;
     gata = true;
-    TprincipalFM *p = principalFM();
-    p->esteConectat = true;
-    p->bazaCB->addItem(QStringLiteral("90"));
-    p->facturareDB.setParams(qEnvironmentVariable("MERIVALTO_BENCH_DSN_EFACTURA"), QStringLiteral("postgres"),
-                             parola());
-    try {
-        p->facturareDB.open();
-    } catch (const platform::DbError &e) {
-        std::fprintf(stderr, "Cannot connect to %s: %s\n", qPrintable(p->facturareDB.dataSource()),
-                     qPrintable(e.message()));
-        throw;
-    }
-    p->numeUtilizator = QStringLiteral("postgres");
-    platform::formatSettings() = utilityFM()->setariFormat;
+    principalFM()->esteConectat = true; // signed in: company 90 added to the list changes no connection
+    principalFM()->bazaCB->addItem(QStringLiteral("90"));
+    bench::deschideFirmaSauSpune("MERIVALTO_BENCH_DSN_EFACTURA", QStringLiteral("postgres"));
     genereazaDate();
 
     lucru = std::make_unique<QTemporaryDir>();
@@ -240,13 +208,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const platform::DbError &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql()));
-        return 1;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::ruleazaBenchmarks(argc, argv);
 }

@@ -4,29 +4,11 @@
 // scripts/bench-invoice-save, which starts a throw-away server with one
 // company database (MERIVALTO_BENCH_DSN_FACTURA) and passes the
 // administrator's password file in MERIVALTO_BENCH_PASSFILE.
-#include "parolaBench.h"
+#include "facturaBench.h"
 #include "salvareBench.h"
-#include "app/principal.h"
-#include "common/utility.h"
-#include "invoicing/facturaServ.h"
 #include "invoicing/facturaServSalvare.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
-#include "platform/formatsettings.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/widgets.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QDate>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QLineEdit>
-#include <QMap>
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -34,114 +16,35 @@ using namespace salvarebench;
 
 constexpr int linii = 10;
 
-struct Date
-{
-    int idFirma = 0;
-    int idGestiune = 0;
-    int idSerie = 0;
-    int idSerieDirect = 0;
-    QList<int> produse;
-};
-
 // The company: one buyer, ten products with plenty of stock, two invoice series.
-Date &date()
+Firma pregatesteFirma()
 {
-    static Date d;
-    static bool gata = false;
-    if (gata)
-        return d;
-    gata = true;
-    TprincipalFM *p = principalFM();
-    platform::Database &db = p->facturareDB;
-    db.setParams(qEnvironmentVariable("MERIVALTO_BENCH_DSN_FACTURA"), QStringLiteral("postgres"), parola());
-    db.open();
-    p->numeUtilizator = QStringLiteral("bench");
-    p->esteConectat = true;
-    p->optiune2 = 1;
-    platform::formatSettings() = utilityFM()->setariFormat;
+    platform::Database &db = bench::deschideFirma("MERIVALTO_BENCH_DSN_FACTURA", QStringLiteral("bench"));
+    principalFM()->optiune2 = 1;
     const int an = QDate::currentDate().year();
-    d.idFirma = scalar(db, QStringLiteral("INSERT INTO firma (denfirma, codfiscal) VALUES ('CLIENT SRL', 'RO111') "
-                                          "RETURNING idfirma")).toInt();
-    d.idGestiune = scalar(db, QStringLiteral("INSERT INTO gestiune (cod, den) VALUES ('G1', 'Gestiune') RETURNING idgestiune")).toInt();
-    executa(db, QStringLiteral("INSERT INTO metodastocgestiune (idgestiune, idmetodastoc, an) VALUES (%1, 1, '2020-01-01')")
-                    .arg(d.idGestiune));
-    d.idSerie = scalar(db, QStringLiteral("INSERT INTO seriedoc (tipfactura, anul, radacinaserie, nrajuns) "
-                                          "VALUES ('FIN', %1, 'FS', 0) RETURNING idseriedoc").arg(an)).toInt();
-    d.idSerieDirect = scalar(db, QStringLiteral("INSERT INTO seriedoc (tipfactura, anul, radacinaserie, nrajuns) "
-                                                "VALUES ('FIN', %1, 'SQ', 0) RETURNING idseriedoc").arg(an)).toInt();
+    Firma d = clientSiGestiune(db);
+    metodaFifoGestiune(db, d.idGestiune);
+    d.idSerie = serie(db, "FIN", an, QStringLiteral("FS"));
+    d.idSerieDirect = serie(db, "FIN", an, QStringLiteral("SQ"));
     for (int i = 1; i <= linii; ++i) {
-        const QString den = scalar(db, QStringLiteral("INSERT INTO denreper (denreper_ro) VALUES ('Produs %1') "
-                                                      "RETURNING iddenreper").arg(i));
-        const int idReper = scalar(db, QStringLiteral("INSERT INTO nomenclator (iddenreper, cod, um, codvaluta) "
-                                                      "VALUES (%1, 'P%2', 'BUC', 'RON') RETURNING idreper").arg(den).arg(i)).toInt();
-        executa(db, QStringLiteral("INSERT INTO gest_nom (idreper, idgestiune, pret, faratva) VALUES (%1, %2, 10, 1)")
-                        .arg(idReper).arg(d.idGestiune));
-        const QString nir = scalar(db, QStringLiteral("INSERT INTO doc (tipdoc, nrdoc, datadoc, stare) VALUES "
-                                                      "('NIR', 'NIR%1', '2020-01-01', '2') RETURNING iddoc").arg(i));
-        const QString linie = scalar(db, QStringLiteral("INSERT INTO reperenir (iddoc, idreper, idgestiune, cantrecep, "
-                                                        "stoc_ramas_recep, um) VALUES (%1, %2, %3, 1000000, 1000000, 'BUC') "
-                                                        "RETURNING idrepernir").arg(nir).arg(idReper).arg(d.idGestiune));
-        executa(db, QStringLiteral("INSERT INTO miscare (iddoc, idgestiune, idreper, cantitate, um, datadoc, idtipmiscare, "
-                                   "idrepernir) VALUES (%1, %2, %3, 1000000, 'BUC', '2020-01-01', 1, %4)")
-                        .arg(nir).arg(d.idGestiune).arg(idReper).arg(linie));
-        executa(db, QStringLiteral("INSERT INTO metodastocreper (idreper, idgestiune, idmetodastoc, an) "
-                                   "VALUES (%1, %2, 1, '2020-01-01')").arg(idReper).arg(d.idGestiune));
+        const int idReper = produsCuStoc(db, d.idGestiune, QString::number(i), QStringLiteral("NIR%1").arg(i)).idReper;
+        metodaFifoProdus(db, idReper, d.idGestiune);
         d.produse << idReper;
     }
     return d;
 }
 
-void deschide(platform::Query *q, const QString &sql, platform::ui::LookupCombo *combo = nullptr,
-              const QString &cheie = QString(), const QString &text = QString())
+Firma &firma()
 {
-    q->close();
-    q->setSql(sql);
-    q->open();
-    if (combo)
-        combo->setDataset(q, cheie, text);
+    static Firma d = pregatesteFirma();
+    return d;
 }
 
 // The invoice window with its lists on the bench company and ten goods lines.
 TfacturaServFM *fereastra()
 {
-    Date &d = date();
-    TfacturaServFM *f = facturaServFM();
-    deschide(f->listaFirmeQ, QStringLiteral("SELECT * FROM firma WHERE idfirma = %1").arg(d.idFirma));
-    deschide(f->contbancaQ, QStringLiteral("SELECT * FROM contbanca WHERE false"));
-    deschide(f->serieQ, QStringLiteral("SELECT * FROM seriedoc ORDER BY idseriedoc"), f->seriaDBLCB,
-             QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-    f->seriaDBLCB->setKeyValue(QString::number(d.idSerie));
-    deschide(f->monedaQ, QStringLiteral("SELECT * FROM valuta"), f->monedaDBLCB, QStringLiteral("codvaluta"),
-             QStringLiteral("codvaluta"));
-    f->monedaDBLCB->setKeyValue(QStringLiteral("RON"));
-    deschide(f->echivalentMonedaQ, QStringLiteral("SELECT * FROM valuta"), f->echivalentMonedaDBLCB,
-             QStringLiteral("codvaluta"), QStringLiteral("codvaluta"));
-    f->echivalentMonedaDBLCB->setKeyValue(QStringLiteral("RON"));
-    deschide(f->modTaxTVaQ, QStringLiteral("SELECT 0 AS idtiptva, 'Selecteaza daca e cazul' AS tiptva, 0 AS scrie"),
-             f->modTaxTVaDBLCB, QStringLiteral("idtiptva"), QStringLiteral("tiptva"));
-    f->modTaxTVaDBLCB->setKeyValue(QStringLiteral("0"));
-    deschide(f->modplataQ, QStringLiteral("SELECT * FROM modplata"), f->DBLookupComboBox1, QStringLiteral("codmodplata"),
-             QStringLiteral("descmodplata"));
-    f->DBLookupComboBox1->setKeyValue(QStringLiteral("1"));
-    f->dataEB->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    f->descrEB->setText(QStringLiteral("FACTURA"));
-    f->numeDelegEB->setText(QStringLiteral("Ionescu"));
-    f->nuModificaOraCB->setChecked(true);
-    f->ListView2->clear();
-    for (int i = 0; i < linii; ++i) {
-        const int r = f->adaugaLinieGoala(QStringLiteral("Produs %1").arg(i + 1));
-        f->seteazaTextLinie(r, f->colCantitate, QStringLiteral("1"));
-        f->seteazaTextLinie(r, f->colUm, QStringLiteral("BUC"));
-        f->seteazaTextLinie(r, f->colPretNomenclator, QStringLiteral("10"));
-        f->seteazaTextLinie(r, f->colCotaTva, i % 2 ? QStringLiteral("9") : QStringLiteral("19"));
-        f->seteazaTextLinie(r, f->colFaraTva, QStringLiteral("1"));
-        f->seteazaTextLinie(r, f->colIdReper, QString::number(d.produse.at(i)));
-        f->seteazaTextLinie(r, f->colIdGestiune, QString::number(d.idGestiune));
-        f->seteazaTextLinie(r, f->colCodReper, QStringLiteral("P%1").arg(i + 1));
-        f->seteazaTextLinie(r, f->colIdReperNir, QStringLiteral("0"));
-        f->seteazaTextLinie(r, f->colFaraValidareStoc, QStringLiteral("0"));
-    }
-    return f;
+    Firma &d = firma();
+    return facturabench::completeazaFactura(d.idFirma, d.idGestiune, d.idSerie, d.produse);
 }
 
 // Plain SQL: the same rows with the fewest statements a hand-written save
@@ -149,15 +52,12 @@ TfacturaServFM *fereastra()
 // charge of the oldest entry line, the per-rate totals, delegate and shipping).
 void salveazaSqlDirect()
 {
-    Date &d = date();
+    Firma &d = firma();
     platform::Database &db = principalFM()->facturareDB;
     {
         platform::Transaction tr(db);
         platform::Query q(db);
-        q.setSql(QStringLiteral("UPDATE seriedoc SET nrajuns = nrajuns + 1 WHERE idseriedoc = :p RETURNING nrajuns"));
-        q.setParam(QStringLiteral("p"), d.idSerieDirect);
-        q.open();
-        const QString nr = q.field(0).asString();
+        const QString nr = numarUrmator(q, d.idSerieDirect);
         q.setSql(QStringLiteral("INSERT INTO doc (tipdoc, nrdoc, serie, nr, descrieredoc, datadoc, idfirma, stare, idang, "
                                 "username, codvaluta, obsbeneficiar, idseriedoc) VALUES ('F', 'SQ' || :nr, 'SQ', "
                                 "CAST(:nr AS integer), 'FACTURA', CURRENT_DATE, :f, 'D', 0, 'bench', 'RON', '', :s) "
@@ -249,28 +149,12 @@ void BM_SalvareFactura(benchmark::State &state)
     f->tiparesteFacturaSalvata = [](int, int) {};
     const DateFacturaServ dateFactura = colecteazaDateFactura(*f);
     platform::Database &db = principalFM()->facturareDB;
-    double fereastraS = 0, tranzactieS = 0, sqlS = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fereastra();
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        f->salveazaBBClick();
-        fereastraS += t.nsecsElapsed() / 1e9;
-        t.restart();
-        SalvareFacturaServ::salveaza(db, dateFactura);
-        tranzactieS += t.nsecsElapsed() / 1e9;
-        t.restart();
-        salveazaSqlDirect();
-        sqlS += t.nsecsElapsed() / 1e9;
-    }
-    platform::ui::setDialogService(nullptr);
-    if (raspunsuri.mesaje > 0)
-        state.SkipWithError("the save showed a message");
-    noteaza(state, QStringLiteral("fereastra"), fereastraS);
-    noteaza(state, QStringLiteral("tranzactie"), tranzactieS);
-    noteaza(state, QStringLiteral("sql"), sqlS);
+    masoaraSalvari(state, raspunsuri,
+                   {.pregateste = [] { fereastra(); },
+                    .clic = [f] { f->salveazaBBClick(); },
+                    .tranzactie = [&] { SalvareFacturaServ::salveaza(db, dateFactura); },
+                    .sql = [] { salveazaSqlDirect(); },
+                    .verifica = nullptr});
 }
 BENCHMARK(BM_SalvareFactura)->Unit(benchmark::kMillisecond)->MinTime(10);
 
@@ -278,5 +162,5 @@ BENCHMARK(BM_SalvareFactura)->Unit(benchmark::kMillisecond)->MinTime(10);
 
 int main(int argc, char **argv)
 {
-    return salvarebench::ruleaza(argc, argv, [] { date(); }, "salvare factura 10 linii");
+    return salvarebench::ruleaza(argc, argv, [] { firma(); }, "salvare factura 10 linii");
 }

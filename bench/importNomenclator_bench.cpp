@@ -6,18 +6,10 @@
 // server with one company database:
 //   MERIVALTO_BENCH_DSN_NOMENCLATOR  the company database's data source
 //   MERIVALTO_BENCH_PASSFILE         the administrator's password file
-#include "parolaBench.h"
-#include "app/principal.h"
+#include "bazaBench.h"
 #include "catalog/importNomenclator.h"
-#include "common/utility.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
-#include "platform/formatsettings.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -30,42 +22,16 @@
 
 namespace {
 
+using bench::executa;
+
 constexpr int randuri = 10000;
-
-// Messages are answered OK and told on the error output.
-class Raspunsuri : public platform::ui::DialogService
-{
-public:
-    int ask(const platform::ui::DialogRequest &r) override
-    {
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(r.caption), qPrintable(r.text));
-        return platform::ui::Ok;
-    }
-};
-
-void executa(const QString &sql)
-{
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(sql);
-    q.exec();
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Raspunsuri raspunsuri;
-    platform::ui::setDialogService(&raspunsuri);
-    try {
-        TprincipalFM *p = principalFM();
-        p->facturareDB.setParams(qEnvironmentVariable("MERIVALTO_BENCH_DSN_NOMENCLATOR"), QStringLiteral("postgres"),
-                                 parola());
-        p->facturareDB.open();
-        p->esteConectat = true;
-        p->numeUtilizator = QStringLiteral("postgres");
-        platform::formatSettings() = utilityFM()->setariFormat;
+    return bench::ruleazaMasurarea(argc, argv, [] {
+        bench::deschideFirma("MERIVALTO_BENCH_DSN_NOMENCLATOR", QStringLiteral("postgres"));
         executa(QStringLiteral("INSERT INTO cotatva (cotatva) SELECT 19 WHERE NOT EXISTS (SELECT 1 FROM cotatva)"));
         executa(QStringLiteral("INSERT INTO um (um) SELECT 'BUC' WHERE NOT EXISTS (SELECT 1 FROM um WHERE um = 'BUC')"));
         executa(QStringLiteral("INSERT INTO gestiune (cod, den) SELECT 'G1', 'Magazin' WHERE NOT EXISTS "
@@ -111,10 +77,6 @@ int main(int argc, char **argv)
         w->executaImportBBClick();
         std::printf("import: %6.2f s\n", pas.restart() / 1000.0);
         std::printf("total:  %6.2f s\n", total.elapsed() / 1000.0);
-    } catch (const platform::DbError &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql()));
-        return 1;
-    }
-    platform::ui::setDialogService(nullptr);
-    return 0;
+        return 0;
+    });
 }

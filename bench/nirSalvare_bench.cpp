@@ -4,28 +4,14 @@
 // which starts a throw-away server with one company database
 // (MERIVALTO_BENCH_DSN_NIR) and passes the administrator's password file in
 // MERIVALTO_BENCH_PASSFILE.
-#include "app/principal.h"
-#include "common/utility.h"
-#include "parolaBench.h"
 #include "salvareBench.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
-#include "platform/formatsettings.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "stock/prelNir.h"
 #include "stock/prelNirSalvare.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMap>
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -33,32 +19,15 @@ using namespace salvarebench;
 
 constexpr int linii = 20;
 
-struct Date {
-    int idFirma = 0;
-    int idGestiune = 0;
-    int idSerie = 0;
-    int idSerieDirect = 0;
-    QList<int> produse;
-};
-
 // The company: one supplier, twenty products in one warehouse, two note series.
-Date &date()
+Firma pregatesteFirma()
 {
-    static Date d;
-    static bool gata = false;
-    if (gata)
-        return d;
-    gata = true;
+    Firma d;
+    platform::Database &db = bench::deschideFirma("MERIVALTO_BENCH_DSN_NIR", QStringLiteral("bench"));
     TprincipalFM *p = principalFM();
-    platform::Database &db = p->facturareDB;
-    db.setParams(qEnvironmentVariable("MERIVALTO_BENCH_DSN_NIR"), QStringLiteral("postgres"), parola());
-    db.open();
-    p->numeUtilizator = QStringLiteral("bench");
-    p->esteConectat = true;
     p->optiune1 = 2;
     p->optiune2 = 1;
     p->optiune134 = 4;
-    platform::formatSettings() = utilityFM()->setariFormat;
     const int an = QDate::currentDate().year();
     scalar(db,
            QStringLiteral("INSERT INTO cotatva (cotatva, datastart) VALUES "
@@ -87,16 +56,7 @@ Date &date()
                                  .arg(an))
                           .toInt();
     for (int i = 1; i <= linii; ++i) {
-        const QString den = scalar(db,
-                                   QStringLiteral("INSERT INTO denreper (denreper_ro) VALUES ('Produs %1') "
-                                                  "RETURNING iddenreper")
-                                       .arg(i));
-        const int idReper = scalar(db,
-                                   QStringLiteral("INSERT INTO nomenclator (iddenreper, cod, um, codvaluta) "
-                                                  "VALUES (%1, 'P%2', 'BUC', 'RON') RETURNING idreper")
-                                       .arg(den)
-                                       .arg(i))
-                                .toInt();
+        const int idReper = produs(db, QString::number(i));
         scalar(db,
                QStringLiteral("INSERT INTO gest_nom (idreper, idgestiune, pret, "
                               "faratva, codvaluta) VALUES (%1, %2, 10, 1, "
@@ -108,10 +68,16 @@ Date &date()
     return d;
 }
 
+Firma &firma()
+{
+    static Firma d = pregatesteFirma();
+    return d;
+}
+
 // The window with a note of twenty catalogue lines of 10 at 5, received at 8.
 TprelNirFM *fereastra()
 {
-    Date &d = date();
+    Firma &d = firma();
     TprelNirFM *f = prelNirFM();
     if (!f->isVisible()) {
         f->show();
@@ -150,7 +116,7 @@ TprelNirFM *fereastra()
 // note's totals).
 void salveazaSqlDirect(int document)
 {
-    Date &d = date();
+    Firma &d = firma();
     platform::Database &db = principalFM()->facturareDB;
     platform::Transaction tr(db);
     platform::Query q(db);
@@ -256,31 +222,18 @@ void BM_SalvareNir(benchmark::State &state)
     f->tiparesteNir = [](int) {};
     DateNir dateNir = colecteazaDateNir(*f);
     platform::Database &db = principalFM()->facturareDB;
-    double fereastraS = 0, tranzactieS = 0, sqlS = 0;
     int document = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (f->numarLinii() == 0)
-            fereastra();
-        dateNir.nrDocument = QStringLiteral("T%1").arg(++document);
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        f->salveazaBBClick();
-        fereastraS += t.nsecsElapsed() / 1e9;
-        t.restart();
-        SalvareNir::salveaza(db, dateNir);
-        tranzactieS += t.nsecsElapsed() / 1e9;
-        t.restart();
-        salveazaSqlDirect(document);
-        sqlS += t.nsecsElapsed() / 1e9;
-    }
-    platform::ui::setDialogService(nullptr);
-    if (raspunsuri.mesaje > 0)
-        state.SkipWithError("the save showed a message");
-    noteaza(state, QStringLiteral("fereastra"), fereastraS);
-    noteaza(state, QStringLiteral("tranzactie"), tranzactieS);
-    noteaza(state, QStringLiteral("sql"), sqlS);
+    masoaraSalvari(state, raspunsuri,
+                   {.pregateste =
+                        [&] {
+                            if (f->numarLinii() == 0)
+                                fereastra();
+                            dateNir.nrDocument = QStringLiteral("T%1").arg(++document);
+                        },
+                    .clic = [f] { f->salveazaBBClick(); },
+                    .tranzactie = [&] { SalvareNir::salveaza(db, dateNir); },
+                    .sql = [&] { salveazaSqlDirect(document); },
+                    .verifica = nullptr});
 }
 BENCHMARK(BM_SalvareNir)->Unit(benchmark::kMillisecond)->MinTime(10);
 
@@ -288,5 +241,5 @@ BENCHMARK(BM_SalvareNir)->Unit(benchmark::kMillisecond)->MinTime(10);
 
 int main(int argc, char **argv)
 {
-    return salvarebench::ruleaza(argc, argv, [] { date(); }, "salvare NIR 20 linii");
+    return salvarebench::ruleaza(argc, argv, [] { firma(); }, "salvare NIR 20 linii");
 }

@@ -7,15 +7,9 @@
 // first use):
 //   MERIVALTO_BENCH_DSN_NOMENCLATOR  the company database's data source
 //   MERIVALTO_BENCH_PASSFILE         the administrator's password file
-#include "parolaBench.h"
-#include "app/principal.h"
+#include "bazaBench.h"
 #include "catalog/alegeMaterial.h"
 #include "catalog/nomenclator.h"
-#include "common/utility.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
-#include "platform/formatsettings.h"
 #include "platform/ui/widgets.h"
 
 #include <QApplication>
@@ -30,23 +24,11 @@
 
 namespace {
 
+using bench::executa;
+using bench::scalar;
+
 constexpr int produse = 50000;
 constexpr int gestiuni = 5;
-
-void executa(const QString &sql)
-{
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(sql);
-    q.exec();
-}
-
-QString scalar(const QString &sql)
-{
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asExactText();
-}
 
 // Product names made of a kind, a quality, a brand and a size, as a shop's
 // catalogue has them: 40 kinds, so a kind's prefix finds about 1,250 products.
@@ -118,22 +100,11 @@ void conecteaza()
     if (gata)
         return;
     gata = true;
+    bench::deschideFirmaSauSpune("MERIVALTO_BENCH_DSN_NOMENCLATOR", QStringLiteral("postgres"));
     TprincipalFM *p = principalFM();
-    p->facturareDB.setParams(qEnvironmentVariable("MERIVALTO_BENCH_DSN_NOMENCLATOR"), QStringLiteral("postgres"),
-                             parola());
-    try {
-        p->facturareDB.open();
-    } catch (const platform::DbError &e) {
-        std::fprintf(stderr, "Cannot connect to %s: %s\n", qPrintable(p->facturareDB.dataSource()),
-                     qPrintable(e.message()));
-        throw;
-    }
-    p->esteConectat = true;
-    p->numeUtilizator = QStringLiteral("postgres");
     p->optiune1 = 2;
     p->optiune3 = 2;
     p->optiune29 = 3;
-    platform::formatSettings() = utilityFM()->setariFormat;
     genereazaDate();
 }
 
@@ -244,13 +215,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const platform::DbError &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql()));
-        return 1;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::ruleazaBenchmarks(argc, argv);
 }

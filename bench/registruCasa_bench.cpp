@@ -3,18 +3,10 @@
 // through scripts/bench-cash-book, which starts a throw-away server with
 // MERIVALTO_BENCH_DSN_CASA and MERIVALTO_BENCH_PASSFILE. Exits with 1 when
 // building the list takes 2 s or more.
-#include "parolaBench.h"
-#include "app/principal.h"
+#include "bazaBench.h"
 #include "cash/registruCasa.h"
-#include "common/utility.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
-#include "platform/formatsettings.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 
@@ -22,41 +14,16 @@
 
 namespace {
 
+using bench::executa;
+
 constexpr int documente = 100000;
-
-class Raspunsuri : public platform::ui::DialogService
-{
-public:
-    int ask(const platform::ui::DialogRequest &r) override
-    {
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(r.caption), qPrintable(r.text));
-        return platform::ui::Ok;
-    }
-};
-
-void executa(const QString &sql)
-{
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(sql);
-    q.exec();
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Raspunsuri raspunsuri;
-    platform::ui::setDialogService(&raspunsuri);
-    double secunde = 0;
-    try {
-        TprincipalFM *p = principalFM();
-        p->facturareDB.setParams(qEnvironmentVariable("MERIVALTO_BENCH_DSN_CASA"), QStringLiteral("postgres"), parola());
-        p->facturareDB.open();
-        p->esteConectat = true;
-        p->numeUtilizator = QStringLiteral("postgres");
-        platform::formatSettings() = utilityFM()->setariFormat;
+    return bench::ruleazaMasurarea(argc, argv, [] {
+        bench::deschideFirma("MERIVALTO_BENCH_DSN_CASA", QStringLiteral("postgres"));
         // Two years of history, so that the year shown has an opening balance:
         // 60 % receipts and payments, 30 % other cash documents, 10 % takings.
         executa(QStringLiteral("SELECT setseed(0.42)"));
@@ -86,15 +53,11 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         w->show();
-        secunde = t.elapsed() / 1000.0;
+        const double secunde = t.elapsed() / 1000.0;
         std::printf("cash book of 2026 opened: %6.2f s, %d lines\n", secunde, w->ListView1->itemCount());
         t.restart();
         w->afiseazaBBClick();
         std::printf("cash book of 2026 rebuilt: %6.2f s\n", t.elapsed() / 1000.0);
-    } catch (const platform::DbError &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql()));
-        return 1;
-    }
-    platform::ui::setDialogService(nullptr);
-    return secunde < 2.0 ? 0 : 1;
+        return secunde < 2.0 ? 0 : 1;
+    });
 }

@@ -3,18 +3,10 @@
 // through scripts/bench-collection-situation, which starts a throw-away server
 // with MERIVALTO_BENCH_DSN_SITUATIE and MERIVALTO_BENCH_PASSFILE. Exits with 1
 // when the window takes 3 s or more.
-#include "parolaBench.h"
-#include "app/principal.h"
-#include "common/utility.h"
+#include "bazaBench.h"
 #include "invoicing/situatieFacturiEmise.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
-#include "platform/formatsettings.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,43 +15,17 @@
 
 namespace {
 
+using bench::executa;
+
 constexpr int facturi = 100000;
 constexpr int incasari = 150000;
-
-class Raspunsuri : public platform::ui::DialogService
-{
-public:
-    int ask(const platform::ui::DialogRequest &r) override
-    {
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(r.caption), qPrintable(r.text));
-        return platform::ui::Ok;
-    }
-};
-
-void executa(const QString &sql)
-{
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(sql);
-    q.exec();
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Raspunsuri raspunsuri;
-    platform::ui::setDialogService(&raspunsuri);
-    double fereastra = 0;
-    try {
-        TprincipalFM *p = principalFM();
-        p->facturareDB.setParams(qEnvironmentVariable("MERIVALTO_BENCH_DSN_SITUATIE"), QStringLiteral("postgres"),
-                                 parola());
-        p->facturareDB.open();
-        p->esteConectat = true;
-        p->numeUtilizator = QStringLiteral("postgres");
-        platform::formatSettings() = utilityFM()->setariFormat;
+    return bench::ruleazaMasurarea(argc, argv, [] {
+        bench::deschideFirma("MERIVALTO_BENCH_DSN_SITUATIE", QStringLiteral("postgres"));
         // 2,000 clients; invoices over two years; collections: one in two
         // invoices paid in full, one in four in two parts, the rest not at all.
         executa(QStringLiteral("SELECT setseed(0.42)"));
@@ -98,7 +64,7 @@ int main(int argc, char **argv)
         // The plain SQL of the same aggregation, its rows read by the same query class.
         QElapsedTimer t;
         t.start();
-        platform::Query simplu(p->facturareDB);
+        platform::Query simplu(principalFM()->facturareDB);
         simplu.setSql(QStringLiteral(
             "SELECT f.idfactura, f.nrfactura, f.datafactura, fi.denfirma, t.total, s.valoareplata, "
             "t.total - COALESCE(s.valoareplata, 0) AS restplata FROM factura f LEFT JOIN firma fi ON fi.idfirma = f.idfirma "
@@ -117,14 +83,10 @@ int main(int argc, char **argv)
         w->panalaEB->setText(QStringLiteral("31.12.2026"));
         t.restart();
         w->BitBtn2Click();
-        fereastra = t.elapsed() / 1000.0;
+        const double fereastra = t.elapsed() / 1000.0;
         std::printf("situation (window): %6.2f s, %d rows, total %s\n", fereastra, w->fsVechiQ->recordCount(),
                     qPrintable(w->totalNeincasatLL->text()));
         std::printf("ratio:              %6.2f\n", sql > 0 ? fereastra / sql : 0.0);
-    } catch (const platform::DbError &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql()));
-        return 1;
-    }
-    platform::ui::setDialogService(nullptr);
-    return fereastra < 3.0 ? 0 : 1;
+        return fereastra < 3.0 ? 0 : 1;
+    });
 }

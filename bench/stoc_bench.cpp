@@ -4,10 +4,7 @@
 //   MERIVALTO_BENCH_DSN_STOC     5,000,000 movements (5,000 products x 10 warehouses)
 //   MERIVALTO_BENCH_DSN_ALOCARE  100,000 receipt lines and 100,000 exits
 // and MERIVALTO_BENCH_PASSFILE with the administrator's password.
-#include "parolaBench.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
+#include "bazaBench.h"
 #include "stock/metodaStoc.h"
 #include "stock/motorStoc.h"
 #include "stock/stocLaData.h"
@@ -30,44 +27,21 @@ constexpr int miscari = 5000000;
 constexpr int liniiAlocare = 100000;
 constexpr int iesiriAlocare = 100000;
 
+using bench::executa;
+using bench::noteaza;
+using bench::scalar;
+using bench::timpi;
+
 platform::Database &conexiune(const char *numeDsn)
 {
     static QMap<QString, platform::Database *> deschise;
     const QString dsn = qEnvironmentVariable(numeDsn);
     if (!deschise.contains(dsn)) {
         auto *db = new platform::Database(QStringLiteral("bench-") + dsn);
-        db->setParams(dsn, QStringLiteral("postgres"), parola());
-        db->open();
+        bench::deschide(*db, numeDsn);
         deschise.insert(dsn, db);
     }
     return *deschise.value(dsn);
-}
-
-void executa(platform::Database &db, const QString &sql)
-{
-    platform::Query q(db);
-    q.setSql(sql);
-    q.exec();
-}
-
-QString scalar(platform::Database &db, const QString &sql)
-{
-    platform::Query q(db);
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asExactText();
-}
-
-// Seconds per iteration of every benchmark, for the closing table of ratios.
-QMap<QString, double> &timpi()
-{
-    static QMap<QString, double> t;
-    return t;
-}
-
-void noteaza(benchmark::State &state, const QString &nume, double secunde)
-{
-    timpi()[nume] = secunde / double(state.iterations());
 }
 
 // ---------------------------------------------------------------- stock at a date
@@ -116,83 +90,72 @@ int produsul(int64_t i)
 
 const QDate dataStoc(2024, 6, 30);
 
-void BM_StocProdusGestiune_Motor(benchmark::State &state)
+// The stock of a product at the date in one warehouse, or in all of them
+// (`toate`), through the engine's scratch table as the stock card uses it:
+// fill, read, drop.
+void masoaraStocMotor(benchmark::State &state, bool toate)
 {
     platform::Database &db = dateStoc();
     StocLaData stoc(db);
-    // As the stock card uses it: fill, read, drop.
     platform::Query citire(db);
     citire.setSql(QStringLiteral("SELECT * FROM stocCantitativLaDataTMP"));
     int64_t i = 0;
     QElapsedTimer t;
     t.start();
     for (auto _ : state) {
-        stoc.calculeazaStocCantitativLaData(produsul(i), 1 + int(i % gestiuni), dataStoc, true);
+        stoc.calculeazaStocCantitativLaData(produsul(i), toate ? 0 : 1 + int(i % gestiuni), dataStoc, true);
         citire.open();
         benchmark::DoNotOptimize(citire.field(0).asExactText());
         executa(db, QStringLiteral("DROP TABLE IF EXISTS stocCantitativLaDataTMP"));
         ++i;
     }
-    noteaza(state, QStringLiteral("produs/gestiune, tabela de lucru"), t.nsecsElapsed() / 1e9);
+    noteaza(state, toate ? QStringLiteral("produs/toate, tabela de lucru") : QStringLiteral("produs/gestiune, tabela de lucru"),
+            t.nsecsElapsed() / 1e9);
+}
+
+// The same by one plain statement.
+void masoaraStocSql(benchmark::State &state, bool toate)
+{
+    platform::Database &db = dateStoc();
+    platform::Query q(db);
+    q.setSql(toate ? QStringLiteral("SELECT sum(cantitate) AS stoc, um FROM miscare WHERE idreper = :pidreper "
+                                    "AND datadoc <= :pdata GROUP BY um")
+                   : QStringLiteral("SELECT sum(cantitate) AS stoc, um FROM miscare WHERE idreper = :pidreper "
+                                    "AND datadoc <= :pdata AND idgestiune = :pidgestiune GROUP BY um"));
+    q.setParam(QStringLiteral("pdata"), dataStoc.toString(Qt::ISODate));
+    int64_t i = 0;
+    QElapsedTimer t;
+    t.start();
+    for (auto _ : state) {
+        q.setParam(QStringLiteral("pidreper"), produsul(i));
+        if (!toate)
+            q.setParam(QStringLiteral("pidgestiune"), 1 + int(i % gestiuni));
+        q.open();
+        benchmark::DoNotOptimize(q.field(0).asExactText());
+        ++i;
+    }
+    noteaza(state, toate ? QStringLiteral("produs/toate SQL") : QStringLiteral("produs/gestiune SQL"),
+            t.nsecsElapsed() / 1e9);
+}
+
+void BM_StocProdusGestiune_Motor(benchmark::State &state)
+{
+    masoaraStocMotor(state, false);
 }
 
 void BM_StocProdusGestiune_SQL(benchmark::State &state)
 {
-    platform::Database &db = dateStoc();
-    platform::Query q(db);
-    q.setSql(QStringLiteral("SELECT sum(cantitate) AS stoc, um FROM miscare WHERE idreper = :pidreper "
-                            "AND datadoc <= :pdata AND idgestiune = :pidgestiune GROUP BY um"));
-    q.setParam(QStringLiteral("pdata"), dataStoc.toString(Qt::ISODate));
-    int64_t i = 0;
-    QElapsedTimer t;
-    t.start();
-    for (auto _ : state) {
-        q.setParam(QStringLiteral("pidreper"), produsul(i));
-        q.setParam(QStringLiteral("pidgestiune"), 1 + int(i % gestiuni));
-        q.open();
-        benchmark::DoNotOptimize(q.field(0).asExactText());
-        ++i;
-    }
-    noteaza(state, QStringLiteral("produs/gestiune SQL"), t.nsecsElapsed() / 1e9);
+    masoaraStocSql(state, false);
 }
 
 void BM_StocProdusToateGestiunile_Motor(benchmark::State &state)
 {
-    platform::Database &db = dateStoc();
-    StocLaData stoc(db);
-    // As the stock card uses it: fill, read, drop.
-    platform::Query citire(db);
-    citire.setSql(QStringLiteral("SELECT * FROM stocCantitativLaDataTMP"));
-    int64_t i = 0;
-    QElapsedTimer t;
-    t.start();
-    for (auto _ : state) {
-        stoc.calculeazaStocCantitativLaData(produsul(i), 0, dataStoc, true);
-        citire.open();
-        benchmark::DoNotOptimize(citire.field(0).asExactText());
-        executa(db, QStringLiteral("DROP TABLE IF EXISTS stocCantitativLaDataTMP"));
-        ++i;
-    }
-    noteaza(state, QStringLiteral("produs/toate, tabela de lucru"), t.nsecsElapsed() / 1e9);
+    masoaraStocMotor(state, true);
 }
 
 void BM_StocProdusToateGestiunile_SQL(benchmark::State &state)
 {
-    platform::Database &db = dateStoc();
-    platform::Query q(db);
-    q.setSql(QStringLiteral("SELECT sum(cantitate) AS stoc, um FROM miscare WHERE idreper = :pidreper "
-                            "AND datadoc <= :pdata GROUP BY um"));
-    q.setParam(QStringLiteral("pdata"), dataStoc.toString(Qt::ISODate));
-    int64_t i = 0;
-    QElapsedTimer t;
-    t.start();
-    for (auto _ : state) {
-        q.setParam(QStringLiteral("pidreper"), produsul(i));
-        q.open();
-        benchmark::DoNotOptimize(q.field(0).asExactText());
-        ++i;
-    }
-    noteaza(state, QStringLiteral("produs/toate SQL"), t.nsecsElapsed() / 1e9);
+    masoaraStocSql(state, true);
 }
 
 // The engine's direct reader: the same quantities without the scratch table.
@@ -214,16 +177,16 @@ void BM_StocProdus_MotorDirect(benchmark::State &state)
             t.nsecsElapsed() / 1e9);
 }
 
-// Every product x warehouse pair, the rows left on the server (as the stock
-// windows use them) or brought to the program.
-void BM_StocToatePerechile_Motor(benchmark::State &state)
+// Every product x warehouse pair by `q`, the rows left on the server in
+// `tabela` (as the stock windows use them) or brought to the program
+// (range(0) 1); the seconds noted as "perechi aduse" or "perechi pe server",
+// followed by `sufix`.
+void masoaraPerechi(benchmark::State &state, platform::Database &db, platform::Query &q, const QString &tabela,
+                    const QString &sufix)
 {
-    platform::Database &db = dateStoc();
     const bool aduse = state.range(0) == 1;
-    platform::Query q(db);
-    q.setSql(StocLaData::construiesteSelectStocLaData(aduse ? QString() : QStringLiteral("stocperechiTMP"), true,
-                                                       QString(), false));
     q.setParam(QStringLiteral("pdata"), dataStoc.toString(Qt::ISODate));
+    const QString sterge = QStringLiteral("DROP TABLE IF EXISTS ") + tabela;
     int randuri = 0;
     QElapsedTimer t;
     t.start();
@@ -232,13 +195,23 @@ void BM_StocToatePerechile_Motor(benchmark::State &state)
             q.open();
             randuri = q.recordCount();
         } else {
-            executa(db, QStringLiteral("DROP TABLE IF EXISTS stocperechiTMP"));
+            executa(db, sterge);
             q.exec();
         }
     }
-    noteaza(state, aduse ? QStringLiteral("perechi aduse") : QStringLiteral("perechi pe server"),
+    noteaza(state, (aduse ? QStringLiteral("perechi aduse") : QStringLiteral("perechi pe server")) + sufix,
             t.nsecsElapsed() / 1e9);
     state.counters["randuri"] = randuri;
+}
+
+void BM_StocToatePerechile_Motor(benchmark::State &state)
+{
+    platform::Database &db = dateStoc();
+    const bool aduse = state.range(0) == 1;
+    platform::Query q(db);
+    q.setSql(StocLaData::construiesteSelectStocLaData(aduse ? QString() : QStringLiteral("stocperechiTMP"), true,
+                                                       QString(), false));
+    masoaraPerechi(state, db, q, QStringLiteral("stocperechiTMP"), QString());
 }
 
 void BM_StocToatePerechile_SQL(benchmark::State &state)
@@ -249,22 +222,7 @@ void BM_StocToatePerechile_SQL(benchmark::State &state)
     q.setSql(QStringLiteral("SELECT idreper, idgestiune, sum(cantitate) AS stoc ")
              + (aduse ? QString() : QStringLiteral("INTO TEMPORARY sumeperechiTMP "))
              + QStringLiteral("FROM miscare WHERE datadoc <= :pdata GROUP BY idreper, idgestiune"));
-    q.setParam(QStringLiteral("pdata"), dataStoc.toString(Qt::ISODate));
-    int randuri = 0;
-    QElapsedTimer t;
-    t.start();
-    for (auto _ : state) {
-        if (aduse) {
-            q.open();
-            randuri = q.recordCount();
-        } else {
-            executa(db, QStringLiteral("DROP TABLE IF EXISTS sumeperechiTMP"));
-            q.exec();
-        }
-    }
-    noteaza(state, aduse ? QStringLiteral("perechi aduse SQL") : QStringLiteral("perechi pe server SQL"),
-            t.nsecsElapsed() / 1e9);
-    state.counters["randuri"] = randuri;
+    masoaraPerechi(state, db, q, QStringLiteral("sumeperechiTMP"), QStringLiteral(" SQL"));
 }
 
 // ---------------------------------------------------------------- allocation
@@ -318,6 +276,25 @@ void golesteAlocari(platform::Database &db)
     executa(db, QStringLiteral("VACUUM ANALYZE miscarestoc"));
 }
 
+// Times `pas` once per iteration on a database with no charges (cleared
+// untimed), and notes its seconds as `nume`.
+template <class Pas>
+void masoaraAlocare(benchmark::State &state, platform::Database &db, const QString &nume, Pas pas)
+{
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        golesteAlocari(db);
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        pas();
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        total += t.nsecsElapsed() / 1e9;
+    }
+    noteaza(state, nume, total);
+}
+
 // The engine, exit by exit in id order, ten exits (one document) per transaction.
 void BM_Alocare_Motor(benchmark::State &state)
 {
@@ -339,13 +316,7 @@ void BM_Alocare_Motor(benchmark::State &state)
                            q.field(3).asExactText()});
     }
     MotorStoc motor(db, true);
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        golesteAlocari(db);
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
+    masoaraAlocare(state, db, QStringLiteral("alocare"), [&] {
         for (int i = 0; i < iesiri.size(); i += 10) {
             platform::Transaction tr(db);
             for (int k = i; k < qMin(i + 10, int(iesiri.size())); ++k)
@@ -353,10 +324,7 @@ void BM_Alocare_Motor(benchmark::State &state)
                                             MetodaFifo, iesiri[k].idReper, iesiri[k].idGestiune);
             tr.commit();
         }
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
-        total += t.nsecsElapsed() / 1e9;
-    }
-    noteaza(state, QStringLiteral("alocare"), total);
+    });
     state.counters["alocari"] = scalar(db, QStringLiteral("SELECT count(*) FROM miscarestoc")).toDouble();
     // The same rows as the set-based statement below computes.
     executa(db, QStringLiteral("DROP TABLE IF EXISTS alocarimotorTMP"));
@@ -390,26 +358,15 @@ QString sqlAlocareFifo(const QString &tabela)
 void BM_Alocare_SQL(benchmark::State &state)
 {
     platform::Database &db = dateAlocare();
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        golesteAlocari(db);
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        {
-            platform::Transaction tr(db);
-            executa(db, sqlAlocareFifo(QStringLiteral("miscarestoc")));
-            executa(db, QStringLiteral("UPDATE reperenir AS rn SET stoc_ramas_recep = rn.cantrecep + a.s "
-                                       "FROM (SELECT m.idrepernir, sum(ms.cantitate_iesire) AS s FROM miscarestoc AS ms "
-                                       "INNER JOIN miscare AS m ON m.idmiscare = ms.idmiscare_intrare "
-                                       "GROUP BY m.idrepernir) AS a WHERE a.idrepernir = rn.idrepernir"));
-            tr.commit();
-        }
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
-        total += t.nsecsElapsed() / 1e9;
-    }
-    noteaza(state, QStringLiteral("alocare SQL"), total);
+    masoaraAlocare(state, db, QStringLiteral("alocare SQL"), [&] {
+        platform::Transaction tr(db);
+        executa(db, sqlAlocareFifo(QStringLiteral("miscarestoc")));
+        executa(db, QStringLiteral("UPDATE reperenir AS rn SET stoc_ramas_recep = rn.cantrecep + a.s "
+                                   "FROM (SELECT m.idrepernir, sum(ms.cantitate_iesire) AS s FROM miscarestoc AS ms "
+                                   "INNER JOIN miscare AS m ON m.idmiscare = ms.idmiscare_intrare "
+                                   "GROUP BY m.idrepernir) AS a WHERE a.idrepernir = rn.idrepernir"));
+        tr.commit();
+    });
     state.counters["alocari"] = scalar(db, QStringLiteral("SELECT count(*) FROM miscarestoc")).toDouble();
     if (!scalar(db, QStringLiteral("SELECT to_regclass('pg_temp.alocarimotortmp')")).isEmpty()) {
         state.counters["diferente"] = scalar(db, QStringLiteral(
@@ -446,13 +403,7 @@ void BM_Alocare_SQLScrieri(benchmark::State &state)
             randuri.append({q.field(0).asInteger(), q.field(1).asInteger(), q.field(2).asInteger(),
                             q.field(3).asExactText(), q.field(4).asExactText()});
     }
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        golesteAlocari(db);
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
+    masoaraAlocare(state, db, QStringLiteral("alocare SQL scrieri"), [&] {
         platform::Query sold(db);
         sold.setSql(QStringLiteral("UPDATE reperenir SET stoc_ramas_recep = stoc_ramas_recep + :pcantitate_iesire "
                                    "WHERE idrepernir = :pidrepernir"));
@@ -484,10 +435,7 @@ void BM_Alocare_SQLScrieri(benchmark::State &state)
             }
             tr.commit();
         }
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
-        total += t.nsecsElapsed() / 1e9;
-    }
-    noteaza(state, QStringLiteral("alocare SQL scrieri"), total);
+    });
     state.counters["alocari"] = scalar(db, QStringLiteral("SELECT count(*) FROM miscarestoc")).toDouble();
 }
 
@@ -496,22 +444,11 @@ void BM_Alocare_SQLScrieri(benchmark::State &state)
 void BM_Refacere_Motor(benchmark::State &state)
 {
     platform::Database &db = dateAlocare();
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        golesteAlocari(db);
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        {
-            platform::Transaction tr(db);
-            MotorStoc(db, true).refaStocGestiune(1, QDate(2001, 1, 1), true);
-            tr.commit();
-        }
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
-        total += t.nsecsElapsed() / 1e9;
-    }
-    noteaza(state, QStringLiteral("refacere gestiune"), total);
+    masoaraAlocare(state, db, QStringLiteral("refacere gestiune"), [&] {
+        platform::Transaction tr(db);
+        MotorStoc(db, true).refaStocGestiune(1, QDate(2001, 1, 1), true);
+        tr.commit();
+    });
     state.counters["miscari"] = scalar(db, QStringLiteral("SELECT count(*) FROM miscare WHERE idgestiune = 1")).toDouble();
     state.counters["alocari"] = scalar(db, QStringLiteral("SELECT count(*) FROM miscarestoc")).toDouble();
 }
@@ -559,14 +496,8 @@ void tiparesteRapoarte()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const platform::DbError &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql()));
-        return 1;
-    }
-    benchmark::Shutdown();
-    tiparesteRapoarte();
-    return 0;
+    const int rezultat = bench::ruleazaBenchmarks(argc, argv);
+    if (rezultat == 0)
+        tiparesteRapoarte();
+    return rezultat;
 }

@@ -71,20 +71,10 @@ protected:
             .toInt();
     }
 
-    // A receipt line of the product with its entry movement; returns its id.
+    // A receipt line of the product in the invoice's warehouse; returns its id.
     int receptie(int idReper, const QString &cantitate)
     {
-        const int idDoc = document(QStringLiteral("NIR"), QStringLiteral("2"), QStringLiteral("NIR1"), QStringLiteral("2020-01-01"));
-        const int idLinie = company
-                                .insertRow(QStringLiteral("reperenir"),
-                                           {{"iddoc", idDoc}, {"idreper", idReper}, {"idgestiune", idGestiune},
-                                            {"cantrecep", cantitate}, {"stoc_ramas_recep", cantitate}, {"um", "BUC"}},
-                                           "idrepernir")
-                                .toInt();
-        company.insertRow(QStringLiteral("miscare"),
-                          {{"iddoc", idDoc}, {"idgestiune", idGestiune}, {"idreper", idReper}, {"cantitate", cantitate},
-                           {"um", "BUC"}, {"datadoc", "2020-01-01"}, {"idtipmiscare", 1}, {"idrepernir", idLinie}});
-        return idLinie;
+        return NomenclatorTest::receptie(idReper, idGestiune, cantitate);
     }
 
     void pregatesteFereastra()
@@ -153,33 +143,9 @@ protected:
     }
 
     // The first row of a query, its columns joined by "|" (NULL as "~").
-    QString rand(const QString &sql)
-    {
-        platform::Query q(company.fixture());
-        q.setSql(sql);
-        q.open();
-        if (q.isEmpty())
-            return QStringLiteral("<none>");
-        QStringList v;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            v << (q.field(c).isNull() ? QStringLiteral("~") : q.field(c).asExactText());
-        return v.join(QLatin1Char('|'));
-    }
+    QString rand(const QString &sql) { return company.row(sql); }
     // Every row, "|"-joined, rows separated by ";".
-    QString randuri(const QString &sql)
-    {
-        platform::Query q(company.fixture());
-        q.setSql(sql);
-        q.open();
-        QStringList r;
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList v;
-            for (int c = 0; c < q.fieldCount(); ++c)
-                v << (q.field(c).isNull() ? QStringLiteral("~") : q.field(c).asExactText());
-            r << v.join(QLatin1Char('|'));
-        }
-        return r.join(QLatin1Char(';'));
-    }
+    QString randuri(const QString &sql) { return company.rows(sql); }
     QString nrajuns(int idSerieDoc)
     {
         return company.scalar(QStringLiteral("SELECT nrajuns FROM seriedoc WHERE idseriedoc = %1").arg(idSerieDoc));
@@ -191,14 +157,9 @@ protected:
         const QString documente = company.scalar(QStringLiteral("SELECT count(*) FROM doc WHERE tipdoc <> 'NIR'"));
         if (documente != QLatin1String("0"))
             r << QStringLiteral("doc:") + documente;
-        for (const char *t : {"factura", "totaluri", "doc_factura", "facturatotaluritva", "repereaviz", "delegat",
-                              "expediere", "fact_contbanca", "reperefact", "plati", "factura_plati", "doc_blanco",
-                              "miscarestoc"}) {
-            const QString n = numarRanduri(QString::fromLatin1(t));
-            if (n != QLatin1String("0"))
-                r << QString::fromLatin1(t) + QLatin1Char(':') + n;
-        }
-        r << QStringLiteral("iesiri:") + company.scalar(QStringLiteral("SELECT count(*) FROM miscare WHERE idtipmiscare = 2"));
+        r << randuriScrise({"factura", "totaluri", "doc_factura", "facturatotaluritva", "repereaviz", "delegat",
+                            "expediere", "fact_contbanca", "reperefact", "plati", "factura_plati", "doc_blanco",
+                            "miscarestoc"});
         return r.join(QLatin1Char(' '));
     }
 

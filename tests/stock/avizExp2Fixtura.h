@@ -83,20 +83,10 @@ protected:
         pregatesteFereastra();
     }
 
-    // A goods-received line of the product with its entry movement.
+    // A goods-received line of the product in the note's warehouse.
     int receptie(int idReper, const QString &cantitate)
     {
-        const int idDoc = document(QStringLiteral("NIR"), QStringLiteral("2"), QStringLiteral("NIR1"), QStringLiteral("2020-01-01"));
-        const int idLinie = company
-                                .insertRow(QStringLiteral("reperenir"),
-                                           {{"iddoc", idDoc}, {"idreper", idReper}, {"idgestiune", idGestiune},
-                                            {"cantrecep", cantitate}, {"stoc_ramas_recep", cantitate}, {"um", "BUC"}},
-                                           "idrepernir")
-                                .toInt();
-        company.insertRow(QStringLiteral("miscare"),
-                          {{"iddoc", idDoc}, {"idgestiune", idGestiune}, {"idreper", idReper}, {"cantitate", cantitate},
-                           {"um", "BUC"}, {"datadoc", "2020-01-01"}, {"idtipmiscare", 1}, {"idrepernir", idLinie}});
-        return idLinie;
+        return NomenclatorTest::receptie(idReper, idGestiune, cantitate);
     }
 
     static void deschide(platform::Query *q, const QString &sql, platform::ui::LookupCombo *combo, const QString &cheie,
@@ -173,45 +163,16 @@ protected:
         f->adaugProdBBClick();
     }
 
-    QString rand(const QString &sql)
-    {
-        platform::Query q(company.fixture());
-        q.setSql(sql);
-        q.open();
-        if (q.isEmpty())
-            return QStringLiteral("<none>");
-        QStringList v;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            v << (q.field(c).isNull() ? QStringLiteral("~") : q.field(c).asExactText());
-        return v.join(QLatin1Char('|'));
-    }
-    QString randuri(const QString &sql)
-    {
-        platform::Query q(company.fixture());
-        q.setSql(sql);
-        q.open();
-        QStringList r;
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList v;
-            for (int c = 0; c < q.fieldCount(); ++c)
-                v << (q.field(c).isNull() ? QStringLiteral("~") : q.field(c).asExactText());
-            r << v.join(QLatin1Char('|'));
-        }
-        return r.join(QLatin1Char(';'));
-    }
+    QString rand(const QString &sql) { return company.row(sql); }
+    QString randuri(const QString &sql) { return company.rows(sql); }
     QString nrajuns() { return company.scalar(QStringLiteral("SELECT nrajuns FROM seriedoc WHERE idseriedoc = %1").arg(idSerie)); }
     // Rows of every table a note writes, "table:count" when not 0.
     QString randuriAviz()
     {
         QStringList r;
         r << QStringLiteral("doc:") + company.scalar(QStringLiteral("SELECT count(*) FROM doc WHERE tipdoc = 'AE'"));
-        for (const char *t : {"repereaviz", "delegat", "firmadelegat", "expediere", "fact_contbanca", "doc_blanco",
-                              "miscarestoc", "docimport"}) {
-            const QString n = numarRanduri(QString::fromLatin1(t));
-            if (n != QLatin1String("0"))
-                r << QString::fromLatin1(t) + QLatin1Char(':') + n;
-        }
-        r << QStringLiteral("iesiri:") + company.scalar(QStringLiteral("SELECT count(*) FROM miscare WHERE idtipmiscare = 2"));
+        r << randuriScrise({"repereaviz", "delegat", "firmadelegat", "expediere", "fact_contbanca", "doc_blanco",
+                            "miscarestoc", "docimport"});
         return r.join(QLatin1Char(' '));
     }
 

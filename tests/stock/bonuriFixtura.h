@@ -58,22 +58,11 @@ protected:
             .toInt();
     }
 
-    // A goods-received line of the product with its entry movement.
+    // A goods-received line of the product at 8 without VAT (9.52 with).
     int receptie(int idReper, int idGestiune, const QString &cantitate)
     {
-        const int idDoc = document(QStringLiteral("NIR"), QStringLiteral("2"), QStringLiteral("NIR1"),
-                                   QStringLiteral("2020-01-01"));
-        const int idLinie = company
-                                .insertRow(QStringLiteral("reperenir"),
-                                           {{"iddoc", idDoc}, {"idreper", idReper}, {"idgestiune", idGestiune},
-                                            {"cantrecep", cantitate}, {"stoc_ramas_recep", cantitate}, {"um", "BUC"},
-                                            {"pretftvarecep", "8"}, {"pretctvarecep", "9.52"}},
-                                           "idrepernir")
-                                .toInt();
-        company.insertRow(QStringLiteral("miscare"),
-                          {{"iddoc", idDoc}, {"idgestiune", idGestiune}, {"idreper", idReper}, {"cantitate", cantitate},
-                           {"um", "BUC"}, {"datadoc", "2020-01-01"}, {"idtipmiscare", 1}, {"idrepernir", idLinie}});
-        return idLinie;
+        return NomenclatorTest::receptie(idReper, idGestiune, cantitate,
+                                         {{"pretftvarecep", "8"}, {"pretctvarecep", "9.52"}});
     }
 
     QString stoc(int idReper, int idGestiune)
@@ -87,20 +76,7 @@ protected:
         const QString r = randuri(sql);
         return r.isEmpty() ? QStringLiteral("<none>") : r;
     }
-    QString randuri(const QString &sql)
-    {
-        platform::Query q(company.fixture());
-        q.setSql(sql);
-        q.open();
-        QStringList r;
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList v;
-            for (int c = 0; c < q.fieldCount(); ++c)
-                v << (q.field(c).isNull() ? QStringLiteral("~") : q.field(c).asExactText());
-            r << v.join(QLatin1Char('|'));
-        }
-        return r.join(QLatin1Char(';'));
-    }
+    QString randuri(const QString &sql) { return company.rows(sql); }
     QString nrajuns(int idSerie)
     {
         return company.scalar(QStringLiteral("SELECT nrajuns FROM seriedoc WHERE idseriedoc = %1").arg(idSerie));

@@ -93,31 +93,3 @@ void nirtest::adaugaLinie(TprelNirFM *f, const Linie &l)
         f->lotEB->setText(l.lot);
     f->adaugProdBBClick();
 }
-
-QString nirtest::rand(testsupport::CompanyDatabase &c, const QString &sql)
-{
-    platform::Query q(c.fixture());
-    q.setSql(sql);
-    q.open();
-    if (q.isEmpty())
-        return QStringLiteral("<none>");
-    QStringList v;
-    for (int c = 0; c < q.fieldCount(); ++c)
-        v << (q.field(c).isNull() ? QStringLiteral("~") : q.field(c).asExactText());
-    return v.join(QLatin1Char('|'));
-}
-
-QString nirtest::randuri(testsupport::CompanyDatabase &c, const QString &sql)
-{
-    platform::Query q(c.fixture());
-    q.setSql(sql);
-    q.open();
-    QStringList r;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList v;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            v << (q.field(c).isNull() ? QStringLiteral("~") : q.field(c).asExactText());
-        r << v.join(QLatin1Char('|'));
-    }
-    return r.join(QLatin1Char(';'));
-}

@@ -39,11 +39,6 @@ void pregatesteNir(TprelNirFM *f, const QString &data, int idGestiune, const QSt
 // box, a name on leaving its own) and adds it.
 void adaugaLinie(TprelNirFM *f, const Linie &l);
 
-// The first row of a query, its columns joined by "|" (NULL as "~").
-QString rand(testsupport::CompanyDatabase &c, const QString &sql);
-// Every row, "|"-joined, rows separated by ";".
-QString randuri(testsupport::CompanyDatabase &c, const QString &sql);
-
 } // namespace nirtest
 
 class NirTest : public NomenclatorTest {
@@ -55,8 +50,8 @@ protected:
         nirtest::pregatesteNir(f, azi, idGestiune, QStringLiteral("RO222"), valoare, tva);
     }
     void adaugaLinie(const nirtest::Linie &l) { nirtest::adaugaLinie(f, l); }
-    QString rand(const QString &sql) { return nirtest::rand(company, sql); }
-    QString randuri(const QString &sql) { return nirtest::randuri(company, sql); }
+    QString rand(const QString &sql) { return company.row(sql); }
+    QString randuri(const QString &sql) { return company.rows(sql); }
     QString nrajunsSerie()
     {
         return company.scalar(QStringLiteral("SELECT nrajuns FROM seriedoc WHERE idseriedoc = %1").arg(idSerieNir));

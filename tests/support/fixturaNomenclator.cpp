@@ -63,6 +63,19 @@ void NomenclatorTest::miscare(int idReper, int idGestiune, const QString &cantit
     company.insertRow(QStringLiteral("miscare"), valori);
 }
 
+int NomenclatorTest::receptie(int idReper, int idGestiune, const QString &cantitate, const QVariantMap &altele)
+{
+    const int idDoc = document(QStringLiteral("NIR"), QStringLiteral("2"), QStringLiteral("NIR1"), QStringLiteral("2020-01-01"));
+    QVariantMap linie{{"iddoc", idDoc}, {"idreper", idReper}, {"idgestiune", idGestiune},
+                      {"cantrecep", cantitate}, {"stoc_ramas_recep", cantitate}, {"um", "BUC"}};
+    linie.insert(altele);
+    const int idLinie = company.insertRow(QStringLiteral("reperenir"), linie, "idrepernir").toInt();
+    company.insertRow(QStringLiteral("miscare"),
+                      {{"iddoc", idDoc}, {"idgestiune", idGestiune}, {"idreper", idReper}, {"cantitate", cantitate},
+                       {"um", "BUC"}, {"datadoc", "2020-01-01"}, {"idtipmiscare", 1}, {"idrepernir", idLinie}});
+    return idLinie;
+}
+
 int NomenclatorTest::document(const QString &tipdoc, const QString &stare, const QString &nrdoc, const QString &data)
 {
     return company
@@ -75,4 +88,16 @@ int NomenclatorTest::document(const QString &tipdoc, const QString &stare, const
 QString NomenclatorTest::numarRanduri(const QString &tabela)
 {
     return company.scalar(QStringLiteral("SELECT count(*) FROM ") + tabela);
+}
+
+QStringList NomenclatorTest::randuriScrise(std::initializer_list<const char *> tabele)
+{
+    QStringList r;
+    for (const char *t : tabele) {
+        const QString n = numarRanduri(QString::fromLatin1(t));
+        if (n != QLatin1String("0"))
+            r << QString::fromLatin1(t) + QLatin1Char(':') + n;
+    }
+    r << QStringLiteral("iesiri:") + company.scalar(QStringLiteral("SELECT count(*) FROM miscare WHERE idtipmiscare = 2"));
+    return r;
 }

@@ -3,9 +3,11 @@
 #include "support/testdb.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 
 // A company database with a logged-in session for the catalogue windows:
@@ -26,9 +28,16 @@ protected:
                     const QVariant &faratva = 0);
     // A stock movement of the product in the warehouse, on a document (0: none).
     void miscare(int idReper, int idGestiune, const QString &cantitate, int idDoc = 0);
+    // A goods-received line of the product in the warehouse, on note NIR1 of
+    // 2020-01-01, with its entry movement; `altele`: more columns of the line.
+    // Returns the line's id.
+    int receptie(int idReper, int idGestiune, const QString &cantitate, const QVariantMap &altele = {});
     int document(const QString &tipdoc, const QString &stare = QStringLiteral("2"), const QString &nrdoc = QString(),
                  const QString &data = QStringLiteral("2024-02-01"));
     QString numarRanduri(const QString &tabela);
+    // "table:count" of every table of `tabele` that holds rows, then
+    // "iesiri:count" of the stock exits: what a document's save wrote.
+    QStringList randuriScrise(std::initializer_list<const char *> tabele);
 
     testsupport::CompanyDatabase company;
     int idTva19 = 0;

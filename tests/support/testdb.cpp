@@ -181,4 +181,35 @@ QString CompanyDatabase::insertRow(const QString &table, const QVariantMap &valu
     return scalar(sql + QStringLiteral(" RETURNING ") + returning, values);
 }
 
+namespace {
+
+QString textRandCurent(const platform::Query &q)
+{
+    QStringList v;
+    for (int c = 0; c < q.fieldCount(); ++c)
+        v << (q.field(c).isNull() ? QStringLiteral("~") : q.field(c).asExactText());
+    return v.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+QString CompanyDatabase::row(const QString &sql)
+{
+    platform::Query q(fixture());
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QStringLiteral("<none>") : textRandCurent(q);
+}
+
+QString CompanyDatabase::rows(const QString &sql)
+{
+    platform::Query q(fixture());
+    q.setSql(sql);
+    q.open();
+    QStringList r;
+    for (q.first(); !q.eof(); q.next())
+        r << textRandCurent(q);
+    return r.join(QLatin1Char(';'));
+}
+
 } // namespace testsupport

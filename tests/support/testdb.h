@@ -56,6 +56,11 @@ public:
     QString scalar(const QString &sql, const QVariantMap &params = {});
     // Inserts one row and returns the value of the returned column (the id).
     QString insertRow(const QString &table, const QVariantMap &values, const QString &returning = QString());
+    // The first row of a query, its columns joined by "|" (NULL as "~");
+    // "<none>" when there is no row.
+    QString row(const QString &sql);
+    // Every row of a query written so, rows separated by ";".
+    QString rows(const QString &sql);
 
 private:
     QString m_name;
