@@ -16,23 +16,19 @@
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
 #include "stock/bonuriInterne.h"
+#include "stock/bonuriSalvare.h"
 #include "stock/evidentiereOptiuni.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 TbonConsumFM *bonConsumFM()
@@ -42,19 +38,30 @@ TbonConsumFM *bonConsumFM()
 
 namespace {
 
-QLabel *eticheta(const QString &text, QWidget *parinte)
+DescriereBonIntern descriereBonConsum()
 {
-    return new QLabel(text, parinte);
+    DescriereBonIntern d;
+    d.tipDoc = QStringLiteral("BC");
+    d.numeFereastra = QStringLiteral("bonConsumFM");
+    d.titluInregistrare = QStringLiteral("Emitere bonuri de consum");
+    d.cheieListaTemporara = QStringLiteral("bc");
+    d.titluColoane = QStringLiteral("Continut bon consum");
+    d.documentInMeniu = QStringLiteral("BONUL DE CONSUM");
+    d.optiuneSeriiFaraGestiune = 118;
+    d.mesajFaraSerii = QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru BONURILE de CONSUM "
+                                      "INTERNE!\nIntrati in meniul Administrare->Genereaza serii noi de "
+                                      "documente !");
+    d.tipDocumentSerie = 7;
+    d.serieAdaugata = &TadaugaSerieDocumentFM::existaSerieBC;
+    return d;
 }
 
 } // namespace
 
 TbonConsumFM::TbonConsumFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : TbonInternFM(descriereBonConsum(), parent)
 {
-    setObjectName(QStringLiteral("bonConsumFM"));
     setWindowTitle(QStringLiteral("Preluare Bon Consum"));
-    selectSerii = QStringLiteral("SELECT * FROM seriedoc ");
     construiesteControale();
     leagaEvenimente();
 }
@@ -172,14 +179,8 @@ void TbonConsumFM::construiesteControale()
          QStringLiteral("Data Expirare"), QStringLiteral("idrepernirlot"), QStringLiteral("FaraValidareStoc"),
          QStringLiteral("idreperavizstorno")},
         {0, 60, 170, 60, 50, 110, 100, 52, 0, 60, 0, 70, 150, 50, 50, 0, 80, 0, 0, 70, 60, 0, 30, 50});
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-
     PopupMenu1 = new QMenu(this);
-    Stergepozitiaselectata1 = PopupMenu1->addAction(QStringLiteral("Sterge pozitia selectata"));
-    Refapozitiile1 =
-        PopupMenu1->addAction(QStringLiteral("Refa pozitiile in BONUL DE CONSUM din ultima salvare temporara"));
-    SalveazaTemporar1 = PopupMenu1->addAction(
-        QStringLiteral("Salveaza TEMPORAR pozitiile din BONUL DE CONSUM pentru a continua preluarea mai tarziu"));
+    construiesteMeniuLista(PopupMenu1);
 
     auto *antet = new QGroupBox(this);
     auto *ga = new QGridLayout(antet);
@@ -274,15 +275,11 @@ void TbonConsumFM::construiesteControale()
 
 void TbonConsumFM::leagaEvenimente()
 {
-    onKeyPress(dataEB, [this](QChar &k) {
-        k = QChar();
-        dataEB->setText(bonuri::dataCalendar());
-        seriaDBLCB->setFocus();
-    });
+    leagaEvenimenteComune();
     onExit(dataEB, [this] {
         if (dataEB->text().trimmed().isEmpty())
             return;
-        incarcaSeriiBonConsum();
+        incarcaSerii();
         propuneGestiuneDinSerie();
     });
     connect(seriaDBLCB, qOverload<int>(&QComboBox::activated), this, [this] {
@@ -291,7 +288,6 @@ void TbonConsumFM::leagaEvenimente()
         propuneGestiuneDinSerie();
     });
     connect(gestDBLCB, qOverload<int>(&QComboBox::activated), this, [this] { gestDBLCBCloseUp(); });
-    onExit(gestDBLCB, [this] { gestDBLCBExit(); });
     onKeyPress(nrBCEB, [this](QChar &k) {
         if (!utilityFM()->filtreazaTastaNumarIntreg(k))
             nrBCEB->setFocus();
@@ -301,10 +297,6 @@ void TbonConsumFM::leagaEvenimente()
             numarLL->setText(nrBCEB->text());
     });
     connect(afiseazaCodProdusCB, &QCheckBox::clicked, this, [this] { evidentiazaOptiuniBifate(this); });
-    connect(ok1CB, &QCheckBox::clicked, this, [this] { ok1CBClick(); });
-    connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
-    connect(vizualizBB, &QPushButton::clicked, this, [this] { vizualizBBClick(); });
-    connect(salveazaBB, &QPushButton::clicked, this, [this] { salveazaBBClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         QString antet = QStringLiteral("Lista produse BON CONSUM ");
         if (!codLucrareEB->text().trimmed().isEmpty())
@@ -313,20 +305,6 @@ void TbonConsumFM::leagaEvenimente()
     });
 
     connect(alegeMaterBB, &QPushButton::clicked, this, [this] { alegeProdus(); });
-    onKeyDown(descrServEB, [this](int key, Qt::KeyboardModifiers m) {
-        if (key == Qt::Key_Down || (key == Qt::Key_F && (m & Qt::ControlModifier))) {
-            alegeProdus();
-            return true;
-        }
-        return false;
-    });
-    connect(adaugaBB, &QPushButton::clicked, this, [this] { adaugaBBClick(); });
-    onKeyDown(lotEB, [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Down)
-            return false;
-        alegeLot();
-        return true;
-    });
     connect(codLucrareEB, &QLineEdit::textEdited, this, [this] { cautaLucrareDupaCod(); });
     onExit(codLucrareEB, [this] { codLucrareEBExit(); });
     connect(adprodDinNomBB, &QPushButton::clicked, this, [this] {
@@ -349,40 +327,10 @@ void TbonConsumFM::leagaEvenimente()
             return; // a return: kept as typed
         cantTransferEB->setText(utilityFM()->formateazaNumar(cantTransferEB->text(), principalFM()->optiune29));
     });
-    onKeyPress(dataExpirareEB, [this](QChar &k) {
-        const QChar tasta = k;
-        k = QChar();
-        if (tasta == QLatin1Char('.') || tasta == QChar(8))
-            dataExpirareEB->clear();
-        else
-            dataExpirareEB->setText(bonuri::dataCalendar());
-    });
 
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] {
         incarcaPozitieInCampuri(ListView1->selectedRow());
     });
-    onKeyDown(ListView1, [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Delete)
-            return false;
-        utilityFM()->stergeElementSelectat(ListView1);
-        utilityFM()->afiseazaPozitieInDocument(ListView1, pozTotalLL);
-        return true;
-    });
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this,
-            [this](int coloana) { utilityFM()->ordoneazaListaDupaColoana(coloana + 1, ListView1); });
-    connect(ListView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(p)); });
-    connect(Stergepozitiaselectata1, &QAction::triggered, this, [this] { stergePozitiaSelectata(); });
-    PopupMenu1->addSeparator();
-    connect(PopupMenu1->addAction(QStringLiteral("Seteaza vizibilitatea coloanelor si latimea lor")), &QAction::triggered, this,
-            [this] { bonuri::seteazaColoaneLista(this, ListView1, QStringLiteral("Continut bon consum")); });
-    connect(PopupMenu1->addAction(QStringLiteral("Salveaza latimea coloanelor din lista asa cum sunt acum")),
-            &QAction::triggered, this,
-            [this] { utilityFM()->salveazaLatimeColoaneLista(ListView1, objectName()); });
-    connect(Refapozitiile1, &QAction::triggered, this,
-            [this] { utilityFM()->refaceListaDinTemporara(QStringLiteral("bc"), ListView1); });
-    connect(SalveazaTemporar1, &QAction::triggered, this,
-            [this] { utilityFM()->salveazaListaInTemporara(QStringLiteral("bc"), ListView1); });
 }
 
 // ---------------------------------------------------------------- show, close
@@ -392,12 +340,8 @@ void TbonConsumFM::FormShow()
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
     u->verificaConexiunea();
-    if (dataEB->text().trimmed().isEmpty()) {
-        if (!u->dataServer.isValid())
-            u->citesteDataServer();
-        dataEB->setText(u->dataServer.date().toString(QStringLiteral("dd.MM.yyyy")));
-    }
-    incarcaSeriiBonConsum();
+    completeazaDataImplicita();
+    incarcaSerii();
     QString sql = QStringLiteral(" select idgestiune, CAST(cod ||' - ' ||den AS CHAR(254)) AS codden , cod FROM gestiune "
                                  "WHERE 1 = 1 AND (desfiintare IS NULL OR desfiintare >= CURRENT_DATE) ");
     if (!p->filtruGestiuniUtilizator.isEmpty())
@@ -408,11 +352,7 @@ void TbonConsumFM::FormShow()
     gestQ->setSql(sql);
     afiseazaCodProdusCB->setChecked(u->citesteSetare(8));
     vizualizareDeschisa = false;
-    const bool expirare = p->optiune75 != 0 || (p->optiune76 != 0 && p->optiune69 != 0);
-    dataExpirareEB->setVisible(expirare);
-    dataExpirareLL->setVisible(expirare);
-    lotEB->setVisible(p->optiune76 != 0);
-    lotLL->setVisible(p->optiune76 != 0);
+    afiseazaCampuriLot();
     u->avertizeazaValidareStoc();
     ok1CB->setChecked(false);
     salveazaBB->hide();
@@ -433,21 +373,7 @@ void TbonConsumFM::FormShow()
     monedaQ->first();
     monedaDBLCB->setKeyValue(monedaQ->field(QStringLiteral("codvaluta")).asExactText());
     ListView1->setColumnWidth(colFaraValidareStoc + 1, p->optiune2 != 0 || p->optiune106 != 0 ? 50 : 0);
-    alteDateMM->clear();
-    QFile fisier(QDir::current().filePath(QStringLiteral("punctdelucru.txt")));
-    if (fisier.open(QIODevice::ReadOnly | QIODevice::Text))
-        alteDateMM->setPlainText(QTextStream(&fisier).readAll());
-}
-
-void TbonConsumFM::FormActivate()
-{
-    TutilityFM *u = utilityFM();
-    u->verificaConexiunea();
-    u->initializeazaColoaneLista(ListView1, QStringLiteral("bonConsumFM"));
-    u->aplicaColoaneLista(ListView1, QStringLiteral("bonConsumFM"));
-    u->inregistreazaFereastra(QStringLiteral("bonConsumFM"), QStringLiteral("Emitere bonuri de consum"), windowTitle(), 1,
-                              QString());
-    u->verificaDreptFereastra(this);
+    citesteAlteDate();
 }
 
 void TbonConsumFM::FormClose(platform::ui::CloseAction &)
@@ -517,64 +443,14 @@ void TbonConsumFM::reinitializeazaFereastra()
 
 // ---------------------------------------------------------------- series and warehouse
 
-void TbonConsumFM::incarcaSeriiBonConsum()
-{
-    TutilityFM *u = utilityFM();
-    if (dataEB->text().trimmed().isEmpty()) {
-        if (!u->dataServer.isValid())
-            u->citesteDataServer();
-        dataEB->setText(u->dataServer.date().toString(QStringLiteral("dd.MM.yyyy")));
-    }
-    bonuri::seteazaFormatData();
-    const QDate data = QDate::fromString(dataEB->text().trimmed(), QStringLiteral("dd.MM.yyyy"));
-    const int an = data.isValid() ? data.year() : QDate::currentDate().year();
-    serieQ->close();
-    serieQ->setSql(selectSerii + QStringLiteral(" WHERE tipfactura='BC' and anul=:panul AND nuafisa IS NULL ")
-                   + principalFM()->filtruSeriiUtilizator + QStringLiteral(" ORDER BY ordine, radacinaserie"));
-    serieQ->setParam(QStringLiteral("panul"), an);
-    serieQ->open();
-    if (serieQ->isEmpty()) {
-        serieQ->close();
-        platform::ui::message(QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru BONURILE de CONSUM "
-                                             "INTERNE!\nIntrati in meniul Administrare->Genereaza serii noi de "
-                                             "documente !"),
-                              QStringLiteral("Atentionare"));
-        TadaugaSerieDocumentFM *serii = adaugaSerieDocumentFM();
-        serii->tipDocumentInitial = 7;
-        platform::ui::showModal(serii);
-        if (!serii->existaSerieBC) {
-            const QSignalBlocker b(dataEB);
-            dataEB->clear();
-            numarLL->clear();
-            return;
-        }
-        serieQ->open();
-    }
-    office::reimprospateazaSetDate(serieQ);
-    seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-    serieQ->first();
-    seriaDBLCB->setKeyValue(serieQ->field(QStringLiteral("idseriedoc")).asExactText());
-}
-
-void TbonConsumFM::afiseazaNumarSerie()
-{
-    if (!serieQ->isActive() || !serieQ->locate(QStringLiteral("idseriedoc"), seriaDBLCB->keyValue())) {
-        platform::ui::message(QStringLiteral("Seria se va afisa automat dupa selectarea datei"), QString());
-        return;
-    }
-    numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
-}
-
 void TbonConsumFM::propuneGestiuneDinSerie()
 {
     if (utilityFM()->citesteSetare(118) || seriaDBLCB->keyValue().isEmpty())
         return;
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(QStringLiteral("SELECT idgestiune FROM seriedocgestiune WHERE idseriedoc = :pidseriedoc ORDER BY idgestiune"));
-    q.setParam(QStringLiteral("pidseriedoc"), seriaDBLCB->keyValue().toInt());
-    q.open();
-    if (!q.isEmpty() && q.field(0).asInteger() > 0)
-        gestDBLCB->setKeyValue(q.field(0).asExactText());
+    // A series bound to no warehouse leaves the chosen one.
+    const std::optional<QString> gestiune = gestiuneaSeriei();
+    if (gestiune && gestiune->toInt() > 0)
+        gestDBLCB->setKeyValue(*gestiune);
 }
 
 void TbonConsumFM::gestDBLCBCloseUp()
@@ -596,35 +472,7 @@ void TbonConsumFM::gestDBLCBCloseUp()
     idGestiuneConsum = ales;
 }
 
-void TbonConsumFM::gestDBLCBExit()
-{
-    if (utilityFM()->verificaSerieInGestiune(seriaDBLCB->keyValue().toInt(), gestDBLCB->keyValue().toInt(),
-                                             utilityFM()->citesteSetare(118)))
-        return;
-    seriaDBLCB->setCurrentIndex(-1);
-    numarLL->clear();
-}
-
-// ---------------------------------------------------------------- gate, exit, preview
-
-void TbonConsumFM::ok1CBClick()
-{
-    const bool devineVizibil = ok1CB->isChecked() && !salveazaBB->isVisibleTo(this);
-    salveazaBB->setVisible(ok1CB->isChecked());
-    if (devineVizibil && utilityFM()->citesteSetare(79))
-        salveazaBBClick();
-}
-
-void TbonConsumFM::iesireBBClick()
-{
-    if (ok1CB->isChecked()) {
-        platform::ui::message(QStringLiteral("Atentie! Nu ati salvat documentul! \nDaca doriti sa iesiti fara salvare "
-                                             "debifati 'Bon Consum Corect'."),
-                              QStringLiteral("Atentie"));
-        return;
-    }
-    close();
-}
+// ---------------------------------------------------------------- preview
 
 void TbonConsumFM::vizualizBBClick()
 {
@@ -671,13 +519,7 @@ bool TbonConsumFM::pregatesteTabelaVizualizare()
                                     "CAST(:pcantitate AS numeric), :pum, CAST(:ppretfaratvaiesire AS numeric), "
                                     "CAST(:ppretcutvaiesire AS numeric), :pcodvalutaiesire, CAST(:pcotatva AS numeric), "
                                     ":pidlucrare, :pcodlucrare, :pdescrlucrare, :pcontdebit, :pcontcredit, :pidgestiune)"));
-            auto intreg = [](const QString &text) {
-                bool ok = false;
-                const int v = text.trimmed().toInt(&ok);
-                if (!ok)
-                    throw std::invalid_argument(QStringLiteral("\"%1\" nu este un numar intreg valid.").arg(text).toStdString());
-                return v;
-            };
+            using salvarebon::intreg;
             q.setParam(QStringLiteral("pidreper"), intreg(ListView1->text(i, 0)));
             pas = QStringLiteral("1");
             const QString cod = textLinie(i, colCod).trimmed();
@@ -723,12 +565,4 @@ bool TbonConsumFM::pregatesteTabelaVizualizare()
         }
     }
     return true;
-}
-
-void TbonConsumFM::copiazaObservatiiInRaport(QPlainTextEdit *memoRaport)
-{
-    if (Memo1->toPlainText().isEmpty())
-        return;
-    for (const QString &r : Memo1->toPlainText().split(QLatin1Char('\n')))
-        memoRaport->appendPlainText(r);
 }

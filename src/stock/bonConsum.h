@@ -1,26 +1,20 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "stock/bonIntern.h"
 
 #include <QString>
 
 #include <functional>
 
-class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace platform {
 class Query;
-}
-namespace platform::ui {
-class ListView;
-class LookupCombo;
 }
 
 // One line handed to the consumption-note window by another window (the
@@ -54,8 +48,9 @@ struct PozitieBonConsum
 // the goods-received note the lines came from and shows the window.
 //
 // bonConsum.cpp: the controls, show, header, series and warehouse, preview;
-// bonConsumLinii.cpp: the line editor and its checks; bonConsumSalvare.cpp: the save.
-class TbonConsumFM : public platform::ui::Form
+// bonConsumLinii.cpp: the line editor and its checks; bonConsumSalvare.cpp: the save;
+// bonIntern.cpp: what it shares with the transfer note's window.
+class TbonConsumFM : public TbonInternFM
 {
     Q_OBJECT
 
@@ -64,13 +59,8 @@ public:
     ~TbonConsumFM() override;
 
     // ------------------------------------------------------------ members
-    bool numarTastat = false;          // typed-number mode (nrBCEB)
-    bool vizualizareDeschisa = false;  // a preview of this window is open
     int idGestiuneConsum = 0;          // the warehouse accepted for the lines
     int idDocImportat = 0;             // goods-received note the lines came from
-    int numarDocument = 0;
-    QString nrDocDocument;
-    QString selectSerii;
 
     // The print of the note (unsaved from reperetemp: id 0, mode 1; saved:
     // its id, mode 2) and the work-order list belong to other modules; until
@@ -105,113 +95,61 @@ public:
     int colFaraValidareStoc = 21;
     int colIdReperAvizStorno = 22;
     static constexpr int numarColoane = 24; // the caption column counted
+    ColoaneStocBon coloaneStoc() const
+    {
+        return {colIdMetodaStoc, colMetodaStoc,    colIdGestiune,    colIdRepernir,
+                colLot,          colDataExpirare,  colIdRepernirLot, colFaraValidareStoc};
+    }
 
     // ----------------------------------------------------------- header
-    QLineEdit *dataEB;
-    platform::ui::LookupCombo *seriaDBLCB;
-    QLabel *numarLL;
-    QLineEdit *nrBCEB;
-    platform::ui::LookupCombo *gestDBLCB;
-    platform::ui::LookupCombo *monedaDBLCB;
-    QCheckBox *a5CB;
+    QLineEdit *nrBCEB;                 // the typed number (numarTastat)
     QCheckBox *faraValoareCB;
-    QCheckBox *afiseazaCodProdusCB;
-    QCheckBox *inclusivTVACB;
-    QPlainTextEdit *Memo1;
-    QPlainTextEdit *alteDateMM;
-    QCheckBox *ok1CB;
-    QPushButton *salveazaBB;
-    QPushButton *vizualizBB;
-    QPushButton *iesireBB;
     QPushButton *BitBtn1;
 
     // ------------------------------------------------------ line editor
-    QLineEdit *descrServEB;
-    QPushButton *alegeMaterBB;
-    QLabel *codReperLL;
-    QLineEdit *codReperEB;
-    QLineEdit *cantTransferEB;
     QLineEdit *pretEB;
     QRadioButton *cuTVARB;
     QRadioButton *faraTVARB;
-    QLineEdit *tvaEB;
     QLineEdit *codLucrareEB;
     QPushButton *adprodDinNomBB;
     QLabel *descrLucrareLL;
     QLineEdit *contDebitEB;
     QLineEdit *contCreditEB;
-    QLabel *lotLL;
-    QLineEdit *lotEB;
-    QLabel *dataExpirareLL;
-    QLineEdit *dataExpirareEB;
-    QLabel *stocLL;
-    QLineEdit *stocEB;
-    QLabel *umStocLL;
-    QCheckBox *faraValidareStocCB;
-    QLabel *umLL;
-    QLabel *monedaLL;
-    QLabel *idMetodaStocLL;
-    QLineEdit *metodaStocEB;
-    QLineEdit *idreperEB;
-    QLineEdit *idGestEB;
-    QLineEdit *idrepernirEB;
-    QLineEdit *idrepernirLotEB;
     QLineEdit *idLucrareEB;
     QLineEdit *idreperavizstornoEB;
-    QPushButton *adaugaBB;
-    QLabel *pozTotalLL;
-    platform::ui::ListView *ListView1;
 
     QMenu *PopupMenu1;
-    QAction *Stergepozitiaselectata1;
-    QAction *Refapozitiile1;
-    QAction *SalveazaTemporar1;
 
-    platform::Query *gestQ;
-    platform::Query *monedaQ;
-    platform::Query *serieQ;
     platform::Query *listaLucrariQ;
 
     // ---------------------------------------------------------- header
-    void incarcaSeriiBonConsum();
     void propuneGestiuneDinSerie();
     void gestDBLCBCloseUp();
-    void gestDBLCBExit();
-    void afiseazaNumarSerie();
     void reinitializeazaCampuri();
     void reinitializeazaFereastra();
-    void ok1CBClick();
-    void iesireBBClick();
-    void vizualizBBClick();
+    void vizualizBBClick() override;
     bool pregatesteTabelaVizualizare();
-    void copiazaObservatiiInRaport(QPlainTextEdit *memoRaport);
 
     // ----------------------------------------------------------- lines
-    void alegeProdus();
-    void alegeLot();
+    void alegeProdus() override;
     bool valideazaPozitie();
-    void adaugaBBClick();
+    void adaugaBBClick() override;
     void adaugaPozitieInLista();
     // Fills the entry fields from the line, appends it without the checks of
     // the editor (as the goods-received-note register does) and resets the
     // entry fields.
     void adaugaPozitie(const PozitieBonConsum &pozitie);
-    void incarcaPozitieInCampuri(int linie);
+    void incarcaPozitieInCampuri(int linie) override;
     void cautaLucrareDupaCod();
     bool codLucrareEBExit();
     void aplicaLucrareaPozitiilorFaraLucrare();
-    void afiseazaStocProdus();
-    void stergePozitiaSelectata();
-    int numarLinii() const;
-    QString textLinie(int linie, int coloana) const;
 
     // ------------------------------------------------------------ save
     bool valideazaBonConsum();
-    void salveazaBBClick();
+    void salveazaBBClick() override;
 
 protected:
     void FormShow() override;
-    void FormActivate() override;
     void FormClose(platform::ui::CloseAction &action) override;
 
 private:

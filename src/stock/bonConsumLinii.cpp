@@ -5,53 +5,17 @@
 
 #include "app/principal.h"
 #include "catalog/alegeMaterial.h"
-#include "common/tiparireTexte.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "stock/bonuriInterne.h"
-#include "stock/stocLaData.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-
-namespace {
-
-QString fmtPret(double valoare)
-{
-    const int zecimale = principalFM()->optiune3;
-    return utilityFM()->formateazaNumar(TutilityFM::formateazaValoare(valoare, zecimale), zecimale);
-}
-
-bool intreabaBonConsumLinii(const QString &text, const QString &titlu, int implicit = platform::ui::No)
-{
-    return platform::ui::ask({titlu, text, platform::ui::Icon::Warning, platform::ui::Yes | platform::ui::No, implicit})
-           == platform::ui::Yes;
-}
-
-} // namespace
-
-int TbonConsumFM::numarLinii() const
-{
-    return ListView1->itemCount();
-}
-
-QString TbonConsumFM::textLinie(int linie, int coloana) const
-{
-    return ListView1->text(linie, coloana + 1);
-}
-
-void TbonConsumFM::afiseazaStocProdus()
-{
-    const bool stoc = principalFM()->optiune2 != 0 || principalFM()->optiune106 != 0;
-    stocLL->setVisible(stoc);
-    stocEB->setVisible(stoc);
-    descrServEB->setMinimumWidth(stoc ? 431 : 497);
-}
 
 void TbonConsumFM::alegeProdus()
 {
@@ -89,23 +53,7 @@ void TbonConsumFM::alegeProdus()
             monedaDBLCB->setFocus();
             return;
         }
-        idreperEB->setText(QString::number(alege->idReper));
-        codReperEB->setText(alege->codReper);
-        idGestEB->setText(QString::number(gestiune));
-        gestDBLCB->setKeyValue(idGestEB->text());
-        descrServEB->setText(alege->denumireReper);
-        umLL->setText(alege->umReper);
-        umStocLL->setText(alege->umReper);
-        monedaLL->setText(alege->codValuta);
-        idrepernirEB->setText(QString::number(alege->idReperNir));
-        if (alege->lot.trimmed().isEmpty()) {
-            lotEB->clear();
-            idrepernirLotEB->clear();
-        } else {
-            lotEB->setText(alege->lot);
-            idrepernirLotEB->setText(QString::number(alege->idReperNir));
-        }
-        dataExpirareEB->setText(alege->dataExpirare);
+        preiaProdusAles(alege, gestiune);
         platform::formatSettings().thousandSeparator = QLatin1Char('.');
         platform::formatSettings().decimalSeparator = QLatin1Char(',');
         if (u->citesteSetare(43)) {
@@ -125,11 +73,6 @@ void TbonConsumFM::alegeProdus()
         (codLucrareEB->text().trimmed().isEmpty() ? codLucrareEB : cantTransferEB)->setFocus();
     }
     afiseazaStocProdus();
-}
-
-void TbonConsumFM::alegeLot()
-{
-    bonuri::alegeLot(lotEB, idreperEB, idGestEB, idrepernirLotEB, dataExpirareEB);
 }
 
 void TbonConsumFM::cautaLucrareDupaCod()
@@ -180,8 +123,7 @@ bool TbonConsumFM::valideazaPozitie()
 {
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
-    platform::formatSettings().thousandSeparator = p->separatorMii;
-    platform::formatSettings().decimalSeparator = p->separatorZecimal;
+    bonuri::copiazaSeparatori();
     const bool multiGestiune = u->citesteSetare(18);
     const QString alegetiGestiunea = QStringLiteral("Selectati gestiunea din care faceti consumul!");
     if (!multiGestiune && idGestiuneConsum <= 0) {
@@ -224,19 +166,11 @@ bool TbonConsumFM::valideazaPozitie()
         cantTransferEB->setFocus();
         return false;
     }
-    StocLaData stoc = StocLaData::principal();
-    if (gestQ->isActive() && lotEB->text().trimmed().isEmpty()
-        && stoc.verificaLotObligatoriu(idreperEB->text().trimmed(), gestDBLCB->keyValue())) {
-        platform::ui::message(
-            QStringLiteral("Pentru acest produs la gestiunea selectata trebuie completat lotul produsului."),
-            QStringLiteral("Atentionare"));
-        if (lotEB->isVisibleTo(this))
-            lotEB->setFocus();
+    if (!verificaLotCompletat())
         return false;
-    }
     const double cantitate = u->textInNumar(cantTransferEB->text());
     if (cantitate < 0
-        && !intreabaBonConsumLinii(QStringLiteral("ATENTIE!\r\n\r\nCantitatea pe care doriti sa o consumati se va adauga la stocul "
+        && !bonuri::intreaba(QStringLiteral("ATENTIE!\r\n\r\nCantitatea pe care doriti sa o consumati se va adauga la stocul "
                                     "existent in loc sa se scada (este cu minus)!\r\nContinuati adaugarea pozitiei in bon?"),
                      QStringLiteral("ATENTIONARE"))) {
         cantTransferEB->setFocus();
@@ -260,7 +194,7 @@ bool TbonConsumFM::valideazaPozitie()
         return false;
     }
     if (!u->citesteSetare(13) && pretEB->text().trimmed().isEmpty()
-        && !intreabaBonConsumLinii(QStringLiteral("ATENTIE!\r\n\r\nProdusul NU ARE pretul specificat!\rDoriti sa emiteti bunul de "
+        && !bonuri::intreaba(QStringLiteral("ATENTIE!\r\n\r\nProdusul NU ARE pretul specificat!\rDoriti sa emiteti bunul de "
                                     "consum fara valoare?"),
                      QStringLiteral("ATENTIONARE"), platform::ui::Yes)) {
         pretEB->setFocus();
@@ -273,23 +207,7 @@ bool TbonConsumFM::valideazaPozitie()
         codLucrareEB->setFocus();
         return false;
     }
-    const QString lot = lotEB->text().trimmed();
-    if (lotEB->isVisibleTo(this) && !lot.isEmpty() && !idreperEB->text().trimmed().isEmpty()
-        && !idGestEB->text().trimmed().isEmpty()) {
-        const double s = stoc.calculeazaStocLot(lot, idreperEB->text().trimmed().toInt(), idGestEB->text().toInt(),
-                                                idrepernirLotEB->text().trimmed());
-        const QString intrebare =
-            bonuri::intrebareStocLot(lot, s, cantitate, TutilityFM::formateazaValoare(s, 2));
-        if (!intrebare.isEmpty() && !intreabaBonConsumLinii(intrebare, QStringLiteral("Atentionare")))
-            return false;
-    }
-    if (!tvaEB->text().trimmed().isEmpty() && !u->esteCotaTvaValabila(tvaEB->text(), dataEB->text())
-        && !intreabaBonConsumLinii(bonuri::intrebareCotaTva(),
-                     QStringLiteral("Atentionare"))) {
-        tvaEB->setFocus();
-        return false;
-    }
-    return true;
+    return confirmaLotSiCotaTva(cantitate);
 }
 
 void TbonConsumFM::adaugaBBClick()
@@ -297,8 +215,7 @@ void TbonConsumFM::adaugaBBClick()
     if (!valideazaPozitie())
         return;
     adaugaPozitieInLista();
-    if (TtiparireTexte::citesteSetareCamp(28, QStringLiteral("valoarecurenta")) == numarLinii())
-        utilityFM()->salveazaListaInTemporara(QStringLiteral("bc"), ListView1);
+    salveazaTemporarLaPrag();
     reinitializeazaCampuri();
 }
 
@@ -316,9 +233,9 @@ void TbonConsumFM::adaugaPozitieInLista()
     const double k = u->textInNumar(tvaEB->text()) * 0.01 + 1;
     if (faraTVARB->isChecked()) {
         c[colPretFaraTva] = pretEB->text();
-        c[colPretCuTva] = fmtPret(pret * k);
+        c[colPretCuTva] = bonuri::formateazaPret(pret * k);
     } else {
-        c[colPretFaraTva] = fmtPret(pret / k);
+        c[colPretFaraTva] = bonuri::formateazaPret(pret / k);
         c[colPretCuTva] = pretEB->text();
     }
     c[colMoneda] = monedaLL->text();
@@ -329,28 +246,10 @@ void TbonConsumFM::adaugaPozitieInLista()
     c[colDescrLucrare] = descrLucrareLL->text();
     c[colContDebit] = contDebitEB->text();
     c[colContCredit] = contCreditEB->text();
-    c[colIdMetodaStoc] = idMetodaStocLL->text();
-    c[colMetodaStoc] = metodaStocEB->text();
-    c[colIdGestiune] = idGestEB->text();
-    c[colIdRepernir] = idrepernirEB->text();
-    const bool cuLot = lotEB->isVisibleTo(this) && !lotEB->text().trimmed().isEmpty();
-    c[colLot] = cuLot ? lotEB->text().trimmed() : QString();
-    c[colDataExpirare] = dataExpirareEB->isVisibleTo(this) && !dataExpirareEB->text().trimmed().isEmpty()
-                             ? dataExpirareEB->text().trimmed()
-                             : QString();
-    c[colIdRepernirLot] =
-        cuLot && !idrepernirLotEB->text().trimmed().isEmpty() ? idrepernirLotEB->text().trimmed() : QString();
-    c[colFaraValidareStoc] = faraValidareStocCB->isChecked() || !faraValidareStocCB->isVisibleTo(this)
-                                 ? QStringLiteral("1")
-                                 : QStringLiteral("0");
+    scrieCampuriStoc(c, coloaneStoc());
     c[colIdReperAvizStorno] = idreperavizstornoEB->text();
     QTreeWidgetItem *item = ListView1->addItem(idreperEB->text(), c);
-    const bool stocActiv = principalFM()->optiune2 != 0 || principalFM()->optiune106 != 0;
-    if (stocActiv && c[colFaraValidareStoc] == QLatin1String("1"))
-        for (int col = 0; col < numarColoane; ++col) {
-            item->setBackground(col, QColor(0xFD, 0xDA, 0xD9)); // 14277885
-            item->setForeground(col, Qt::red);
-        }
+    evidentiazaFaraValidare(item, c[colFaraValidareStoc], numarColoane);
 }
 
 void TbonConsumFM::adaugaPozitie(const PozitieBonConsum &l)
@@ -408,24 +307,10 @@ void TbonConsumFM::incarcaPozitieInCampuri(int linie)
     descrLucrareLL->setText(textLinie(linie, colDescrLucrare));
     contDebitEB->setText(textLinie(linie, colContDebit));
     contCreditEB->setText(textLinie(linie, colContCredit));
-    idMetodaStocLL->setText(textLinie(linie, colIdMetodaStoc));
-    metodaStocEB->setText(textLinie(linie, colMetodaStoc));
-    idGestEB->setText(textLinie(linie, colIdGestiune));
-    idrepernirEB->setText(textLinie(linie, colIdRepernir));
-    lotEB->setText(textLinie(linie, colLot));
-    dataExpirareEB->setText(textLinie(linie, colDataExpirare));
-    idrepernirLotEB->setText(textLinie(linie, colIdRepernirLot));
+    citesteCampuriStoc(linie, coloaneStoc());
     const bool stoc = principalFM()->optiune2 != 0 || principalFM()->optiune106 != 0;
     faraValidareStocCB->setVisible(stoc);
     faraValidareStocCB->setChecked(stoc && textLinie(linie, colFaraValidareStoc) == QLatin1String("1"));
     idreperavizstornoEB->setText(textLinie(linie, colIdReperAvizStorno));
-    utilityFM()->afiseazaPozitieInDocument(ListView1, pozTotalLL);
-}
-
-void TbonConsumFM::stergePozitiaSelectata()
-{
-    const int linie = ListView1->selectedRow();
-    if (linie >= 0)
-        ListView1->removeRow(linie);
     utilityFM()->afiseazaPozitieInDocument(ListView1, pozTotalLL);
 }

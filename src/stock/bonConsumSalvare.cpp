@@ -13,11 +13,10 @@
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
-#include "stock/metodaStoc.h"
+#include "stock/bonuriInterne.h"
 #include "stock/motorStoc.h"
 
 #include <QCheckBox>
-#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -29,34 +28,8 @@
 namespace {
 
 using salvarebon::esueaza;
+using salvarebon::intreg;
 using salvarebon::numar;
-
-QString dataSqlBonConsumSalvare(const QString &text)
-{
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
-    if (!d.isValid())
-        throw std::invalid_argument(QStringLiteral("Data \"%1\" nu este corecta.").arg(text).toStdString());
-    return QStringLiteral("%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month()).arg(d.day());
-}
-
-QVariant textMemoBonConsumSalvare(const QPlainTextEdit *memo)
-{
-    return memo->toPlainText().isEmpty() ? QVariant() : QVariant(memo->toPlainText());
-}
-
-int intreg(const QString &text)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::invalid_argument(QStringLiteral("\"%1\" nu este un numar intreg valid.").arg(text).toStdString());
-    return v;
-}
-
-void mesajBonConsumSalvare(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::Warning)
-{
-    platform::ui::message(text, titlu, icon);
-}
 
 } // namespace
 
@@ -64,27 +37,15 @@ DateBonConsum colecteazaDateBonConsum(TbonConsumFM &f)
 {
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
-    platform::formatSettings().thousandSeparator = p->separatorMii;
-    platform::formatSettings().decimalSeparator = p->separatorZecimal;
+    bonuri::copiazaSeparatori();
     DateBonConsum d;
     AntetBonIntern &a = d.antet;
     try {
-        a.tipDoc = QStringLiteral("BC");
-        a.idSerie = f.seriaDBLCB->keyValue().toInt();
-        a.textSerie = f.seriaDBLCB->currentText();
-        a.data = f.dataEB->text().trimmed();
-        a.dataSql = dataSqlBonConsumSalvare(a.data);
+        a = f.citesteAntet(f.nrBCEB);
     } catch (const std::exception &e) {
         throw EroareSalvareBon(QString(), QString(), QString::fromUtf8(e.what()), 1);
     }
-    a.numarTastat = f.numarTastat;
-    a.nrTastat = f.nrBCEB->text().trimmed();
     a.codValuta = f.monedaDBLCB->keyValue();
-    a.idAngajat = p->idAngajatUtilizator;
-    a.numeUtilizator = p->numeUtilizator;
-    a.a5 = f.a5CB->isChecked();
-    a.observatii = textMemoBonConsumSalvare(f.Memo1);
-    a.alteDate = textMemoBonConsumSalvare(f.alteDateMM);
     d.legaSerieDeGestiune = !u->citesteSetare(118);
     if (d.legaSerieDeGestiune)
         a.idGestiuneSerie = f.gestDBLCB->keyValue().toInt();
@@ -112,14 +73,7 @@ DateBonConsum colecteazaDateBonConsum(TbonConsumFM &f)
                 l.cotaTva = numar(u->textInNumar(f.textLinie(i, f.colCotaTva)));
             }
             l.idLucrare = intreg(f.textLinie(i, f.colIdLucrare));
-            l.textIdRepernir = f.textLinie(i, f.colIdRepernir).trimmed();
-            const QString lot = f.textLinie(i, f.colLot);
-            l.lot = lot.trimmed().isEmpty() ? QVariant() : QVariant(lot);
-            const QString expirare = f.textLinie(i, f.colDataExpirare);
-            l.dataExpirare = expirare.trimmed().isEmpty() ? QVariant() : QVariant(dataSqlBonConsumSalvare(expirare));
-            const QString lotNir = f.textLinie(i, f.colIdRepernirLot).trimmed();
-            l.idRepernirLot = lotNir.isEmpty() ? QVariant() : QVariant(lotNir);
-            l.faraValidareStoc = f.textLinie(i, f.colFaraValidareStoc) != QLatin1String("0");
+            f.citesteStocLinie(i, f.coloaneStoc(), l);
             const QString storno = f.textLinie(i, f.colIdReperAvizStorno).trimmed();
             l.idReperAvizStorno = storno.isEmpty() ? QVariant() : QVariant(intreg(storno));
         } catch (const std::exception &e) {
@@ -146,13 +100,8 @@ NumarBonIntern SalvareBonConsum::salveaza(platform::Database &db, const DateBonC
 NumarBonIntern SalvareBonConsum::scrie()
 {
     blocheaza();
-    int idDoc = 0;
-    try {
-        idDoc = salvarebon::insereazaAntet(m_db, m_date.antet);
-    } catch (const std::exception &e) {
-        esueaza(QStringLiteral("Mesaj eroare"),
-                QStringLiteral("Eroare la salvarea bonului de consum\r\n") + salvarebon::textEroare(e), 1, e);
-    }
+    const int idDoc =
+        salvarebon::insereazaAntet(m_db, m_date.antet, QStringLiteral("Eroare la salvarea bonului de consum\r\n"));
     for (const LinieBonConsum &l : m_date.linii)
         salveazaPozitieBonConsum(idDoc, l);
     if (m_date.idDocImportat > 0) {
@@ -167,13 +116,8 @@ NumarBonIntern SalvareBonConsum::scrie()
             esueaza(QString(), QString(), m_date.linii.size() + 1, e);
         }
     }
-    if (m_date.legaSerieDeGestiune && m_date.antet.idGestiuneSerie > 0) {
-        try {
-            salvarebon::leagaSerieDeGestiune(m_db, m_date.antet.idSerie, m_date.antet.idGestiuneSerie);
-        } catch (const std::exception &e) {
-            esueaza(QString(), QString(), 1, e);
-        }
-    }
+    if (m_date.legaSerieDeGestiune && m_date.antet.idGestiuneSerie > 0)
+        salvarebon::leagaSerieDeGestiune(m_db, m_date.antet.idSerie, m_date.antet.idGestiuneSerie);
     return salvarebon::numeroteaza(m_db, m_date.antet, idDoc,
                                    QStringLiteral("Eroare la generarea numarului de Bon de Consum\r\n"));
 }
@@ -195,15 +139,7 @@ void SalvareBonConsum::blocheaza()
             loturi << l.textIdRepernir.toInt();
     }
     try {
-        QStringList ids;
-        for (int id : produse.keys())
-            ids << QString::number(id);
-        if (!ids.isEmpty()) {
-            platform::Query q(m_db);
-            q.setSql(QStringLiteral("SELECT idreper FROM nomenclator WHERE idreper IN (") + ids.join(QLatin1Char(','))
-                     + QStringLiteral(") ORDER BY idreper FOR NO KEY UPDATE"));
-            q.open();
-        }
+        salvarebon::blocheazaProduse(m_db, produse.keys());
         if (m_date.alocaIesiri)
             MotorStoc(m_db, m_date.validareStoc).blocheazaLoturi(perechi, loturi);
     } catch (const std::exception &e) {
@@ -279,20 +215,8 @@ void SalvareBonConsum::salveazaMiscareIesire(int idDoc, const LinieBonConsum &l,
     if (!m_date.alocaIesiri || l.faraValidareStoc)
         return;
     try {
-        bool ok = false;
-        const int idRepernirAles = l.textIdRepernir.toInt(&ok);
-        if (!ok)
-            throw std::invalid_argument(
-                QStringLiteral("\"%1\" nu este un numar intreg valid.").arg(l.textIdRepernir).toStdString());
-        const int idGestiune = l.idGestiune.toInt();
-        const int metoda = !l.textIdRepernir.isEmpty() && idRepernirAles > 0
-                               ? static_cast<int>(MetodaSelectiv)
-                               : citesteMetodaStocProdus(m_db, l.idReper, idGestiune,
-                                                         QDate::fromString(m_date.antet.data, QStringLiteral("dd.MM.yyyy")),
-                                                         false);
-        MotorStoc(m_db, m_date.validareStoc)
-            .descarcaIesireDinStoc(idRepernirAles, idMiscare, CantitateStoc::dinDouble(-l.cantitate), metoda, l.idReper,
-                                   idGestiune);
+        salvarebon::descarcaIesire(m_db, m_date.validareStoc, l.textIdRepernir, idMiscare, -l.cantitate, l.idReper,
+                                   l.idGestiune.toInt(), m_date.antet.data);
     } catch (const EroareStocNegativ &e) {
         esueaza(QStringLiteral("Eroare STOC"), e.message(), l.pozitie, e);
     } catch (const std::exception &e) {
@@ -308,7 +232,7 @@ void SalvareBonConsum::salveazaMiscareIesire(int idDoc, const LinieBonConsum &l,
 bool TbonConsumFM::valideazaBonConsum()
 {
     if (vizualizareDeschisa) {
-        mesajBonConsumSalvare(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in vizualizare. Inchideti fereastra de vizualizare "
+        bonuri::mesaj(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in vizualizare. Inchideti fereastra de vizualizare "
                              "a documentului si apoi puteti continua."),
               QStringLiteral("Mesaj atentionare"));
         return false;
@@ -316,24 +240,24 @@ bool TbonConsumFM::valideazaBonConsum()
     TutilityFM *u = utilityFM();
     if (!u->verificaSerieInGestiune(seriaDBLCB->keyValue().toInt(), gestDBLCB->keyValue().toInt(),
                                     u->citesteSetare(118))) {
-        mesajBonConsumSalvare(QStringLiteral("Nu ati selectat corect seria bon consum la gestiune. "), QStringLiteral("Atentie"),
+        bonuri::mesaj(QStringLiteral("Nu ati selectat corect seria bon consum la gestiune. "), QStringLiteral("Atentie"),
               platform::ui::Icon::None);
         return false;
     }
     if (dataEB->text().trimmed().isEmpty()) {
-        mesajBonConsumSalvare(QStringLiteral("Specificati data emiterii documentului."), QStringLiteral("Atentionare"));
+        bonuri::mesaj(QStringLiteral("Specificati data emiterii documentului."), QStringLiteral("Atentionare"));
         dataEB->setFocus();
         return false;
     }
     if (numarLinii() == 0) {
-        mesajBonConsumSalvare(QStringLiteral("Nu ati adaugat nici un produs in lista!"), QStringLiteral("Mesaj atentionare"));
+        bonuri::mesaj(QStringLiteral("Nu ati adaugat nici un produs in lista!"), QStringLiteral("Mesaj atentionare"));
         alegeMaterBB->setFocus();
         return false;
     }
     for (int i = 0; i < numarLinii(); ++i) {
         if (!textLinie(i, colIdLucrare).trimmed().isEmpty())
             continue;
-        mesajBonConsumSalvare(QStringLiteral("Nu ati setat lucrarea pentru care se face descarcarea produselor.") + QStringLiteral("\r\nPozitia ")
+        bonuri::mesaj(QStringLiteral("Nu ati setat lucrarea pentru care se face descarcarea produselor.") + QStringLiteral("\r\nPozitia ")
                   + QString::number(i + 1)
                   + QStringLiteral("\r\nSelectati lucrarea pentru care se intocmeste bonul de consum"),
               QStringLiteral("Atentionare"));
@@ -342,7 +266,7 @@ bool TbonConsumFM::valideazaBonConsum()
     }
     // The series is required: a note without one could not be numbered.
     if (seriaDBLCB->keyValue().toInt() <= 0) {
-        mesajBonConsumSalvare(QStringLiteral("Nu ati selectat corect seria bon consum la gestiune. "), QStringLiteral("Atentie"),
+        bonuri::mesaj(QStringLiteral("Nu ati selectat corect seria bon consum la gestiune. "), QStringLiteral("Atentie"),
               platform::ui::Icon::None);
         return false;
     }
@@ -356,8 +280,8 @@ void TbonConsumFM::salveazaBBClick()
     const QString titlu = QStringLiteral("Mesaj eroare");
     auto pozitie = [&](const EroareSalvareBon &e) {
         if (!e.mesaj.isEmpty())
-            mesajBonConsumSalvare(e.mesaj, e.titlu, platform::ui::Icon::None);
-        mesajBonConsumSalvare(QStringLiteral("1. Eroare la salvarea bonului de consum pozitia ") + QString::number(e.pozitie)
+            bonuri::mesaj(e.mesaj, e.titlu, platform::ui::Icon::None);
+        bonuri::mesaj(QStringLiteral("1. Eroare la salvarea bonului de consum pozitia ") + QString::number(e.pozitie)
                   + QStringLiteral("\r\n") + e.textEroare,
               titlu);
     };
@@ -384,7 +308,7 @@ void TbonConsumFM::salveazaBBClick()
         if (tiparesteBonConsum)
             tiparesteBonConsum(rezultat.idDoc, 2);
     } catch (const std::exception &e) {
-        mesajBonConsumSalvare(QStringLiteral("Bonul de consum ESTE salvat.\r\nA aparut o eroare la vizualizarea documentului.\r\n")
+        bonuri::mesaj(QStringLiteral("Bonul de consum ESTE salvat.\r\nA aparut o eroare la vizualizarea documentului.\r\n")
                   + salvarebon::textEroare(e),
               QStringLiteral("Eroare vizualizare"));
     }
@@ -393,9 +317,5 @@ void TbonConsumFM::salveazaBBClick()
     salveazaBB->hide();
     reinitializeazaFereastra();
     afiseazaCodProdusCB->hide();
-    if (serieQ->isActive()) {
-        serieQ->refresh();
-        if (serieQ->locate(QStringLiteral("idseriedoc"), seriaDBLCB->keyValue()))
-            numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
-    }
+    afiseazaNumarulUrmator();
 }

@@ -14,7 +14,7 @@ class TbonConsumFM;
 // to the warehouse's entry lines, then the link to the goods-received note,
 // and the series number is taken last.
 
-struct LinieBonConsum
+struct LinieBonConsum : StocLinieBon
 {
     int pozitie = 0;              // counted from 1
     int idReper = 0;
@@ -27,11 +27,6 @@ struct LinieBonConsum
     QVariant cotaTva;             // NULL without values
     int idLucrare = 0;
     QVariant idGestiune;          // NULL when empty
-    QString textIdRepernir;       // entry line picked with the product (field 17)
-    QVariant lot;
-    QVariant dataExpirare;        // "yyyy-m-d" or NULL
-    QVariant idRepernirLot;       // text or NULL
-    bool faraValidareStoc = true; // field 21 is not exactly "0"
     QVariant idReperAvizStorno;   // NULL on an ordinary line
 };
 

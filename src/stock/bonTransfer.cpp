@@ -21,20 +21,15 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 TbonTransferFM *bonTransferFM()
@@ -44,19 +39,30 @@ TbonTransferFM *bonTransferFM()
 
 namespace {
 
-QLabel *etichetaBonTransfer(const QString &text, QWidget *parinte)
+DescriereBonIntern descriereBonTransfer()
 {
-    return new QLabel(text, parinte);
+    DescriereBonIntern d;
+    d.tipDoc = QStringLiteral("BT");
+    d.numeFereastra = QStringLiteral("bonTransferFM");
+    d.titluInregistrare = QStringLiteral("Emitere bonuri de transfer");
+    d.cheieListaTemporara = QStringLiteral("bt");
+    d.titluColoane = QStringLiteral("Continut bon transfer");
+    d.documentInMeniu = QStringLiteral("BONUL DE TRANSFER");
+    d.optiuneSeriiFaraGestiune = 119;
+    d.mesajFaraSerii = QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru BONURILE de TRANSFER!\n"
+                                      "Intrati in meniul Administrare->Genereaza serii noi de documente !");
+    d.iconFaraSerii = platform::ui::Icon::Warning;
+    d.tipDocumentSerie = 6;
+    d.serieAdaugata = &TadaugaSerieDocumentFM::existaSerieBT;
+    return d;
 }
 
 } // namespace
 
 TbonTransferFM::TbonTransferFM(QWidget *parent)
-    : platform::ui::Form(parent)
+    : TbonInternFM(descriereBonTransfer(), parent)
 {
-    setObjectName(QStringLiteral("bonTransferFM"));
     setWindowTitle(QStringLiteral("Preluare Bon de Transfer intre gestiuni"));
-    selectSerii = QStringLiteral("SELECT * FROM seriedoc ");
     construiesteControale();
     leagaEvenimente();
 }
@@ -107,7 +113,7 @@ void TbonTransferFM::construiesteControale()
     descrServEB = new QLineEdit(this);
     descrServEB->setMaxLength(250);
     descrServEB->setMinimumWidth(431);
-    codReperLL = etichetaBonTransfer(QStringLiteral("Cod"), this);
+    codReperLL = eticheta(QStringLiteral("Cod"), this);
     codReperEB = new QLineEdit(this);
     codReperEB->setReadOnly(true);
     codReperEB->setMaximumWidth(100);
@@ -117,7 +123,7 @@ void TbonTransferFM::construiesteControale()
     idrepernirLotEB = new QLineEdit(this);
     for (QLineEdit *e : {idreperEB, idGestEB, idrepernirEB, idrepernirLotEB})
         e->hide();
-    stocLL = etichetaBonTransfer(QStringLiteral("Stoc"), this);
+    stocLL = eticheta(QStringLiteral("Stoc"), this);
     stocEB = new QLineEdit(this);
     stocEB->setReadOnly(true);
     stocEB->setMaximumWidth(80);
@@ -151,10 +157,10 @@ void TbonTransferFM::construiesteControale()
     idMetodaStocLL->hide();
     metodaStocEB = new QLineEdit(this);
     metodaStocEB->hide();
-    lotLL = etichetaBonTransfer(QStringLiteral("LOT"), this);
+    lotLL = eticheta(QStringLiteral("LOT"), this);
     lotEB = new QLineEdit(this);
     lotEB->setMaximumWidth(100);
-    dataExpirareLL = etichetaBonTransfer(QStringLiteral("Data Expirare"), this);
+    dataExpirareLL = eticheta(QStringLiteral("Data Expirare"), this);
     dataExpirareEB = new QLineEdit(this);
     dataExpirareEB->setMaximumWidth(90);
     faraValidareStocCB = new QCheckBox(QStringLiteral("Fara Validare STOC"), this);
@@ -179,30 +185,24 @@ void TbonTransferFM::construiesteControale()
          QStringLiteral("Data Expirare"), QStringLiteral("idrepernirlot"), QStringLiteral("FaraValidareSTOC"),
          QStringLiteral("ActualizeazaPretInNomenclator")},
         {0, 60, 200, 65, 40, 90, 90, 45, 0, 90, 90, 45, 0, 55, 0, 0, 0, 0, 60, 75, 0, 50, 0});
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-
     PopupMenu2 = new QMenu(this);
-    Stergepozitiaselectata1 = PopupMenu2->addAction(QStringLiteral("Sterge pozitia selectata"));
-    Refapozitiile1 =
-        PopupMenu2->addAction(QStringLiteral("Refa pozitiile in BONUL DE TRANSFER din ultima salvare temporara"));
-    SalveazaTemporar1 = PopupMenu2->addAction(
-        QStringLiteral("Salveaza TEMPORAR pozitiile din BONUL DE TRANSFER pentru a continua preluarea mai tarziu"));
+    construiesteMeniuLista(PopupMenu2);
 
     // Layout: header, line editor, list, remarks and buttons.
     auto *antet = new QGroupBox(this);
     auto *ga = new QGridLayout(antet);
-    ga->addWidget(etichetaBonTransfer(QStringLiteral("Data Transfer"), this), 0, 0);
+    ga->addWidget(eticheta(QStringLiteral("Data Transfer"), this), 0, 0);
     ga->addWidget(dataEB, 1, 0);
-    ga->addWidget(etichetaBonTransfer(QStringLiteral("Seria"), this), 0, 1);
+    ga->addWidget(eticheta(QStringLiteral("Seria"), this), 0, 1);
     ga->addWidget(seriaDBLCB, 1, 1);
-    ga->addWidget(etichetaBonTransfer(QStringLiteral("Numar"), this), 0, 2);
+    ga->addWidget(eticheta(QStringLiteral("Numar"), this), 0, 2);
     auto *numar = new QHBoxLayout;
     numar->addWidget(numarLL);
     numar->addWidget(nrBTEB);
     ga->addLayout(numar, 1, 2);
-    ga->addWidget(etichetaBonTransfer(QStringLiteral("Din gestiunea"), this), 0, 3);
+    ga->addWidget(eticheta(QStringLiteral("Din gestiunea"), this), 0, 3);
     ga->addWidget(gestDBLCB, 1, 3);
-    ga->addWidget(etichetaBonTransfer(QStringLiteral("In gestiunea"), this), 0, 4);
+    ga->addWidget(eticheta(QStringLiteral("In gestiunea"), this), 0, 4);
     ga->addWidget(gest2DBLCB, 1, 4);
     ga->addWidget(inclusivTVACB, 2, 0, 1, 2);
     ga->addWidget(a5CB, 2, 2);
@@ -213,7 +213,7 @@ void TbonTransferFM::construiesteControale()
 
     auto *linie = new QGroupBox(this);
     auto *gl = new QGridLayout(linie);
-    gl->addWidget(etichetaBonTransfer(QStringLiteral("Produs"), this), 0, 0);
+    gl->addWidget(eticheta(QStringLiteral("Produs"), this), 0, 0);
     auto *produs = new QHBoxLayout;
     produs->addWidget(descrServEB, 1);
     produs->addWidget(alegeMaterBB);
@@ -225,24 +225,24 @@ void TbonTransferFM::construiesteControale()
     stoc->addWidget(stocEB);
     stoc->addWidget(umStocLL);
     gl->addLayout(stoc, 1, 4);
-    gl->addWidget(etichetaBonTransfer(QStringLiteral("Cantitate"), this), 2, 0);
+    gl->addWidget(eticheta(QStringLiteral("Cantitate"), this), 2, 0);
     auto *cant = new QHBoxLayout;
     cant->addWidget(cantTransferEB);
     cant->addWidget(umLL);
     gl->addLayout(cant, 3, 0);
-    gl->addWidget(etichetaBonTransfer(QStringLiteral("Pret Iesire"), this), 2, 1);
+    gl->addWidget(eticheta(QStringLiteral("Pret Iesire"), this), 2, 1);
     auto *pi = new QHBoxLayout;
     pi->addWidget(pretIesireEB);
     pi->addWidget(grupIesire);
     pi->addWidget(monedaLL);
     gl->addLayout(pi, 3, 1);
-    gl->addWidget(etichetaBonTransfer(QStringLiteral("Pret Intrare"), this), 2, 2);
+    gl->addWidget(eticheta(QStringLiteral("Pret Intrare"), this), 2, 2);
     auto *pt = new QHBoxLayout;
     pt->addWidget(pretTransferEB);
     pt->addWidget(grupIntrare);
     pt->addWidget(monedaDBLCB);
     gl->addLayout(pt, 3, 2);
-    gl->addWidget(etichetaBonTransfer(QStringLiteral("Cota TVA %"), this), 2, 3);
+    gl->addWidget(eticheta(QStringLiteral("Cota TVA %"), this), 2, 3);
     gl->addWidget(tvaEB, 3, 3);
     gl->addWidget(lotLL, 4, 0);
     gl->addWidget(lotEB, 5, 0);
@@ -255,7 +255,7 @@ void TbonTransferFM::construiesteControale()
     gl->setColumnStretch(0, 1);
 
     auto *obs = new QVBoxLayout;
-    obs->addWidget(etichetaBonTransfer(QStringLiteral("E x p l i c a t i i / O b s e r v a t i i    l a    D O C U M E N T   "
+    obs->addWidget(eticheta(QStringLiteral("E x p l i c a t i i / O b s e r v a t i i    l a    D O C U M E N T   "
                                            "( se completeaza daca este cazul )"),
                             this));
     obs->addWidget(Memo1);
@@ -281,27 +281,17 @@ void TbonTransferFM::construiesteControale()
 void TbonTransferFM::leagaEvenimente()
 {
     TutilityFM *u = utilityFM();
-    // The date is typed only through the calendar.
-    onKeyPress(dataEB, [this](QChar &k) {
-        k = QChar();
-        dataEB->setText(bonuri::dataCalendar());
-        seriaDBLCB->setFocus();
-    });
+    leagaEvenimenteComune();
     onExit(dataEB, [this] { dataEBExit(); });
     connect(seriaDBLCB, qOverload<int>(&QComboBox::activated), this, [this] {
         afiseazaNumarSerie();
         propuneGestiuneDinSerie();
     });
     connect(gestDBLCB, qOverload<int>(&QComboBox::activated), this, [this] { verificaSchimbareGestiuneIesire(); });
-    onExit(gestDBLCB, [this] { gestDBLCBExit(); });
     connect(gest2DBLCB, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { gest2DSDataChange(); });
     connect(inclusivTVACB, &QCheckBox::clicked, this, [this](bool bifat) { afiseazaCuTva = bifat; });
     for (QCheckBox *c : {a5CB, genereazaNirLaBTCB, afiseazaCodProdusCB})
         connect(c, &QCheckBox::clicked, this, [this] { evidentiazaOptiuniBifate(this); });
-    connect(ok1CB, &QCheckBox::clicked, this, [this] { ok1CBClick(); });
-    connect(iesireBB, &QPushButton::clicked, this, [this] { iesireBBClick(); });
-    connect(vizualizBB, &QPushButton::clicked, this, [this] { vizualizBBClick(); });
-    connect(salveazaBB, &QPushButton::clicked, this, [this] { salveazaBBClick(); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] {
         office::exportaListViewInExcel(ListView1, QStringLiteral("Continut BON TRANSFER"),
                                QStringLiteral("Lista produse BON TRANSFER"));
@@ -315,20 +305,6 @@ void TbonTransferFM::leagaEvenimente()
             return;
         }
         alegeProdus();
-    });
-    connect(adaugaBB, &QPushButton::clicked, this, [this] { adaugaBBClick(); });
-    onKeyDown(descrServEB, [this](int key, Qt::KeyboardModifiers m) {
-        if (key == Qt::Key_Down || (key == Qt::Key_F && (m & Qt::ControlModifier))) {
-            alegeProdus();
-            return true;
-        }
-        return false;
-    });
-    onKeyDown(lotEB, [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Down)
-            return false;
-        alegeLot();
-        return true;
     });
     for (QLineEdit *e : {cantTransferEB, pretTransferEB, pretIesireEB}) {
         onKeyPress(e, [this, e, u](QChar &k) {
@@ -352,14 +328,6 @@ void TbonTransferFM::leagaEvenimente()
     onExit(pretTransferEB, [this] { calculeazaPretIntrareCasaMarcat(); });
     onExit(tvaEB, [this] { calculeazaPretIntrareCasaMarcat(); });
     connect(gestiuneCuCasaMarcatCB, &QCheckBox::clicked, this, [this] { calculeazaPretIntrareCasaMarcat(); });
-    onKeyPress(dataExpirareEB, [this](QChar &k) {
-        const QChar tasta = k;
-        k = QChar();
-        if (tasta == QLatin1Char('.') || tasta == QChar(8))
-            dataExpirareEB->clear();
-        else
-            dataExpirareEB->setText(bonuri::dataCalendar());
-    });
     for (QRadioButton *r : {cuTVAIesireRB, faraTVAIesireRB, cuTvaRB, faraTvaRB})
         connect(r, &QRadioButton::clicked, this, [this] { evidentiazaOptiuniBifate(this); });
     for (QCheckBox *c : {faraValidareStocCB, actualizeazaPretInNomenclatorCB})
@@ -369,28 +337,6 @@ void TbonTransferFM::leagaEvenimente()
         incarcaPozitieInCampuri(ListView1->selectedRow());
         utilityFM()->afiseazaPozitieInDocument(ListView1, pozTotalLL);
     });
-    onKeyDown(ListView1, [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Delete)
-            return false;
-        utilityFM()->stergeElementSelectat(ListView1);
-        utilityFM()->afiseazaPozitieInDocument(ListView1, pozTotalLL);
-        return true;
-    });
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this,
-            [this](int coloana) { utilityFM()->ordoneazaListaDupaColoana(coloana + 1, ListView1); });
-    connect(ListView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu2->popup(ListView1->viewport()->mapToGlobal(p)); });
-    connect(Stergepozitiaselectata1, &QAction::triggered, this, [this] { stergePozitiaSelectata(); });
-    PopupMenu2->addSeparator();
-    connect(PopupMenu2->addAction(QStringLiteral("Seteaza vizibilitatea coloanelor si latimea lor")), &QAction::triggered, this,
-            [this] { bonuri::seteazaColoaneLista(this, ListView1, QStringLiteral("Continut bon transfer")); });
-    connect(PopupMenu2->addAction(QStringLiteral("Salveaza latimea coloanelor din lista asa cum sunt acum")),
-            &QAction::triggered, this,
-            [this] { utilityFM()->salveazaLatimeColoaneLista(ListView1, objectName()); });
-    connect(Refapozitiile1, &QAction::triggered, this,
-            [this] { utilityFM()->refaceListaDinTemporara(QStringLiteral("bt"), ListView1); });
-    connect(SalveazaTemporar1, &QAction::triggered, this,
-            [this] { utilityFM()->salveazaListaInTemporara(QStringLiteral("bt"), ListView1); });
 }
 
 // ---------------------------------------------------------------- show, close
@@ -401,12 +347,8 @@ void TbonTransferFM::FormShow()
     TutilityFM *u = utilityFM();
     u->verificaConexiunea();
     genereazaNirLaBTCB->setChecked(u->citesteSetare(128));
-    if (dataEB->text().trimmed().isEmpty()) {
-        if (!u->dataServer.isValid())
-            u->citesteDataServer();
-        dataEB->setText(u->dataServer.date().toString(QStringLiteral("dd.MM.yyyy")));
-    }
-    incarcaSeriiBonTransfer();
+    completeazaDataImplicita();
+    incarcaSerii();
     QString sql = QStringLiteral(" select idgestiune, CAST(cod ||' - ' ||den AS CHAR(254)) AS codden , cod from gestiune "
                                  "WHERE 1 = 1 AND (desfiintare IS NULL OR desfiintare >= CURRENT_DATE) ");
     if (!p->filtruGestiuniUtilizator.isEmpty())
@@ -416,11 +358,7 @@ void TbonTransferFM::FormShow()
     gestQ->close();
     gestQ->setSql(sql);
     afiseazaCuTva = u->citesteSetare(54);
-    const bool expirare = p->optiune75 != 0 || (p->optiune76 != 0 && p->optiune69 != 0);
-    dataExpirareEB->setVisible(expirare);
-    dataExpirareLL->setVisible(expirare);
-    lotEB->setVisible(p->optiune76 != 0);
-    lotLL->setVisible(p->optiune76 != 0);
+    afiseazaCampuriLot();
     inclusivTVACB->setChecked(afiseazaCuTva);
     u->avertizeazaValidareStoc();
     ok1CB->setChecked(false);
@@ -442,21 +380,7 @@ void TbonTransferFM::FormShow()
     vizualizareDeschisa = false;
     const bool stoc = p->optiune2 != 0 || p->optiune106 != 0;
     ListView1->setColumnWidth(colFaraValidareStoc + 1, stoc ? 50 : 0);
-    alteDateMM->clear();
-    QFile fisier(QDir::current().filePath(QStringLiteral("punctdelucru.txt")));
-    if (fisier.open(QIODevice::ReadOnly | QIODevice::Text))
-        alteDateMM->setPlainText(QTextStream(&fisier).readAll());
-}
-
-void TbonTransferFM::FormActivate()
-{
-    TutilityFM *u = utilityFM();
-    u->verificaConexiunea();
-    u->initializeazaColoaneLista(ListView1, QStringLiteral("bonTransferFM"));
-    u->aplicaColoaneLista(ListView1, QStringLiteral("bonTransferFM"));
-    u->inregistreazaFereastra(QStringLiteral("bonTransferFM"), QStringLiteral("Emitere bonuri de transfer"),
-                              windowTitle(), 1, QString());
-    u->verificaDreptFereastra(this);
+    citesteAlteDate();
 }
 
 void TbonTransferFM::FormClose(platform::ui::CloseAction &)
@@ -516,58 +440,11 @@ void TbonTransferFM::reinitializeazaFereastra()
 
 // ---------------------------------------------------------------- series and warehouses
 
-void TbonTransferFM::incarcaSeriiBonTransfer()
-{
-    TutilityFM *u = utilityFM();
-    if (dataEB->text().trimmed().isEmpty()) {
-        if (!u->dataServer.isValid())
-            u->citesteDataServer();
-        dataEB->setText(u->dataServer.date().toString(QStringLiteral("dd.MM.yyyy")));
-    }
-    bonuri::seteazaFormatData();
-    const QDate data = QDate::fromString(dataEB->text().trimmed(), QStringLiteral("dd.MM.yyyy"));
-    const int an = data.isValid() ? data.year() : QDate::currentDate().year();
-    serieQ->close();
-    serieQ->setSql(selectSerii + QStringLiteral(" WHERE tipfactura='BT' and anul=:panul AND nuafisa IS NULL ")
-                   + principalFM()->filtruSeriiUtilizator + QStringLiteral(" ORDER BY ordine, radacinaserie"));
-    serieQ->setParam(QStringLiteral("panul"), an);
-    serieQ->open();
-    if (serieQ->isEmpty()) {
-        serieQ->close();
-        platform::ui::message(QStringLiteral("Nu ati stabilit SERIA si NUMARUL de pornire pentru BONURILE de TRANSFER!\n"
-                                             "Intrati in meniul Administrare->Genereaza serii noi de documente !"),
-                              QStringLiteral("Atentionare"), platform::ui::Icon::Warning);
-        TadaugaSerieDocumentFM *serii = adaugaSerieDocumentFM();
-        serii->tipDocumentInitial = 6;
-        platform::ui::showModal(serii);
-        if (!serii->existaSerieBT) {
-            const QSignalBlocker b(dataEB);
-            dataEB->clear();
-            numarLL->clear();
-            return;
-        }
-        serieQ->open();
-    }
-    office::reimprospateazaSetDate(serieQ);
-    seriaDBLCB->setDataset(serieQ, QStringLiteral("idseriedoc"), QStringLiteral("radacinaserie"));
-    serieQ->first();
-    seriaDBLCB->setKeyValue(serieQ->field(QStringLiteral("idseriedoc")).asExactText());
-}
-
-void TbonTransferFM::afiseazaNumarSerie()
-{
-    if (!serieQ->isActive() || !serieQ->locate(QStringLiteral("idseriedoc"), seriaDBLCB->keyValue())) {
-        platform::ui::message(QStringLiteral("Seria se va afisa automat dupa selectarea datei"), QString());
-        return;
-    }
-    numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
-}
-
 void TbonTransferFM::dataEBExit()
 {
     if (dataEB->text().trimmed().isEmpty())
         return;
-    incarcaSeriiBonTransfer();
+    incarcaSerii();
     propuneGestiuneDinSerie();
 }
 
@@ -575,14 +452,12 @@ void TbonTransferFM::propuneGestiuneDinSerie()
 {
     if (utilityFM()->citesteSetare(119) || seriaDBLCB->keyValue().isEmpty())
         return;
-    platform::Query q(principalFM()->facturareDB);
-    q.setSql(QStringLiteral("SELECT idgestiune FROM seriedocgestiune WHERE idseriedoc = :pidseriedoc ORDER BY idgestiune"));
-    q.setParam(QStringLiteral("pidseriedoc"), seriaDBLCB->keyValue().toInt());
-    q.open();
-    if (q.isEmpty())
-        gestDBLCB->setCurrentIndex(-1);
+    // A series bound to no warehouse clears the source: it is chosen anew.
+    const std::optional<QString> gestiune = gestiuneaSeriei();
+    if (gestiune)
+        gestDBLCB->setKeyValue(*gestiune);
     else
-        gestDBLCB->setKeyValue(q.field(0).asExactText());
+        gestDBLCB->setCurrentIndex(-1);
 }
 
 void TbonTransferFM::verificaSchimbareGestiuneIesire()
@@ -600,15 +475,6 @@ void TbonTransferFM::verificaSchimbareGestiuneIesire()
     idGestiuneIesire = ales;
 }
 
-void TbonTransferFM::gestDBLCBExit()
-{
-    if (utilityFM()->verificaSerieInGestiune(seriaDBLCB->keyValue().toInt(), gestDBLCB->keyValue().toInt(),
-                                             utilityFM()->citesteSetare(119)))
-        return;
-    seriaDBLCB->setCurrentIndex(-1);
-    numarLL->clear();
-}
-
 void TbonTransferFM::gest2DSDataChange()
 {
     const int idGestiune = gest2DBLCB->keyValue().toInt();
@@ -621,21 +487,7 @@ void TbonTransferFM::gest2DSDataChange()
 void TbonTransferFM::ok1CBClick()
 {
     evidentiazaOptiuniBifate(this);
-    const bool devineVizibil = ok1CB->isChecked() && !salveazaBB->isVisibleTo(this);
-    salveazaBB->setVisible(ok1CB->isChecked());
-    if (devineVizibil && utilityFM()->citesteSetare(79))
-        salveazaBBClick();
-}
-
-void TbonTransferFM::iesireBBClick()
-{
-    if (ok1CB->isChecked()) {
-        platform::ui::message(QStringLiteral("Atentie! Nu ati salvat documentul! \nDaca doriti sa iesiti fara salvare "
-                                             "debifati 'Bon Transfer Corect'."),
-                              QStringLiteral("Atentie"));
-        return;
-    }
-    close();
+    TbonInternFM::ok1CBClick();
 }
 
 void TbonTransferFM::vizualizBBClick()
@@ -702,13 +554,4 @@ bool TbonTransferFM::pregatesteTabelaVizualizare()
         return false;
     }
     return true;
-}
-
-void TbonTransferFM::copiazaObservatiiInRaport(QPlainTextEdit *memoRaport)
-{
-    const QStringList randuri = Memo1->toPlainText().split(QLatin1Char('\n'));
-    if (Memo1->toPlainText().isEmpty())
-        return;
-    for (const QString &r : randuri)
-        memoRaport->appendPlainText(r);
 }

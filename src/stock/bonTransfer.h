@@ -1,17 +1,15 @@
 #pragma once
 
-#include "platform/ui/form.h"
+#include "stock/bonIntern.h"
 
 #include <QString>
 
 #include <functional>
 
-class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -19,7 +17,6 @@ namespace platform {
 class Query;
 }
 namespace platform::ui {
-class ListView;
 class LookupCombo;
 }
 
@@ -34,8 +31,9 @@ class LookupCombo;
 //
 // bonTransfer.cpp: the controls, show, header, series and warehouses, preview;
 // bonTransferLinii.cpp: the line editor, its checks and the list commands;
-// bonTransferSalvare.cpp: the save.
-class TbonTransferFM : public platform::ui::Form
+// bonTransferSalvare.cpp: the save; bonIntern.cpp: what it shares with the
+// consumption note's window.
+class TbonTransferFM : public TbonInternFM
 {
     Q_OBJECT
 
@@ -45,14 +43,9 @@ public:
 
     // ------------------------------------------------------------ members
     int idGestiuneIesire = 0;          // the source accepted for the list (0 none)
-    bool vizualizareDeschisa = false;  // a preview of this window is open
-    bool numarTastat = false;          // typed-number mode (nrBTEB)
     bool pastreazaPozitii = false;     // the next show keeps the lines
     bool &pozitiiPreincarcate = pastreazaPozitii;
     bool afiseazaCuTva = false;
-    int numarDocument = 0;
-    QString nrDocDocument;
-    QString selectSerii;
 
     // The print of the note (unsaved from reperetemp: id 0, mode 1; saved:
     // its id, mode 2) belongs to the print module; until it installs itself
@@ -84,107 +77,56 @@ public:
     int colFaraValidareStoc = 20;
     int colActualizeazaPret = 21;
     static constexpr int numarColoane = 23; // the caption column counted
+    ColoaneStocBon coloaneStoc() const
+    {
+        return {colIdMetodaStoc, colMetodaStoc,    colIdGestiune,    colIdRepernir,
+                colLot,          colDataExpirare,  colIdRepernirLot, colFaraValidareStoc};
+    }
 
     // ----------------------------------------------------------- header
-    QLineEdit *dataEB;
-    platform::ui::LookupCombo *seriaDBLCB;
-    QLabel *numarLL;
-    QLineEdit *nrBTEB;
-    platform::ui::LookupCombo *gestDBLCB;
+    QLineEdit *nrBTEB;                 // the typed number (numarTastat)
     platform::ui::LookupCombo *gest2DBLCB;
-    QCheckBox *inclusivTVACB;
-    QCheckBox *a5CB;
     QCheckBox *genereazaNirLaBTCB;
-    QCheckBox *afiseazaCodProdusCB;
-    QPlainTextEdit *Memo1;
-    QPlainTextEdit *alteDateMM;
-    QCheckBox *ok1CB;
-    QPushButton *salveazaBB;
-    QPushButton *vizualizBB;
-    QPushButton *iesireBB;
     QPushButton *BitBtn6;
 
     // ------------------------------------------------------ line editor
-    QLineEdit *descrServEB;
-    QLabel *codReperLL;
-    QLineEdit *codReperEB;
-    QLineEdit *idreperEB;
-    QLineEdit *idGestEB;
-    QLineEdit *idrepernirEB;
-    QLabel *stocLL;
-    QLineEdit *stocEB;
-    QLabel *umLL;
-    QLabel *umStocLL;
-    QLineEdit *cantTransferEB;
     QLineEdit *pretIesireEB;
     QRadioButton *cuTVAIesireRB;
     QRadioButton *faraTVAIesireRB;
-    QLabel *monedaLL;
     QLineEdit *pretTransferEB;
     QRadioButton *cuTvaRB;
     QRadioButton *faraTvaRB;
-    platform::ui::LookupCombo *monedaDBLCB;
-    QLineEdit *tvaEB;
-    QLabel *idMetodaStocLL;
-    QLineEdit *metodaStocEB;
-    QLabel *lotLL;
-    QLineEdit *lotEB;
-    QLineEdit *idrepernirLotEB;
-    QLabel *dataExpirareLL;
-    QLineEdit *dataExpirareEB;
-    QCheckBox *faraValidareStocCB;
     QCheckBox *actualizeazaPretInNomenclatorCB;
     QCheckBox *gestiuneCuCasaMarcatCB;
-    QPushButton *alegeMaterBB;
-    QPushButton *adaugaBB;
-    QLabel *pozTotalLL;
-    platform::ui::ListView *ListView1;
 
     QMenu *PopupMenu2;
-    QAction *Stergepozitiaselectata1;
-    QAction *Refapozitiile1;
-    QAction *SalveazaTemporar1;
 
-    platform::Query *gestQ;
     platform::Query *gest2Q;
-    platform::Query *serieQ;
-    platform::Query *monedaQ;
 
     // ---------------------------------------------------------- header
-    void incarcaSeriiBonTransfer();
     void propuneGestiuneDinSerie();
     void verificaSchimbareGestiuneIesire();
     void reinitializeazaFereastra();
-    void afiseazaNumarSerie();
     void dataEBExit();
-    void gestDBLCBExit();
     void gest2DSDataChange();
-    void ok1CBClick();
-    void iesireBBClick();
-    void vizualizBBClick();
+    void ok1CBClick() override;
+    void vizualizBBClick() override;
     bool pregatesteTabelaVizualizare();
-    void copiazaObservatiiInRaport(QPlainTextEdit *memoRaport);
 
     // ----------------------------------------------------------- lines
-    void adaugaBBClick();
+    void adaugaBBClick() override;
     bool valideazaPozitie();
-    void alegeProdus();
-    void alegeLot();
+    void alegeProdus() override;
     void golesteCampuriPozitie();
-    void incarcaPozitieInCampuri(int linie);
-    void afiseazaStocProdus();
+    void incarcaPozitieInCampuri(int linie) override;
     void calculeazaPretIntrareCasaMarcat();
-    void stergePozitiaSelectata();
-    int numarLinii() const;
-    QString textLinie(int linie, int coloana) const;
 
     // ------------------------------------------------------------ save
     bool valideazaBonTransfer();
-    void salveazaBBClick();
+    void salveazaBBClick() override;
 
 protected:
     void FormShow() override;
-    void FormActivate() override;
     void FormClose(platform::ui::CloseAction &action) override;
 
 private:

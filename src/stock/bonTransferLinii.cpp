@@ -6,14 +6,12 @@
 #include "admin/utilityCurs.h"
 #include "app/principal.h"
 #include "catalog/alegeMaterial.h"
-#include "common/tiparireTexte.h"
 #include "common/utility.h"
 #include "platform/db/query.h"
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "stock/bonuriInterne.h"
-#include "stock/stocLaData.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,49 +21,12 @@
 
 namespace {
 
-// A price derived by the window: option 3's decimals, a whole value without.
-QString fmt(double valoare)
-{
-    const int zecimale = principalFM()->optiune3;
-    return utilityFM()->formateazaNumar(TutilityFM::formateazaValoare(valoare, zecimale), zecimale);
-}
-
 QString fmt2(double valoare)
 {
     return utilityFM()->formateazaNumar(TutilityFM::formateazaValoare(valoare, 2), 2);
 }
 
-void copiazaSeparatori()
-{
-    platform::formatSettings().thousandSeparator = principalFM()->separatorMii;
-    platform::formatSettings().decimalSeparator = principalFM()->separatorZecimal;
-}
-
-bool intreabaBonTransferLinii(const QString &text, const QString &titlu, platform::ui::Icon icon)
-{
-    return platform::ui::ask({titlu, text, icon, platform::ui::Yes | platform::ui::No, platform::ui::No})
-           == platform::ui::Yes;
-}
-
 } // namespace
-
-int TbonTransferFM::numarLinii() const
-{
-    return ListView1->itemCount();
-}
-
-QString TbonTransferFM::textLinie(int linie, int coloana) const
-{
-    return ListView1->text(linie, coloana + 1);
-}
-
-void TbonTransferFM::afiseazaStocProdus()
-{
-    const bool stoc = principalFM()->optiune2 != 0 || principalFM()->optiune106 != 0;
-    stocLL->setVisible(stoc);
-    stocEB->setVisible(stoc);
-    descrServEB->setMinimumWidth(stoc ? 431 : 497);
-}
 
 void TbonTransferFM::alegeProdus()
 {
@@ -105,24 +66,8 @@ void TbonTransferFM::alegeProdus()
                 return;
             }
         }
-        idreperEB->setText(QString::number(alege->idReper));
-        codReperEB->setText(alege->codReper);
-        idGestEB->setText(QString::number(gestiuneAleasa));
-        gestDBLCB->setKeyValue(idGestEB->text());
-        descrServEB->setText(alege->denumireReper);
-        umLL->setText(alege->umReper);
-        umStocLL->setText(alege->umReper);
-        monedaLL->setText(alege->codValuta);
+        preiaProdusAles(alege, gestiuneAleasa);
         monedaDBLCB->setKeyValue(alege->codValuta);
-        idrepernirEB->setText(QString::number(alege->idReperNir));
-        if (alege->lot.trimmed().isEmpty()) {
-            lotEB->clear();
-            idrepernirLotEB->clear();
-        } else {
-            lotEB->setText(alege->lot);
-            idrepernirLotEB->setText(QString::number(alege->idReperNir));
-        }
-        dataExpirareEB->setText(alege->dataExpirare);
         if (alege->pret != 0) {
             platform::formatSettings().thousandSeparator = QLatin1Char('.');
             platform::formatSettings().decimalSeparator = QLatin1Char(',');
@@ -151,16 +96,11 @@ void TbonTransferFM::alegeProdus()
     cantTransferEB->setFocus();
 }
 
-void TbonTransferFM::alegeLot()
-{
-    bonuri::alegeLot(lotEB, idreperEB, idGestEB, idrepernirLotEB, dataExpirareEB);
-}
-
 bool TbonTransferFM::valideazaPozitie()
 {
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
-    copiazaSeparatori();
+    bonuri::copiazaSeparatori();
     if (cantTransferEB->text().trimmed().isEmpty()) {
         platform::ui::message(QStringLiteral("Nu ati completat cantitatea!"), QStringLiteral("Atentionare"));
         cantTransferEB->setFocus();
@@ -191,9 +131,9 @@ bool TbonTransferFM::valideazaPozitie()
     if (stocEB->isVisibleTo(this) && stocActiv && !stocEB->text().trimmed().isEmpty()
         && u->textInNumar(stocEB->text()) < cantitate) {
         if (!faraValidareStocCB->isChecked()) {
-            if (!intreabaBonTransferLinii(QStringLiteral("ATENTIE!\r\n\r\nCantitatea pe care doriti sa o transferati este mai mare decat "
+            if (!bonuri::intreaba(QStringLiteral("ATENTIE!\r\n\r\nCantitatea pe care doriti sa o transferati este mai mare decat "
                                          "STOCUL existent!Continuati sa adaugati produsul in bon ?"),
-                          QStringLiteral("ATENTIONARE"), platform::ui::Icon::Warning)) {
+                          QStringLiteral("ATENTIONARE")))  {
                 cantTransferEB->setFocus();
                 return false;
             }
@@ -223,33 +163,9 @@ bool TbonTransferFM::valideazaPozitie()
             return false;
         }
     }
-    StocLaData stoc = StocLaData::principal();
-    if (gestQ->isActive() && lotEB->text().trimmed().isEmpty()
-        && stoc.verificaLotObligatoriu(idReper, gestDBLCB->keyValue())) {
-        platform::ui::message(
-            QStringLiteral("Pentru acest produs la gestiunea selectata trebuie completat lotul produsului."),
-            QStringLiteral("Atentionare"));
-        if (lotEB->isVisibleTo(this))
-            lotEB->setFocus();
+    if (!verificaLotCompletat())
         return false;
-    }
-    const QString lot = lotEB->text().trimmed();
-    if (lotEB->isVisibleTo(this) && !lot.isEmpty() && !idReper.isEmpty() && !idGestEB->text().trimmed().isEmpty()) {
-        const double s = stoc.calculeazaStocLot(lot, idReper.toInt(), idGestEB->text().trimmed().toInt(),
-                                                idrepernirLotEB->text().trimmed());
-        const QString textStoc = TutilityFM::formateazaValoare(s, 2);
-        const QString intrebare = bonuri::intrebareStocLot(lot, s, cantitate, textStoc);
-        if (!intrebare.isEmpty() && !intreabaBonTransferLinii(intrebare, QStringLiteral("Atentionare"), platform::ui::Icon::Warning))
-            return false;
-    }
-    if (!tvaEB->text().trimmed().isEmpty() && !u->esteCotaTvaValabila(tvaEB->text(), dataEB->text())) {
-        if (!intreabaBonTransferLinii(bonuri::intrebareCotaTva(),
-                      QStringLiteral("Atentionare"), platform::ui::Icon::Warning)) {
-            tvaEB->setFocus();
-            return false;
-        }
-    }
-    return true;
+    return confirmaLotSiCotaTva(cantitate);
 }
 
 void TbonTransferFM::adaugaBBClick()
@@ -269,25 +185,25 @@ void TbonTransferFM::adaugaBBClick()
     if (!pretIesireEB->text().trimmed().isEmpty()) {
         const double pret = u->textInNumar(pretIesireEB->text());
         if (cuTVAIesireRB->isChecked()) {
-            campuri[colPretFaraTvaIesire] = fmt(pret / k);
-            campuri[colPretCuTvaIesire] = fmt(pret);
+            campuri[colPretFaraTvaIesire] = bonuri::formateazaPret(pret / k);
+            campuri[colPretCuTvaIesire] = bonuri::formateazaPret(pret);
         } else {
-            campuri[colPretFaraTvaIesire] = fmt(pret);
-            campuri[colPretCuTvaIesire] = fmt(pret * k);
+            campuri[colPretFaraTvaIesire] = bonuri::formateazaPret(pret);
+            campuri[colPretCuTvaIesire] = bonuri::formateazaPret(pret * k);
         }
         campuri[colMonedaIesire] = monedaLL->text();
     }
     campuri[colFaraTvaIesire] = cuTVAIesireRB->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
     const double pret = u->textInNumar(pretTransferEB->text());
     if (cuTvaRB->isChecked()) {
-        campuri[colPretFaraTvaIntrare] = fmt(pret / k);
+        campuri[colPretFaraTvaIntrare] = bonuri::formateazaPret(pret / k);
         campuri[colPretCuTvaIntrare] = pretTransferEB->text();
         campuri[colMonedaIntrare] = monedaDBLCB->currentText();
         campuri[colFaraTvaIntrare] = QStringLiteral("0");
     } else if (gestiuneCuCasaMarcatCB->isChecked()) {
         cuTvaRB->setChecked(true);
         pretTransferEB->setText(fmt2(pret * k));
-        campuri[colPretFaraTvaIntrare] = fmt(u->textInNumar(pretTransferEB->text()) / k);
+        campuri[colPretFaraTvaIntrare] = bonuri::formateazaPret(u->textInNumar(pretTransferEB->text()) / k);
         campuri[colPretCuTvaIntrare] = pretTransferEB->text();
         campuri[colMonedaIntrare] = monedaDBLCB->currentText();
         campuri[colFaraTvaIntrare] = QStringLiteral("0");
@@ -298,36 +214,17 @@ void TbonTransferFM::adaugaBBClick()
         campuri[colFaraTvaIntrare] = QStringLiteral("1");
     }
     campuri[colCotaTva] = tvaEB->text();
-    campuri[colIdMetodaStoc] = idMetodaStocLL->text();
-    campuri[colMetodaStoc] = metodaStocEB->text();
-    campuri[colIdGestiune] = idGestEB->text();
-    campuri[colIdRepernir] = idrepernirEB->text();
-    const bool cuLot = lotEB->isVisibleTo(this) && !lotEB->text().trimmed().isEmpty();
-    campuri[colLot] = cuLot ? lotEB->text().trimmed() : QString();
-    campuri[colDataExpirare] = dataExpirareEB->isVisibleTo(this) && !dataExpirareEB->text().trimmed().isEmpty()
-                                   ? dataExpirareEB->text().trimmed()
-                                   : QString();
-    campuri[colIdRepernirLot] =
-        cuLot && !idrepernirLotEB->text().trimmed().isEmpty() ? idrepernirLotEB->text().trimmed() : QString();
-    campuri[colFaraValidareStoc] = faraValidareStocCB->isChecked() || !faraValidareStocCB->isVisibleTo(this)
-                                       ? QStringLiteral("1")
-                                       : QStringLiteral("0");
+    scrieCampuriStoc(campuri, coloaneStoc());
     campuri[colActualizeazaPret] = actualizeazaPretInNomenclatorCB->isChecked() ? QStringLiteral("X") : QString();
     QTreeWidgetItem *item = ListView1->addItem(idreperEB->text(), campuri);
-    const bool stocActiv = principalFM()->optiune2 != 0 || principalFM()->optiune106 != 0;
-    if (stocActiv && campuri[colFaraValidareStoc] == QLatin1String("1"))
-        for (int c = 0; c < numarColoane; ++c) {
-            item->setBackground(c, QColor(0xFD, 0xDA, 0xD9)); // 14277885
-            item->setForeground(c, Qt::red);
-        }
+    evidentiazaFaraValidare(item, campuri[colFaraValidareStoc], numarColoane);
     if (!campuri[colActualizeazaPret].isEmpty()) {
         QFont f = item->font(0);
         f.setItalic(true);
         for (int c = 0; c < numarColoane; ++c)
             item->setFont(c, f);
     }
-    if (TtiparireTexte::citesteSetareCamp(28, QStringLiteral("valoarecurenta")) == numarLinii())
-        u->salveazaListaInTemporara(QStringLiteral("bt"), ListView1);
+    salveazaTemporarLaPrag();
     golesteCampuriPozitie();
 }
 
@@ -379,13 +276,7 @@ void TbonTransferFM::incarcaPozitieInCampuri(int linie)
     monedaDBLCB->setKeyValue(textLinie(linie, colMonedaIesire));
     monedaLL->setText(textLinie(linie, colMonedaIesire));
     tvaEB->setText(textLinie(linie, colCotaTva));
-    idMetodaStocLL->setText(textLinie(linie, colIdMetodaStoc));
-    metodaStocEB->setText(textLinie(linie, colMetodaStoc));
-    idGestEB->setText(textLinie(linie, colIdGestiune));
-    idrepernirEB->setText(textLinie(linie, colIdRepernir));
-    lotEB->setText(textLinie(linie, colLot));
-    dataExpirareEB->setText(textLinie(linie, colDataExpirare));
-    idrepernirLotEB->setText(textLinie(linie, colIdRepernirLot));
+    citesteCampuriStoc(linie, coloaneStoc());
     faraValidareStocCB->setChecked(textLinie(linie, colFaraValidareStoc) == QLatin1String("1"));
     actualizeazaPretInNomenclatorCB->setChecked(textLinie(linie, colActualizeazaPret) == QLatin1String("X"));
 }
@@ -401,12 +292,4 @@ void TbonTransferFM::calculeazaPretIntrareCasaMarcat()
         return;
     cuTvaRB->setChecked(true);
     pretTransferEB->setText(fmt2(u->textInNumar(pretTransferEB->text()) * (1 + v * 0.01)));
-}
-
-void TbonTransferFM::stergePozitiaSelectata()
-{
-    const int linie = ListView1->selectedRow();
-    if (linie >= 0)
-        ListView1->removeRow(linie);
-    utilityFM()->afiseazaPozitieInDocument(ListView1, pozTotalLL);
 }

@@ -14,12 +14,11 @@
 #include "platform/formatsettings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
-#include "stock/metodaStoc.h"
+#include "stock/bonuriInterne.h"
 #include "stock/motorStoc.h"
 #include "stock/motorStocCautari.h"
 
 #include <QCheckBox>
-#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -33,24 +32,6 @@ namespace {
 using salvarebon::esueaza;
 using salvarebon::numar;
 
-QString dataSqlBonTransferSalvare(const QString &text)
-{
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
-    if (!d.isValid())
-        throw std::invalid_argument(QStringLiteral("Data \"%1\" nu este corecta.").arg(text).toStdString());
-    return QStringLiteral("%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month()).arg(d.day());
-}
-
-QVariant textMemoBonTransferSalvare(const QPlainTextEdit *memo)
-{
-    return memo->toPlainText().isEmpty() ? QVariant() : QVariant(memo->toPlainText());
-}
-
-void mesajBonTransferSalvare(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::Warning)
-{
-    platform::ui::message(text, titlu, icon);
-}
-
 // A quotient that has no value (a division by 0) is stored as NULL.
 QVariant catSauNul(double deimpartit, double impartitor)
 {
@@ -63,23 +44,11 @@ DateBonTransfer colecteazaDateBonTransfer(TbonTransferFM &f)
 {
     TprincipalFM *p = principalFM();
     TutilityFM *u = utilityFM();
-    platform::formatSettings().thousandSeparator = p->separatorMii;
-    platform::formatSettings().decimalSeparator = p->separatorZecimal;
+    bonuri::copiazaSeparatori();
     DateBonTransfer d;
     AntetBonIntern &a = d.antet;
-    a.tipDoc = QStringLiteral("BT");
-    a.idSerie = f.seriaDBLCB->keyValue().toInt();
-    a.textSerie = f.seriaDBLCB->currentText();
-    a.data = f.dataEB->text().trimmed();
-    a.dataSql = dataSqlBonTransferSalvare(a.data);
-    a.numarTastat = f.numarTastat;
-    a.nrTastat = f.nrBTEB->text().trimmed();
+    a = f.citesteAntet(f.nrBTEB);
     a.codValuta = f.numarLinii() > 0 ? f.textLinie(0, f.colMonedaIesire) : QString();
-    a.idAngajat = p->idAngajatUtilizator;
-    a.numeUtilizator = p->numeUtilizator;
-    a.a5 = f.a5CB->isChecked();
-    a.observatii = textMemoBonTransferSalvare(f.Memo1);
-    a.alteDate = textMemoBonTransferSalvare(f.alteDateMM);
     d.idGestiuneIesire = f.gestDBLCB->keyValue().toInt();
     d.idGestiuneIntrare = f.gest2DBLCB->keyValue().toInt();
     d.legaSerieDeGestiune = !u->citesteSetare(119);
@@ -112,14 +81,7 @@ DateBonTransfer colecteazaDateBonTransfer(TbonTransferFM &f)
         l.faraTvaIntrare = f.textLinie(i, f.colFaraTvaIntrare).trimmed().toInt();
         l.textPretIntrare = f.textLinie(i, l.faraTvaIntrare == 0 ? f.colPretCuTvaIntrare : f.colPretFaraTvaIntrare);
         l.cotaTva = u->textInNumar(f.textLinie(i, f.colCotaTva));
-        l.textIdRepernir = f.textLinie(i, f.colIdRepernir).trimmed();
-        const QString lot = f.textLinie(i, f.colLot);
-        l.lot = lot.trimmed().isEmpty() ? QVariant() : QVariant(lot);
-        const QString expirare = f.textLinie(i, f.colDataExpirare);
-        l.dataExpirare = expirare.trimmed().isEmpty() ? QVariant() : QVariant(dataSqlBonTransferSalvare(expirare));
-        const QString lotNir = f.textLinie(i, f.colIdRepernirLot).trimmed();
-        l.idRepernirLot = lotNir.isEmpty() ? QVariant() : QVariant(lotNir);
-        l.faraValidareStoc = f.textLinie(i, f.colFaraValidareStoc) != QLatin1String("0");
+        f.citesteStocLinie(i, f.coloaneStoc(), l);
         l.actualizeazaPret = !f.textLinie(i, f.colActualizeazaPret).trimmed().isEmpty();
         d.linii.append(l);
     }
@@ -142,26 +104,16 @@ NumarBonIntern SalvareBonTransfer::salveaza(platform::Database &db, const DateBo
 NumarBonIntern SalvareBonTransfer::scrie()
 {
     blocheaza();
-    int idDoc = 0;
-    try {
-        idDoc = salvarebon::insereazaAntet(m_db, m_date.antet);
-    } catch (const std::exception &e) {
-        esueaza(QStringLiteral("Mesaj eroare"),
-                QStringLiteral("Eroare la salvarea Bonului de Transfer\r\n") + salvarebon::textEroare(e), 1, e);
-    }
+    const int idDoc =
+        salvarebon::insereazaAntet(m_db, m_date.antet, QStringLiteral("Eroare la salvarea Bonului de Transfer\r\n"));
     for (const LinieBonTransfer &l : m_date.linii) {
         salveazaPretGestiuneDestinatie(l);
         const int idRepernir = salveazaIntrareGestiune(idDoc, l);
         const int idReperAviz = salveazaIesireGestiune(idDoc, l);
         salveazaMiscariTransfer(idDoc, l, idReperAviz, idRepernir);
     }
-    if (m_date.legaSerieDeGestiune) {
-        try {
-            salvarebon::leagaSerieDeGestiune(m_db, m_date.antet.idSerie, m_date.idGestiuneIesire);
-        } catch (const std::exception &e) {
-            esueaza(QString(), QString(), 1, e);
-        }
-    }
+    if (m_date.legaSerieDeGestiune)
+        salvarebon::leagaSerieDeGestiune(m_db, m_date.antet.idSerie, m_date.idGestiuneIesire);
     return salvarebon::numeroteaza(m_db, m_date.antet, idDoc,
                                    QStringLiteral("A aparut o eroare la generarea numarului de Bon de Transfer"));
 }
@@ -179,15 +131,7 @@ void SalvareBonTransfer::blocheaza()
             loturi << l.textIdRepernir.toInt();
     }
     try {
-        QStringList ids;
-        for (int id : produse.keys())
-            ids << QString::number(id);
-        if (!ids.isEmpty()) {
-            platform::Query q(m_db);
-            q.setSql(QStringLiteral("SELECT idreper FROM nomenclator WHERE idreper IN (") + ids.join(QLatin1Char(','))
-                     + QStringLiteral(") ORDER BY idreper FOR NO KEY UPDATE"));
-            q.open();
-        }
+        salvarebon::blocheazaProduse(m_db, produse.keys());
         QList<QPair<int, int>> perechi;
         for (int id : produse.keys())
             perechi.append({id, m_date.idGestiuneIesire});
@@ -396,20 +340,8 @@ void SalvareBonTransfer::salveazaMiscariTransfer(int idDoc, const LinieBonTransf
     }
     if (m_date.alocaIesiri && !l.faraValidareStoc) {
         try {
-            bool ok = false;
-            const int idRepernirAles = l.textIdRepernir.toInt(&ok);
-            if (!ok)
-                throw std::invalid_argument(
-                    QStringLiteral("\"%1\" nu este un numar intreg valid.").arg(l.textIdRepernir).toStdString());
-            const int metoda = idRepernirAles > 0
-                                   ? static_cast<int>(MetodaSelectiv)
-                                   : citesteMetodaStocProdus(m_db, l.idReper, m_date.idGestiuneIesire,
-                                                             QDate::fromString(m_date.antet.data,
-                                                                               QStringLiteral("dd.MM.yyyy")),
-                                                             false);
-            MotorStoc(m_db, m_date.validareStoc)
-                .descarcaIesireDinStoc(idRepernirAles, idMiscare, CantitateStoc::dinDouble(-l.cantitate), metoda,
-                                       l.idReper, m_date.idGestiuneIesire);
+            salvarebon::descarcaIesire(m_db, m_date.validareStoc, l.textIdRepernir, idMiscare, -l.cantitate, l.idReper,
+                                       m_date.idGestiuneIesire, m_date.antet.data);
         } catch (const EroareStocNegativ &e) {
             esueaza(QStringLiteral("Eroare STOC"), e.message(), l.pozitie, e);
         } catch (const std::exception &e) {
@@ -432,50 +364,50 @@ bool TbonTransferFM::valideazaBonTransfer()
 {
     using platform::ui::Icon;
     if (vizualizareDeschisa) {
-        mesajBonTransferSalvare(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in vizualizare. Inchideti fereastra de vizualizare "
+        bonuri::mesaj(QStringLiteral("ATENTIE!\r\nDeja aveti documentul deschis in vizualizare. Inchideti fereastra de vizualizare "
                              "a documentului si apoi puteti continua."),
               QStringLiteral("Mesaj atentionare"));
         return false;
     }
     if (dataEB->text().trimmed().isEmpty()) {
-        mesajBonTransferSalvare(QStringLiteral("Completati data bonului de transfer."), QStringLiteral("Atentionare"));
+        bonuri::mesaj(QStringLiteral("Completati data bonului de transfer."), QStringLiteral("Atentionare"));
         dataEB->setFocus();
         return false;
     }
     TutilityFM *u = utilityFM();
     if (!u->verificaSerieInGestiune(seriaDBLCB->keyValue().toInt(), gestDBLCB->keyValue().toInt(),
                                     u->citesteSetare(119))) {
-        mesajBonTransferSalvare(QStringLiteral("Nu ati selectat corect seria bon transfer la gestiune. "), QStringLiteral("Atentie"),
+        bonuri::mesaj(QStringLiteral("Nu ati selectat corect seria bon transfer la gestiune. "), QStringLiteral("Atentie"),
               Icon::None);
         return false;
     }
     if (numarLinii() == 0) {
-        mesajBonTransferSalvare(QStringLiteral("Adaugati cel putin un produs in bonul de transfer."), QStringLiteral("Atentionare"));
+        bonuri::mesaj(QStringLiteral("Adaugati cel putin un produs in bonul de transfer."), QStringLiteral("Atentionare"));
         descrServEB->setFocus();
         return false;
     }
     const int sursa = gestDBLCB->keyValue().toInt();
     const int destinatie = gest2DBLCB->keyValue().toInt();
     if (sursa <= 0) {
-        mesajBonTransferSalvare(QStringLiteral("Selectati gestiunea din care se transfera."), QStringLiteral("Mesaj atentionare"));
+        bonuri::mesaj(QStringLiteral("Selectati gestiunea din care se transfera."), QStringLiteral("Mesaj atentionare"));
         gestDBLCB->setFocus();
         return false;
     }
     if (destinatie > 0 && destinatie == sursa) {
-        mesajBonTransferSalvare(QStringLiteral("Ati selectat pentru transfer aceeasi gestiune cu cea din care doriti sa "
+        bonuri::mesaj(QStringLiteral("Ati selectat pentru transfer aceeasi gestiune cu cea din care doriti sa "
                              "transferati.\n\nGestiunile trebuie sa fie diferite!"),
               QStringLiteral("Mesaj atentionare"));
         gest2DBLCB->setFocus();
         return false;
     }
     if (destinatie <= 0) {
-        mesajBonTransferSalvare(QStringLiteral("Selectati gestiunea in care se transfera."), QStringLiteral("Mesaj atentionare"));
+        bonuri::mesaj(QStringLiteral("Selectati gestiunea in care se transfera."), QStringLiteral("Mesaj atentionare"));
         gest2DBLCB->setFocus();
         return false;
     }
     // The series is required: a note without one could not be numbered.
     if (seriaDBLCB->keyValue().toInt() <= 0) {
-        mesajBonTransferSalvare(QStringLiteral("Nu ati selectat corect seria bon transfer la gestiune. "), QStringLiteral("Atentie"),
+        bonuri::mesaj(QStringLiteral("Nu ati selectat corect seria bon transfer la gestiune. "), QStringLiteral("Atentie"),
               Icon::None);
         return false;
     }
@@ -491,7 +423,7 @@ void TbonTransferFM::salveazaBBClick()
     try {
         date = colecteazaDateBonTransfer(*this);
     } catch (const std::exception &e) {
-        mesajBonTransferSalvare(QStringLiteral("Eroare la salvarea transferului pozitia 1\r\n") + QString::fromUtf8(e.what()), titlu);
+        bonuri::mesaj(QStringLiteral("Eroare la salvarea transferului pozitia 1\r\n") + QString::fromUtf8(e.what()), titlu);
         return;
     }
     NumarBonIntern rezultat;
@@ -499,17 +431,17 @@ void TbonTransferFM::salveazaBBClick()
         rezultat = SalvareBonTransfer::salveaza(principalFM()->facturareDB, date);
     } catch (const EroareSalvareBon &e) {
         if (!e.mesaj.isEmpty())
-            mesajBonTransferSalvare(e.mesaj, e.titlu, platform::ui::Icon::None);
+            bonuri::mesaj(e.mesaj, e.titlu, platform::ui::Icon::None);
         if (e.mesaj.startsWith(QStringLiteral("A aparut o eroare la generarea"))) {
             nrDocDocument.clear();
             numarDocument = 0;
         }
-        mesajBonTransferSalvare(QStringLiteral("Eroare la salvarea transferului pozitia ") + QString::number(e.pozitie)
+        bonuri::mesaj(QStringLiteral("Eroare la salvarea transferului pozitia ") + QString::number(e.pozitie)
                   + QStringLiteral("\r\n") + e.textEroare,
               titlu);
         return;
     } catch (const std::exception &e) {
-        mesajBonTransferSalvare(QStringLiteral("Eroare la salvarea transferului pozitia 1\r\n") + salvarebon::textEroare(e), titlu);
+        bonuri::mesaj(QStringLiteral("Eroare la salvarea transferului pozitia 1\r\n") + salvarebon::textEroare(e), titlu);
         return;
     }
     numarDocument = rezultat.numar;
@@ -520,7 +452,7 @@ void TbonTransferFM::salveazaBBClick()
         if (tiparesteBonTransfer)
             tiparesteBonTransfer(rezultat.idDoc, 2);
     } catch (const std::exception &e) {
-        mesajBonTransferSalvare(QStringLiteral("Bonul de transfer ESTE salvat.\r\nA aparut o eroare la vizualizarea documentului.\r\n")
+        bonuri::mesaj(QStringLiteral("Bonul de transfer ESTE salvat.\r\nA aparut o eroare la vizualizarea documentului.\r\n")
                   + salvarebon::textEroare(e),
               QStringLiteral("Eroare vizualizare"));
     }
@@ -530,9 +462,5 @@ void TbonTransferFM::salveazaBBClick()
     salveazaBB->hide();
     ListView1->clear();
     utilityFM()->afiseazaPozitieInDocument(ListView1, pozTotalLL);
-    if (serieQ->isActive()) {
-        serieQ->refresh();
-        if (serieQ->locate(QStringLiteral("idseriedoc"), seriaDBLCB->keyValue()))
-            numarLL->setText(QString::number(serieQ->field(QStringLiteral("nrajuns")).asInteger() + 1));
-    }
+    afiseazaNumarulUrmator();
 }

@@ -14,7 +14,7 @@ class TbonTransferFM;
 // writes the destination price, its entry row, its exit row and both
 // movements, and the series number is taken last.
 
-struct LinieBonTransfer
+struct LinieBonTransfer : StocLinieBon
 {
     int pozitie = 0;             // counted from 1
     int idReper = 0;
@@ -33,11 +33,6 @@ struct LinieBonTransfer
     QString textPretIntrare;
     int faraTvaIntrare = 0;
     double cotaTva = 0;
-    QString textIdRepernir;      // entry line picked with the product (field 16)
-    QVariant lot;                // NULL when empty
-    QVariant dataExpirare;       // "yyyy-m-d" or NULL
-    QVariant idRepernirLot;      // text or NULL
-    bool faraValidareStoc = true;
     bool actualizeazaPret = false;
 };
 

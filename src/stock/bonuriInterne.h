@@ -77,6 +77,33 @@ inline QString intrebareStocLot(const QString &lot, double stoc, double cantitat
     return QString();
 }
 
+// The program's thousand and decimal separators, as the company set them.
+inline void copiazaSeparatori()
+{
+    platform::formatSettings().thousandSeparator = principalFM()->separatorMii;
+    platform::formatSettings().decimalSeparator = principalFM()->separatorZecimal;
+}
+
+// A price derived by the window: option 3's decimals.
+inline QString formateazaPret(double valoare)
+{
+    const int zecimale = principalFM()->optiune3;
+    return utilityFM()->formateazaNumar(TutilityFM::formateazaValoare(valoare, zecimale), zecimale);
+}
+
+// A warning asked with Yes and No; true for Yes.
+inline bool intreaba(const QString &text, const QString &titlu, int implicit = platform::ui::No)
+{
+    return platform::ui::ask({titlu, text, platform::ui::Icon::Warning, platform::ui::Yes | platform::ui::No, implicit})
+           == platform::ui::Yes;
+}
+
+// A message of the notes' checks and saves: a warning unless said otherwise.
+inline void mesaj(const QString &text, const QString &titlu, platform::ui::Icon icon = platform::ui::Icon::Warning)
+{
+    platform::ui::message(text, titlu, icon);
+}
+
 // The question asked for a VAT rate that is not among the rates valid at the document's date.
 inline QString intrebareCotaTva()
 {

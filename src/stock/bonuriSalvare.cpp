@@ -3,6 +3,10 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "stock/metodaStoc.h"
+#include "stock/motorStoc.h"
+
+#include <QDate>
 
 EroareSalvareBon::EroareSalvareBon(const QString &titlu_, const QString &mesaj_, const QString &textEroare_,
                                    int pozitie_)
@@ -37,15 +41,19 @@ void esueaza(const QString &titlu, const QString &mesaj, int pozitie, const std:
 
 void leagaSerieDeGestiune(platform::Database &db, int idSerie, int idGestiune)
 {
-    platform::Query q(db);
-    q.setSql(QStringLiteral("INSERT INTO seriedocgestiune (idseriedoc, idgestiune) SELECT :pidseriedoc, :pidgestiune "
-                            "WHERE NOT EXISTS (SELECT 1 FROM seriedocgestiune WHERE idseriedoc = :pidseriedoc)"));
-    q.setParam(QStringLiteral("pidseriedoc"), idSerie);
-    q.setParam(QStringLiteral("pidgestiune"), idGestiune);
-    q.exec();
+    try {
+        platform::Query q(db);
+        q.setSql(QStringLiteral("INSERT INTO seriedocgestiune (idseriedoc, idgestiune) SELECT :pidseriedoc, :pidgestiune "
+                                "WHERE NOT EXISTS (SELECT 1 FROM seriedocgestiune WHERE idseriedoc = :pidseriedoc)"));
+        q.setParam(QStringLiteral("pidseriedoc"), idSerie);
+        q.setParam(QStringLiteral("pidgestiune"), idGestiune);
+        q.exec();
+    } catch (const std::exception &e) {
+        esueaza(QString(), QString(), 1, e);
+    }
 }
 
-int insereazaAntet(platform::Database &db, const AntetBonIntern &a)
+static int scrieAntet(platform::Database &db, const AntetBonIntern &a)
 {
     platform::Query q(db);
     q.setSql(QStringLiteral("insert into doc( tipdoc, nrdoc, datadoc, stare, codvaluta, idang, username, serie, nr, a5, "
@@ -67,6 +75,15 @@ int insereazaAntet(platform::Database &db, const AntetBonIntern &a)
     q.setParam(QStringLiteral("paltedate"), a.alteDate);
     q.open();
     return q.field(0).asInteger();
+}
+
+int insereazaAntet(platform::Database &db, const AntetBonIntern &antet, const QString &mesajEroare)
+{
+    try {
+        return scrieAntet(db, antet);
+    } catch (const std::exception &e) {
+        esueaza(QStringLiteral("Mesaj eroare"), mesajEroare + textEroare(e), 1, e);
+    }
 }
 
 NumarBonIntern numeroteaza(platform::Database &db, const AntetBonIntern &a, int idDoc, const QString &mesajNumerotare)
@@ -137,6 +154,53 @@ NumarBonIntern cuReluare(platform::Database &db, const std::function<NumarBonInt
 QVariant numar(double valoare)
 {
     return QString::number(valoare, 'g', 15);
+}
+
+int intreg(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("\"%1\" nu este un numar intreg valid.").arg(text).toStdString());
+    return v;
+}
+
+QString dataSql(const QString &text)
+{
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
+    if (!d.isValid())
+        throw std::invalid_argument(QStringLiteral("Data \"%1\" nu este corecta.").arg(text).toStdString());
+    return QStringLiteral("%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month()).arg(d.day());
+}
+
+void blocheazaProduse(platform::Database &db, const QList<int> &idReperi)
+{
+    if (idReperi.isEmpty())
+        return;
+    QStringList ids;
+    for (int id : idReperi)
+        ids << QString::number(id);
+    platform::Query q(db);
+    q.setSql(QStringLiteral("SELECT idreper FROM nomenclator WHERE idreper IN (") + ids.join(QLatin1Char(','))
+             + QStringLiteral(") ORDER BY idreper FOR NO KEY UPDATE"));
+    q.open();
+}
+
+void descarcaIesire(platform::Database &db, bool validareStoc, const QString &textIdRepernir, int idMiscare,
+                    double cantitate, int idReper, int idGestiune, const QString &data)
+{
+    bool ok = false;
+    const int idRepernirAles = textIdRepernir.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(
+            QStringLiteral("\"%1\" nu este un numar intreg valid.").arg(textIdRepernir).toStdString());
+    const int metoda = idRepernirAles > 0 ? static_cast<int>(MetodaSelectiv)
+                                          : citesteMetodaStocProdus(db, idReper, idGestiune,
+                                                                    QDate::fromString(data, QStringLiteral("dd.MM.yyyy")),
+                                                                    false);
+    MotorStoc(db, validareStoc)
+        .descarcaIesireDinStoc(idRepernirAles, idMiscare, CantitateStoc::dinDouble(cantitate), metoda, idReper,
+                               idGestiune);
 }
 
 } // namespace salvarebon
