@@ -13,7 +13,7 @@ namespace {
 using eticheteRaport::camp;
 using eticheteRaport::text;
 
-struct Coloana
+struct ColoanaRegCasa
 {
     const char *titlu;
     double latime;
@@ -92,12 +92,12 @@ TrapRegCasaFM::TrapRegCasaFM(bool valuta)
         (*valori[k])->frame.setAll(true);
     }
 
-    const QList<Coloana> coloane = valuta
-                                       ? QList<Coloana>{{"Nr.crt.", 9.0},   {"Explicatii", 57.2}, {"Firma", 38.1},
+    const QList<ColoanaRegCasa> coloane = valuta
+                                       ? QList<ColoanaRegCasa>{{"Nr.crt.", 9.0},   {"Explicatii", 57.2}, {"Firma", 38.1},
                                                         {"Data", 18.0},     {"Document", 23.5},   {"Seria", 26.2},
                                                         {"Incasare", 21.2}, {"Plata", 21.7},      {"Curs", 13.5},
                                                         {"Contraval. in RON", 30.2}}
-                                       : QList<Coloana>{{"Nr.crt.", 9.0},   {"Explicatii", 74.3}, {"Firma", 46.8},
+                                       : QList<ColoanaRegCasa>{{"Nr.crt.", 9.0},   {"Explicatii", 74.3}, {"Firma", 46.8},
                                                         {"Data", 18.0},     {"Document", 28.8},   {"Seria", 25.7},
                                                         {"Incasare", 27.0}, {"Plata", 29.4}};
     Band *capColoane = raport->addBand(QStringLiteral("QRBand2"), BandKind::ColumnHeader, 7);

@@ -46,10 +46,13 @@ TrapRegIncasariPlatiTestFM::TrapRegIncasariPlatiTestFM()
     double y = 0;
     int i = 0;
     for (const auto &a : antet) {
-        textRapRegIncasariPlati(titlu, QStringLiteral("QRLabelAntet%1").arg(++i), QString::fromLatin1(a.eticheta), 0, y, 16, 4.5, i == 1);
+        // The company's row is bold, its caption as well as its value.
+        const bool primul = ++i == 1;
+        textRapRegIncasariPlati(titlu, QStringLiteral("QRLabelAntet%1").arg(i), QString::fromLatin1(a.eticheta), 0, y, 16, 4.5,
+                                primul);
         *a.camp = titlu->addLabel(QString::fromLatin1(a.nume), 16, y, 110, 4.5);
         (*a.camp)->font.setPointSize(8);
-        (*a.camp)->font.setBold(i == 1);
+        (*a.camp)->font.setBold(primul);
         y += 4.5;
     }
     textRapRegIncasariPlati(titlu, QStringLiteral("QRLabelPagina"), QStringLiteral("Pagina   ..........."), latime - 45, 0, 45, 5, true);

@@ -41,7 +41,6 @@ using platform::ui::Icon;
 
 namespace {
 
-using reguliPret::numar;
 using reguliPret::numarSql;
 
 bool intreabaDa(const QString &text)
@@ -120,9 +119,9 @@ bool TcmEmiteBonFiscalFM::verificaInainteDeSalvare()
             e->setText(QStringLiteral("0"));
         return false;
     }
-    const double suma2 = numar(sumaIncasataEB2->text());
-    const double suma3 = numar(sumaIncasataEB3->text());
-    const double rest = numar(restDePlataEB->text());
+    const double suma2 = reguliPret::numar(sumaIncasataEB2->text());
+    const double suma3 = reguliPret::numar(sumaIncasataEB3->text());
+    const double rest = reguliPret::numar(restDePlataEB->text());
     const auto numerar = [](const QString &mod) { return mod.toUpper() == QLatin1String("NUMERAR"); };
     if ((suma2 != 0 || suma3 != 0) && rest != 0) {
         const QString text =
@@ -149,7 +148,7 @@ bool TcmEmiteBonFiscalFM::verificaInainteDeSalvare()
         restDePlataEB->setFocus();
         return false;
     }
-    if (numar(totalFactEB->text()) < 0 && !(salveazaFaraBonFiscalCB->isChecked() && !emiteDoarBonFiscalCB->isChecked())) {
+    if (reguliPret::numar(totalFactEB->text()) < 0 && !(salveazaFaraBonFiscalCB->isChecked() && !emiteDoarBonFiscalCB->isChecked())) {
         atentionare(QStringLiteral("Atentie!\r\n Valoare bonului este mai mica decat zero (negativa). Nu puteti emite "
                                    "bonuri fiscale cu total negativ. Aceasta operatiune poate duce la blocarea "
                                    "casei!\r\n\r\nVerificati valoarea bonului!"));
@@ -297,7 +296,7 @@ void TcmEmiteBonFiscalFM::salveazaBBClick()
         d->linii->addTopLevelItem(ListView2->item(r)->clone());
     d->data = dataEB->text();
     d->moneda = monedaDBLCB->keyValue().isEmpty() ? QStringLiteral("RON") : monedaDBLCB->keyValue();
-    d->rest = numar(restDePlataEB->text());
+    d->rest = reguliPret::numar(restDePlataEB->text());
     for (int n = 1; n <= 3; ++n) {
         d->denumiri[n - 1] = comboModPlata(n)->currentText();
         d->sume[n - 1] = sumaIncasata(n)->text();
@@ -471,7 +470,7 @@ void TcmEmiteBonFiscalFM::salveazaPlatiBon(int idLog)
     for (int n = 0; n < 3; ++n) {
         if (d.sume[n].trimmed().isEmpty())
             continue;
-        const double suma = numar(d.sume[n]);
+        const double suma = reguliPret::numar(d.sume[n]);
         if (std::round(suma * 100) == 0)
             continue;
         plata.observatii = QStringLiteral("Bon fiscal ") + d.denumiri[n] + d.referinta;
@@ -552,7 +551,7 @@ void TcmEmiteBonFiscalFM::salveazaIesireStoc(int rand, int idReperBonFiscal)
     };
     const bool cuFractie = p->optiune91 && !c(colFractie).isEmpty();
     const int fractie = cuFractie ? intreg(c(colFractie)) : 1;
-    const double cantitate = cuFractie ? numar(c(colCantitate)) / fractie : numar(c(colCantitate));
+    const double cantitate = cuFractie ? reguliPret::numar(c(colCantitate)) / fractie : reguliPret::numar(c(colCantitate));
     const int idGestiune = intreg(c(colIdGestiune));
     const int idReper = intreg(c(colIdReper));
     platform::Query q(p->facturareDB);

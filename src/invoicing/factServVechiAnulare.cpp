@@ -17,14 +17,14 @@ using platform::ui::Icon;
 
 const QString kCaptieAtentie = QStringLiteral("         ***  A T E N T I E  ***   ");
 
-QString textEroare(const std::exception &e)
+QString textEroareAnulare(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const platform::DbError *>(&e))
         return db->message();
     return QString::fromLocal8Bit(e.what());
 }
 
-void mesaj(const QString &text, const QString &captie, Icon icon)
+void mesajAnulare(const QString &text, const QString &captie, Icon icon)
 {
     platform::ui::ask({captie, text, icon, platform::ui::Ok, platform::ui::Ok});
 }
@@ -59,7 +59,7 @@ void TfsVechiFM::Anularefactura1Click()
     if (!fsVechiQ->isActive() || fsVechiQ->isEmpty())
         return;
     if (fsVechiQ->field(QStringLiteral("ajunsa")).asString().trimmed() == QLatin1String("A")) {
-        mesaj(QStringLiteral("Aceasta factura este deja ANULATA."), QString(), Icon::Warning);
+        mesajAnulare(QStringLiteral("Aceasta factura este deja ANULATA."), QString(), Icon::Warning);
         return;
     }
     const QString nrFactura = fsVechiQ->field(QStringLiteral("nrfactura")).asString();
@@ -89,7 +89,7 @@ void TfsVechiFM::anuleazaFactura()
 {
     const FacturaEmisa f = facturaSelectata(*fsVechiQ);
     if (areIncasari(f.idFactura)) {
-        mesaj(kTextPlatiAnulare, QStringLiteral("Atentionare"), Icon::Warning);
+        mesajAnulare(kTextPlatiAnulare, QStringLiteral("Atentionare"), Icon::Warning);
         return;
     }
     EtapaAnulare etapa = EtapaAnulare::Document;
@@ -102,22 +102,22 @@ void TfsVechiFM::anuleazaFactura()
             text += QStringLiteral(" (t.)");
         else if (etapa == EtapaAnulare::Miscari)
             text += QStringLiteral(" (m.)");
-        mesaj(text + QStringLiteral("\r\n") + textEroare(e), QString(), Icon::Warning);
+        mesajAnulare(text + QStringLiteral("\r\n") + textEroareAnulare(e), QString(), Icon::Warning);
         return;
     }
     if (rezultat == RezultatAnulare::AreIncasari) {
         // A payment recorded meanwhile.
-        mesaj(kTextPlatiAnulare, QStringLiteral("Atentionare"), Icon::Warning);
+        mesajAnulare(kTextPlatiAnulare, QStringLiteral("Atentionare"), Icon::Warning);
         return;
     }
     if (rezultat == RezultatAnulare::DejaAnulata) {
-        mesaj(QStringLiteral("Aceasta factura este deja ANULATA."), QString(), Icon::Warning);
+        mesajAnulare(QStringLiteral("Aceasta factura este deja ANULATA."), QString(), Icon::Warning);
         return;
     }
     QString text = QStringLiteral("Documentul a fost anulat cu SUCCES!");
     if (f.validareStoc)
         text += QStringLiteral("\r\nDupa aceasta operatiune dati Refacere de Stoc in Gestiune->Stocuri");
-    mesaj(text, QStringLiteral("SUCCES"), Icon::Information);
+    mesajAnulare(text, QStringLiteral("SUCCES"), Icon::Information);
 }
 
 void TfsVechiFM::anuleazaFacturaLaAvize()
@@ -125,9 +125,9 @@ void TfsVechiFM::anuleazaFacturaLaAvize()
     try {
         if (anuleazaFacturaLaAvizeEmisa(principalFM()->facturareDB, facturaSelectata(*fsVechiQ))
             == RezultatAnulare::DejaAnulata)
-            mesaj(QStringLiteral("Aceasta factura este deja ANULATA."), QString(), Icon::Warning);
+            mesajAnulare(QStringLiteral("Aceasta factura este deja ANULATA."), QString(), Icon::Warning);
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Documentul nu a fost anulat! \r\n") + textEroare(e), QStringLiteral("Eroare"),
+        mesajAnulare(QStringLiteral("Documentul nu a fost anulat! \r\n") + textEroareAnulare(e), QStringLiteral("Eroare"),
               Icon::Warning);
     }
 }
@@ -155,7 +155,7 @@ void TfsVechiFM::stergeFactura()
 {
     const FacturaEmisa f = facturaSelectata(*fsVechiQ);
     if (areIncasari(f.idFactura)) {
-        mesaj(kTextPlatiStergere, QStringLiteral("Atentionare"), Icon::Warning);
+        mesajAnulare(kTextPlatiStergere, QStringLiteral("Atentionare"), Icon::Warning);
         return;
     }
     const int raspuns = platform::ui::ask(
@@ -169,15 +169,15 @@ void TfsVechiFM::stergeFactura()
     try {
         rezultat = stergeFacturaEmisa(principalFM()->facturareDB, f);
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Eroare la stergere!\r\n") + textEroare(e), QStringLiteral("Atentie"), Icon::Warning);
+        mesajAnulare(QStringLiteral("Eroare la stergere!\r\n") + textEroareAnulare(e), QStringLiteral("Atentie"), Icon::Warning);
         return;
     }
     if (rezultat == RezultatStergere::AreIncasari) {
-        mesaj(kTextPlatiStergere, QStringLiteral("Atentionare"), Icon::Warning);
+        mesajAnulare(kTextPlatiStergere, QStringLiteral("Atentionare"), Icon::Warning);
         return;
     }
     // Told once the transaction has ended, so no lock waits on the answer.
-    mesaj(QStringLiteral("Stergere realizata."), QStringLiteral("Atentie"), Icon::Information);
+    mesajAnulare(QStringLiteral("Stergere realizata."), QStringLiteral("Atentie"), Icon::Information);
     reimprospateazaLista();
 }
 
@@ -194,7 +194,7 @@ void TfsVechiFM::stergeFacturaLaAvize()
     try {
         stergeFacturaLaAvizeEmisa(principalFM()->facturareDB, facturaSelectata(*fsVechiQ));
     } catch (const std::exception &e) {
-        mesaj(QStringLiteral("Documentul nu a fost sters!\r\n ") + textEroare(e), QStringLiteral("Mesaj"),
+        mesajAnulare(QStringLiteral("Documentul nu a fost sters!\r\n ") + textEroareAnulare(e), QStringLiteral("Mesaj"),
               Icon::Warning);
         return;
     }

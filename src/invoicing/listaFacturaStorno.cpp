@@ -24,7 +24,7 @@ TlistaFacturaStornoFM *listaFacturaStornoFM()
 
 namespace {
 
-void atentionare(const QString &text)
+void atentionareStorno(const QString &text)
 {
     platform::ui::ask({QStringLiteral("ATENTIONARE"), text, platform::ui::Icon::Warning, platform::ui::Ok,
                        platform::ui::Ok});
@@ -178,7 +178,7 @@ void TlistaFacturaStornoFM::selecteazaBBClick()
     if (areRand) {
         const platform::Field stornat = continutNirQR->field(QStringLiteral("stornat"));
         if (!stornat.isNull() && continutNirQR->field(QStringLiteral("cantitate_rand")).asFloat() <= stornat.asFloat()) {
-            atentionare(QStringLiteral("ATENTIE.\r\nAcest produs deja a fost stornat la factura selectata.\r\n"
+            atentionareStorno(QStringLiteral("ATENTIE.\r\nAcest produs deja a fost stornat la factura selectata.\r\n"
                                        "Selectati reperul de la alta factura."));
             return;
         }
@@ -186,7 +186,7 @@ void TlistaFacturaStornoFM::selecteazaBBClick()
     const int idReper = areRand ? continutNirQR->field(QStringLiteral("idreper")).asInteger() : 0;
     const int idGestiune = areRand ? continutNirQR->field(QStringLiteral("idgestiune")).asInteger() : 0;
     if (idReper != idReperCautat || idGestiune != idGestiuneCautata) {
-        atentionare(QStringLiteral("ATENTIE.\r\nAti selectat un reper diferit de cel preluat la STORNO.\r\nSelectati "
+        atentionareStorno(QStringLiteral("ATENTIE.\r\nAti selectat un reper diferit de cel preluat la STORNO.\r\nSelectati "
                                    "reperul corespunzator."));
         return;
     }

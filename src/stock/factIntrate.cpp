@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/instances.h"
 #include "platform/ui/widgets.h"
+#include "stock/avizExp2Interne.h"
 #include "stock/dataCalendar.h"
 #include "stock/sqlCuParametri.h"
 
@@ -48,12 +49,6 @@ bool esteEnter(int tasta)
 QString tiparFactIntrate(const QString &text)
 {
     return (QStringLiteral("%") + text + QStringLiteral("%")).toUpper().replace(QLatin1Char(' '), QLatin1Char('%'));
-}
-
-void separatoriFirma()
-{
-    platform::formatSettings().thousandSeparator = principalFM()->separatorMii;
-    platform::formatSettings().decimalSeparator = principalFM()->separatorZecimal;
 }
 
 // What the save writes, read from the window before the transaction.
@@ -529,7 +524,7 @@ void TfactIntrateFM::incarcaAvizeNefacturate()
         "ORDER BY a.datafactura, a.nrfactura"));
     q.setParam(QStringLiteral("pidfirma"), idFirma);
     q.open();
-    separatoriFirma();
+    avizexp2::separatoriFirma();
     for (q.first(); !q.eof(); q.next()) {
         QTreeWidgetItem *item = ListView1->addItem(
             q.field(QStringLiteral("nrfactura")).asString(),
@@ -573,7 +568,7 @@ void TfactIntrateFM::schimbaEtichetePlata()
 
 void TfactIntrateFM::valFaraTVaEBExit()
 {
-    separatoriFirma();
+    avizexp2::separatoriFirma();
     valFaraTVaEB->setText(utilityFM()->formateazaNumar(valFaraTVaEB->text(), 2));
     if (gol(valFaraTVaEB)) {
         valoareTVaEB->clear();
@@ -590,7 +585,7 @@ void TfactIntrateFM::valFaraTVaEBDblClick()
 
 void TfactIntrateFM::cotaTVaEBExit()
 {
-    separatoriFirma();
+    avizexp2::separatoriFirma();
     TutilityFM *u = utilityFM();
     cotaTVaEB->setText(u->formateazaNumar(cotaTVaEB->text(), 2));
     try {
@@ -606,14 +601,14 @@ void TfactIntrateFM::cotaTVaEBExit()
 
 void TfactIntrateFM::valFactEBExit()
 {
-    separatoriFirma();
+    avizexp2::separatoriFirma();
     valFactEB->setText(utilityFM()->formateazaNumar(valFactEB->text(), 2));
     valDocPlataEB->setText(valFactEB->text());
 }
 
 void TfactIntrateFM::valDocPlataEBExit()
 {
-    separatoriFirma();
+    avizexp2::separatoriFirma();
     valDocPlataEB->setText(utilityFM()->formateazaNumar(valDocPlataEB->text(), 2));
 }
 
@@ -732,7 +727,7 @@ void TfactIntrateFM::salveazaBBClick()
         QStringLiteral("Eroare la salvarea facturii de intrare. Factura nu a fost salvata.\r\n");
     // Everything the save writes, read and converted before the transaction:
     // a value that cannot be stored stops the save before any row is written.
-    separatoriFirma();
+    avizexp2::separatoriFirma();
     FacturaIntrata f;
     try {
         f.idFirma = idFurnizor();

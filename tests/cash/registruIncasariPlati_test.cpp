@@ -186,6 +186,15 @@ TEST_F(RegistruIncasariPlatiTest, PrintsTheJournalInLeiOnly)
     });
     r->BitBtn2Click();
     ASSERT_EQ(pagini.size(), 1);
+    // The heading's company row is bold, caption and value; the rows under it are not.
+    ASSERT_FALSE(pagini.first().pages.isEmpty());
+    const platform::report::Page &intai = pagini.first().pages.first();
+    for (const auto &[nume, ingrosat] : {std::pair{"QRLabelAntet1", true}, std::pair{"firmaQRL", true},
+                                         std::pair{"QRLabelAntet2", false}, std::pair{"cifQRL", false}}) {
+        const platform::report::PageItem *e = intai.find(QLatin1String(nume));
+        ASSERT_NE(e, nullptr) << nume;
+        EXPECT_EQ(e->font.bold(), ingrosat) << nume;
+    }
     QTemporaryDir dir;
     const QString cale = dir.filePath(QStringLiteral("incasari-plati.pdf"));
     platform::report::writePdf(pagini.first(), cale);
