@@ -56,7 +56,9 @@ endfunction()
 # namespaces) must therefore be unique within its area or test program. A
 # unit whose local names are not yet can be listed in MERIVALTO_UNITY_SKIP
 # (paths below src/, e.g. stock/x.cpp) to be compiled on its own until they
-# are; the list is empty now.
+# are; the list is empty now. MERIVALTO_UNITY_BATCH=0 puts all units of an
+# area in one batch: such a build shows every clash, not only those of units
+# that happen to share a batch today.
 option(MERIVALTO_UNITY "Compile the units of each area in batches" OFF)
 set(MERIVALTO_UNITY_BATCH 8 CACHE STRING "Units per batch of a unity build")
 set(MERIVALTO_UNITY_SKIP)
