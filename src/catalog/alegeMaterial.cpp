@@ -70,6 +70,18 @@ private:
 
 } // namespace
 
+void TalegeMaterialFM::completeazaLot(QLineEdit *lotEB, QLineEdit *idRepernirLotEB, QLineEdit *dataExpirareEB) const
+{
+    if (lot.trimmed().isEmpty()) {
+        lotEB->clear();
+        idRepernirLotEB->clear();
+    } else {
+        lotEB->setText(lot);
+        idRepernirLotEB->setText(QString::number(idReperNir));
+    }
+    dataExpirareEB->setText(dataExpirare);
+}
+
 TalegeMaterialFM::TalegeMaterialFM(QWidget *parent)
     : platform::ui::Form(parent)
 {

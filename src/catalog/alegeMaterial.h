@@ -82,6 +82,10 @@ public:
     // product's method in the warehouse (its own, else the warehouse's), 1 when none.
     int idMetodaStoc = 1;
 
+    // The chosen batch into an editor's boxes: the batch and its received
+    // line, both emptied for a row without a batch, and its expiry date.
+    void completeazaLot(QLineEdit *lotEB, QLineEdit *idRepernirLotEB, QLineEdit *dataExpirareEB) const;
+
     // --- Internal state ---
     int modAlegereInitial = 0;
     bool cautareModificata = false;

@@ -38,7 +38,7 @@ QWidget *panouSetareStatus(QWidget *parinte, platform::ui::LookupCombo *status, 
 }
 
 bool salveazaStatusDocument(const QString &coloana, int id, const QVariant &idStatus, QLineEdit *data,
-                            QPlainTextEdit *observatii)
+                            QPlainTextEdit *observatii, bool cuMoment)
 {
     TprincipalFM *p = principalFM();
     platform::Database &db = p->facturareDB;
@@ -46,9 +46,14 @@ bool salveazaStatusDocument(const QString &coloana, int id, const QVariant &idSt
         platform::Transaction t(db);
         platform::Query q(db);
         // The column is one of two fixed names chosen by the caller.
-        q.setSql(QStringLiteral("INSERT INTO statusdoc (") + coloana
-                 + QStringLiteral(", idstatus, observatii, data, username, computername, moment) VALUES (:pid, :pidstatus, "
-                                  ":pobservatii, CAST(:pdata AS DATE), :pusername, :pcomputername, clock_timestamp())"));
+        q.setSql(cuMoment ? QStringLiteral("INSERT INTO statusdoc (") + coloana
+                                + QStringLiteral(", idstatus, observatii, data, username, computername, moment) VALUES "
+                                                 "(:pid, :pidstatus, :pobservatii, CAST(:pdata AS DATE), :pusername, "
+                                                 ":pcomputername, clock_timestamp())")
+                          : QStringLiteral("INSERT INTO statusdoc (") + coloana
+                                + QStringLiteral(", idstatus, observatii, data, username, computername) VALUES (:pid, "
+                                                 ":pidstatus, :pobservatii, CAST(:pdata AS DATE), :pusername, "
+                                                 ":pcomputername)"));
         q.setParam(QStringLiteral("pid"), id);
         q.setParam(QStringLiteral("pidstatus"), idStatus);
         q.setParam(QStringLiteral("pobservatii"), observatii->toPlainText());

@@ -26,7 +26,9 @@ QWidget *panouSetareStatus(QWidget *parinte, platform::ui::LookupCombo *status, 
                            QPlainTextEdit *observatii, QPushButton *salveaza);
 
 // Records status `idStatus` (may be null) on the invoice or payment `id`;
-// `coloana` is "idfactura" or "idplata". The remarks box is emptied after the
-// save; a refused save is shown to the user and returns false.
+// `coloana` is "idfactura" or "idplata"; `cuMoment` also stamps the row with
+// the server's time (the synthetic situation leaves it to the column). The
+// remarks box is emptied after the save; a refused save is shown to the user
+// and returns false.
 bool salveazaStatusDocument(const QString &coloana, int id, const QVariant &idStatus, QLineEdit *data,
-                            QPlainTextEdit *observatii);
+                            QPlainTextEdit *observatii, bool cuMoment = true);

@@ -245,14 +245,7 @@ void TcmEmiteBonFiscalFM::alegeProdusDinNomenclator()
         idaccizaEB->setText(QString::number(alege->idAcciza));
         idrepernirEB->setText(QString::number(alege->idReperNir));
         fractieLL->setText(QString::number(alege->fractie > 0 ? alege->fractie : 1));
-        if (alege->lot.trimmed().isEmpty()) {
-            lotEB->clear();
-            idrepernirLotEB->clear();
-        } else {
-            lotEB->setText(alege->lot);
-            idrepernirLotEB->setText(QString::number(alege->idReperNir));
-        }
-        dataExpirareEB->setText(alege->dataExpirare);
+        alege->completeazaLot(lotEB, idrepernirLotEB, dataExpirareEB);
         valaccizaEB->setText(alege->textValoareAcciza.isEmpty() ? QString()
                                                                 : u->formateazaNumarGeneral(alege->valoareAcciza));
         if (!alege->codReper.trimmed().isEmpty()) {

@@ -529,14 +529,7 @@ void TfacturaServFM::alegeProdusDinNomenclator()
                     platform::ui::showModal(cursValutarFM());
                 }
             }
-            if (alege->lot.trimmed().isEmpty()) {
-                lotEB->clear();
-                idrepernirLotEB->clear();
-            } else {
-                lotEB->setText(alege->lot);
-                idrepernirLotEB->setText(QString::number(alege->idReperNir));
-            }
-            dataExpirareEB->setText(alege->dataExpirare);
+            alege->completeazaLot(lotEB, idrepernirLotEB, dataExpirareEB);
         }
 
         tvaEB->setText(textNumarSimplu(alege->cotaTva));

@@ -720,27 +720,8 @@ bool TsituatieFacturiEmiseSinteticaFM::salveazaStatus(bool incasare)
         status = combo->keyValue().toInt();
     else if (statusQ->isActive() && !statusQ->isEmpty())
         status = statusQ->field(QStringLiteral("idstatus")).asInteger();
-    TprincipalFM *p = principalFM();
-    try {
-        platform::Transaction t(p->facturareDB);
-        platform::Query q(p->facturareDB);
-        q.setSql(QStringLiteral("INSERT INTO statusdoc (") + camp
-                 + QStringLiteral(", idstatus, observatii, data, username, computername) VALUES (:pid, :pidstatus, "
-                                  ":pobservatii, CAST(:pdata AS DATE), :pusername, :pcomputername)"));
-        q.setParam(QStringLiteral("pid"), lista->field(camp).asInteger());
-        q.setParam(QStringLiteral("pidstatus"), status);
-        q.setParam(QStringLiteral("pobservatii"), obs->toPlainText());
-        q.setParam(QStringLiteral("pdata"), utilityFM()->convertesteDataPentruSql(data->text().trimmed()));
-        q.setParam(QStringLiteral("pusername"), p->numeUtilizator);
-        q.setParam(QStringLiteral("pcomputername"), p->numeCalculator());
-        q.exec();
-        t.commit();
-    } catch (const platform::DbError &e) {
-        platform::ui::message(QStringLiteral("Noul STATUS nu a fost salvat.!\r\n\r\n") + e.message(),
-                              QStringLiteral("Eroare la salvare STATUS"));
+    if (!salveazaStatusDocument(camp, lista->field(camp).asInteger(), status, data, obs, false))
         return false;
-    }
-    obs->clear();
     office::reimprospateazaSetDate(lista);
     QTabBar *tab = incasare ? statusIncasareTabSet : statusFacturaTabSet;
     tab->setCurrentIndex((tab->currentIndex() + 1) % tab->count());

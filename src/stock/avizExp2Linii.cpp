@@ -114,14 +114,7 @@ void TavizExp2FM::alegeProdus()
             }
         }
         tvaEB->setText(QString::number(alege->cotaTva));
-        if (alege->lot.trimmed().isEmpty()) {
-            lotEB->clear();
-            idrepernirLotEB->clear();
-        } else {
-            lotEB->setText(alege->lot);
-            idrepernirLotEB->setText(QString::number(alege->idReperNir));
-        }
-        dataExpirareEB->setText(alege->dataExpirare);
+        alege->completeazaLot(lotEB, idrepernirLotEB, dataExpirareEB);
         denGestQ->close();
         denGestQ->setParam(QStringLiteral("pidreper"), alege->idReper);
         denGestQ->open();

@@ -277,14 +277,7 @@ void TbonInternFM::preiaProdusAles(const TalegeMaterialFM *alege, int idGestiune
     umStocLL->setText(alege->umReper);
     monedaLL->setText(alege->codValuta);
     idrepernirEB->setText(QString::number(alege->idReperNir));
-    if (alege->lot.trimmed().isEmpty()) {
-        lotEB->clear();
-        idrepernirLotEB->clear();
-    } else {
-        lotEB->setText(alege->lot);
-        idrepernirLotEB->setText(QString::number(alege->idReperNir));
-    }
-    dataExpirareEB->setText(alege->dataExpirare);
+    alege->completeazaLot(lotEB, idrepernirLotEB, dataExpirareEB);
 }
 
 void TbonInternFM::scrieCampuriStoc(QStringList &c, const ColoaneStocBon &col) const
